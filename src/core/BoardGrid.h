@@ -1,0 +1,34 @@
+#pragma once
+#include <vector>
+
+#include "core/Cell.h"
+#include "platform/ComponentRef.h"
+
+namespace zarvik {
+
+// The board grid: MAXGRID x MAXGRID weak references indexed [x, y], written only while a board
+// is built and never updated, so a destroyed object reads as empty. Trust it only for walls and
+// the exit monitor.
+class BoardGrid {
+public:
+    BoardGrid() = default;
+    explicit BoardGrid(int size) { Reset(size); }
+    void Reset(int size) {
+        size_ = size;
+        cells_.assign(static_cast<size_t>(size * size), ObjectRef());
+    }
+    int size() const { return size_; }
+    bool Contains(Cell c) const { return c.x >= 0 && c.y >= 0 && c.x < size_ && c.y < size_; }
+    GameObject* Get(Cell c) const { return Contains(c) ? cells_[Index(c)].get() : nullptr; }
+    void Set(Cell c, GameObject* o) {
+        if (Contains(c)) cells_[Index(c)] = ObjectRef(o);
+    }
+    bool Empty(Cell c) const { return Get(c) == nullptr; }
+
+private:
+    size_t Index(Cell c) const { return static_cast<size_t>(c.x * size_ + c.y); }
+    int size_ = 0;
+    std::vector<ObjectRef> cells_;
+};
+
+}  // namespace zarvik

@@ -1,0 +1,124 @@
+#include "platform/Animator.h"
+
+#include <algorithm>
+
+#include "platform/World.h"
+
+namespace zarvik {
+
+Animator::State& Animator::AddState(std::string name, float length, bool loop, std::string next) {
+    states_.push_back(State{std::move(name), length, loop, std::move(next), {}});
+    if (current_.empty()) current_ = states_.back().name;
+    return states_.back();
+}
+
+void Animator::AddEvent(const std::string& state, float time, std::string name, std::function<void()> call) {
+    for (auto& s : states_)
+        if (s.name == state) s.events.push_back(ClipEvent{time, std::move(name), std::move(call)});
+}
+
+void Animator::AddTriggerTransition(std::string from, std::string trigger, std::string to) {
+    transitions_.push_back(Transition{std::move(from), std::move(trigger), "", false, std::move(to)});
+}
+
+void Animator::AddBoolTransition(std::string from, std::string boolName, bool value, std::string to) {
+    transitions_.push_back(Transition{std::move(from), "", std::move(boolName), value, std::move(to)});
+}
+
+void Animator::SetTrigger(const std::string& name) {
+    triggers_.insert(name);
+    ++triggerCounts_[name];
+}
+
+void Animator::ResetTrigger(const std::string& name) { triggers_.erase(name); }
+
+void Animator::SetBool(const std::string& name, bool value) { bools_[name] = value; }
+
+bool Animator::GetBool(const std::string& name) const {
+    auto it = bools_.find(name);
+    return it != bools_.end() && it->second;
+}
+
+int Animator::triggerCount(const std::string& name) const {
+    auto it = triggerCounts_.find(name);
+    return it == triggerCounts_.end() ? 0 : it->second;
+}
+
+void Animator::Play(const std::string& state) { Enter(state); }
+
+const Animator::State* Animator::Find(const std::string& name) const {
+    for (auto& s : states_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+void Animator::Enter(const std::string& name) {
+    current_ = name;
+    stateTime_ = 0;
+    freshState_ = true;
+}
+
+float Animator::normalizedTime() const {
+    const State* s = Find(current_);
+    if (!s || s->length <= 0) return 1.0f;
+    return std::min(stateTime_ / s->length, s->loop ? 1e9f : 1.0f);
+}
+
+bool Animator::TakeTransition() {
+    for (auto& t : transitions_) {
+        if (!t.from.empty() && t.from != current_) continue;
+        if (!t.trigger.empty()) {
+            if (!triggers_.count(t.trigger)) continue;
+            triggers_.erase(t.trigger);
+        } else if (GetBool(t.boolName) != t.boolValue) {
+            continue;
+        }
+        if (t.to == current_ && t.trigger.empty()) continue;  // a bool that already holds
+        Enter(t.to);
+        return true;
+    }
+    return false;
+}
+
+void Animator::FireEvents(const State& s, float from, float to, bool includeStart) {
+    // Copy: an event may change this animator's state.
+    std::vector<ClipEvent> due;
+    for (auto& e : s.events)
+        if ((includeStart && e.time <= to && e.time >= from) || (e.time > from && e.time <= to)) due.push_back(e);
+    std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.time < b.time; });
+    std::string state = current_;
+    for (auto& e : due) {
+        if (current_ != state) break;
+        e.call();
+    }
+}
+
+void Animator::Update() {
+    // At most a few transitions per frame, so a chain of instant states cannot loop forever.
+    for (int i = 0; i < 4 && TakeTransition(); ++i) {
+    }
+    const State* s = Find(current_);
+    if (!s) return;
+    float dt = world().time().deltaTime * speed;
+    float from = stateTime_;
+    bool start = freshState_;
+    freshState_ = false;
+    float to = from + dt;
+    if (s->length > 0 && to >= s->length) {
+        if (s->loop) {
+            FireEvents(*s, from, s->length, start);
+            stateTime_ = to - s->length;
+            freshState_ = false;
+            return;
+        }
+        FireEvents(*s, from, s->length, start);
+        if (current_ != s->name) return;
+        stateTime_ = s->length;
+        if (!s->next.empty()) Enter(s->next);
+        return;
+    }
+    FireEvents(*s, from, to, start);
+    if (current_ == s->name) stateTime_ = to;
+}
+
+}  // namespace zarvik

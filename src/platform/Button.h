@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/UiRect.h"
+
+namespace zarvik {
+
+// A button of the interface with click handlers and an interactive switch. A click is a touch
+// that begins and ends inside `rect` while the button is shown and interactive.
+class Button : public Component {
+public:
+    Button() = default;
+    Button(std::string label, UiRect rect) : label(std::move(label)), rect(rect) {}
+
+    void AddListener(std::function<void()> handler) { onClick.push_back(std::move(handler)); }
+    void RemoveAllListeners() { onClick.clear(); }
+    void Click();  // runs the handlers, as a tap on the button does
+
+    bool interactable = true;
+    std::string label;
+    std::string sprite;  // picture behind the label, "" for a plain panel
+    UiRect rect{};
+    std::vector<std::function<void()>> onClick;
+    bool pressed = false;  // a touch began on it and has not ended
+};
+
+}  // namespace zarvik

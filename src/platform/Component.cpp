@@ -1,0 +1,19 @@
+#include "platform/Component.h"
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace zarvik {
+
+World& Component::world() const { return owner_->world(); }
+ObjectHandle Component::handle() const { return owner_->handle(); }
+
+void Component::Invoke(const std::string& name, std::function<void()> call, float seconds) {
+    world().ScheduleCall(*this, name, std::move(call), seconds);
+}
+
+bool Component::IsInvoking(const std::string& name) const { return world().IsInvoking(*this, name); }
+
+void Component::CancelInvoke(const std::string& name) { world().CancelCall(*this, name); }
+
+}  // namespace zarvik

@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/ObjectHandle.h"
+#include "platform/Vec.h"
+
+namespace zarvik {
+
+class GameObject;
+class World;
+
+// A behaviour attached to a game object. The engine calls the hooks: Awake on creation (inside
+// the creating call), OnEnable/OnDisable on activation changes, Start before the first frame
+// step, Update once a frame, OnTriggerStay for every contact report of a frame.
+class Component {
+public:
+    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnTriggerStay(GameObject& /*other*/) {}
+    virtual void OnDestroy() {}
+
+    GameObject& gameObject() const { return *owner_; }
+    World& world() const;
+    ObjectHandle handle() const;
+
+    // Delayed call of one of this component's own operations, by name. It runs once on the
+    // frame loop after `seconds` of game time, and is dropped if the object is destroyed first.
+    void Invoke(const std::string& name, std::function<void()> call, float seconds);
+    bool IsInvoking(const std::string& name) const;
+    void CancelInvoke(const std::string& name);
+
+    bool enabled = true;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner_ = nullptr;
+    bool awoken_ = false;
+    bool started_ = false;
+};
+
+// Keeps the operation's name with the delayed call, for logs and tests.
+#define ZK_INVOKE(Method, seconds) Invoke(#Method, [this] { Method(); }, (seconds))
+
+}  // namespace zarvik

@@ -1,0 +1,22 @@
+#include "platform/DebugLog.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace zarvik {
+
+void DebugLog::Log(const std::string& line) {
+    if (echo) std::fprintf(stderr, "[zarvik] %s\n", line.c_str());
+    lines_.push_back(line);
+    while (lines_.size() > capacity) lines_.pop_front();
+}
+
+bool DebugLog::Contains(const std::string& line) const {
+    return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+}
+
+size_t DebugLog::Count(const std::string& line) const {
+    return static_cast<size_t>(std::count(lines_.begin(), lines_.end(), line));
+}
+
+}  // namespace zarvik

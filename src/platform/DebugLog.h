@@ -1,0 +1,24 @@
+#pragma once
+#include <cstddef>
+#include <deque>
+#include <string>
+
+namespace zarvik {
+
+// The game's debug log: the diagnostic lines the game writes, kept for tests and dumps
+// (the newest `capacity` lines), and echoed to standard error when asked.
+class DebugLog {
+public:
+    void Log(const std::string& line);
+    const std::deque<std::string>& lines() const { return lines_; }
+    bool Contains(const std::string& line) const;
+    size_t Count(const std::string& line) const;
+    void Clear() { lines_.clear(); }
+    bool echo = false;
+    size_t capacity = 10000;
+
+private:
+    std::deque<std::string> lines_;
+};
+
+}  // namespace zarvik

@@ -1,0 +1,89 @@
+#include "platform/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/World.h"
+
+namespace zarvik {
+
+GameObject::GameObject(World& world, uint32_t index, uint64_t serial, std::string name)
+    : world_(&world), index_(index), serial_(serial), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    if (!activeSelf_) return false;
+    GameObject* p = parent();
+    return p ? p->activeInHierarchy() : true;
+}
+
+GameObject* GameObject::parent() const { return transform.parent ? world_->Get(transform.parent) : nullptr; }
+
+void GameObject::SetParent(ObjectHandle p) {
+    if (GameObject* old = parent()) {
+        auto& ch = old->transform.children;
+        ch.erase(std::remove(ch.begin(), ch.end(), handle()), ch.end());
+    }
+    transform.parent = {};
+    if (GameObject* np = world_->Get(p); np && np != this) {
+        transform.parent = p;
+        np->transform.children.push_back(handle());
+    }
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    c->owner_ = this;
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    if (building_) return;
+    if (activeInHierarchy()) {
+        raw->awoken_ = true;
+        raw->Awake();
+        if (raw->enabled && activeInHierarchy()) raw->OnEnable();
+    }
+}
+
+void GameObject::Awaken() {
+    // Components added by an Awake are woken by Attach itself.
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i].get();
+        if (c->awoken_) continue;
+        c->awoken_ = true;
+        c->Awake();
+        if (!activeInHierarchy() || destroyRequested_) return;
+    }
+}
+
+void GameObject::SetActive(bool on) {
+    if (activeSelf_ == on) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = on;
+    PropagateActivation(was);
+}
+
+void GameObject::PropagateActivation(bool wasActive) {
+    bool now = activeInHierarchy();
+    if (wasActive == now) return;
+    {
+        if (now) {
+            Awaken();
+            size_t n = components_.size();
+            for (size_t i = 0; i < n && activeInHierarchy(); ++i)
+                if (components_[i]->enabled) components_[i]->OnEnable();
+        } else {
+            for (auto& c : components_)
+                if (c->awoken_ && c->enabled) c->OnDisable();
+        }
+    }
+    // Children whose own flag is on follow the change of their parent.
+    auto children = transform.children;
+    for (ObjectHandle h : children) {
+        GameObject* ch = world_->Get(h);
+        if (!ch || !ch->activeSelf_) continue;
+        bool childWas = wasActive;  // a child with its flag on was active exactly when its parent was
+        ch->PropagateActivation(childWas);
+    }
+}
+
+}  // namespace zarvik

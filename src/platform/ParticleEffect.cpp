@@ -1,0 +1,18 @@
+#include "platform/ParticleEffect.h"
+
+#include "platform/World.h"
+
+namespace zarvik {
+
+void ParticleEffect::Play() {
+    playing_ = true;
+    elapsed_ = 0;
+}
+
+void ParticleEffect::Update() {
+    if (!playing_) return;
+    elapsed_ += world().time().deltaTime;
+    if (!loop && elapsed_ >= duration) playing_ = false;
+}
+
+}  // namespace zarvik

@@ -1,0 +1,32 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/AudioBackend.h"
+#include "platform/DebugLog.h"
+#include "platform/PrefStore.h"
+#include "platform/Random.h"
+
+namespace zarvik {
+
+class GamesService;
+
+// What outlives a scene: the preference store, the two random streams (the game's, which a
+// seed fixes, and a cosmetic one for looks), the debug log, the sound output and the games service.
+class Services {
+public:
+    Services(PrefStore& prefs, uint64_t seed);
+    PrefStore& prefs;
+    Random random;          // every draw of the game's rules
+    Random cosmeticRandom;  // effects, airships and particles: never shifts the game's draws
+    DebugLog log;
+    std::filesystem::path dataDir;  // the app's data directory; empty: nothing is written to disk
+    AudioBackend* audio = nullptr;    // none: silent
+    GamesService* games = nullptr;    // none: reports go nowhere
+    // Opens an external page in the system's browser; none: the request is only logged.
+    std::function<void(const std::string&)> openUrl;
+};
+
+}  // namespace zarvik

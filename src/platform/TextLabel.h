@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/UiRect.h"
+#include "platform/Vec.h"
+
+namespace zarvik {
+
+// A text label of the interface, drawn by the front end in `rect` (logical screen pixels), or
+// centred on its object in the world when `worldSpace` is set (the airships' banners).
+class TextLabel : public Component {
+public:
+    TextLabel() = default;
+    TextLabel(std::string text, UiRect rect, float fontSize = 24) : text(std::move(text)), rect(rect), fontSize(fontSize) {}
+    std::string text;
+    UiRect rect{};
+    float fontSize = 24;
+    Color color{1, 1, 1, 1};
+    enum class Align { Left, Centre, Right } align = Align::Centre;
+    bool worldSpace = false;
+    std::string sortingLayer = "UI";
+    int sortingOrder = 0;
+};
+
+}  // namespace zarvik

@@ -1,0 +1,41 @@
+#include "platform/UiEvents.h"
+
+#include "platform/Button.h"
+#include "platform/World.h"
+
+namespace zarvik {
+
+void UiEvents::Process(World& world) {
+    if (world.input.touchCount < 1) return;
+    const Touch& t = world.input.GetTouch(0);
+    std::vector<Button*> buttons;
+    for (GameObject* o : world.Objects()) {
+        if (!o->activeInHierarchy()) continue;
+        for (auto& c : o->components())
+            if (auto* b = dynamic_cast<Button*>(c.get()); b && b->enabled) buttons.push_back(b);
+    }
+    // The button drawn last (created last) is on top.
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+        Button* b = *it;
+        bool inside = b->rect.Contains(t.position.x, t.position.y);
+        if (t.phase == TouchPhase::Began) {
+            b->pressed = inside && b->interactable;
+            if (b->pressed) {
+                // Only the top button under the finger is pressed.
+                for (auto jt = std::next(it); jt != buttons.rend(); ++jt) (*jt)->pressed = false;
+                return;
+            }
+        } else if (t.phase == TouchPhase::Ended) {
+            if (b->pressed && inside && b->interactable) {
+                b->pressed = false;
+                b->Click();
+                return;
+            }
+            b->pressed = false;
+        } else if (t.phase == TouchPhase::Cancelled) {
+            b->pressed = false;
+        }
+    }
+}
+
+}  // namespace zarvik

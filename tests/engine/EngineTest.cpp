@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/Cell.h"
+#include "core/CellQuery.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/Button.h"
+#include "platform/ComponentRef.h"
+#include "platform/PrefStore.h"
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "platform/World.h"
+
+using namespace zarvik;
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Bare {
+    PrefStore prefs;
+    Services services{prefs, 7};
+    World world{services};
+};
+
+// Records the hooks it sees, in order.
+struct Probe : Component {
+    std::vector<std::string>* seen = nullptr;
+    explicit Probe(std::vector<std::string>* s) : seen(s) {}
+    void Awake() override { seen->push_back("Awake"); }
+    void OnEnable() override { seen->push_back("OnEnable"); }
+    void OnDisable() override { seen->push_back("OnDisable"); }
+    void Start() override { seen->push_back("Start"); }
+    void Update() override { seen->push_back("Update"); }
+    void OnDestroy() override { seen->push_back("OnDestroy"); }
+};
+
+struct Counter : Component {
+    int calls = 0;
+    void Ping() { ++calls; }
+    void Schedule(float s) { ZK_INVOKE(Ping, s); }
+};
+
+struct Toucher : Component {
+    std::vector<std::string> others;
+    void OnTriggerStay(GameObject& other) override { others.push_back(other.name()); }
+};
+
+GameObject& Piece(World& w, const char* name, const char* tag, int layer, Vec3 at) {
+    GameObject& o = w.CreateObject(name, at);
+    o.tag = tag;
+    o.layer = layer;
+    o.collider = Collider::Circle(0.3f);
+    return o;
+}
+}  // namespace
+
+TEST(Engine, CreationRunsAwakeAndOnEnableInsideTheCallAndStartBeforeTheFirstUpdate) {
+    std::vector<std::string> seen;  // outlives the world, whose end destroys the probe
+    Bare b;
+    Template t{"probe", [&](GameObject& o) { o.AddComponent<Probe>(&seen); }};
+    GameObject& o = b.world.Instantiate(t, {1, 2, 0});
+    EXPECT_EQ(seen, (std::vector<std::string>{"Awake", "OnEnable"}));
+    EXPECT_EQ(o.position(), (Vec3{1, 2, 0}));
+    b.world.Step(kFrame);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Awake", "OnEnable", "Start", "Update"}));
+    o.SetActive(false);
+    b.world.Step(kFrame);
+    EXPECT_EQ(seen.back(), "OnDisable");
+    b.world.Destroy(o.handle());
+    b.world.Step(kFrame);
+    EXPECT_EQ(seen.back(), "OnDestroy");
+}
+
+TEST(Engine, AnInactiveTemplateWakesWhenFirstSwitchedOn) {
+    std::vector<std::string> seen;  // outlives the world, whose end destroys the probe
+    Bare b;
+    Template t{"probe", [&](GameObject& o) { o.AddComponent<Probe>(&seen); }};
+    GameObject& o = b.world.InstantiateInactive(t, {});
+    b.world.Step(kFrame);
+    EXPECT_TRUE(seen.empty());
+    o.SetActive(true);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Awake", "OnEnable"}));
+}
+
+TEST(Engine, ADestroyedObjectStaysVisibleUntilTheFrameEndsAndReadsAsNoneAfter) {
+    Bare b;
+    GameObject& wall = Piece(b.world, "wall", "_Wall", 9, {3, 4, 0});
+    ObjectRef ref(&wall);
+    b.world.Destroy(wall.handle());
+    EXPECT_EQ(b.world.FindWithTag("_Wall"), &wall);
+    EXPECT_EQ(CellQuery({3, 4}, LayerMask{9}), &wall);
+    EXPECT_TRUE(ref);
+    b.world.Step(kFrame);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(b.world.FindWithTag("_Wall"), nullptr);
+    EXPECT_EQ(CellQuery({3, 4}, LayerMask{9}), nullptr);
+}
+
+TEST(Engine, DestroyingAParentTakesItsChildren) {
+    Bare b;
+    GameObject& parent = b.world.CreateObject("container");
+    GameObject& child = Piece(b.world, "card", "_Card", 13, {1, 1, 0});
+    child.SetParent(parent.handle());
+    ObjectRef c(&child);
+    b.world.Destroy(parent.handle());
+    b.world.Step(kFrame);
+    EXPECT_FALSE(c);
+}
+
+TEST(Engine, ADelayedDestructionTakesEffectAfterItsTime) {
+    Bare b;
+    GameObject& bomb = Piece(b.world, "bomb", "_Bomb", 18, {0, 0, 0});
+    ObjectRef ref(&bomb);
+    b.world.Destroy(bomb.handle(), 0.5f);
+    for (int i = 0; i < 29; ++i) b.world.Step(kFrame);
+    EXPECT_TRUE(ref);
+    b.world.Step(kFrame);
+    EXPECT_FALSE(ref);
+}
+
+TEST(Engine, SwitchedOffObjectsAreNotFoundByTagOrQuery) {
+    Bare b;
+    GameObject& parent = b.world.CreateObject("board");
+    GameObject& e = Piece(b.world, "enemy", "_Enemy", 11, {5, 5, 0});
+    e.SetParent(parent.handle());
+    parent.SetActive(false);
+    EXPECT_EQ(b.world.FindWithTag("_Enemy"), nullptr);
+    EXPECT_EQ(CellQuery({5, 5}, LayerMask{11}), nullptr);
+    parent.SetActive(true);
+    EXPECT_EQ(b.world.FindAllWithTag("_Enemy").size(), 1u);
+}
+
+TEST(Engine, HalvesRoundToTheEvenCell) {
+    struct Case {
+        float v;
+        int cell;
+    };
+    for (Case c : {Case{2.5f, 2}, {3.5f, 4}, {-0.5f, 0}, {0.49f, 0}, {0.51f, 1}, {8.5f, 8}, {9.5f, 10}, {-1.5f, -2}})
+        EXPECT_EQ(RoundToCell(c.v), c.cell) << c.v;
+    EXPECT_EQ(CellOf(Vec3{4.5f, 5.5f, 0}), (Cell{4, 6}));
+}
+
+TEST(Engine, DelayedCallsFireOnceAtTheirTimeAndDieWithTheirObject) {
+    Bare b;
+    GameObject& o = b.world.CreateObject("c");
+    Counter& c = o.AddComponent<Counter>();
+    c.Schedule(0.3f);
+    EXPECT_TRUE(c.IsInvoking("Ping"));
+    for (int i = 0; i < 17; ++i) b.world.Step(kFrame);
+    EXPECT_EQ(c.calls, 0);
+    b.world.Step(kFrame);  // 18 frames of 1/60 s = 0.3 s
+    EXPECT_EQ(c.calls, 1);
+    for (int i = 0; i < 60; ++i) b.world.Step(kFrame);
+    EXPECT_EQ(c.calls, 1);
+
+    GameObject& o2 = b.world.CreateObject("gone");
+    Counter& c2 = o2.AddComponent<Counter>();
+    c2.Schedule(0.1f);
+    b.world.Destroy(o2.handle());
+    b.world.Step(kFrame);
+    EXPECT_TRUE(b.world.pendingCalls().empty());
+}
+
+TEST(Engine, CellQuerySeesWhatRestsOnTheCellAndPointQueryHitsTheFloor) {
+    Bare b;
+    Piece(b.world, "enemy", "_Enemy", 11, {3, 3, 0});
+    GameObject& floor = b.world.CreateObject("floor", {4.5f, 4.5f, 0});
+    floor.layer = 8;
+    floor.collider = Collider::Box({10, 10});
+    EXPECT_NE(CellQuery({3, 3}, LayerMask{11}), nullptr);
+    EXPECT_EQ(CellQuery({4, 3}, LayerMask{11}), nullptr);  // a neighbour never sees it
+    EXPECT_EQ(CellQuery({3, 3}, LayerMask{9}), nullptr);   // another layer set
+    EXPECT_EQ(b.world.OverlapPoint({9.4f, 0}, LayerMask{8}), &floor);
+    EXPECT_EQ(b.world.OverlapPoint({9.6f, 0}, LayerMask{8}), nullptr);
+    // A walker between two cells is seen from a centre only while its body overlaps the query circle.
+    GameObject& walker = Piece(b.world, "walker", "_Enemy", 11, {6.4f, 6, 0});
+    EXPECT_EQ(CellQuery({6, 6}, LayerMask{11}), &walker);
+    EXPECT_EQ(CellQuery({7, 6}, LayerMask{11}), nullptr);
+    walker.SetPosition({6.6f, 6, 0});
+    EXPECT_EQ(CellQuery({6, 6}, LayerMask{11}), nullptr);
+    EXPECT_EQ(CellQuery({7, 6}, LayerMask{11}), &walker);
+}
+
+TEST(Engine, ContactsAreReportedBetweenTriggersAndBodiesEachFrame) {
+    Bare b;
+    GameObject& card = b.world.CreateObject("card", {2, 2, 0});
+    card.collider = Collider::Box({0.8f, 0.8f}, true);
+    Toucher& t = card.AddComponent<Toucher>();
+    GameObject& prisoner = b.world.CreateObject("prisoner", {3, 2, 0});
+    prisoner.collider = Collider::Circle(0.3f);
+    prisoner.body = true;
+    Toucher& p = prisoner.AddComponent<Toucher>();
+    b.world.Step(kFrame);
+    EXPECT_TRUE(t.others.empty());
+    prisoner.SetPosition({2, 2, 0});
+    b.world.Step(kFrame);
+    b.world.Step(kFrame);
+    EXPECT_EQ(t.others, (std::vector<std::string>{"prisoner", "prisoner"}));
+    EXPECT_EQ(p.others, (std::vector<std::string>{"card", "card"}));
+}
+
+TEST(Engine, AnimatorTakesTriggersAndFiresClipEventsInOrder) {
+    Bare b;
+    GameObject& o = b.world.CreateObject("card");
+    Animator& a = o.AddComponent<Animator>();
+    std::vector<std::string> calls;
+    a.AddState("Idle");
+    a.AddState("Reveal", 0.5f, false, "Shown");
+    a.AddState("Shown");
+    a.AddTriggerTransition("Idle", "ShowCard", "Reveal");
+    a.AddEvent("Reveal", 0.0f, "Back", [&] { calls.push_back("Back"); });
+    a.AddEvent("Reveal", 0.25f, "Make", [&] { calls.push_back("Make"); });
+    a.AddEvent("Reveal", 0.5f, "Take", [&] { calls.push_back("Take"); });
+    b.world.Step(kFrame);
+    EXPECT_TRUE(calls.empty());
+    a.SetTrigger("ShowCard");
+    b.world.Step(kFrame);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Back"}));
+    for (int i = 0; i < 40; ++i) b.world.Step(kFrame);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Back", "Make", "Take"}));
+    EXPECT_EQ(a.currentState(), "Shown");
+    EXPECT_FALSE(a.IsTriggerSet("ShowCard"));
+}
+
+TEST(Engine, AudioSourcePlaysForItsClipLength) {
+    Bare b;
+    GameObject& o = b.world.CreateObject("audio");
+    AudioSource& s = o.AddComponent<AudioSource>(SoundClip{"gun", 0.5f, false, false});
+    s.Play();
+    EXPECT_TRUE(s.IsPlaying());
+    for (int i = 0; i < 29; ++i) b.world.Step(kFrame);
+    EXPECT_TRUE(s.IsPlaying());
+    b.world.Step(kFrame);
+    EXPECT_FALSE(s.IsPlaying());
+    s.Play();
+    s.Stop();
+    EXPECT_FALSE(s.IsPlaying());
+}
+
+TEST(Engine, AButtonClicksOnATouchThatBeginsAndEndsOnItWhileInteractive) {
+    Bare b;
+    GameObject& o = b.world.CreateObject("start");
+    Button& btn = o.AddComponent<Button>("START", UiRect{100, 100, 100, 50});
+    int clicks = 0;
+    btn.AddListener([&] { ++clicks; });
+    auto touch = [&](TouchPhase ph, float x, float y) {
+        b.world.input.touchCount = 1;
+        b.world.input.touches[0] = Touch{ph, {x, y}};
+        b.world.Step(kFrame);
+        b.world.input.Clear();
+    };
+    touch(TouchPhase::Began, 150, 120);
+    touch(TouchPhase::Ended, 150, 120);
+    EXPECT_EQ(clicks, 1);
+    touch(TouchPhase::Began, 150, 120);
+    touch(TouchPhase::Ended, 400, 400);  // lifted elsewhere
+    EXPECT_EQ(clicks, 1);
+    btn.interactable = false;
+    touch(TouchPhase::Began, 150, 120);
+    touch(TouchPhase::Ended, 150, 120);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(Engine, CameraMapsScreenPointsToTheBoardAndBack) {
+    Camera cam;
+    for (Vec3 w : {Vec3{0, 0, 0}, Vec3{9, 9, 0}, Vec3{4.5f, -2.4f, 0}}) {
+        Vec3 back = cam.ScreenToWorldPoint(cam.WorldToScreenPoint(w));
+        EXPECT_NEAR(back.x, w.x, 1e-4);
+        EXPECT_NEAR(back.y, w.y, 1e-4);
+    }
+    // The board fills the width of the portrait screen.
+    EXPECT_NEAR(cam.WorldToScreenPoint({-0.5f, 0, 0}).x, 0.0f, 1e-3);
+    EXPECT_NEAR(cam.WorldToScreenPoint({9.5f, 0, 0}).x, 540.0f, 1e-3);
+}
+
+TEST(Random, TheSeededSequenceIsPinned) {
+    Random r(42);
+    std::vector<int> got;
+    for (int i = 0; i < 8; ++i) got.push_back(r.Range(0, 99));
+    Random again(42);
+    for (int v : got) EXPECT_EQ(again.Range(0, 99), v);
+    // Pinned: a change of generator would shift every replay and stored expectation.
+    EXPECT_EQ(got, (std::vector<int>{80, 69, 73, 18, 73, 69, 83, 17}));
+}
+
+TEST(Random, RangeIncludesBothEndsAndInjectedDrawsComeFirst) {
+    Random r(3);
+    bool low = false, high = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = r.Range(1, 2);
+        ASSERT_TRUE(v == 1 || v == 2);
+        low |= v == 1;
+        high |= v == 2;
+    }
+    EXPECT_TRUE(low && high);
+    EXPECT_EQ(r.Range(5, 5), 5);
+    r.Inject({7, 0});
+    EXPECT_EQ(r.Range(0, 99), 7);
+    EXPECT_EQ(r.Range(0, 3), 0);
+    EXPECT_EQ(r.injectedLeft(), 0u);
+}
+
+class PrefStoreFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("zarvik-prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+TEST_F(PrefStoreFile, SurvivesARestart) {
+    {
+        PrefStore p(dir / "prefs.txt", false);
+        p.SetInt("BestScore", 120);
+        p.SetInt("SavedGame", 1);
+        p.SetInt("Killer", -3);
+        p.DeleteKey("SavedGame");
+    }
+    PrefStore again(dir / "prefs.txt", false);
+    EXPECT_EQ(again.GetInt("BestScore"), 120);
+    EXPECT_EQ(again.GetInt("Killer"), -3);
+    EXPECT_FALSE(again.HasKey("SavedGame"));
+    EXPECT_TRUE(again.warnings.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.txt.tmp"));
+}
+
+TEST_F(PrefStoreFile, ADamagedFileIsKeptAsideAndTheStoreStartsFromDefaults) {
+    for (const char* damaged : {"BestScore=12\ngarbage\n", "BestScore=99999999999\n", "=4\n", "A=1\nA=2\n", "Key=1x\n"}) {
+        {
+            std::ofstream(dir / "prefs.txt") << damaged;
+        }
+        PrefStore p(dir / "prefs.txt", false);
+        EXPECT_FALSE(p.HasKey("BestScore")) << damaged;
+        ASSERT_EQ(p.warnings.size(), 1u) << damaged;
+        EXPECT_NE(p.warnings[0].find("damaged"), std::string::npos);
+        p.SetInt("TutorialDone", 1);
+        PrefStore again(dir / "prefs.txt", false);
+        EXPECT_EQ(again.GetInt("TutorialDone"), 1);
+    }
+    // Nothing was lost: every damaged file is still on disk.
+    int kept = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().rfind("prefs.txt.bad", 0) == 0) ++kept;
+    EXPECT_EQ(kept, 5);
+}
