@@ -1,0 +1,45 @@
+#include "save/SavedGameboard.h"
+
+namespace zarvik {
+
+namespace {
+
+constexpr std::array<const char*, kObjectsMax + 1> kObjectsNames = {
+    "empty",       "weaponCard", "eyecard",     "wall",       "tvWall",       "player",
+    "allied",      "batEnemy",   "knifeEnemy",  "gunEnemy",   "shotGunEnemy", "rifleEnemy",
+    "bomberEnemy", "trapEnemy",  "doctorEnemy", "minesEnemy", "mine",         "bomb",
+    "trap",        "fogTrap",    "oilStain",
+};
+
+}  // namespace
+
+const char* ObjectsName(Objects kind) {
+    const auto value = static_cast<int32_t>(kind);
+    if (value < 0 || value > kObjectsMax) return "?";
+    return kObjectsNames[static_cast<size_t>(value)];
+}
+
+std::optional<Objects> ObjectsFromName(std::string_view name) {
+    for (int32_t value = 0; value <= kObjectsMax; ++value) {
+        if (name == kObjectsNames[static_cast<size_t>(value)]) return static_cast<Objects>(value);
+    }
+    return std::nullopt;
+}
+
+std::optional<Objects> ObjectsFromValue(int32_t value) {
+    if (value < 0 || value > kObjectsMax) return std::nullopt;
+    return static_cast<Objects>(value);
+}
+
+std::optional<std::string> SavedCardProblem(const SavedCard& card) {
+    if (card.type < 0 || card.type > kSavedCardTypeMax) {
+        return "card type " + std::to_string(card.type) + " is not a card type (0..1)";
+    }
+    if (card.subject < 0 || card.subject > kSavedCardSubjectMax) {
+        return "card subject " + std::to_string(card.subject) +
+               " is not a hand card subject (0..13)";
+    }
+    return std::nullopt;
+}
+
+}  // namespace zarvik

@@ -1,0 +1,108 @@
+// Our saved boards against .NET's BinaryFormatter: each side reads what the other writes, and
+// given the same assembly name both write the same bytes.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "../save/SaveFixtures.h"
+#include "save/NrbfReader.h"
+#include "save/NrbfWriter.h"
+#include "save/SavedGameboardJson.h"
+
+namespace zarvik {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::MadeBoards;
+using testing::ReadBytes;
+using testing::ReadText;
+using testing::SaveFixtureNames;
+using testing::SaveFixturePath;
+
+struct CheckerRun {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the checker with mono; arguments are paths of our own scratch directory.
+CheckerRun RunChecker(const std::string& arguments) {
+    const std::string command =
+        std::string(ZARVIK_MONO) + " " + ZARVIK_SAVE_CHECKER + " " + arguments + " 2>&1";
+    CheckerRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
+    run.status = pclose(pipe);
+    return run;
+}
+
+class BinaryFormatterInterop : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        scratch_ = fs::path(ZARVIK_BINARY_DIR) / ("interop-" + std::to_string(getpid()));
+        fs::create_directories(scratch_);
+    }
+    void TearDown() override { fs::remove_all(scratch_); }
+
+    std::string Path(const std::string& file) const { return (scratch_ / file).string(); }
+
+    static void WriteFile(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    // Both directions for one board.
+    void CheckBoard(const SavedGameboard& board, const std::string& label) {
+        SCOPED_TRACE(label);
+        const std::string json = ToCanonicalJson(board);
+
+        // Ours, read by BinaryFormatter.
+        const std::vector<uint8_t> ours = NrbfWriter::Write(board);
+        WriteFile(Path("ours.zvk"), std::string(ours.begin(), ours.end()));
+        const CheckerRun read = RunChecker("read " + Path("ours.zvk"));
+        ASSERT_EQ(read.status, 0) << read.output;
+        EXPECT_EQ(read.output, json);
+
+        // BinaryFormatter's, read by us.
+        WriteFile(Path("board.json"), json);
+        const CheckerRun write =
+            RunChecker("write " + Path("board.json") + " " + Path("theirs.zvk"));
+        ASSERT_EQ(write.status, 0) << write.output;
+        const std::vector<uint8_t> theirs = ReadBytes(Path("theirs.zvk"));
+        const auto back = NrbfReader::Read(theirs);
+        ASSERT_TRUE(back) << back.error;
+        EXPECT_EQ(*back.board, board);
+        EXPECT_EQ(back.libraryName.rfind("SaveChecker,", 0), 0u) << back.libraryName;
+
+        // Same graph, same ids: only the assembly name told the two streams apart.
+        EXPECT_TRUE(NrbfWriter::Write(board, back.libraryName) == theirs);
+    }
+
+    fs::path scratch_;
+};
+
+TEST_F(BinaryFormatterInterop, FixtureBoardsGoBothWays) {
+    for (const std::string& name : SaveFixtureNames()) {
+        const auto parsed = FromJson(ReadText(SaveFixturePath(name + ".json")));
+        ASSERT_TRUE(parsed) << parsed.error;
+        CheckBoard(*parsed.board, name);
+    }
+}
+
+TEST_F(BinaryFormatterInterop, MadeBoardsGoBothWays) {
+    // Board 0 has every kind in both layers and extreme numbers; the rest cover every pattern
+    // of empty hand slots, with and without an action card.
+    const std::vector<SavedGameboard> boards = MadeBoards();
+    for (size_t index = 0; index < boards.size(); ++index) {
+        CheckBoard(boards.at(index), "made board " + std::to_string(index));
+    }
+}
+
+}  // namespace
+}  // namespace zarvik

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "SaveFixtures.h"
+#include "save/NrbfReader.h"
+#include "save/NrbfWriter.h"
+#include "save/SavedGameboardJson.h"
+
+namespace zarvik {
+namespace {
+
+using testing::kFixtureLibraryName;
+using testing::MadeBoards;
+using testing::ReadBytes;
+using testing::ReadText;
+using testing::SaveFixtureNames;
+using testing::SaveFixturePath;
+
+SavedGameboard FixtureBoard(const std::string& name) {
+    const auto parsed = FromJson(ReadText(SaveFixturePath(name + ".json")));
+    EXPECT_TRUE(parsed) << parsed.error;
+    return parsed.board.value_or(SavedGameboard{});
+}
+
+TEST(NrbfReader, EveryFixtureReadsToItsJson) {
+    for (const std::string& name : SaveFixtureNames()) {
+        SCOPED_TRACE(name);
+        const auto result = NrbfReader::Read(ReadBytes(SaveFixturePath(name + ".zvk")));
+        ASSERT_TRUE(result) << result.error;
+        EXPECT_EQ(ToCanonicalJson(*result.board), ReadText(SaveFixturePath(name + ".json")));
+        EXPECT_EQ(result.libraryName, kFixtureLibraryName);
+    }
+}
+
+TEST(NrbfWriter, WritesTheFixtureBytesGivenTheFixtureLibrary) {
+    for (const std::string& name : SaveFixtureNames()) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> expected = ReadBytes(SaveFixturePath(name + ".zvk"));
+        const std::vector<uint8_t> written =
+            NrbfWriter::Write(FixtureBoard(name), kFixtureLibraryName);
+        ASSERT_EQ(written.size(), expected.size());
+        for (size_t i = 0; i < written.size(); ++i) {
+            ASSERT_EQ(written[i], expected[i]) << "first difference at byte " << i;
+        }
+    }
+}
+
+TEST(NrbfWriter, FixtureBoardsRoundTripUnderTheGamesOwnLibrary) {
+    for (const std::string& name : SaveFixtureNames()) {
+        SCOPED_TRACE(name);
+        const SavedGameboard board = FixtureBoard(name);
+        const auto back = NrbfReader::Read(NrbfWriter::Write(board));
+        ASSERT_TRUE(back) << back.error;
+        EXPECT_EQ(*back.board, board);
+        EXPECT_EQ(back.libraryName, NrbfWriter::kDefaultLibraryName);
+    }
+}
+
+TEST(NrbfWriter, MadeBoardsRoundTrip) {
+    for (const SavedGameboard& board : MadeBoards()) {
+        const auto back = NrbfReader::Read(NrbfWriter::Write(board));
+        ASSERT_TRUE(back) << back.error << "\n" << ToCanonicalJson(board);
+        EXPECT_EQ(*back.board, board) << ToCanonicalJson(board);
+    }
+}
+
+TEST(NrbfWriter, NullSlotsAreWrittenAsOneNullOrARun) {
+    SavedGameboard board;
+    board.cards[0] = SavedCard{1, 1, 0, 0};
+    board.cards[2] = SavedCard{2, 2, 0, 1};
+    const std::vector<uint8_t> oneGap = NrbfWriter::Write(board);
+    board.cards[2].reset();
+    const std::vector<uint8_t> run = NrbfWriter::Write(board);
+    // After the card array's item class and library: reference, then the empty slots.
+    const std::vector<uint8_t> singleNulls = {0x0a, 0x09};  // slot 1 null, then slot 2's reference
+    const std::vector<uint8_t> tripleRun = {0x0d, 0x03};    // slots 1..3 as one run
+    auto contains = [](const std::vector<uint8_t>& haystack, const std::vector<uint8_t>& needle) {
+        return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) !=
+               haystack.end();
+    };
+    EXPECT_TRUE(contains(oneGap, singleNulls));
+    EXPECT_TRUE(contains(run, tripleRun));
+}
+
+TEST(NrbfWriter, LongLibraryNameUsesAMultiByteLengthPrefix) {
+    const std::string name(300, 'L');
+    const auto back = NrbfReader::Read(NrbfWriter::Write(FixtureBoard("start-level1"), name));
+    ASSERT_TRUE(back) << back.error;
+    EXPECT_EQ(back.libraryName, name);
+}
+
+}  // namespace
+}  // namespace zarvik

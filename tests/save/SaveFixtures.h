@@ -1,0 +1,75 @@
+#pragma once
+
+// The saved boards in tests/data/saves: each NAME.zvk as .NET's BinaryFormatter wrote it, with
+// NAME.json holding the same board in canonical form.
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "save/SavedGameboard.h"
+
+namespace zarvik::testing {
+
+inline const std::vector<std::string>& SaveFixtureNames() {
+    static const std::vector<std::string> names = {
+        "start-level1",  "midgame-slots-1-3-null",   "shield-empty-hand", "level14-big-points",
+        "stamina-0",     "stamina-1000-every-enemy", "all-empty",         "no-player",
+        "hazards-dense", "allies-eye-action-card",
+    };
+    return names;
+}
+
+// Assembly of the tool that wrote the fixtures.
+inline constexpr const char* kFixtureLibraryName =
+    "ZarvikRef, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+inline std::string SaveFixturePath(const std::string& file) {
+    return std::string(ZARVIK_TEST_DATA) + "/saves/" + file;
+}
+
+inline std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Boards no fixture covers: every kind in both layers, extreme numbers, every hand shape.
+inline std::vector<SavedGameboard> MadeBoards() {
+    std::vector<SavedGameboard> boards;
+    SavedGameboard every;
+    for (int x = 0; x < kSaveGrid; ++x) {
+        for (int y = 0; y < kSaveGrid; ++y) {
+            every.characters[x][y] = static_cast<Objects>((x * kSaveGrid + y) % (kObjectsMax + 1));
+            every.world[x][y] = static_cast<Objects>((x * kSaveGrid + y + 7) % (kObjectsMax + 1));
+        }
+    }
+    every.level = INT32_MAX;
+    every.stamina = INT32_MIN;
+    every.lifes = -3;
+    every.points = 2147483647;
+    every.shield = true;
+    every.cards = {SavedCard{INT32_MIN, INT32_MAX, 0, 0}, std::nullopt, SavedCard{-1, 0, 1, 13},
+                   std::nullopt};
+    every.actionCard = SavedCard{7, -7, 1, 9};
+    boards.push_back(every);
+    // All 16 patterns of empty and full hand slots, with and without an action card.
+    for (int pattern = 0; pattern < 32; ++pattern) {
+        SavedGameboard hand;
+        for (int slot = 0; slot < kSaveHandSlots; ++slot) {
+            if ((pattern >> slot) & 1)
+                hand.cards[slot] = SavedCard{slot, slot + 1, slot % 2, slot + 10};
+        }
+        if (pattern & 16) hand.actionCard = SavedCard{9, 9, 0, 3};
+        boards.push_back(hand);
+    }
+    return boards;
+}
+
+}  // namespace zarvik::testing
