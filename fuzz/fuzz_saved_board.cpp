@@ -1,0 +1,17 @@
+// The saved-board reader takes any bytes: it answers a board or an error, never a crash; a board
+// it accepts writes back to bytes it accepts again.
+#include <cstdint>
+#include <cstdlib>
+
+#include "save/NrbfReader.h"
+#include "save/NrbfWriter.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    auto r = zarvik::NrbfReader::Read(std::span<const uint8_t>(data, size));
+    if (r.board) {
+        auto bytes = zarvik::NrbfWriter::Write(*r.board, zarvik::NrbfWriter::kDefaultLibraryName);
+        auto again = zarvik::NrbfReader::Read(bytes);
+        if (!again.board || !(*again.board == *r.board)) std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Vec.h"
+
+namespace zarvik {
+
+// The headless script language, one command per line ('#' starts a comment):
+//   wait N                      N frames with no touch
+//   start                       press the start/continue button
+//   drag X0 Y0 X1 Y1 [X2 Y2..]  finger down at world point (X0,Y0), through each further point over a
+//                               few frames, lifted at the last (world units, one per cell)
+//   swipe X0 Y0 X1 Y1           drag with two points
+//   cancel-drag X0 Y0 X1 Y1     as swipe, but the touch ends Cancelled
+//   tap X Y                     finger down and up at a world point
+//   tap-slot I                  tap a hand slot (0..3) or the selected-card slot (5)
+//   tap-button NAME             tap a named button (start, pause, tips, close-tips, retry, main-menu,
+//                               restart, close-intro); it must be shown and interactive
+//   until-player-turn           step until the prisoner may aim (fails after 10,000 frames)
+//   dump FILE                   write the dump now
+struct ScriptCommand {
+    enum class Kind { Wait, Start, Drag, CancelDrag, Tap, TapSlot, TapButton, UntilPlayerTurn, Dump };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    int count = 0;              // wait frames, slot index
+    std::vector<Vec2> points;   // drag, tap
+    std::string text;           // button name, dump file
+};
+
+struct ScriptParseResult {
+    std::vector<ScriptCommand> commands;
+    std::optional<std::string> error;  // "line N: ..." for the first bad line
+};
+
+class HeadlessScript {
+public:
+    static ScriptParseResult Parse(std::string_view text);
+    static const std::vector<std::string>& ButtonNames();
+};
+
+}  // namespace zarvik

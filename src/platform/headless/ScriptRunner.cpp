@@ -1,0 +1,103 @@
+#include "platform/headless/ScriptRunner.h"
+
+namespace zarvik {
+
+ScriptRunner::ScriptRunner(World& world, ScriptHost& host, float frameSeconds)
+    : world_(world), host_(host), dt_(frameSeconds) {}
+
+bool ScriptRunner::Frame() {
+    if (frames_ >= maxFrames_) return false;
+    world_.Step(dt_);
+    world_.input.Clear();
+    ++frames_;
+    host_.AfterFrame();
+    return true;
+}
+
+bool ScriptRunner::TouchFrame(TouchPhase phase, Vec2 p) {
+    world_.input.touchCount = 1;
+    world_.input.touches[0] = Touch{phase, world_.camera.WorldToScreenPoint({p.x, p.y, 0})};
+    return Frame();
+}
+
+bool ScriptRunner::Drag(const std::vector<Vec2>& points, bool cancel) {
+    if (!TouchFrame(TouchPhase::Began, points.front())) return false;
+    for (size_t i = 1; i < points.size(); ++i) {
+        Vec2 a = points[i - 1], b = points[i];
+        for (int k = 1; k <= kFramesPerLeg; ++k) {
+            Vec2 at = a + (b - a) * (static_cast<float>(k) / static_cast<float>(kFramesPerLeg));
+            if (!TouchFrame(TouchPhase::Moved, at)) return false;
+        }
+    }
+    return TouchFrame(cancel ? TouchPhase::Cancelled : TouchPhase::Ended, points.back());
+}
+
+bool ScriptRunner::Tap(Vec2 p) { return TouchFrame(TouchPhase::Began, p) && TouchFrame(TouchPhase::Ended, p); }
+
+int ScriptRunner::Fail(const ScriptCommand& c, const std::string& why) {
+    error_ = "line " + std::to_string(c.line) + ": " + why;
+    return 2;
+}
+
+void ScriptRunner::Idle(uint64_t frames) {
+    for (uint64_t i = 0; i < frames && Frame(); ++i) {
+    }
+}
+
+int ScriptRunner::Run(const std::vector<ScriptCommand>& commands, uint64_t maxFrames) {
+    maxFrames_ = maxFrames;
+    using K = ScriptCommand::Kind;
+    for (const ScriptCommand& c : commands) {
+        if (outOfFrames()) return 0;
+        switch (c.kind) {
+            case K::Wait:
+                for (int i = 0; i < c.count; ++i)
+                    if (!Frame()) return 0;
+                break;
+            case K::Drag:
+            case K::CancelDrag:
+                if (!Drag(c.points, c.kind == K::CancelDrag)) return 0;
+                break;
+            case K::Tap:
+                if (!Tap(c.points.front())) return 0;
+                break;
+            case K::TapSlot: {
+                auto p = host_.SlotPoint(c.count);
+                if (!p) return Fail(c, "no hand in this scene");
+                if (!Tap(*p)) return 0;
+                break;
+            }
+            case K::Start:
+            case K::TapButton: {
+                std::string name = c.kind == K::Start ? "start" : c.text;
+                Button* b = host_.FindButton(name);
+                if (c.kind == K::TapButton && (!b || !b->gameObject().activeInHierarchy() || !b->interactable))
+                    return Fail(c, "button '" + name + "' is not shown or not interactive");
+                if (!b) return Fail(c, "no start button in this scene");
+                Vec3 w = world_.camera.ScreenToWorldPoint({b->rect.cx(), b->rect.cy()});
+                if (!Tap({w.x, w.y})) return 0;
+                break;
+            }
+            case K::UntilPlayerTurn: {
+                int n = 0;
+                while (!host_.PlayerMayAim()) {
+                    if (n++ >= kUntilPlayerTurnLimit) {
+                        error_ = "line " + std::to_string(c.line) + ": the prisoner's turn did not come within " +
+                                 std::to_string(kUntilPlayerTurnLimit) + " frames";
+                        return 3;
+                    }
+                    if (!Frame()) return 0;
+                }
+                break;
+            }
+            case K::Dump:
+                host_.WriteDump(c.text);
+                break;
+        }
+    }
+    // The run ends one frame after the last line.
+    Frame();
+    return 0;
+}
+
+}  // namespace zarvik

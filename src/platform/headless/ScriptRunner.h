@@ -1,0 +1,55 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Button.h"
+#include "platform/World.h"
+#include "platform/headless/HeadlessScript.h"
+
+namespace zarvik {
+
+// What a script needs to know of the game beyond the engine.
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+    virtual bool PlayerMayAim() = 0;
+    virtual std::optional<Vec2> SlotPoint(int slot) = 0;     // world point of a hand slot
+    virtual Button* FindButton(const std::string& name) = 0;  // by its script name; none if absent
+    virtual void WriteDump(const std::string& file) = 0;
+    // Called after every frame (invariant checks, recording).
+    virtual void AfterFrame() {}
+};
+
+// Plays a parsed script on a world at a fixed step, through the same touch input a finger gives.
+// Status: 0 done, 2 a line failed (message names it), 3 until-player-turn ran out of frames.
+class ScriptRunner {
+public:
+    ScriptRunner(World& world, ScriptHost& host, float frameSeconds = 1.0f / 60.0f);
+    int Run(const std::vector<ScriptCommand>& commands, uint64_t maxFrames);
+    // Plain frames with no touch (used by --frames without a script).
+    void Idle(uint64_t frames);
+    const std::string& error() const { return error_; }
+    uint64_t frames() const { return frames_; }
+    bool outOfFrames() const { return frames_ >= maxFrames_; }
+
+    static constexpr int kFramesPerLeg = 3;
+    static constexpr int kUntilPlayerTurnLimit = 10000;
+
+private:
+    bool Frame();  // false when the frame budget is spent
+    bool TouchFrame(TouchPhase phase, Vec2 worldPoint);
+    bool Drag(const std::vector<Vec2>& points, bool cancel);
+    bool Tap(Vec2 worldPoint);
+    int Fail(const ScriptCommand& c, const std::string& why);
+
+    World& world_;
+    ScriptHost& host_;
+    float dt_;
+    uint64_t frames_ = 0;
+    uint64_t maxFrames_ = UINT64_MAX;
+    std::string error_;
+};
+
+}  // namespace zarvik
