@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/GamesService.h"
 #include "platform/Services.h"
 #include "platform/UiEvents.h"
 
@@ -166,6 +167,8 @@ void World::Step(float deltaTime) {
     time_.time += deltaTime;
     ++time_.frameCount;
 
+    // The games service answers on the frame after a request.
+    if (services_.games) services_.games->Pump();
     UiEvents::Process(*this);
 
     std::vector<ObjectHandle> snapshot;

@@ -18,6 +18,7 @@ namespace zarvik {
 class Services;
 
 // A scene: its objects and the frame loop that drives them. One frame (Step) runs, in order:
+//   0. the games service's answers, then the taps on interface buttons,
 //   1. Start of every active component that has not started yet,
 //   2. Update of every active, enabled component (in creation order; the game relies on none),
 //   3. the delayed calls and delayed destructions that have fallen due,

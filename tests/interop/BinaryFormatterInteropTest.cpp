@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "../save/SaveFixtures.h"
+#include "SaveCheckerRun.h"
 #include "save/NrbfReader.h"
 #include "save/NrbfWriter.h"
 #include "save/SavedGameboardJson.h"
@@ -18,29 +18,17 @@ namespace zarvik {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CheckerRun;
 using testing::MadeBoards;
 using testing::ReadBytes;
 using testing::ReadText;
+using testing::RunSaveChecker;
 using testing::SaveFixtureNames;
 using testing::SaveFixturePath;
 
-struct CheckerRun {
-    int status = -1;
-    std::string output;
-};
-
 // Runs the checker with mono; arguments are paths of our own scratch directory.
 CheckerRun RunChecker(const std::string& arguments) {
-    const std::string command =
-        std::string(ZARVIK_MONO) + " " + ZARVIK_SAVE_CHECKER + " " + arguments + " 2>&1";
-    CheckerRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
-    run.status = pclose(pipe);
-    return run;
+    return RunSaveChecker(ZARVIK_MONO, ZARVIK_SAVE_CHECKER, arguments);
 }
 
 class BinaryFormatterInterop : public ::testing::Test {

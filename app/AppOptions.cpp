@@ -1,0 +1,39 @@
+#include "AppOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+namespace zarvik {
+
+AppOptions AppOptions::Parse(int argc, char** argv, std::optional<int>& exitCode) {
+    AppOptions o;
+    CLI::App app{"Zarvik: a turn-based prison-break tactics game.", "zarvik"};
+    app.set_version_flag("--version", std::string("zarvik ") + ZARVIK_VERSION);
+    app.add_flag("--headless", o.headless, "Run without a window at a fixed 1/60 s step");
+    app.add_option("--seed", o.seed, "Seed of the game's random source (a seed and the inputs replay a game)");
+    app.add_option("--data-dir", o.dataDir, "Data directory (default $XDG_DATA_HOME/zarvik or ~/.local/share/zarvik)");
+    app.add_option("--frames", o.frames, "Frames to run (headless: stop after N frames)")->check(CLI::Range(uint64_t{0}, uint64_t{1} << 40));
+    app.add_option("--script", o.script, "Headless input script")->check(CLI::ExistingFile);
+    app.add_option("--dump", o.dump, "Write the game's JSON dump to FILE when the run ends ('-' for standard output)");
+    app.add_option("--inspect-save", o.inspectSave, "Print a saved board as JSON and exit (1 if it does not read)");
+    app.add_option("--screenshot", o.screenshot, "Render offscreen after --frames N frames and save a PNG");
+    app.add_flag("--verbose", o.verbose, "Echo the debug log to standard error");
+    app.add_flag("--bot", o.bot, "Let the bot play (through the same touch input a player gives) and print a JSON summary");
+    app.add_option("--games", o.games, "Games the bot plays")->check(CLI::Range(1, 1000000));
+    app.add_flag("--check-invariants", o.checkInvariants, "Check every frame what must always hold; exit 4 if anything broke");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        exitCode = 0;
+    } catch (const CLI::CallForVersion&) {
+        std::cout << app.version() << "\n";
+        exitCode = 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "zarvik: " << e.what() << "\n" << "Run 'zarvik --help' for the options.\n";
+        exitCode = 2;
+    }
+    return o;
+}
+
+}  // namespace zarvik

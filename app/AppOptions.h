@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zarvik {
+
+// The command line. Names and meanings are read by tools outside the project: add, never rename.
+struct AppOptions {
+    bool headless = false;
+    std::optional<uint64_t> seed;
+    std::optional<std::string> dataDir;
+    std::optional<uint64_t> frames;
+    std::optional<std::string> script;
+    std::optional<std::string> dump;
+    std::optional<std::string> inspectSave;
+    std::optional<std::string> screenshot;
+    bool verbose = false;
+    bool bot = false;
+    int games = 1;
+    bool checkInvariants = false;
+
+    // Parses argv; on --help/--version/bad input prints what it must and sets `exitCode`.
+    static AppOptions Parse(int argc, char** argv, std::optional<int>& exitCode);
+};
+
+}  // namespace zarvik

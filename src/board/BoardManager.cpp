@@ -1,0 +1,332 @@
+#include "board/BoardManager.h"
+
+#include <algorithm>
+
+#include "core/CellQuery.h"
+#include "core/Globals.h"
+#include "core/Tags.h"
+#include "flow/GameManager.h"
+#include "flow/LevelVariables.h"
+#include "player/PlayerController.h"
+#include "save/SavedGameboard.h"
+#include "ui/AudioManager.h"
+
+namespace zarvik {
+
+namespace {
+GameManager* Game() { return GameManager::instance(); }
+
+// One of the cells, uniformly (there is at least one).
+Cell PickCell(const std::vector<Cell>& cells) {
+    return cells[static_cast<size_t>(GameRandom().Range(0, static_cast<int>(cells.size()) - 1))];
+}
+
+void DestroyAllTagged(World& w, const char* tag) {
+    for (GameObject* o : w.FindAllWithTag(tag)) w.Destroy(o->handle());
+}
+}  // namespace
+
+void BoardManager::Awake() {
+    if (!RegisterSingleton(this)) return;
+    board.Reset(MAXGRID);
+}
+
+// ---- Regions and cells ------------------------------------------------------------------------
+
+bool BoardManager::InBorderBand(Cell c) const {
+    if (c.x < 0 || c.y < 0 || c.x >= MAXGRID || c.y >= MAXGRID) return false;
+    return c.x < 4 || c.x >= MAXGRID - 4 || c.y < 3 || c.y >= MAXGRID - 3;
+}
+
+bool BoardManager::InInnerField(Cell c) const {
+    return c.x >= 4 && c.x <= MAXGRID - 5 && c.y >= 3 && c.y <= MAXGRID - 4;
+}
+
+GameObject& BoardManager::PlaceAt(const Template& t, Cell c, bool record, bool parent) {
+    ObjectHandle into = parent ? boardContainer.handle() : ObjectHandle{};
+    GameObject& o = world().Instantiate(t, c.ToWorld(), into);
+    if (record) board.Set(c, &o);
+    return o;
+}
+
+bool BoardManager::PlaceInRegion(const Template& t, bool band) {
+    // Rebuilt for every object, so each one sees the cells taken by the ones before.
+    std::vector<Cell> free;
+    for (int32_t x = 0; x < MAXGRID; ++x)
+        for (int32_t y = 0; y < MAXGRID; ++y)
+            if ((!band || InBorderBand({x, y})) && board.Empty({x, y})) free.push_back({x, y});
+    if (free.empty()) return false;
+    PlaceAt(t, PickCell(free));
+    return true;
+}
+
+void BoardManager::PlaceMany(const Template& t, int32_t count, bool band, const char* what) {
+    if (count <= 0) return;
+    if (!t) {
+        unplaced_.push_back(std::to_string(count) + " " + what + " (no template)");
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        if (!PlaceInRegion(t, band)) {
+            // A region that is full now stays full for the rest of this count.
+            unplaced_.push_back(std::to_string(count - i) + " " + what);
+            return;
+        }
+    }
+}
+
+std::vector<Cell> BoardManager::TvWallCandidates() const {
+    std::vector<Cell> out;
+    for (int32_t x = 0; x < MAXGRID; ++x)
+        for (int32_t y = 1; y < MAXGRID; ++y)
+            if (board.Empty({x, y}) && board.Empty({x, y - 1})) out.push_back({x, y});
+    return out;
+}
+
+std::vector<Cell> BoardManager::PlayerCandidates() const {
+    std::vector<Cell> out;
+    for (int32_t x = 0; x < MAXGRID; ++x)
+        for (int32_t y = 0; y < MAXGRID; ++y)
+            if (InInnerField({x, y}) && board.Empty({x, y})) out.push_back({x, y});
+    return out;
+}
+
+// The prisoner and the monitor are always placed: with no proper cell left, any cell without
+// a wall (and, on a board of nothing but walls, any cell at all) keeps the level playable.
+std::vector<Cell> BoardManager::CellsWithoutWall() const {
+    std::vector<Cell> out, all;
+    for (int32_t x = 0; x < MAXGRID; ++x)
+        for (int32_t y = 0; y < MAXGRID; ++y) {
+            all.push_back({x, y});
+            GameObject* o = board.Get({x, y});
+            if (!o || o->tag != Tags::Wall) out.push_back({x, y});
+        }
+    return out.empty() ? all : out;
+}
+
+Cell BoardManager::ChooseOrFallback(std::vector<Cell> candidates, const char* what) {
+    bool fallback = candidates.empty();
+    if (fallback) candidates = CellsWithoutWall();
+    if (candidates.empty()) candidates.push_back({0, 0});  // a board of no cells at all
+    Cell c = PickCell(candidates);
+    if (fallback) unplaced_.push_back(std::string(what) + " on fallback cell " + c.ToString());
+    return c;
+}
+
+void BoardManager::ReportUnplaced() {
+    if (unplaced_.empty()) return;
+    std::string line = "Board incomplete:";
+    for (size_t i = 0; i < unplaced_.size(); ++i) line += (i ? ", " : " ") + unplaced_[i];
+    unplaced_.clear();
+    DebugLogLine(line);
+}
+
+void BoardManager::DestroyContainerChildren() {
+    GameObject* c = boardContainer.get();
+    if (!c) return;
+    auto children = c->transform.children;
+    for (ObjectHandle h : children) world().Destroy(h);
+}
+
+// ---- A level ----------------------------------------------------------------------------------
+
+void BoardManager::BuildBoardAndStart() {
+    DestroyAllTagged(world(), Tags::Card);
+    BuildLevel();
+    InstantiateTvWallExit();
+    InstantiatePlayer();
+    ReportUnplaced();
+    if (GameManager* gm = Game()) gm->GAMESTART = true;
+}
+
+void BoardManager::InstantiateNewLevel() {
+    BuildLevel();
+    ReportUnplaced();
+}
+
+void BoardManager::BuildLevel() {
+    board.Reset(MAXGRID);
+    DestroyContainerChildren();
+    GenerateWallsAndHoles();
+    GenerateEnemies();
+    GameObject* p = player.get();
+    if (p && tvWallExit) {
+        p->SetActive(false);
+        PlaceTvWall();
+        PlacePlayer();
+    }
+}
+
+void BoardManager::GenerateWallsAndHoles() {
+    PlaceMany(wallTemplate, MAXWALLS, true, "walls");
+    PlaceMany(eyeCardTemplate, LevelVariables::MAXEYE, false, "eye cards");
+    PlaceMany(weaponCardTemplate, LevelVariables::MAXWEAPON, false, "weapon cards");
+    PlaceMany(oilTemplate, MAXOIL, false, "oil stains");
+}
+
+void BoardManager::GenerateEnemies() {
+    PlaceMany(knifeEnemy, LevelVariables::knifeEnemies, true, "knife enemies");
+    PlaceMany(batEnemy, LevelVariables::batEnemies, true, "bat enemies");
+    PlaceMany(gunEnemy, LevelVariables::gunEnemies, true, "gun enemies");
+    PlaceMany(shotGunEnemy, LevelVariables::shotGunEnemies, true, "shotgun enemies");
+    PlaceMany(rifleEnemy, LevelVariables::rifleEnemies, true, "rifle enemies");
+    PlaceMany(bomberEnemy, LevelVariables::bomberEnemies, true, "bombers");
+    PlaceMany(minesEnemy, LevelVariables::minesEnemy, true, "mine layers");
+    PlaceMany(trapEnemy, LevelVariables::trapEnemies, true, "trap layers");
+    PlaceMany(doctorEnemy, LevelVariables::doctorEnemies, true, "doctors");
+}
+
+void BoardManager::InstantiateTvWallExit() {
+    if (GameObject* old = tvWallExit.get()) world().Destroy(old->handle());
+    Cell c = ChooseOrFallback(TvWallCandidates(), "exit monitor");
+    tvWallExit = &PlaceAt(tvWallTemplate, c, true, false);
+}
+
+void BoardManager::PlaceTvWall() {
+    GameObject* tv = tvWallExit.get();
+    if (!tv) return;
+    Cell c = ChooseOrFallback(TvWallCandidates(), "exit monitor");
+    board.Set(c, tv);
+    tv->SetPosition(c.ToWorld());
+}
+
+void BoardManager::InstantiatePlayer() {
+    if (GameObject* old = player.get()) world().Destroy(old->handle());
+    Cell c = ChooseOrFallback(PlayerCandidates(), "prisoner");
+    // His creation resets his state and starts a turn cycle.
+    player = &PlaceAt(playerTemplate, c, false, false);
+}
+
+void BoardManager::PlacePlayer() {
+    GameObject* p = player.get();
+    if (!p) return;
+    Cell c = ChooseOrFallback(PlayerCandidates(), "prisoner");
+    p->SetPosition(c.ToWorld());
+    // Switching him on starts the level's first turn cycle; his state and hand carry over.
+    p->SetActive(true);
+}
+
+// ---- Cards during play ------------------------------------------------------------------------
+
+void BoardManager::SpawnSupplieCard() { SpawnCard(true); }
+void BoardManager::SpawnWeaponCard() { SpawnCard(false); }
+
+void BoardManager::SpawnCard(bool supplies) {
+    // Only what lies on the floor blocks a drop; characters, mines and traps do not.
+    std::vector<Cell> free;
+    for (int32_t x = 0; x < MAXGRID; ++x)
+        for (int32_t y = 0; y < MAXGRID; ++y) {
+            Cell c{x, y};
+            if (!CellQuery(c, wallMask) && !CellQuery(c, oilMask) && !CellQuery(c, cardMask)) free.push_back(c);
+        }
+    if (!free.empty()) {
+        Cell c = PickCell(free);
+        bool eye = supplies && GameRandom().Range(0, 99) <= 49;
+        if (cardAppearanceTemplate) world().Instantiate(cardAppearanceTemplate, c.ToWorld());
+        const Template& card = eye ? eyeCardTemplate : weaponCardTemplate;
+        if (card) PlaceAt(card, c, false, true);
+    }
+    if (AudioManager* a = AudioManager::instance()) a->ReleaseAudio();
+}
+
+// ---- Tutorial and game over -------------------------------------------------------------------
+
+void BoardManager::BuildTutorial() {
+    board.Reset(MAXGRID);
+    player = &PlaceAt(playerTemplate, {2, 4}, true, false);
+    tvWallExit = &PlaceAt(tvWallTemplate, {4, 9}, true, false);
+    if (GameObject* t = tutorialGameobj.get()) t->SetActive(true);
+    if (GameManager* gm = Game()) gm->GAMESTART = true;
+}
+
+void BoardManager::SpawnBatEnemyForTutorial() {
+    PlaceMany(batEnemy, 1, true, "bat enemies");
+    ReportUnplaced();
+}
+
+void BoardManager::GameOverBoard() {
+    board.Reset(MAXGRID);
+    DestroyContainerChildren();
+    DestroyAllTagged(world(), Tags::Card);
+    if (GameObject* p = player.get()) world().Destroy(p->handle());
+    if (GameObject* tv = tvWallExit.get()) world().Destroy(tv->handle());
+    gameObject().SetActive(false);
+}
+
+// ---- A saved board ----------------------------------------------------------------------------
+
+void BoardManager::LoadBoardAndStart(const SavedGameboard& saved) {
+    board.Reset(MAXGRID);
+    auto worldTemplate = [this](Objects k) -> const Template* {
+        switch (k) {
+            case Objects::eyecard: return &eyeCardTemplate;
+            case Objects::weaponCard: return &weaponCardTemplate;
+            case Objects::wall: return &wallTemplate;
+            case Objects::oilStain: return &oilTemplate;
+            case Objects::fogTrap: return &fogTrapTemplate;
+            case Objects::trap: return &trapTemplate;
+            case Objects::mine: return &mineTemplate;
+            default: return nullptr;
+        }
+    };
+    auto characterTemplate = [this](Objects k) -> const Template* {
+        switch (k) {
+            case Objects::batEnemy: return &batEnemy;
+            case Objects::knifeEnemy: return &knifeEnemy;
+            case Objects::gunEnemy: return &gunEnemy;
+            case Objects::shotGunEnemy: return &shotGunEnemy;
+            case Objects::rifleEnemy: return &rifleEnemy;
+            case Objects::doctorEnemy: return &doctorEnemy;
+            case Objects::minesEnemy: return &minesEnemy;
+            case Objects::bomberEnemy: return &bomberEnemy;
+            case Objects::trapEnemy: return &trapEnemy;
+            case Objects::allied: return &allyTemplate;
+            default: return nullptr;  // a lit bomb is not rebuilt
+        }
+    };
+
+    tvWallExit = ObjectRef();
+    player = ObjectRef();
+    bool extraMonitor = false, extraPrisoner = false;
+    const int32_t n = std::min(MAXGRID, static_cast<int32_t>(kSaveGrid));
+    for (int32_t x = 0; x < n; ++x) {
+        for (int32_t y = 0; y < n; ++y) {
+            Cell c{x, y};
+            Objects w = saved.world[static_cast<size_t>(x)][static_cast<size_t>(y)];
+            if (w == Objects::tvWall) {
+                // There is one monitor; a second entry would only destroy itself.
+                if (tvWallExit) extraMonitor = true;
+                else tvWallExit = &PlaceAt(tvWallTemplate, c, true, false);
+            } else if (const Template* t = worldTemplate(w); t && *t) {
+                PlaceAt(*t, c);
+            }
+
+            Objects ch = saved.characters[static_cast<size_t>(x)][static_cast<size_t>(y)];
+            if (ch == Objects::player) {
+                if (player) extraPrisoner = true;
+                else player = &PlaceAt(playerTemplate, c, true, false);
+            } else if (const Template* t = characterTemplate(ch); t && *t) {
+                PlaceAt(*t, c);
+            }
+        }
+    }
+    if (extraMonitor) unplaced_.push_back("a second exit monitor");
+    if (extraPrisoner) unplaced_.push_back("a second prisoner");
+
+    if (player) {
+        // His creation reset his state; the saved values go over it.
+        PlayerController::stamina = saved.stamina;
+        PlayerController::lifes = saved.lifes;
+        PlayerController::shieldOn = saved.shield;
+    } else {
+        InstantiatePlayer();
+    }
+    if (!tvWallExit) InstantiateTvWallExit();
+    ReportUnplaced();
+    if (GameManager* gm = Game()) {
+        gm->GAMESTART = true;
+        gm->GAMEPAUSED = false;
+    }
+}
+
+}  // namespace zarvik

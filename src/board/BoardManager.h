@@ -1,0 +1,80 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/BoardGrid.h"
+#include "core/Cell.h"
+#include "core/Singleton.h"
+#include "platform/Component.h"
+#include "platform/ComponentRef.h"
+#include "platform/LayerMask.h"
+#include "platform/Template.h"
+
+namespace zarvik {
+
+struct SavedGameboard;
+
+// Builds the level on the grid: walls in the border band, card pickups and oil anywhere,
+// enemies in the band, the exit monitor and the prisoner in the inner field; rebuilds the next
+// level on the same board; drops single cards during play; builds the tutorial board and
+// clears the board at game over; rebuilds a saved board.
+class BoardManager : public Component, public Singleton<BoardManager> {
+public:
+    int32_t MAXGRID = 10;
+    int32_t MAXWALLS = 0;
+    int32_t MAXOIL = 0;
+    BoardGrid board;
+    // Templates, set by the scene.
+    Template wallTemplate, playerTemplate, tvWallTemplate, weaponCardTemplate, eyeCardTemplate, oilTemplate,
+        cardAppearanceTemplate;
+    Template batEnemy, trapEnemy, doctorEnemy, knifeEnemy, gunEnemy, shotGunEnemy, rifleEnemy, bomberEnemy,
+        minesEnemy, allyTemplate, trapTemplate, fogTrapTemplate, mineTemplate;
+    LayerMask wallMask, cardMask, oilMask;
+    ObjectRef boardContainer;
+    ObjectRef tvWallExit;
+    ObjectRef player;
+    ObjectRef tutorialGameobj;  // the tutorial overlay, switched on by the tutorial board
+
+    void Awake() override;
+
+    void BuildBoardAndStart();
+    void InstantiateNewLevel();
+    void SpawnSupplieCard();
+    void SpawnWeaponCard();
+    void BuildTutorial();
+    void SpawnBatEnemyForTutorial();
+    void GameOverBoard();
+    void LoadBoardAndStart(const SavedGameboard& saved);
+
+    // The two regions of the grid.
+    bool InBorderBand(Cell c) const;
+    bool InInnerField(Cell c) const;
+
+    // Creates a template at a cell, records it in `board` and parents it to the container
+    // (what every generated or restored board object goes through).
+    GameObject& PlaceAt(const Template& t, Cell c, bool record = true, bool parent = true);
+
+private:
+    void GenerateWallsAndHoles();
+    void GenerateEnemies();
+    void InstantiateTvWallExit();
+    void InstantiatePlayer();
+    void PlaceTvWall();
+    void PlacePlayer();
+    bool PlaceInRegion(const Template& t, bool band);  // false when the region has no free cell
+    std::vector<Cell> TvWallCandidates() const;
+    std::vector<Cell> PlayerCandidates() const;
+    void SpawnCard(bool supplies);
+
+    // What a full region left out: gathered while one board is built, logged as one line.
+    void BuildLevel();
+    void PlaceMany(const Template& t, int32_t count, bool band, const char* what);
+    Cell ChooseOrFallback(std::vector<Cell> candidates, const char* what);
+    std::vector<Cell> CellsWithoutWall() const;
+    void DestroyContainerChildren();
+    void ReportUnplaced();
+    std::vector<std::string> unplaced_;
+};
+
+}  // namespace zarvik

@@ -1,0 +1,48 @@
+#include "board/WallSpriteControl.h"
+
+#include "board/BoardManager.h"
+#include "board/TeleTvSuppliesAndDoor.h"
+#include "core/Cell.h"
+#include "core/CellQuery.h"
+#include "core/Tags.h"
+#include "platform/World.h"
+
+namespace zarvik {
+
+void WallSpriteControl::Start() { wallRenderer = gameObject().GetComponent<SpriteRenderer>(); }
+
+void WallSpriteControl::Update() {
+    CheckWallsAround();
+    CheckTopWall();
+}
+
+void WallSpriteControl::CheckWallsAround() {
+    Vec3 p = gameObject().position();
+    int32_t x = RoundToCell(p.x);
+    int32_t b = RoundToCell(p.y - 1.0f);
+    int32_t y = RoundToCell(p.y);
+
+    bool wallBelow = false;
+    if (BoardManager* bm = BoardManager::instance()) {
+        GameObject* below = bm->board.Get({x, b});
+        wallBelow = below && below->tag == Tags::Wall;
+    }
+    if (SpriteRenderer* r = wallRenderer.get()) r->sprite = (b < 0 || wallBelow) ? blackWall : wall;
+
+    // Both walls of a diagonal pair see each other in the same frame, before either goes.
+    const Cell corners[] = {{x + 1, y + 1}, {x + 1, y - 1}, {x - 1, y + 1}, {x - 1, y - 1}};
+    for (Cell c : corners) {
+        GameObject* o = CellQuery(c, wallLayer);
+        if (!o || o->tag == Tags::BoardCollider || o->GetComponent<TeleTvSuppliesAndDoor>()) continue;
+        world().Destroy(o->handle());
+    }
+}
+
+void WallSpriteControl::CheckTopWall() {
+    BoardManager* bm = BoardManager::instance();
+    if (!bm) return;
+    int32_t y = RoundToCell(gameObject().position().y);
+    if (SpriteRenderer* r = upWallRenderer.get()) r->sprite = (bm->MAXGRID == y + 1) ? upWallFull : upWallSingle;
+}
+
+}  // namespace zarvik

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/ComponentRef.h"
+#include "platform/LayerMask.h"
+#include "platform/SpriteRenderer.h"
+
+namespace zarvik {
+
+// A wall's looks and its share of the level's shape. Each frame it picks its main picture (the
+// dark face when a wall stands below it or it is in the bottom row) and its top edge (full in the
+// top row), and removes any wall touching it at a corner, so that walls stand only in straight
+// runs. The exit monitor and the board's outer colliders are spared.
+class WallSpriteControl : public Component {
+public:
+    ComponentRef<SpriteRenderer> wallRenderer;    // taken from the wall's own object
+    ComponentRef<SpriteRenderer> upWallRenderer;  // the top edge
+    std::string wall = "wall";
+    std::string upWallSingle = "wall_top_single";
+    std::string upWallFull = "wall_top_full";
+    std::string blackWall = "wall_black";
+    LayerMask wallLayer;
+
+    void Start() override;
+    void Update() override;
+
+    void CheckWallsAround();
+    void CheckTopWall();
+};
+
+}  // namespace zarvik

@@ -1,0 +1,165 @@
+#include "bot/BotDriver.h"
+
+#include "cards/CardBoardManager.h"
+#include "flow/GameManager.h"
+#include "flow/GameOverManager.h"
+#include "flow/ScoreManager.h"
+#include "scenes/GameQueries.h"
+#include "scenes/MainScene.h"
+
+namespace zarvik {
+
+namespace {
+constexpr int kLegFrames = 3;
+}
+
+BotDriver::BotDriver(World& world, uint64_t seed, int games) : world_(world), brain_(seed ^ 0xB07B07ull), games_(games) {}
+
+void BotDriver::Push(TouchPhase phase, Vec2 p) {
+    queue_.push_back(Touch{phase, world_.camera.WorldToScreenPoint({p.x, p.y, 0})});
+}
+
+void BotDriver::Wait(int frames) {
+    for (int i = 0; i < frames; ++i) queue_.push_back(std::nullopt);
+}
+
+void BotDriver::Tap(Vec2 p) {
+    Push(TouchPhase::Began, p);
+    Push(TouchPhase::Ended, p);
+}
+
+void BotDriver::TapButton(const char* name) {
+    Button* b = GameQueries::FindButton(world_, name);
+    if (!GameQueries::Tappable(b)) {
+        Wait(5);
+        return;
+    }
+    Vec3 w = world_.camera.ScreenToWorldPoint({b->rect.cx(), b->rect.cy()});
+    Tap({w.x, w.y});
+    Wait(3);
+}
+
+void BotDriver::Swipe(Cell from, Cell to) {
+    Vec2 a = from.ToWorld2(), b = to.ToWorld2();
+    Push(TouchPhase::Began, a);
+    for (int k = 1; k <= kLegFrames; ++k) Push(TouchPhase::Moved, a + (b - a) * (static_cast<float>(k) / kLegFrames));
+    Push(TouchPhase::Ended, b);
+    Wait(2);
+}
+
+void BotDriver::EndGame(const std::string& cause) {
+    const GameManager* gm = GameManager::instance();
+    const ScoreManager* sm = ScoreManager::instance();
+    int level = gm ? gm->level : 0;
+    int score = sm ? sm->score : 0;
+    stats_.games += 1;
+    stats_.levels[level] += 1;
+    stats_.scoreSum += score;
+    stats_.bestScore = std::max(stats_.bestScore, score);
+    if (cause == "lives") ++stats_.deathsLives;
+    if (cause == "stamina") ++stats_.deathsStamina;
+    if (cause == "closedIn") ++stats_.deathsClosedIn;
+    if (cause == "finished") ++stats_.finished;
+    if (cause == "timeout") ++stats_.timeouts;
+    if (gm) stats_.cycles += gm->cyclesStarted - cyclesAtStart_;
+    gameRunning_ = false;
+    recorded_ = true;
+}
+
+void BotDriver::PlayTurn() {
+    GameManager* gm = GameManager::instance();
+    BoardView view = BoardView::Read();
+    // The same turn offered again means the last gesture started nothing: try another way.
+    if (gm->cyclesStarted == lastTurnCycle_)
+        ++samePlanTurns_;
+    else
+        samePlanTurns_ = 0;
+    lastTurnCycle_ = gm->cyclesStarted;
+    BotPlan plan = brain_.Decide(view);
+    if (samePlanTurns_ >= 2) {
+        // Walk one free cell in any direction, or spend whatever is selected on a neighbour.
+        const Cell steps[4] = {kLeft, kUp, kRight, kDown};
+        Cell s = steps[(samePlanTurns_ + static_cast<int>(gm->cyclesStarted)) % 4];
+        plan = BotPlan{view.canDeselect ? std::optional<int>(5) : std::nullopt, false, view.prisoner + s, 0, "unstick"};
+        if (samePlanTurns_ > 12) plan.tapSlot.reset();
+    }
+    if (plan.tapSlot) {
+        if (auto at = GameQueries::SlotPoint(*plan.tapSlot)) Tap(*at);
+        Wait(45);  // the card's flight to its slot
+        return;    // the next turn step aims with the new selection
+    }
+    if (plan.tap)
+        Tap(plan.target.ToWorld2());
+    else
+        Swipe(view.prisoner, plan.target);
+}
+
+void BotDriver::Frame() {
+    world_.input.Clear();
+    ++stats_.frames;
+    if (gameRunning_) ++gameFrames_;
+    if (!queue_.empty()) {
+        if (queue_.front()) {
+            world_.input.touchCount = 1;
+            world_.input.touches[0] = *queue_.front();
+        }
+        queue_.pop_front();
+        return;
+    }
+    if (done()) return;
+    std::string screen = GameQueries::Screen(world_);
+    GameManager* gm = GameManager::instance();
+    if (screen == "intro") {
+        TapButton("close-intro");
+    } else if (screen == "menu") {
+        TapButton("start");
+    } else if (screen == "paused") {
+        TapButton("start");
+    } else if (screen == "ending") {
+        if (gameRunning_) EndGame("finished");
+        TapButton("restart");
+    } else if (screen == "gameOver") {
+        if (gameRunning_) {
+            GameObject* o = MainSceneRefs().gameOverManager.get();
+            auto* g = o ? o->GetComponent<GameOverManager>() : nullptr;
+            std::string cause = !g || g->ending() == "died" ? "lives" : g->subtitle() == "stamina" ? "stamina" : "closedIn";
+            EndGame(cause);
+        }
+        if (!done()) TapButton("retry");
+    } else if (gm && gm->GAMESTART) {
+        if (!gameRunning_) {
+            gameRunning_ = true;
+            recorded_ = false;
+            gameFrames_ = 0;
+            cyclesAtStart_ = gm->cyclesStarted;
+            lastTurnCycle_ = UINT64_MAX;
+        }
+        if (gameFrames_ > maxFramesPerGame) {
+            EndGame("timeout");
+            gm->StartGame();  // the one shortcut past the input path: a stuck game is abandoned
+            return;
+        }
+        CardBoardManager* hand = CardBoardManager::instance();
+        if (GameQueries::PlayerMayAim() && (!hand || hand->CheckBoardInteractable())) PlayTurn();
+    }
+}
+
+nlohmann::ordered_json BotDriver::Summary(double wallSeconds, double frameSeconds) const {
+    nlohmann::ordered_json j;
+    j["games"] = stats_.games;
+    nlohmann::ordered_json levels = nlohmann::ordered_json::object();
+    for (auto& [lvl, n] : stats_.levels) levels[std::to_string(lvl)] = n;
+    j["levelsReached"] = levels;
+    j["meanScore"] = stats_.games ? static_cast<double>(stats_.scoreSum) / stats_.games : 0.0;
+    j["bestScore"] = stats_.games ? stats_.bestScore : 0;
+    j["deaths"] = {{"lives", stats_.deathsLives}, {"stamina", stats_.deathsStamina}, {"closedIn", stats_.deathsClosedIn}};
+    j["finished"] = stats_.finished;
+    j["timeouts"] = stats_.timeouts;
+    j["frames"] = stats_.frames;
+    j["turnCycles"] = stats_.cycles;
+    double simulated = static_cast<double>(stats_.frames) * frameSeconds;
+    j["simulatedSecondsPerWallSecond"] = wallSeconds > 0 ? simulated / wallSeconds : 0.0;
+    return j;
+}
+
+}  // namespace zarvik

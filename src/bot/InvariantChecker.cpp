@@ -1,0 +1,102 @@
+#include "bot/InvariantChecker.h"
+
+#include <map>
+
+#include "cards/CardBoardManager.h"
+#include "cards/CardController.h"
+#include "core/BoardConstants.h"
+#include "core/Tags.h"
+#include "flow/GameManager.h"
+#include "platform/AtomicFile.h"
+#include "platform/Services.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TextLabel.h"
+#include "player/PlayerController.h"
+#include "save/NrbfReader.h"
+#include "save/SaveManager.h"
+#include "scenes/GameQueries.h"
+#include "ui/StatsBarController.h"
+
+namespace zarvik {
+
+void InvariantChecker::Breach(const std::string& what) {
+    std::string line = "frame " + std::to_string(world_.time().frameCount) + ": " + what;
+    if (violations_.size() < 200) violations_.push_back(line);
+}
+
+void InvariantChecker::AfterFrame() {
+    GameManager* gm = GameManager::instance();
+    if (!gm) return;
+
+    // The turn.
+    if (GameObject* active = gm->ACTIVECHARACTER.get()) {
+        auto idx = static_cast<size_t>(gm->turnIndex);
+        if (idx >= gm->characters.size() || gm->characters[idx].get() != active)
+            Breach("the character holding the turn is not the entry at turnIndex");
+        bool playerWaiting = active->tag == Tags::Player && !PlayerController::STARTACTION;
+        if (!(holder_ == ObjectRef(active)) || holderIndex_ != gm->turnIndex || playerWaiting) {
+            holder_ = ObjectRef(active);
+            holderIndex_ = gm->turnIndex;
+            holderSince_ = world_.time().frameCount;
+        } else if (gm->GAMESTART && !gm->GAMEPAUSED &&
+                   world_.time().frameCount - holderSince_ > static_cast<uint64_t>(turnFrameBound)) {
+            Breach("the turn of " + active->name() + " did not end within " + std::to_string(turnFrameBound) + " frames");
+            holderSince_ = world_.time().frameCount;
+        }
+    } else {
+        holder_ = ObjectRef();
+    }
+
+    // Places.
+    std::map<std::pair<int, int>, std::string> resting;
+    for (const char* tag : {Tags::Player, Tags::Enemy, Tags::Allied}) {
+        for (GameObject* o : world_.FindAllWithTag(tag)) {
+            if (o->destroyRequested()) continue;
+            Vec3 p = o->position();
+            Cell c = CellOf(p);
+            if (c.x < 0 || c.y < 0 || c.x >= kBoardSize || c.y >= kBoardSize) Breach(o->name() + " stands outside the board");
+            if (!SamePosition(p, c.ToWorld())) continue;  // walking
+            auto [it, fresh] = resting.emplace(std::make_pair(c.x, c.y), o->name());
+            if (!fresh) Breach(o->name() + " and " + it->second + " rest on one cell " + c.ToString());
+        }
+    }
+
+    // The hand.
+    if (CardBoardManager* h = CardBoardManager::instance()) {
+        int held = 0;
+        for (auto& c : h->cards) held += c ? 1 : 0;
+        if (held > h->MAXCARDS) Breach("the hand holds more than MAXCARDS cards");
+    }
+
+    // The stats bar, while the prisoner's turn waits for a touch (nothing changes then; the bar
+    // steps once a frame, so it is read from the second waiting frame on).
+    bool waiting = GameQueries::PlayerMayAim();
+    bool waitedBefore = waitingBefore_;
+    waitingBefore_ = waiting;
+    if (StatsBarController* bar = StatsBarController::instance(); bar && waiting && waitedBefore) {
+        if (TextLabel* t = bar->staminaText.get(); t && t->text != std::to_string(PlayerController::stamina))
+            Breach("the stats bar shows stamina " + t->text + " for " + std::to_string(PlayerController::stamina));
+        int full = 0;
+        for (auto& heart : bar->lifes)
+            if (SpriteRenderer* r = heart.get(); r && r->sprite == bar->heartOn) ++full;
+        int expected = std::max(0, std::min(3, PlayerController::lifes));
+        if (full != expected) Breach("the stats bar shows " + std::to_string(full) + " hearts for " + std::to_string(PlayerController::lifes) + " lives");
+    }
+
+    // Saves: the file reads back to the record just written.
+    size_t saves = world_.services().log.Count("GameSaved");
+    if (saves != savesSeen_) {
+        savesSeen_ = saves;
+        if (SaveManager* sm = SaveManager::instance(); sm && !sm->SavePath().empty()) {
+            std::string err;
+            auto bytes = AtomicFile::ReadAll(sm->SavePath(), &err);
+            auto read = bytes ? NrbfReader::Read(*bytes) : NrbfReadResult{};
+            if (!read.board)
+                Breach("the saved file does not read: " + (bytes ? read.error : err));
+            else if (!(*read.board == sm->savedGameboard))
+                Breach("the saved file reads to another board than the one written");
+        }
+    }
+}
+
+}  // namespace zarvik

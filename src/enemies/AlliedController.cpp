@@ -1,0 +1,56 @@
+#include "enemies/AlliedController.h"
+
+#include "core/CellQuery.h"
+#include "platform/World.h"
+#include "ui/AudioManager.h"
+
+namespace zarvik {
+
+void AlliedController::MakeAction() {
+    emptyPositions.clear();
+    bool found = false;
+    Cell own = OwnCell();
+    for (Cell step : {kLeft, kUp, kRight, kDown}) {
+        Cell c = own + step;
+        if (!OnBoard(c)) continue;
+        GameObject* foe = CellQuery(c, enemyMask);
+        if (!foe && Free(c, playerMask) && Free(c, wallMask)) emptyPositions.push_back(c);
+        if (foe) {
+            // The last one met in the order left, up, right, down is the target.
+            enemy = ObjectRef(foe);
+            enemyPos = c;
+            found = true;
+        }
+    }
+    // Boxed in, it does nothing this turn, even with an enemy next to it.
+    PickRandom(emptyPositions);
+    attackEnemy = found;
+}
+
+void AlliedController::Act() {
+    if (attackEnemy)
+        AlliedAttack();
+    else
+        AlliedMove();
+}
+
+void AlliedController::AlliedAttack() {
+    if (AudioManager* audio = AudioManager::instance()) audio->BatAudio();
+    SetAttackTrigger();
+    if (explosion) world().Instantiate(explosion, enemyPos.ToWorld());
+    if (GameObject* target = enemy.get())
+        if (EnemyLocker* locker = target->GetComponent<EnemyLocker>()) locker->AddLock();
+    ShowMarkerAt(cursor, enemyPos);
+    ZK_INVOKE(HideCursor, 1.0f);
+    EndTurn();
+}
+
+void AlliedController::AlliedMove() {
+    WalkStep(enemyPos);
+}
+
+void AlliedController::HideCursor() {
+    HideMarker(cursor);
+}
+
+}  // namespace zarvik

@@ -1,0 +1,33 @@
+#pragma once
+#include <vector>
+
+#include "enemies/TurnCharacter.h"
+#include "platform/Template.h"
+
+namespace zarvik {
+
+// An enemy turned by the syringe. It takes its turn after every enemy, wanders like the bat
+// and stuns an enemy standing next to it for two of that enemy's turns. It never harms the
+// prisoner and never walks onto him.
+class AlliedController : public TurnCharacter {
+  public:
+    ObjectRef enemy;  // the target of the last turn that had one
+    Cell enemyPos{};  // its cell; kept when no enemy is near, (0, 0) before the first
+    std::vector<Cell> emptyPositions;
+    bool attackEnemy = false;
+    LayerMask enemyMask, playerMask, wallMask;
+    Template explosion;  // the hit effect on the target's cell
+    ObjectRef cursor;    // shown on the target's cell at a hit
+
+    void MakeAction();
+    void AlliedAttack();
+    void AlliedMove();
+    void HideCursor();
+
+  protected:
+    void Decide() override { MakeAction(); }
+    void Act() override;
+    void Face() override { FaceColumn(enemyPos.x); }
+};
+
+}  // namespace zarvik

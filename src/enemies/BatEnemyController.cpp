@@ -1,0 +1,75 @@
+#include "enemies/BatEnemyController.h"
+
+#include "board/BoardManager.h"
+#include "core/Tags.h"
+#include "flow/GameManager.h"
+#include "platform/World.h"
+#include "player/PlayerController.h"
+#include "ui/AudioManager.h"
+
+namespace zarvik {
+
+namespace {
+// Walls as the board was built: a removed wall reads as empty and stops nobody.
+bool WallInGrid(Cell c) {
+    BoardManager* bm = BoardManager::instance();
+    GameObject* o = bm ? bm->board.Get(c) : nullptr;
+    return o && o->tag == Tags::Wall;
+}
+}  // namespace
+
+void BatEnemyController::MakeAction() {
+    CheckPlayerPosition();
+    CheckTiles();
+}
+
+void BatEnemyController::CheckPlayerPosition() {
+    ReadPlayerCell(player, playerPos);
+}
+
+void BatEnemyController::CheckTiles() {
+    emptyPositions.clear();
+    bool inReach = false;
+    Cell own = OwnCell();
+    for (Cell step : {kLeft, kUp, kRight, kDown}) {
+        Cell c = own + step;
+        if (!OnBoard(c)) continue;  // off the board: no candidate
+        if (!Free(c, enemyMask | alliedMask)) continue;
+        if (!WallInGrid(c)) emptyPositions.push_back(c);
+        if (c == playerPos) inReach = true;
+    }
+    // The prisoner's cell counts as free, so next to him the bat always reaches its attack.
+    PickRandom(emptyPositions);
+    attackPlayer = inReach;
+}
+
+void BatEnemyController::Act() {
+    // Next to an invisible prisoner the bat wanders instead, never onto his cell.
+    if (attackPlayer && !PrisonerInvisible())
+        EnemyAttack();
+    else
+        EnemyMove();
+}
+
+void BatEnemyController::EnemyAttack() {
+    if (AudioManager* audio = AudioManager::instance()) audio->BatAudio();
+    PlayerController* pc = Prisoner(player);
+    if (pc && !pc->LOCKED) {
+        if (explosion) world().Instantiate(explosion, playerPos.ToWorld());
+        if (GameManager* gm = GameManager::instance()) gm->HoldPlayerTurn(1);
+        SetAttackTrigger();
+        ShowMarkerAt(cursor, playerPos);
+        ZK_INVOKE(HideCursor, 1.0f);
+    }
+    EndTurn();
+}
+
+void BatEnemyController::EnemyMove() {
+    WalkStep(playerPos);
+}
+
+void BatEnemyController::HideCursor() {
+    HideMarker(cursor);
+}
+
+}  // namespace zarvik

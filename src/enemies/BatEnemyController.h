@@ -1,0 +1,35 @@
+#pragma once
+#include <vector>
+
+#include "enemies/TurnCharacter.h"
+#include "platform/Template.h"
+
+namespace zarvik {
+
+// The bat flutters to a random free neighbour cell each turn and stuns the prisoner standing
+// next to it: he misses his next turn cycle. It sees walls through the board grid, not by a
+// cell query.
+class BatEnemyController : public TurnCharacter {
+  public:
+    ObjectRef player;
+    Cell playerPos{};
+    std::vector<Cell> emptyPositions;
+    bool attackPlayer = false;
+    LayerMask enemyMask, alliedMask;
+    Template explosion;  // the hit effect on the prisoner's cell
+    ObjectRef cursor;    // shown on the prisoner's cell at a hit
+
+    void MakeAction();
+    void CheckPlayerPosition();
+    void CheckTiles();
+    void EnemyAttack();
+    void EnemyMove();
+    void HideCursor();
+
+  protected:
+    void Decide() override { MakeAction(); }
+    void Act() override;
+    void Face() override { FaceColumn(playerPos.x); }
+};
+
+}  // namespace zarvik

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "enemies/TurnCharacter.h"
+#include "platform/Template.h"
+
+namespace zarvik {
+
+// The bomber keeps its distance: it throws a bomb at the prisoner's cell when he stands in
+// its row or column 3 to `attackDistance` cells away with a clear line, then rests two turns;
+// otherwise it wanders to a random free neighbour cell.
+class BomberEnemy : public TurnCharacter {
+  public:
+    ObjectRef player;
+    Cell playerPos{};
+    Cell leftDir{}, rightDir{}, upDir{}, downDir{};  // clamped into the board
+    std::vector<Cell> emptyPositions;
+    bool attackPlayer = false;
+    LayerMask enemyLayer, wallLayer, alliedLayer;
+    std::vector<Cell> attackDirection;  // the line of fire of this turn, nearest cell first
+    int32_t attackDistance = 4;         // the longest throw
+    std::vector<ObjectRef> cursors;
+    Template bombTemplate;
+
+    void Awake() override;
+    void Update() override;
+
+    void CheckTilesAndAction();
+    void LaunchBomb();
+    void EnemyMove();
+    void ShowCursors();
+    void HideCursors();
+
+  protected:
+    void Decide() override { CheckTilesAndAction(); }
+    void Act() override;
+    void Face() override { FaceColumn(playerPos.x); }
+
+  private:
+    std::vector<Vec3> cursorOffsets_;
+};
+
+}  // namespace zarvik

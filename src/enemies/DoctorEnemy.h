@@ -1,0 +1,26 @@
+#pragma once
+#include "enemies/TurnCharacter.h"
+
+namespace zarvik {
+
+// The doctor: pursues the prisoner like the knife enemy and, when he stands next to it,
+// sedates him: he misses his next three turn cycles.
+class DoctorEnemy : public TurnCharacter {
+  public:
+    ObjectRef player;
+    Cell playerPos{};
+    Cell leftDir{}, rightDir{}, upDir{}, downDir{};  // clamped into the board
+    bool attackPlayer = false;
+    LayerMask enemyLayer, wallLayer, alliedLayer;
+
+    void CheckTilesAndAction();
+    void EnemyAttack();
+    void EnemyMove();
+
+  protected:
+    void Decide() override { CheckTilesAndAction(); }
+    void Act() override;
+    void Face() override { FaceColumn(playerPos.x); }
+};
+
+}  // namespace zarvik

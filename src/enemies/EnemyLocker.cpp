@@ -1,0 +1,18 @@
+#include "enemies/EnemyLocker.h"
+
+namespace zarvik {
+
+void EnemyLocker::AddLock() {
+    lockedTurns = 2;
+}
+
+void EnemyLocker::Update() {
+    ParticleEffect* stars = starsParticles.get();
+    if (!stars) return;
+    if (lockedTurns <= 0)
+        stars->Stop();
+    else if (!stars->IsPlaying())
+        stars->Play();
+}
+
+}  // namespace zarvik

@@ -1,0 +1,54 @@
+#include "enemies/FogTrap.h"
+
+#include "board/BoardManager.h"
+#include "core/CellQuery.h"
+#include "enemies/EnemyLocker.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "player/PlayerController.h"
+
+namespace zarvik {
+
+namespace {
+void Stun(GameObject& who) {
+    if (EnemyLocker* locker = who.GetComponent<EnemyLocker>()) locker->lockedTurns = 2;
+}
+}  // namespace
+
+void FogTrap::Start() {
+    if (BoardManager* bm = BoardManager::instance())
+        gameObject().SetParent(bm->boardContainer.handle());
+}
+
+void FogTrap::Bleed() {
+    if (bloodEffect) world().Instantiate(bloodEffect, gameObject().position());
+}
+
+void FogTrap::Update() {
+    Vec3 at = gameObject().position();
+    GameObject* enemy = CellQueryAt(at, enemyMask);
+    GameObject* ally = CellQueryAt(at, alliedMask);
+    GameObject* prisoner = CellQueryAt(at, playerMask);
+    if (!busy) {
+        if (enemy) {
+            Bleed();
+            Stun(*enemy);
+            busy = true;
+        }
+        if (ally) {
+            Bleed();
+            Stun(*ally);
+            busy = true;
+        }
+        if (prisoner) {
+            Bleed();
+            if (PlayerController* pc = prisoner->GetComponent<PlayerController>())
+                pc->ReceiveAttackFromEnemy();
+            busy = true;
+        }
+        if (!busy) return;
+    }
+    if (!enemy && !ally && !prisoner) busy = false;
+}
+
+}  // namespace zarvik

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "enemies/TurnCharacter.h"
+
+namespace zarvik {
+
+// The gun, shotgun and rifle enemies: they shoot the prisoner along a row or a column within
+// `attackDistance` cells when nothing stands in between, and otherwise pursue him like the
+// knife enemy. The three differ only in `attackDistance` (2, 3, 5), which also picks the sound.
+class GunEnemyController : public TurnCharacter {
+  public:
+    ObjectRef player;
+    Cell playerPos{};
+    Cell leftDir{}, rightDir{}, upDir{}, downDir{};  // clamped into the board
+    bool attackPlayer = false;
+    LayerMask enemyLayer, wallLayer, alliedLayer;
+    std::vector<Cell> attackDirection;  // the line of fire of this turn, nearest cell first
+    int32_t attackDistance = 2;
+    std::vector<ObjectRef> cursors;  // one marker per cell a line of fire can reach around it
+
+    void Awake() override;
+    void Update() override;
+
+    void CheckTilesAndAction();
+    void EnemyAttack();
+    void EnemyMove();
+    void ShowCursors();
+    void HideCursors();
+
+  protected:
+    void Decide() override { CheckTilesAndAction(); }
+    void Act() override;
+    void Face() override { FaceColumn(playerPos.x); }
+
+  private:
+    std::vector<Vec3> cursorOffsets_;
+};
+
+}  // namespace zarvik

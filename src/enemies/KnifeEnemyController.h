@@ -1,0 +1,28 @@
+#pragma once
+#include "enemies/TurnCharacter.h"
+
+namespace zarvik {
+
+// The knife enemy: walks toward the prisoner one cell a turn and stabs him when he stands on
+// one of its four neighbour cells.
+class KnifeEnemyController : public TurnCharacter {
+  public:
+    ObjectRef player;
+    Cell playerPos{};
+    Cell leftDir{}, rightDir{}, upDir{}, downDir{};  // clamped into the board
+    bool attackPlayer = false;
+    LayerMask enemyLayer, wallLayer, alliedLayer;
+    ObjectRef cursor;  // shown on the prisoner's cell at a stab
+
+    void CheckTilesAndAction();
+    void EnemyAttack();
+    void EnemyMove();
+    void HideCursor();
+
+  protected:
+    void Decide() override { CheckTilesAndAction(); }
+    void Act() override;
+    void Face() override { FaceColumn(playerPos.x); }
+};
+
+}  // namespace zarvik

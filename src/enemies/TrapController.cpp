@@ -1,0 +1,36 @@
+#include "enemies/TrapController.h"
+
+#include "board/BoardManager.h"
+#include "core/CellQuery.h"
+#include "enemies/EnemyLocker.h"
+#include "flow/GameManager.h"
+#include "platform/GameObject.h"
+
+namespace zarvik {
+
+void TrapController::Start() {
+    // Goes with the board when a level is cleared.
+    if (BoardManager* bm = BoardManager::instance())
+        gameObject().SetParent(bm->boardContainer.handle());
+}
+
+void TrapController::Update() {
+    Vec3 at = gameObject().position();
+    GameObject* enemy = CellQueryAt(at, enemyMask);
+    GameObject* prisoner = CellQueryAt(at, playerMask);
+    if (!busy) {
+        if (enemy) {
+            if (EnemyLocker* locker = enemy->GetComponent<EnemyLocker>()) locker->AddLock();
+            busy = true;
+        }
+        if (prisoner) {
+            if (GameManager* gm = GameManager::instance()) gm->HoldPlayerTurn(2);
+            busy = true;
+        }
+        if (!busy) return;
+    }
+    // Ready again once the cell is empty.
+    if (!enemy && !prisoner) busy = false;
+}
+
+}  // namespace zarvik

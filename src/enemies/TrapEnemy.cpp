@@ -1,0 +1,58 @@
+#include "enemies/TrapEnemy.h"
+
+#include "platform/World.h"
+#include "ui/AudioManager.h"
+
+namespace zarvik {
+
+namespace {
+constexpr int32_t kWalksBetweenTraps = 10;
+}  // namespace
+
+void TrapEnemy::MakeAction() {
+    CheckPlayerPosition();
+    CheckTiles();
+}
+
+void TrapEnemy::CheckPlayerPosition() {
+    ReadPlayerCell(player, playerPos);
+}
+
+void TrapEnemy::CheckTiles() {
+    nextPos = gameObject().position();
+    emptyPositions.clear();
+    Cell own = OwnCell();
+    // The prisoner's cell is not excluded: a trap may be dug under him.
+    for (Cell step : {kLeft, kUp, kRight, kDown}) {
+        Cell c = own + step;
+        if (!OnBoard(c)) continue;
+        if (Free(c, enemyMask | wallMask | trapMask | alliedMask)) emptyPositions.push_back(c);
+    }
+    PickRandom(emptyPositions);
+}
+
+void TrapEnemy::Act() {
+    if (trapCounter != 0)
+        EnemyMove();
+    else
+        ReleaseTrap();
+}
+
+void TrapEnemy::ReleaseTrap() {
+    STARTACTION = false;
+    trapCounter = kWalksBetweenTraps;
+    if (!SamePosition(nextPos, gameObject().position())) {
+        // Placed at once: nothing flies.
+        if (AudioManager* audio = AudioManager::instance()) audio->BombAudio();
+        SetAttackTrigger();
+        if (explosion) world().Instantiate(explosion, nextPos);
+        if (trapTemplate) world().Instantiate(trapTemplate, nextPos);
+    }
+    EndTurn();
+}
+
+void TrapEnemy::EnemyMove() {
+    WalkStep(playerPos);
+}
+
+}  // namespace zarvik

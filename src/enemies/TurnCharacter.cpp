@@ -1,0 +1,218 @@
+#include "enemies/TurnCharacter.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "board/BoardManager.h"
+#include "core/BoardConstants.h"
+#include "core/CellQuery.h"
+#include "core/Globals.h"
+#include "core/Tags.h"
+#include "flow/GameManager.h"
+#include "platform/GameObject.h"
+#include "player/PlayerController.h"
+#include "ui/AudioManager.h"
+
+namespace zarvik {
+
+void TurnCharacter::Awake() {
+    enemyLocker = gameObject().GetComponent<EnemyLocker>();
+    animator = gameObject().GetComponent<Animator>();
+    STARTACTION = false;
+}
+
+void TurnCharacter::Update() {
+    GameManager* gm = GameManager::instance();
+    if (gm && gm->ACTIVECHARACTER.get() == &gameObject() && !STARTACTION) {
+        EnemyLocker* locker = enemyLocker.get();
+        if (locker && locker->lockedTurns != 0) {
+            // A stunned character spends the whole turn on counting down.
+            locker->lockedTurns -= 1;
+            EndTurn();
+        } else {
+            STARTACTION = true;
+            Decide();
+        }
+    }
+    // The first frame of a turn both decides and takes the first step.
+    if (STARTACTION) Act();
+    Face();
+}
+
+void TurnCharacter::WalkStep(Cell guard) {
+    if (CellOf(nextPos) == guard) {
+        // Never onto the prisoner (or the ally's target): the turn is spent standing still.
+        EndTurn();
+        OnWalkEnded();
+        return;
+    }
+    Vec3 here = gameObject().position();
+    if (!SamePosition(here, nextPos)) {
+        if (AudioManager* audio = AudioManager::instance()) audio->WalkAudio();
+        Vec3 to{nextPos.x, nextPos.y, 0.0f};
+        Vec3 step = MoveTowards({here.x, here.y, 0.0f}, to, enemySpeed * DeltaTime());
+        gameObject().SetPosition(step);
+        return;
+    }
+    EndTurn();
+    OnWalkEnded();
+}
+
+void TurnCharacter::EndTurn() {
+    STARTACTION = false;
+    if (GameManager* gm = GameManager::instance()) gm->EndTurn();
+}
+
+void TurnCharacter::PickRandom(const std::vector<Cell>& cells) {
+    if (cells.empty()) {
+        EndTurn();
+        return;
+    }
+    int last = static_cast<int>(cells.size()) - 1;
+    nextPos = cells[static_cast<size_t>(GameRandom().Range(0, last))].ToWorld();
+}
+
+void TurnCharacter::Pursue(Cell own, Cell target, const std::array<Cell, 4>& n,
+                           LayerMask blockers) {
+    const Cell& left = n[0];
+    const Cell& up = n[1];
+    const Cell& right = n[2];
+    const Cell& down = n[3];
+    Cell towardX = target.x < own.x ? left : right;
+    Cell awayX = target.x < own.x ? right : left;
+    Cell towardY = target.y < own.y ? down : up;
+    Cell awayY = target.y < own.y ? up : down;
+
+    std::array<Cell, 4> order;
+    if (GameRandom().Range(0, 99) < 50) {
+        // A low draw prefers the horizontal step toward the prisoner.
+        if (target.x == own.x)
+            order = {towardY, left, right, awayY};
+        else
+            order = {towardX, towardY, awayY, awayX};
+    } else {
+        // A high draw prefers the vertical step toward the prisoner.
+        if (target.y == own.y)
+            order = {towardX, up, down, awayX};
+        else
+            order = {towardY, towardX, awayX, awayY};
+    }
+    for (Cell c : order) {
+        if (Free(c, blockers)) {
+            nextPos = c.ToWorld();
+            return;
+        }
+    }
+    EndTurn();
+}
+
+void TurnCharacter::FaceColumn(int32_t column) {
+    Vec3& s = gameObject().transform.localScale;
+    s.x = gameObject().position().x > static_cast<float>(column) ? -1.0f : 1.0f;
+    s.y = 1.0f;
+    s.z = 1.0f;
+}
+
+void TurnCharacter::SetAttackTrigger() {
+    if (Animator* a = animator.get()) a->SetTrigger("Attack");
+}
+
+void TurnCharacter::ShowMarkerAt(const ObjectRef& marker, Cell c) {
+    if (GameObject* m = marker.get()) {
+        m->SetPosition(c.ToWorld());
+        m->SetActive(true);
+    }
+}
+
+void TurnCharacter::HideMarker(const ObjectRef& marker) {
+    if (GameObject* m = marker.get()) m->SetActive(false);
+}
+
+std::vector<Cell> TurnCharacter::LineOfFire(Cell own, Cell target, int32_t reach) {
+    std::vector<Cell> line;
+    if (target.y == own.y) {
+        int32_t d = own.x - target.x;
+        if (std::abs(d) <= reach) {
+            int32_t step = d >= 1 ? -1 : 1;
+            for (int32_t x = own.x + step; x != target.x + step; x += step)
+                line.push_back({x, own.y});
+        }
+    }
+    if (target.x == own.x) {
+        int32_t d = own.y - target.y;
+        if (std::abs(d) <= reach) {
+            int32_t step = d >= 1 ? -1 : 1;
+            for (int32_t y = own.y + step; y != target.y + step; y += step)
+                line.push_back({own.x, y});
+        }
+    }
+    return line;
+}
+
+std::vector<Vec3> TurnCharacter::MarkerOffsets(const std::vector<ObjectRef>& markers, Vec3 origin) {
+    std::vector<Vec3> offsets;
+    for (const ObjectRef& m : markers) offsets.push_back(m ? m->position() - origin : Vec3{});
+    return offsets;
+}
+
+void TurnCharacter::KeepMarkersAround(const std::vector<ObjectRef>& markers,
+                                      const std::vector<Vec3>& offsets, Vec3 origin) {
+    size_t n = std::min(markers.size(), offsets.size());
+    for (size_t i = 0; i < n; ++i)
+        if (GameObject* m = markers[i].get()) m->SetPosition(origin + offsets[i]);
+}
+
+void TurnCharacter::LightMarkersOn(const std::vector<ObjectRef>& markers,
+                                   const std::vector<Cell>& cells) {
+    for (const ObjectRef& ref : markers) {
+        GameObject* m = ref.get();
+        if (!m || m->activeSelf()) continue;
+        if (std::find(cells.begin(), cells.end(), CellOf(m->position())) != cells.end())
+            m->SetActive(true);
+    }
+}
+
+void TurnCharacter::DarkenMarkers(const std::vector<ObjectRef>& markers) {
+    for (const ObjectRef& m : markers) HideMarker(m);
+}
+
+Cell TurnCharacter::OwnCell() const {
+    return CellOf(gameObject().position());
+}
+
+int32_t TurnCharacter::MaxGrid() {
+    BoardManager* bm = BoardManager::instance();
+    return bm ? bm->MAXGRID : kBoardSize;
+}
+
+bool TurnCharacter::OnBoard(Cell c) {
+    int32_t m = MaxGrid();
+    return c.x >= 0 && c.y >= 0 && c.x < m && c.y < m;
+}
+
+Cell TurnCharacter::ClampToBoard(Cell c) {
+    int32_t hi = MaxGrid() - 1;
+    return {std::clamp(c.x, 0, hi), std::clamp(c.y, 0, hi)};
+}
+
+bool TurnCharacter::Free(Cell c, LayerMask blockers) {
+    return CellQuery(c, blockers) == nullptr;
+}
+
+void TurnCharacter::ReadPlayerCell(ObjectRef& player, Cell& playerPos) {
+    if (GameObject* p = World::current().FindWithTag(Tags::Player)) {
+        player = ObjectRef(p);
+        playerPos = CellOf(p->position());
+    }
+}
+
+PlayerController* TurnCharacter::Prisoner(const ObjectRef& player) {
+    GameObject* p = player.get();
+    return p ? p->GetComponent<PlayerController>() : nullptr;
+}
+
+bool TurnCharacter::PrisonerInvisible() {
+    return PlayerController::invisible != 0;
+}
+
+}  // namespace zarvik

@@ -1,0 +1,79 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/Cell.h"
+#include "enemies/EnemyLocker.h"
+#include "platform/Animator.h"
+#include "platform/Component.h"
+#include "platform/ComponentRef.h"
+#include "platform/LayerMask.h"
+
+namespace zarvik {
+
+class PlayerController;
+
+// What every enemy and ally does the same way: it waits for the game controller to name it the
+// active character, spends the turn standing still while stunned, otherwise decides once and
+// then carries its action on frame by frame (an attack, or a walk of at most one cell), and
+// ends every turn with exactly one EndTurn. Each kind says how it decides, what its attack
+// does and toward whom it faces.
+class TurnCharacter : public Component {
+  public:
+    float enemySpeed = 4.0f;   // cells per second
+    Vec3 nextPos{};            // where the current walk ends; z stays 0
+    bool STARTACTION = false;  // the turn is under way
+    ComponentRef<EnemyLocker> enemyLocker;
+    ComponentRef<Animator> animator;
+
+    void Awake() override;
+    void Update() override;  // the turn gate, the action, the facing
+
+  protected:
+    virtual void Decide() = 0;  // the kind's decision step, at the first frame of its turn
+    virtual void Act() = 0;     // one frame of the action: the attack or the walk step
+    virtual void Face() = 0;    // every frame
+    virtual void OnWalkEnded() {}
+
+    // The walk step: ends the turn at once when the walk would end on `guard` (where the
+    // prisoner, or the ally's target, was seen), walks toward nextPos, or ends the turn there.
+    void WalkStep(Cell guard);
+    // Clears STARTACTION and hands the turn on.
+    void EndTurn();
+    // nextPos becomes one of the cells, drawn uniformly; with none the turn ends standing still.
+    void PickRandom(const std::vector<Cell>& cells);
+    // The pursuit of the knife, the gun kinds and the doctor: the first free one of the four
+    // neighbours (left, up, right, down) in an order drawn at random that prefers the steps
+    // toward `target`; with none free the turn ends standing still.
+    void Pursue(Cell own, Cell target, const std::array<Cell, 4>& neighbours, LayerMask blockers);
+
+    void FaceColumn(int32_t column);
+    void SetAttackTrigger();
+    // Moves a marker to a cell, shows it.
+    static void ShowMarkerAt(const ObjectRef& marker, Cell c);
+    static void HideMarker(const ObjectRef& marker);
+
+    // The gun's and the bomber's line of fire: the cells from the neighbour toward `target` up
+    // to and including it, when it is in the same row or column at most `reach` cells away.
+    static std::vector<Cell> LineOfFire(Cell own, Cell target, int32_t reach);
+    // The marker sets of the gun and the bomber sit around the character and walk with it.
+    static std::vector<Vec3> MarkerOffsets(const std::vector<ObjectRef>& markers, Vec3 origin);
+    static void KeepMarkersAround(const std::vector<ObjectRef>& markers,
+                                  const std::vector<Vec3>& offsets, Vec3 origin);
+    static void LightMarkersOn(const std::vector<ObjectRef>& markers,
+                               const std::vector<Cell>& cells);
+    static void DarkenMarkers(const std::vector<ObjectRef>& markers);
+
+    Cell OwnCell() const;
+    static int32_t MaxGrid();
+    static bool OnBoard(Cell c);
+    static Cell ClampToBoard(Cell c);
+    static bool Free(Cell c, LayerMask blockers);
+    // The prisoner's object and cell; with no prisoner on the board both keep their last value.
+    static void ReadPlayerCell(ObjectRef& player, Cell& playerPos);
+    static PlayerController* Prisoner(const ObjectRef& player);
+    static bool PrisonerInvisible();
+};
+
+}  // namespace zarvik

@@ -1,0 +1,246 @@
+#include "flow/GameManager.h"
+
+#include "board/BoardManager.h"
+#include "core/Globals.h"
+#include "core/Tags.h"
+#include "flow/LevelVariables.h"
+#include "player/PlayerController.h"
+#include "save/SaveManager.h"
+#include "ui/AudioManager.h"
+#include "ui/LeaderBoardManager.h"
+#include "flow/ScoreManager.h"
+#include "ui/StatsBarController.h"
+
+namespace zarvik {
+
+namespace {
+void SetInteractable(const ComponentRef<Button>& b, bool on) {
+    if (Button* x = b.get()) x->interactable = on;
+}
+void SetSprite(const ComponentRef<Button>& b, const std::string& sprite) {
+    if (Button* x = b.get()) x->sprite = sprite;
+}
+void Trigger(const ComponentRef<Animator>& a, const char* name) {
+    if (Animator* x = a.get()) x->SetTrigger(name);
+}
+AudioManager* Audio() { return AudioManager::instance(); }
+std::vector<ObjectRef> Snapshot(const char* tag) {
+    std::vector<ObjectRef> out;
+    for (GameObject* o : World::current().FindAllWithTag(tag)) out.emplace_back(o);
+    return out;
+}
+}  // namespace
+
+void GameManager::Awake() {
+    INFINITE = false;
+    if (!RegisterSingleton(this)) return;
+    world().targetFrameRate = 60;
+    PrefStore& prefs = Prefs();
+    if (!prefs.HasKey("TutorialDone")) {
+        prefs.DeleteKey("SavedGame");
+        gameSavedToLoad = false;
+        SHOWTUTORIAL = true;
+    }
+    if (prefs.HasKey("SavedGame") && prefs.GetInt("SavedGame") == 1) gameSavedToLoad = true;
+    if (prefs.HasKey("Infinite") && prefs.GetInt("Infinite") > 0) {
+        if (GameObject* l = infiniteL.get()) l->SetActive(true);
+        if (GameObject* r = infiniteR.get()) r->SetActive(true);
+        INFINITE = true;
+    }
+}
+
+void GameManager::Start() {
+    LevelVariables::GenerateLevelVars(level);
+    characters.clear();
+    for (auto* b : {startButtonL.get(), startButtonR.get()})
+        if (b) b->AddListener([this] { StartOrContinueGame(); });
+    if (Button* b = moreGamesBtn.get()) b->AddListener([this] { MoreGames(); });
+    for (auto* b : {strL.get(), strR.get()})
+        if (b) b->AddListener([this] { RateTheGame(); });
+}
+
+void GameManager::Update() {
+    if (GAMESTART && !ACTIVECHARACTER) {
+        if (turnManagerInstantiated)
+            SpawnNextTurn();
+        else
+            PrepareTurnManager();
+    }
+    StartButtonImageChanger();
+}
+
+void GameManager::PrepareTurnManager() {
+    turnManagerInstantiated = true;
+    characters.clear();
+    turnIndex = 0;
+    mines = Snapshot(Tags::Mine);
+    bombs = Snapshot(Tags::Bomb);
+    enemies = Snapshot(Tags::Enemy);
+    player = ObjectRef(world().FindWithTag(Tags::Player));
+    allieds = Snapshot(Tags::Allied);
+    ++cyclesStarted;
+
+    for (auto& m : mines) characters.push_back(m);
+    if (holdPlayer <= 0) {
+        if (GameObject* p = player.get()) {
+            if (auto* pc = p->GetComponent<PlayerController>()) pc->LOCKED = false;
+            characters.push_back(player);
+        }
+    } else {
+        holdPlayer -= 1;
+    }
+    for (auto& b : bombs) characters.push_back(b);
+    for (auto& e : enemies) characters.push_back(e);
+    for (auto& a : allieds) characters.push_back(a);
+
+    if (characters.empty()) return;
+    ACTIVECHARACTER = characters.front();
+    if (PlayerController::invisible > 0) PlayerController::invisible -= 1;
+    if (GAMESTART) ZK_INVOKE(SaveGame, 1.0f);
+}
+
+void GameManager::SpawnNextTurn() {
+    if (turnIndex >= static_cast<int32_t>(characters.size())) {
+        PrepareTurnManager();
+        return;
+    }
+    const ObjectRef& next = characters[static_cast<size_t>(turnIndex)];
+    if (!next) {
+        EndTurn();
+        return;
+    }
+    ACTIVECHARACTER = next;
+}
+
+void GameManager::EndTurn() {
+    if (AudioManager* a = Audio()) a->StopWalkAudio();
+    ACTIVECHARACTER = ObjectRef();
+    if (StatsBarController* s = StatsBarController::instance()) s->CheckPlayerStats();
+    turnIndex += 1;
+    ZK_INVOKE(SpawnNextTurn, 0.3f);
+}
+
+void GameManager::HoldPlayerTurn(int32_t num) {
+    holdPlayer = num;
+    if (GameObject* p = world().FindWithTag(Tags::Player))
+        if (auto* pc = p->GetComponent<PlayerController>()) pc->LOCKED = true;
+}
+
+void GameManager::StartOrContinueGame() {
+    if (AudioManager* a = Audio()) a->StopMusic();
+    StopButtons();
+    if (SHOWTUTORIAL) {
+        ShowTutorial();
+        return;
+    }
+    if (gameSavedToLoad) {
+        gameSavedToLoad = false;
+        Trigger(menuAnimator, "MoveMenu");
+        ZK_INVOKE(LoadGame, 0.5f);
+        DebugLogLine("LoadingGame");
+        return;
+    }
+    Trigger(menuAnimator, "MoveMenu");
+    if (!GAMESTART)
+        ZK_INVOKE(StartGame, 0.5f);
+    else
+        GAMEPAUSED = false;
+}
+
+void GameManager::StopButtons() {
+    SetInteractable(startButtonL, false);
+    SetInteractable(startButtonR, false);
+    ZK_INVOKE(ResetButtons, 2.0f);
+}
+
+void GameManager::ResetButtons() {
+    SetInteractable(startButtonL, true);
+    SetInteractable(startButtonR, true);
+}
+
+void GameManager::StartGame() {
+    if (AudioManager* a = Audio()) a->BombAudio();
+    level = 1;
+    LevelVariables::GenerateLevelVars(level);
+    turnManagerInstantiated = false;
+    StopButtons();
+    GAMEPAUSED = false;
+    if (ScoreManager* s = ScoreManager::instance()) s->score = 0;
+    if (GameObject* b = playBoard.get()) b->SetActive(true);
+    if (BoardManager* bm = BoardManager::instance()) bm->BuildBoardAndStart();
+    ZK_INVOKE(EnableGameOverManager, 2.0f);
+}
+
+void GameManager::LoadGame() {
+    if (AudioManager* a = Audio()) a->BombAudio();
+    turnManagerInstantiated = false;
+    StopButtons();
+    GAMEPAUSED = false;
+    if (GameObject* b = playBoard.get()) b->SetActive(true);
+    if (SaveManager* s = SaveManager::instance()) s->Load();
+    ZK_INVOKE(EnableGameOverManager, 2.0f);
+}
+
+void GameManager::ShowTutorial() {
+    if (AudioManager* a = Audio()) a->BombAudio();
+    level = 0;
+    turnManagerInstantiated = false;
+    StopButtons();
+    GAMEPAUSED = false;
+    if (ScoreManager* s = ScoreManager::instance()) s->score = 0;
+    if (GameObject* b = playBoard.get()) b->SetActive(true);
+    if (BoardManager* bm = BoardManager::instance()) bm->BuildTutorial();
+    Trigger(menuAnimator, "MoveMenu");
+}
+
+void GameManager::GoNextLevel() {
+    if (GameObject* g = gameOverManager.get()) g->SetActive(true);
+    if (INFINITE || level <= 9) {
+        if (AudioManager* a = Audio()) {
+            a->StopWalkAudio();
+            a->BombAudio();
+        }
+        level += 1;
+        LevelVariables::GenerateLevelVars(level);
+        ACTIVECHARACTER = ObjectRef();
+        PlayerController::stamina += 50;
+        if (BoardManager* bm = BoardManager::instance()) bm->InstantiateNewLevel();
+        return;
+    }
+    world().LoadScene("LastScene");
+    LeaderBoardManager::UpdateMedal("zarvik.infinite");
+}
+
+void GameManager::PauseGame() {
+    if (AudioManager* a = Audio()) a->PlayMusic();
+    Trigger(menuAnimator, "MoveMenu");
+    GAMEPAUSED = true;
+}
+
+void GameManager::SaveGame() {
+    if (SaveManager* s = SaveManager::instance()) s->Save();
+}
+
+void GameManager::EnableGameOverManager() {
+    if (GameObject* g = gameOverManager.get()) g->SetActive(true);
+}
+
+void GameManager::MoreGames() {
+    auto& open = world().services().openUrl;
+    if (open) open(moreGamesString);
+    else DebugLogLine("Open " + moreGamesString);
+}
+
+void GameManager::RateTheGame() {
+    auto& open = world().services().openUrl;
+    if (open) open(rateTheGameString);
+    else DebugLogLine("Open " + rateTheGameString);
+}
+
+void GameManager::StartButtonImageChanger() {
+    bool cont = gameSavedToLoad || GAMESTART;
+    SetSprite(startButtonL, cont ? contLSp : startLSp);
+    SetSprite(startButtonR, cont ? contRSp : startRSp);
+}
+
+}  // namespace zarvik

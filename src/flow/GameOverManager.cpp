@@ -1,0 +1,173 @@
+#include "flow/GameOverManager.h"
+
+#include "board/BoardManager.h"
+#include "cards/CardBoardManager.h"
+#include "cards/CardController.h"
+#include "core/CellQuery.h"
+#include "core/Tags.h"
+#include "flow/GameManager.h"
+#include "flow/ScoreManager.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "player/PlayerController.h"
+#include "save/SaveManager.h"
+#include "ui/AudioManager.h"
+
+namespace zarvik {
+
+namespace {
+constexpr float kEndingDelay = 2.0f;  // the surrender or death animation plays out first
+
+void Trigger(const ComponentRef<Animator>& a, const char* name) {
+    if (Animator* x = a.get()) x->SetTrigger(name);
+}
+
+void ShowSprite(const ComponentRef<SpriteRenderer>& slot, const std::string& sprite) {
+    if (SpriteRenderer* s = slot.get()) s->sprite = sprite;
+}
+
+void SetInteractable(const ComponentRef<Button>& b, bool on) {
+    if (Button* x = b.get()) x->interactable = on;
+}
+
+// Shovel and shoes get him out of anything; a weapon only clears a character out of the way.
+bool OpensWayOut(const CardController& card, bool fourWalls) {
+    if (card.subject == CardSubject::shovel || card.subject == CardSubject::shoes) return true;
+    return !fourWalls && card.type == CardType::WeaponCard;
+}
+}  // namespace
+
+void GameOverManager::Start() {
+    player = ObjectRef(world().FindWithTag(Tags::Player));
+    directions = {};
+    ComponentRef<GameOverManager> self(this);
+    if (Button* b = mainMenuButton.get())
+        b->AddListener([self] {
+            if (GameOverManager* g = self.get()) g->GoToMainMenu();
+        });
+    if (Button* b = retryButton.get())
+        b->AddListener([self] {
+            if (GameOverManager* g = self.get()) g->RetryGame();
+        });
+}
+
+void GameOverManager::Update() {
+    if (!player) player = ObjectRef(world().FindWithTag(Tags::Player));
+    GameManager* gm = GameManager::instance();
+    if (!gm || !gm->GAMESTART || !player || gm->ACTIVECHARACTER.get() != player.get()) return;
+
+    player = ObjectRef(world().FindWithTag(Tags::Player));
+    if (TextLabel* s = scoreText.get()) s->text = std::to_string(ScoreManager::instance() ? ScoreManager::instance()->score : 0);
+    if (TextLabel* l = levelText.get()) l->text = std::to_string(gm->level);
+
+    GameObject* p = player.get();
+    if (!p || gm->ACTIVECHARACTER.get() != p) return;
+    CheckPrisonerGameOver();
+    // One ending per game: a prisoner who has just given up is not also killed.
+    if (gm->GAMESTART) CheckPlayerLifes();
+}
+
+void GameOverManager::CheckPrisonerGameOver() {
+    GameObject* p = player.get();
+    if (!p) return;
+    Cell c = CellOf(p->position());
+    if (CardBoardManager* hand = CardBoardManager::instance())
+        if (CardController* selected = hand->ACTIONCARD.get()) actionCardScript = selected;
+
+    directions = {Cell{c.x - 1, c.y}, Cell{c.x, c.y + 1}, Cell{c.x + 1, c.y}, Cell{c.x, c.y - 1}};
+    int characters = 0;
+    int walls = 0;
+    for (Cell d : directions) {
+        if (CellQuery(d, enemyMask) || CellQuery(d, alliedMask)) ++characters;
+        if (CellQuery(d, wallMask)) ++walls;
+    }
+    bool closedIn = characters + walls == 4;
+    if (closedIn && !HasWayOut(walls == 4)) {
+        Surrender();
+        return;
+    }
+    if (PlayerController::stamina <= 0) Surrender();
+}
+
+bool GameOverManager::HasWayOut(bool fourWalls) const {
+    if (const CardController* kept = actionCardScript.get(); kept && OpensWayOut(*kept, fourWalls)) return true;
+    if (const CardBoardManager* hand = CardBoardManager::instance())
+        for (const auto& ref : hand->cards)
+            if (const CardController* card = ref.get(); card && OpensWayOut(*card, fourWalls)) return true;
+    return false;
+}
+
+void GameOverManager::Surrender() {
+    if (GameObject* p = player.get())
+        if (auto* pc = p->GetComponent<PlayerController>()) pc->Surrend();
+    if (GameManager* gm = GameManager::instance()) gm->GAMESTART = false;
+    ZK_INVOKE(PrisonerGameOver, kEndingDelay);
+}
+
+void GameOverManager::CheckPlayerLifes() {
+    if (PlayerController::lifes > 0) return;
+    if (GameManager* gm = GameManager::instance()) gm->GAMESTART = false;
+    if (GameObject* p = player.get())
+        if (auto* pc = p->GetComponent<PlayerController>()) pc->Die();
+    ZK_INVOKE(DieGameOver, kEndingDelay);
+}
+
+void GameOverManager::PrisonerGameOver() {
+    ShowGameOver("prisoner", prisonerImageSp, prisonerSp, PlayerController::stamina <= 0);
+}
+
+void GameOverManager::DieGameOver() { ShowGameOver("died", diedImageSp, dieSp, false); }
+
+void GameOverManager::ShowGameOver(const char* endingName, const std::string& imageSp, const std::string& titleSp,
+                                   bool outOfStamina) {
+    if (AudioManager* a = AudioManager::instance()) {
+        a->StopWalkAudio();
+        a->PlayMusic();
+    }
+    ShowSprite(subTitle, outOfStamina ? staminaSp : governSp);
+    subtitle_ = outOfStamina ? "stamina" : "govern";
+    // No continue is offered for a game that is over.
+    if (SaveManager* s = SaveManager::instance()) s->ResetSaveManager();
+
+    if (GameObject* canvas = gameoverCanvas.get()) canvas->SetActive(true);
+    ShowSprite(vignette, imageSp);
+    ShowSprite(title, titleSp);
+    ending_ = endingName;
+
+    BoardManager* bm = BoardManager::instance();
+    if (bm) bm->gameObject().SetActive(false);
+    for (GameObject* wall : world().FindAllWithTag(Tags::Wall)) wall->SetActive(false);
+    Trigger(panelAnimator, "GameOverTrigger");
+    if (bm) bm->GameOverBoard();
+}
+
+void GameOverManager::GoToMainMenu() {
+    Trigger(panelAnimator, "GameOverTrigger");
+    Trigger(menuAnimator, "MoveMenu");
+    ending_.clear();
+    subtitle_.clear();
+}
+
+void GameOverManager::RetryGame() {
+    if (GameManager* gm = GameManager::instance()) gm->StartGame();
+    Trigger(panelAnimator, "GameOverTrigger");
+    if (AudioManager* a = AudioManager::instance()) a->StopMusic();
+    ending_.clear();
+    subtitle_.clear();
+}
+
+void GameOverManager::EnableButtons() {
+    SetInteractable(retryButton, true);
+    SetInteractable(mainMenuButton, true);
+}
+
+void GameOverManager::DisableButtons() {
+    SetInteractable(retryButton, false);
+    SetInteractable(mainMenuButton, false);
+}
+
+void GameOverManager::CloseCanvas() {
+    if (GameObject* canvas = gameoverCanvas.get()) canvas->SetActive(false);
+}
+
+}  // namespace zarvik

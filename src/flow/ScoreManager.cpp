@@ -1,0 +1,50 @@
+#include "flow/ScoreManager.h"
+
+#include <string>
+
+#include "core/Globals.h"
+#include "flow/GameManager.h"
+#include "ui/LeaderBoardManager.h"
+
+namespace zarvik {
+
+namespace {
+// Reads a record, or creates it with 0 on a first launch.
+int32_t LoadRecord(const char* key) {
+    PrefStore& prefs = Prefs();
+    if (prefs.HasKey(key)) return prefs.GetInt(key);
+    prefs.SetInt(key, 0);
+    return 0;
+}
+
+void Show(const ComponentRef<TextLabel>& label, int32_t value) {
+    if (TextLabel* l = label.get()) l->text = std::to_string(value);
+}
+}  // namespace
+
+void ScoreManager::Awake() {
+    if (!RegisterSingleton(this)) return;
+    bestScore = LoadRecord("BestScore");
+    bestLevel = LoadRecord("BestLevel");
+}
+
+void ScoreManager::AddScore(int32_t points) {
+    const GameManager* gm = GameManager::instance();
+    score = score + points + (gm ? gm->level : 0);
+    if (bestScore < score) {
+        bestScore = score;
+        Prefs().SetInt("BestScore", bestScore);
+    }
+    LeaderBoardManager::PostScore(score);
+}
+
+void ScoreManager::Update() {
+    if (const GameManager* gm = GameManager::instance(); gm && gm->level > bestLevel) {
+        bestLevel = gm->level;
+        Prefs().SetInt("BestLevel", bestLevel);
+    }
+    Show(bestLevelText, bestLevel);
+    Show(bestScoreText, bestScore);
+}
+
+}  // namespace zarvik

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+#include "core/Singleton.h"
+#include "platform/Component.h"
+#include "platform/ComponentRef.h"
+#include "platform/TextLabel.h"
+
+namespace zarvik {
+
+// The score of the game in progress and the two records kept across launches, the best score
+// ("BestScore") and the best level reached ("BestLevel"). Every award carries the current level
+// as a bonus, a new best is stored at once, and every new total goes to the leaderboard.
+class ScoreManager : public Component, public Singleton<ScoreManager> {
+public:
+    int32_t bestScore = 0;                                 // best score ever
+    int32_t score = 0;                                     // the game in progress; may go negative
+    int32_t bestLevel = 0;                                 // highest level ever reached
+    ComponentRef<TextLabel> bestLevelText, bestScoreText;  // the menu's record labels, may be none
+
+    void Awake() override;
+    void Update() override;  // the best level, the record labels
+
+    // Adds `points` plus the current level (negative awards too).
+    void AddScore(int32_t points);
+};
+
+}  // namespace zarvik

@@ -1,0 +1,54 @@
+#include "player/BodyController.h"
+
+#include "player/PlayerController.h"
+
+namespace zarvik {
+
+namespace {
+Vec3 Mirrored(Vec3 offset, float facing) { return {offset.x * facing, offset.y, offset.z}; }
+}  // namespace
+
+void BodyController::Start() { animator_.Set(gameObject().GetComponent<Animator>()); }
+
+std::string BodyController::WeaponSprite() const {
+    switch (PlayerController::ACTION) {
+        case CardSubject::knife: return knifeSp;
+        case CardSubject::baton: return batSp;
+        case CardSubject::gun: return gunSp;
+        case CardSubject::shotgun: return shotGunSp;
+        case CardSubject::rifle: return rifleSp;
+        case CardSubject::mine: return mineSp;
+        case CardSubject::bomb: return bombSp;
+        default: return "";
+    }
+}
+
+void BodyController::Update() {
+    GameObject& body = gameObject();
+    // A vertical aim or an idle prisoner keeps the last facing.
+    if (PlayerController::direction != Cell{}) {
+        float target = static_cast<float>(PlayerController::actionPosition.x);
+        if (body.position().x > target) body.transform.localScale = {-1, 1, 1};
+        else if (body.position().x < target) body.transform.localScale = {1, 1, 1};
+    }
+    float facing = body.transform.localScale.x < 0 ? -1.0f : 1.0f;
+
+    if (SpriteRenderer* gun = gunRend.get()) {
+        gun->sprite = WeaponSprite();
+        // The weapon stays in the hand on the side he faces.
+        GameObject& held = gun->gameObject();
+        if (&held != &body) {
+            held.SetPosition(body.position() + Mirrored(gunHoldOffset, facing));
+            held.transform.localScale = body.transform.localScale;
+        }
+    }
+
+    if (Animator* a = animator_.get()) a->SetBool("Aim", PlayerController::aiming);
+
+    if (PlayerController::shoot) {
+        if (gunExplosion) world().Instantiate(gunExplosion, body.position() + Mirrored(gunExplosionPos, facing));
+        PlayerController::shoot = false;
+    }
+}
+
+}  // namespace zarvik

@@ -1,0 +1,134 @@
+#pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "core/CardKinds.h"
+#include "core/Cell.h"
+#include "platform/Animator.h"
+#include "platform/Component.h"
+#include "platform/ComponentRef.h"
+#include "platform/Input.h"
+#include "platform/LayerMask.h"
+#include "platform/ParticleEffect.h"
+#include "platform/Template.h"
+#include "platform/Vec.h"
+
+namespace zarvik {
+
+class CardController;
+
+// The prisoner. Holds the player's game-wide state, lets him aim an action with one finger
+// gesture while it is his turn, and runs the chosen action frame by frame until it ends his
+// turn through EndAction.
+//
+// Per frame: the invisibility cloak, the stun stars, then (on his turn, alive, with stamina,
+// not paused, no action running) the aiming step, then one step of the running action.
+class PlayerController : public Component {
+public:
+    // --- The player's game-wide state -------------------------------------------------------
+    static inline int32_t lifes = 3;        // lives left, at most 3
+    static inline int32_t stamina = 100;    // 0 or less ends the game
+    static inline bool shieldOn = false;    // the next hit is absorbed
+    static inline int32_t invisible = 0;    // turn cycles of invisibility left
+    static inline CardSubject ACTION = CardSubject::walk;  // the action aimed or running
+    static inline bool STARTACTION = false;  // an action is running
+    static inline Cell playerStartPos{};     // his cell when the current aim began
+    static inline Cell actionPosition{};     // the target cell of the action
+    static inline Cell direction{};          // zero while unset, else one of the four steps
+    static inline bool aiming = false;       // a weapon aim is on screen
+    static inline bool shoot = false;        // one muzzle flash is wanted
+    static inline bool singleActionMade = false;  // the running supply action has granted its benefit
+
+    // Ends the running action and the player's turn: charges and spends the selected card,
+    // clears the aim, hands the turn on and stops the steps.
+    static void EndAction();
+    // Back to the values at launch (a new scene).
+    static void ResetStatics();
+
+    // --- Instance state ---------------------------------------------------------------------
+    bool LOCKED = false;  // held by a trap, the doctor or the bat: shows the stun stars
+    int32_t gridLength = 10;
+
+    // Configuration, set on the prisoner's template.
+    LayerMask gridLayer, enemyLayer, wallLayer, oilLayer, mineLayer, trapLayer, alliedLayer;
+    float multiplyTouchFactor = 1.0f;  // cells per world unit of finger travel
+    float playerSpeed = 4.0f;          // cells per second
+    std::vector<ObjectRef> cursors;    // aim markers on his row and column
+    std::vector<ObjectRef> jumpGrid;   // jump landing markers on the square around him
+    Template enemyExplosion, shovelExplosion;
+    Template bombTemplate, mineTemplate, trapTemplate, syringeEffect, allyTemplate;
+    ObjectRef invisibleTovel;  // shown while he is invisible
+    ObjectRef eyeCardFog;      // switched on by every supply benefit; goes off by itself
+    ComponentRef<ParticleEffect> starsParticles;  // stun stars
+    ComponentRef<ParticleEffect> hitParticles;    // a hit that costs a life
+    ComponentRef<Animator> animator;              // the body: "Run", "Die", "Surrend"
+
+    // The gesture and the path.
+    Touch touch{};
+    Vec2 touchStartPos{};
+    bool gridHitted = false;
+    Cell horMax{}, horMin{}, vertMax{}, vertMin{};
+    std::vector<Cell> positionsToNext;
+    int32_t positionIndex = 0;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+
+    // One hit: the shield takes it if it is up, else a life.
+    void ReceiveAttackFromEnemy();
+    void Die();
+    void Surrend();
+
+    // Aiming (run from the aiming step).
+    CardSubject CheckActionCard();
+    void CheckInput();
+    void RenderDirection(int cardDistance);
+    void CheckWallAndEnemiesBound(int maxDistance);
+    void ResetInput();
+    void CreatePositionsPathAndAction();
+
+    // Walking.
+    void WalkAction();
+    void CheckWhatIsBehindAndNext();
+
+    // Weapons and the jump.
+    void StabEnemy();
+    void UseBaton();
+    void ShootEnemy();
+    void LaunchBombOrMine(const Template& t);
+    void JumpAction(int cardBound);
+
+    // Supplies.
+    void MakeInvisible();
+    void AddLifes();
+    void AddStamina();
+    void AddShield();
+    void UseSyringe();
+    void UseShovel();
+
+    // The cells a jump of this reach may land on from his cell, x by x, y upward within x.
+    std::vector<Cell> JumpLandingCells(Cell s, int cardBound) const;
+
+private:
+    static inline ComponentRef<CardController> cardScript;  // the card whose action is aimed or run
+
+    void RunActionStep();
+    void KeepChildrenWithPlayer();
+    // The benefit half of a supply card: true once per action, in its first frame.
+    bool GrantBenefitOnce();
+    void SetRun(bool on);
+    Cell PlayerCell() const;
+    void CreateEffect(const Template& t, Vec3 at) const;
+    GameObject* EnemyOrAllyOn(Cell c) const;
+    static void ShowMarker(const ObjectRef& marker, bool show);
+
+    void CollectFollowers(const GameObject& o);
+
+    // Every object under him and where it sits relative to him.
+    std::vector<std::pair<ObjectRef, Vec3>> followers_;
+};
+
+}  // namespace zarvik

@@ -1,0 +1,193 @@
+#include "save/SaveManager.h"
+
+#include <string_view>
+#include <system_error>
+
+#include "board/BoardManager.h"
+#include "cards/CardBoardManager.h"
+#include "cards/CardController.h"
+#include "core/CellQuery.h"
+#include "core/Globals.h"
+#include "flow/GameManager.h"
+#include "flow/ScoreManager.h"
+#include "platform/AtomicFile.h"
+#include "player/PlayerController.h"
+#include "save/NrbfReader.h"
+#include "save/NrbfWriter.h"
+#include "save/ObjectKind.h"
+
+namespace zarvik {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<SavedCard> SavedCardOf(const CardController* card) {
+    if (!card) return std::nullopt;
+    return SavedCard{card->effectBound, card->staminaNumber, static_cast<int32_t>(card->type),
+                     static_cast<int32_t>(card->subject)};
+}
+
+fs::path WithSuffix(const fs::path& path, const char* suffix) {
+    fs::path p = path;
+    p += suffix;
+    return p;
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return !path.empty() && fs::exists(path, ec);
+}
+
+std::string_view AsText(const std::vector<uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace
+
+void SaveManager::Awake() {
+    if (!RegisterSingleton(this)) return;
+}
+
+fs::path SaveManager::SavePath() const {
+    const fs::path& dir = world().services().dataDir;
+    if (dir.empty()) return {};
+    return dir / kFileName;
+}
+
+void SaveManager::Save() {
+    const fs::path path = SavePath();
+    if (path.empty()) {
+        savedGameboard = CreateSavedGameboard();
+        return;
+    }
+    PrefStore& prefs = Prefs();
+    // Until the new file is complete the menu offers no continue.
+    prefs.SetInt(kSavedGameKey, 0);
+    savedGameboard = CreateSavedGameboard();
+    if (auto error = WriteDurably(path, NrbfWriter::Write(savedGameboard))) {
+        DebugLogLine("SaveFailed: " + *error);
+        return;
+    }
+    prefs.SetInt(kSavedGameKey, 1);
+    DebugLogLine("GameSaved");
+}
+
+std::optional<std::string> SaveManager::WriteDurably(const fs::path& path,
+                                                     const std::vector<uint8_t>& bytes) {
+    // Only a previous save that reads may replace the backup: a damaged one must not push out
+    // the last good copy.
+    if (Exists(path)) {
+        if (auto previous = AtomicFile::ReadAll(path, nullptr, NrbfReader::kMaxStreamBytes);
+            previous && NrbfReader::Read(*previous)) {
+            if (auto error = AtomicFile::Write(WithSuffix(path, kBackupSuffix), AsText(*previous)))
+                return error;
+        }
+    }
+    return AtomicFile::Write(path, AsText(bytes));
+}
+
+SaveManager::ReadAttempt SaveManager::ReadSave(const fs::path& path) {
+    ReadAttempt attempt;
+    const std::string name = path.filename().string();
+    if (!Exists(path)) {
+        attempt.error = name + " is missing";
+        return attempt;
+    }
+    std::string error;
+    auto bytes = AtomicFile::ReadAll(path, &error, NrbfReader::kMaxStreamBytes);
+    if (!bytes) {
+        attempt.error = error;
+        return attempt;
+    }
+    NrbfReadResult read = NrbfReader::Read(*bytes);
+    if (!read) {
+        attempt.error = name + " is not a saved board: " + read.error;
+        return attempt;
+    }
+    attempt.board = std::move(read.board);
+    return attempt;
+}
+
+void SaveManager::Load() {
+    const fs::path path = SavePath();
+    PrefStore& prefs = Prefs();
+    const bool claimed = prefs.HasKey(kSavedGameKey) && prefs.GetInt(kSavedGameKey) == 1;
+    if (!Exists(path)) {
+        if (claimed) RecoverFromBackup(path, std::string(kFileName) + " is missing");
+        return;
+    }
+    ReadAttempt attempt = ReadSave(path);
+    if (!attempt.board) {
+        if (claimed) {
+            RecoverFromBackup(path, attempt.error);
+        } else {
+            DebugLogLine("SaveUnreadable: " + attempt.error);
+        }
+        return;
+    }
+    savedGameboard = *attempt.board;
+    LoadSavedGameboard();
+}
+
+void SaveManager::RecoverFromBackup(const fs::path& path, const std::string& reason) {
+    std::string line = "SaveUnreadable: " + reason;
+    // The damaged file is the player's: it is kept aside, never overwritten by the next save.
+    if (Exists(path)) {
+        if (auto aside = AtomicFile::MoveAside(path, kBadSuffix))
+            line += "; kept as " + aside->filename().string();
+        else
+            line += "; could not move it aside";
+    }
+    ReadAttempt backup = path.empty() ? ReadAttempt{std::nullopt, "no data directory"}
+                                      : ReadSave(WithSuffix(path, kBackupSuffix));
+    if (backup.board) {
+        DebugLogLine(line + "; continuing from " + std::string(kFileName) + kBackupSuffix);
+        savedGameboard = *backup.board;
+        LoadSavedGameboard();
+        return;
+    }
+    // Nothing to continue: a new game rather than an empty board with no game running.
+    DebugLogLine(line + "; backup: " + backup.error + "; starting a new game");
+    if (GameManager* gm = GameManager::instance()) gm->StartGame();
+}
+
+void SaveManager::ResetSaveManager() {
+    Prefs().DeleteKey(kSavedGameKey);
+}
+
+SavedGameboard SaveManager::CreateSavedGameboard() const {
+    SavedGameboard record;
+    if (const GameManager* gm = GameManager::instance()) record.level = gm->level;
+    record.stamina = PlayerController::stamina;
+    record.lifes = PlayerController::lifes;
+    record.shield = PlayerController::shieldOn;
+    if (const ScoreManager* score = ScoreManager::instance()) record.points = score->score;
+    for (int x = 0; x < kSaveGrid; ++x) {
+        for (int y = 0; y < kSaveGrid; ++y) {
+            const Cell cell{x, y};
+            record.characters[x][y] = FindTypeOfObject(CellQuery(cell, charactersLayer));
+            record.world[x][y] = FindTypeOfObject(CellQuery(cell, worldLayer));
+        }
+    }
+    if (const CardBoardManager* hand = CardBoardManager::instance()) {
+        record.actionCard = SavedCardOf(hand->ACTIONCARD.get());
+        for (size_t slot = 0;
+             slot < static_cast<size_t>(kSaveHandSlots) && slot < hand->cards.size(); ++slot)
+            record.cards[slot] = SavedCardOf(hand->cards[slot].get());
+    }
+    return record;
+}
+
+void SaveManager::LoadSavedGameboard() {
+    if (GameManager* gm = GameManager::instance()) gm->level = savedGameboard.level;
+    if (ScoreManager* score = ScoreManager::instance()) score->score = savedGameboard.points;
+    if (BoardManager* board = BoardManager::instance()) board->LoadBoardAndStart(savedGameboard);
+    if (CardBoardManager* hand = CardBoardManager::instance()) hand->LoadCards(savedGameboard);
+}
+
+Objects SaveManager::FindTypeOfObject(const GameObject* object) {
+    return object ? KindOf(*object) : Objects::empty;
+}
+
+}  // namespace zarvik

@@ -1,0 +1,66 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "platform/Component.h"
+#include "platform/LayerMask.h"
+#include "save/SavedGameboard.h"
+
+namespace zarvik {
+
+class GameObject;
+
+// Writes the game in progress to one file after every turn cycle and rebuilds it when the
+// menu's continue is pressed. The preference key "SavedGame" tells whether a complete save
+// exists: 0 while one is being written, 1 once it is, absent when there is nothing to continue.
+//
+// A save never leaves the player without a readable file: the new one is written beside the
+// old one, flushed, and renamed over it, and the previous good save is kept as `.bak`. A save
+// that does not read when the key claims one falls back to the `.bak`, and failing that is moved
+// aside as `.bad` (never deleted) and a new game starts.
+class SaveManager : public Component, public Singleton<SaveManager> {
+  public:
+    static constexpr const char* kFileName = "SavedGameboard.zvk";
+    static constexpr const char* kBackupSuffix = ".bak";
+    static constexpr const char* kBadSuffix = ".bad";
+    static constexpr const char* kSavedGameKey = "SavedGame";
+
+    SavedGameboard savedGameboard;  // the last record written or read
+    LayerMask charactersLayer;      // prisoner, enemies, allies (and lit bombs)
+    LayerMask worldLayer;           // walls, monitor, card pickups, oil, traps, fog traps, mines
+
+    void Awake() override;
+
+    // Writes the game now. With no data directory the record is only kept in memory.
+    void Save();
+    // Reads the save and rebuilds the game from it.
+    void Load();
+    // Forgets the save: the key goes, the file stays.
+    void ResetSaveManager();
+
+    // The record of the game as it stands: both layers cell by cell, the prisoner, score, hand.
+    SavedGameboard CreateSavedGameboard() const;
+    // Level and score, then the board, then the hand, from `savedGameboard`.
+    void LoadSavedGameboard();
+    static Objects FindTypeOfObject(const GameObject* object);
+
+    // Where the save lives; empty without a data directory.
+    std::filesystem::path SavePath() const;
+
+  private:
+    struct ReadAttempt {
+        std::optional<SavedGameboard> board;
+        std::string error;  // why it did not read
+    };
+    static ReadAttempt ReadSave(const std::filesystem::path& path);
+    // The previous save becomes the backup if it reads, then the new bytes replace it.
+    static std::optional<std::string> WriteDurably(const std::filesystem::path& path,
+                                                   const std::vector<uint8_t>& bytes);
+    // The key claims a save that cannot be continued: the backup, else a new game.
+    void RecoverFromBackup(const std::filesystem::path& path, const std::string& reason);
+};
+
+}  // namespace zarvik

@@ -1,0 +1,120 @@
+#include <string>
+
+#include "cards/CardBoardManager.h"
+#include "cards/CardController.h"
+#include "core/Layers.h"
+#include "core/Tags.h"
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/World.h"
+#include "scenes/SceneParts.h"
+#include "scenes/SceneSettings.h"
+
+namespace zarvik {
+
+namespace {
+
+constexpr float kCardBox = 0.8f;
+constexpr int kBoardCardOrder = 2;  // above oil, below walls and characters
+constexpr float kRevealSeconds = 0.6f;
+constexpr float kRemovalSeconds = 1.0f;
+// The reach digit sits in the card's upper left corner, the cost in the lower right.
+constexpr Vec2 kDigitSize{0.3f, 0.3f};
+constexpr Vec2 kReachOffset{-0.27f, 0.27f};
+constexpr Vec2 kCostOffset{0.27f, -0.27f};
+constexpr Vec2 kSlotSize{0.95f, 0.95f};
+
+ComponentRef<SpriteRenderer> AddDigit(GameObject& card, const char* name, Vec2 offset) {
+    GameObject& o = card.world().CreateObject(name, card.position(), card.handle());
+    // No digit shows until the reveal draws one.
+    SpriteRenderer& r = o.AddComponent<SpriteRenderer>("", "Board", kBoardCardOrder + 1);
+    r.offset = offset;
+    r.size = kDigitSize;
+    return &r;
+}
+
+void AddCardAnimator(GameObject& o, CardController& card) {
+    Animator& a = o.AddComponent<Animator>();
+    a.AddState("OnBoard");
+    a.AddState("Reveal", kRevealSeconds, false, "Shown");
+    a.AddState("Shown");
+    a.AddState("Removal", kRemovalSeconds, false, "");
+    a.AddTriggerTransition("OnBoard", "ShowCard", "Reveal");
+    a.AddTriggerTransition("", "DestroyCard", "Removal");
+    // The clip's events drive the card: the back of its kind, the face with its values, the
+    // benefit sound, and at the end the flight into the hand. The card and its animator live
+    // on the same object, so the card outlives every call.
+    CardController* c = &card;
+    a.AddEvent("Reveal", 0.0f, "ChangeCardBackImage", [c] { c->ChangeCardBackImage(); });
+    a.AddEvent("Reveal", 0.3f, "MakeTheCard", [c] { c->MakeTheCard(); });
+    a.AddEvent("Reveal", 0.35f, "AudioCard", [c] { c->AudioCard(); });
+    a.AddEvent("Reveal", kRevealSeconds, "TakeTheCard", [c] { c->TakeTheCard(); });
+}
+
+void BuildCard(GameObject& o, CardType type) {
+    o.tag = Tags::Card;
+    o.layer = Layers::Card;
+    o.collider = Collider::Box({kCardBox, kCardBox}, true);
+    const char* back = type == CardType::EyeCard ? "card_back_eye" : "card_back_weapon";
+    // The main picture first: the card takes its object's first picture display.
+    o.AddComponent<SpriteRenderer>(back, "Board", kBoardCardOrder);
+
+    CardController& c = o.AddComponent<CardController>();
+    c.type = type;
+    c.knife = "card_face_knife";
+    c.baton = "card_face_baton";
+    c.gun = "card_face_gun";
+    c.shotgun = "card_face_shotgun";
+    c.rifle = "card_face_rifle";
+    c.mine = "card_face_mine";
+    c.bomb = "card_face_bomb";
+    c.cam = "card_face_cam";
+    c.heart = "card_face_heart";
+    c.potion = "card_face_potion";
+    c.shield = "card_face_shield";
+    c.syringe = "card_face_syringe";
+    c.shovel = "card_face_shovel";
+    c.shoes = "card_face_shoes";
+    c.weaponCard = "card_back_weapon";
+    c.eyeCard = "card_back_eye";
+    for (size_t i = 0; i < c.numbers.size(); ++i) c.numbers[i] = "digit_" + std::to_string(i);
+    c.cardSpeed = SceneSettings::cardSpeed;
+    if (type == CardType::EyeCard) c.staminaNumber = SceneSettings::potionStaminaCost;
+    c.boundRenderer = AddDigit(o, "ReachDigit", kReachOffset);
+    c.staminaRenderer = AddDigit(o, "CostDigit", kCostOffset);
+    AddCardAnimator(o, c);
+}
+
+void AddSlotFrame(World& w, GameObject& hand, const char* name, Vec3 at, const char* sprite) {
+    GameObject& o = w.CreateObject(name, at, hand.handle());
+    SpriteRenderer& r = o.AddComponent<SpriteRenderer>(sprite, "CardBoard", 0);
+    r.size = kSlotSize;
+}
+
+}  // namespace
+
+void AddCardTemplates(SceneTemplates& t) {
+    t.weaponCard = {"WeaponCard", [](GameObject& o) { BuildCard(o, CardType::WeaponCard); }};
+    t.eyeCard = {"EyeCard", [](GameObject& o) { BuildCard(o, CardType::EyeCard); }};
+}
+
+void BuildCardPart(World& w, SceneRefs& r) {
+    GameObject& o = w.CreateObject("Hand");
+    // Switched off while its fields are set, as a scene editor holds them, then woken.
+    o.SetActive(false);
+    CardBoardManager& hand = o.AddComponent<CardBoardManager>();
+    hand.MAXCARDS = SceneSettings::MAXCARDS;
+    hand.slots.assign(std::begin(SceneSettings::handSlots), std::end(SceneSettings::handSlots));
+    hand.actionCardSlot = SceneSettings::actionCardSlot;
+    hand.cardMask = LayerSets::card;
+    hand.eyecard = Templates().eyeCard;
+    hand.weaponCard = Templates().weaponCard;
+    for (size_t i = 0; i < hand.slots.size(); ++i)
+        AddSlotFrame(w, o, ("HandSlot" + std::to_string(i)).c_str(), hand.slots[i], "hand_slot");
+    AddSlotFrame(w, o, "ActionCardSlot", hand.actionCardSlot, "hand_slot_selected");
+    r.hand = &o;
+    o.SetActive(true);
+}
+
+}  // namespace zarvik

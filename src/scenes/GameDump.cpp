@@ -1,0 +1,119 @@
+#include "scenes/GameDump.h"
+
+#include "board/TeleTvSuppliesAndDoor.h"
+#include "cards/CardBoardManager.h"
+#include "cards/CardController.h"
+#include "core/Tags.h"
+#include "enemies/EnemyLocker.h"
+#include "flow/GameManager.h"
+#include "flow/GameOverManager.h"
+#include "flow/ScoreManager.h"
+#include "platform/Services.h"
+#include "platform/World.h"
+#include "player/PlayerController.h"
+#include "save/ObjectKind.h"
+#include "save/SavedGameboard.h"
+#include "ui/TutorialManager.h"
+#include "scenes/GameQueries.h"
+#include "scenes/MainScene.h"
+
+namespace zarvik {
+
+using nlohmann::ordered_json;
+
+namespace {
+bool IsBoardTag(const std::string& tag) {
+    for (const char* t : {Tags::Player, Tags::Enemy, Tags::Allied, Tags::Bomb, Tags::Mine, Tags::Wall, Tags::Card,
+                          Tags::OilStain, Tags::Trap, Tags::FogTrap})
+        if (tag == t) return true;
+    return false;
+}
+
+ordered_json CardJson(const CardController* c) {
+    if (!c) return nullptr;
+    ordered_json j;
+    j["slot"] = c->slot;
+    j["type"] = CardTypeName(c->type);
+    j["subject"] = CardSubjectName(c->subject);
+    j["effectBound"] = c->effectBound;
+    j["staminaNumber"] = c->staminaNumber;
+    j["flying"] = c->moveCardInPosition || c->revealing();
+    return j;
+}
+
+std::string KindName(const GameObject& o) { return ObjectsName(KindOf(o)); }
+
+template <class T>
+T* FromRef(const ObjectRef& r) {
+    GameObject* o = r.get();
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+ordered_json GameDump::Make(const World& w) {
+    const GameManager* gm = GameManager::instance();
+    ordered_json j;
+    j["level"] = gm ? gm->level : 0;
+    ScoreManager* sm = ScoreManager::instance();
+    j["score"] = sm ? sm->score : 0;
+    j["lifes"] = PlayerController::lifes;
+    j["stamina"] = PlayerController::stamina;
+    j["shield"] = PlayerController::shieldOn;
+    j["invisible"] = PlayerController::invisible;
+    j["holdPlayer"] = gm ? gm->holdPlayer : 0;
+    j["gameStart"] = gm && gm->GAMESTART;
+    j["gamePaused"] = gm && gm->GAMEPAUSED;
+    j["infinite"] = gm && gm->INFINITE;
+    j["frame"] = w.time().frameCount;
+    GameObject* active = gm ? gm->ACTIVECHARACTER.get() : nullptr;
+    j["activeCharacter"] = active ? ordered_json(KindName(*active)) : ordered_json(nullptr);
+
+    CardBoardManager* hand = CardBoardManager::instance();
+    ordered_json cards = ordered_json::array();
+    if (hand)
+        for (auto& c : hand->cards) cards.push_back(CardJson(c.get()));
+    j["hand"] = cards;
+    j["actionCard"] = hand ? CardJson(hand->ACTIONCARD.get()) : ordered_json(nullptr);
+
+    ordered_json objects = ordered_json::array();
+    for (GameObject* o : w.Objects()) {
+        if (!o->activeInHierarchy() || !IsBoardTag(o->tag)) continue;
+        if (o->tag == Tags::Card)
+            if (auto* c = o->GetComponent<CardController>(); c && c->slot != -1) continue;  // in the hand
+        ordered_json e;
+        e["kind"] = KindName(*o);
+        e["tag"] = o->tag;
+        Cell c = CellOf(o->position());
+        e["x"] = c.x;
+        e["y"] = c.y;
+        if (o->tag == Tags::Enemy || o->tag == Tags::Allied)
+            if (auto* l = o->GetComponent<EnemyLocker>()) e["lockedTurns"] = l->lockedTurns;
+        objects.push_back(e);
+    }
+    j["objects"] = objects;
+    j["cycle"] = gm ? gm->cyclesStarted : 0;
+    TeleTvSuppliesAndDoor* tv = TeleTvSuppliesAndDoor::instance();
+    j["doorOpen"] = tv && tv->becomeDoor;
+    ordered_json turns = ordered_json::array();
+    if (gm)
+        for (auto& r : gm->characters) turns.push_back(r ? KindName(*r.get()) : std::string("gone"));
+    j["turnList"] = turns;
+    j["turnIndex"] = gm ? gm->turnIndex : 0;
+    ordered_json log = ordered_json::array();
+    for (auto& line : w.services().log.lines()) log.push_back(line);
+    j["log"] = log;
+
+    j["screen"] = GameQueries::Screen(w);
+    auto* go = FromRef<GameOverManager>(MainSceneRefs().gameOverManager);
+    j["ending"] = go && !go->ending().empty() ? ordered_json(go->ending()) : ordered_json(nullptr);
+    j["subtitle"] = go && !go->subtitle().empty() ? ordered_json(go->subtitle()) : ordered_json(nullptr);
+    auto* tut = FromRef<TutorialManager>(MainSceneRefs().tutorialOverlay);
+    bool inTutorial = gm && gm->SHOWTUTORIAL && tut && tut->gameObject().activeInHierarchy();
+    j["tutorialStep"] = inTutorial ? ordered_json(tut->tutIndex()) : ordered_json(nullptr);
+    return j;
+}
+
+std::string GameDump::Text(const World& w) { return Make(w).dump(2) + "\n"; }
+
+}  // namespace zarvik

@@ -1,0 +1,59 @@
+#include "scenes/GameQueries.h"
+
+#include <map>
+
+#include "cards/CardBoardManager.h"
+#include "core/Tags.h"
+#include "flow/GameManager.h"
+#include "flow/GameOverManager.h"
+#include "scenes/MainScene.h"
+#include "ui/IntroManager.h"
+#include "player/PlayerController.h"
+
+namespace zarvik {
+
+bool GameQueries::PlayerMayAim() {
+    GameManager* gm = GameManager::instance();
+    if (!gm) return false;
+    GameObject* p = World::current().FindWithTag(Tags::Player);
+    return p && gm->ACTIVECHARACTER.get() == p && !gm->GAMEPAUSED && !PlayerController::STARTACTION &&
+           PlayerController::lifes > 0 && PlayerController::stamina > 0;
+}
+
+std::optional<Vec2> GameQueries::SlotPoint(int slot) {
+    CardBoardManager* h = CardBoardManager::instance();
+    if (!h) return std::nullopt;
+    if (slot == 5) return h->actionCardSlot.xy();
+    if (slot < 0 || slot >= static_cast<int>(h->slots.size())) return std::nullopt;
+    return h->slots[static_cast<size_t>(slot)].xy();
+}
+
+Button* GameQueries::FindButton(const World& w, const std::string& name) {
+    static const std::map<std::string, std::string> objects = {
+        {"start", "StartButtonL"},  {"pause", "PauseButton"},         {"tips", "TipsButton"},
+        {"close-tips", "CloseTipsButton"}, {"retry", "RetryButton"}, {"main-menu", "MainMenuButton"},
+        {"restart", "RestartButton"}, {"close-intro", "CloseIntroButton"},
+    };
+    auto it = objects.find(name);
+    if (it == objects.end()) return nullptr;
+    GameObject* o = w.FindByName(it->second);
+    return o ? o->GetComponent<Button>() : nullptr;
+}
+
+std::string GameQueries::Screen(const World& w) {
+    if (w.sceneName() == "LastScene") return "ending";
+    if (GameObject* intro = w.FindByName("IntroPanel"); intro && intro->activeInHierarchy() && intro->GetComponent<IntroManager>())
+        return "intro";
+    GameObject* goObj = MainSceneRefs().gameOverManager.get();
+    if (auto* g = goObj ? goObj->GetComponent<GameOverManager>() : nullptr; g && !g->ending().empty()) return "gameOver";
+    const GameManager* gm = GameManager::instance();
+    if (!gm) return "menu";
+    if (gm->GAMESTART && gm->GAMEPAUSED) return "paused";
+    if (gm->GAMESTART && gm->SHOWTUTORIAL) return "tutorial";
+    if (gm->GAMESTART) return "board";
+    return "menu";
+}
+
+bool GameQueries::Tappable(const Button* b) { return b && b->gameObject().activeInHierarchy() && b->interactable; }
+
+}  // namespace zarvik

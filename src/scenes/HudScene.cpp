@@ -1,0 +1,459 @@
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/Layers.h"
+#include "core/SoundLibrary.h"
+#include "flow/GameOverManager.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/Button.h"
+#include "platform/GameObject.h"
+#include "platform/ParticleEffect.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TextLabel.h"
+#include "platform/World.h"
+#include "save/SaveManager.h"
+#include "scenes/SceneParts.h"
+#include "scenes/SceneTemplates.h"
+#include "ui/IntroManager.h"
+#include "ui/LastSceneController.h"
+#include "ui/StatsBarController.h"
+#include "ui/TipsBoardController.h"
+#include "ui/TutorialManager.h"
+#include "ui/ZeppelinController.h"
+#include "ui/ZeppelinSpawner.h"
+
+namespace zarvik {
+
+namespace {
+
+// The logical screen is 540 x 960. The board's top edge is at about y 161 and its bottom edge at
+// about y 701; the hand lies below it (cards at about y 782..826). The stats bar keeps above the
+// board so that its buttons never take a touch meant for the board.
+constexpr float kScreenW = 540;
+constexpr float kScreenH = 960;
+constexpr float kStatsBarH = 150;
+
+// Draw orders within the "UI" layer, back to front.
+constexpr int kStatsOrder = 10;
+constexpr int kTipsOrder = 40;
+constexpr int kTutorialOrder = 50;
+constexpr int kGameOverOrder = 60;
+constexpr int kIntroOrder = 90;
+constexpr int kAirshipOrder = 20;  // in the "Effects" layer, over the board
+
+// The tips board: its panel scrolls between these heights above its resting place.
+constexpr Vec3 kTipsBoardAt{4.5f, 4.5f, 0.0f};
+constexpr float kTipsYMin = 0.0f;
+constexpr float kTipsYMax = 3.5f;
+constexpr float kTipsFirstLine = 4.4f;  // height of the heading above the panel's centre
+constexpr float kTipsLineStep = 0.6f;
+
+// The airships cross the sky over the board's upper rows, entering just off either side.
+constexpr Vec3 kAirshipLane{0.0f, 7.8f, 0.0f};
+constexpr float kAirshipXMin = -1.5f;
+constexpr float kAirshipXMax = 10.5f;
+constexpr int kAirshipInterval = 30;
+constexpr float kAirshipSpeed = 0.9f;
+constexpr float kAirshipDuration = 16.0f;
+
+constexpr float kSlideSeconds = 0.5f;
+constexpr float kEndingTiltAt = 2.0f;  // seconds into the ending before the bomb goes off
+
+constexpr Color kCaptionColour{0.85f, 0.8f, 0.6f, 1};
+
+SpriteRenderer& ScreenPicture(GameObject& o, const char* sprite, UiRect rect, int order) {
+    SpriteRenderer& s = o.AddComponent<SpriteRenderer>(sprite, "UI", order);
+    s.screenSpace = true;
+    s.rect = rect;
+    return s;
+}
+
+GameObject& Child(World& w, GameObject& parent, const char* name, Vec3 at = {}) {
+    return w.CreateObject(name, at, parent.handle());
+}
+
+TextLabel& Label(World& w, GameObject& parent, const char* name, const std::string& text, UiRect rect, float size,
+                 int order) {
+    TextLabel& l = Child(w, parent, name).AddComponent<TextLabel>(text, rect, size);
+    l.sortingOrder = order;
+    return l;
+}
+
+Button& MakeButton(World& w, GameObject& parent, const char* name, const char* label, UiRect rect) {
+    return Child(w, parent, name).AddComponent<Button>(label, rect);
+}
+
+// ---- Stats bar -------------------------------------------------------------------------------
+
+void BuildStatsBar(World& w, SceneRefs& r) {
+    GameObject& bar = w.CreateObject("StatsBar");
+    ScreenPicture(bar, "stats_bar", {0, 0, kScreenW, kStatsBarH}, kStatsOrder);
+
+    std::array<ComponentRef<SpriteRenderer>, 3> hearts;
+    for (size_t i = 0; i < hearts.size(); ++i) {
+        std::string name = "Heart" + std::to_string(i);
+        GameObject& h = Child(w, bar, name.c_str());
+        hearts[i] = &ScreenPicture(h, "heart_on", {16 + 44 * static_cast<float>(i), 14, 40, 40}, kStatsOrder + 1);
+    }
+    SpriteRenderer& shield = ScreenPicture(Child(w, bar, "Shield"), "shield_off", {152, 14, 40, 40}, kStatsOrder + 1);
+
+    auto caption = [&](const char* name, const char* text, UiRect rect) {
+        TextLabel& l = Label(w, bar, name, text, rect, 14, kStatsOrder + 1);
+        l.color = kCaptionColour;
+    };
+    caption("LevelCaption", "LEVEL", {200, 8, 90, 20});
+    caption("StaminaCaption", "STAMINA", {290, 8, 110, 20});
+    caption("ScoreCaption", "SCORE", {400, 8, 130, 20});
+    TextLabel& level = Label(w, bar, "LevelText", "1", {200, 28, 90, 36}, 28, kStatsOrder + 1);
+    TextLabel& stamina = Label(w, bar, "StaminaText", "100", {290, 28, 110, 36}, 28, kStatsOrder + 1);
+    TextLabel& score = Label(w, bar, "ScoreText", "0", {400, 28, 130, 36}, 28, kStatsOrder + 1);
+    TextLabel& action = Label(w, bar, "ActionText", "WALK", {140, 94, 260, 46}, 26, kStatsOrder + 1);
+
+    Button& pause = MakeButton(w, bar, "PauseButton", "PAUSE", {16, 92, 110, 50});
+    Button& tips = MakeButton(w, bar, "TipsButton", "TIPS", {414, 92, 110, 50});
+
+    // Off while its fields are set, as the scene editor holds them, then woken.
+    bar.SetActive(false);
+    StatsBarController& s = bar.AddComponent<StatsBarController>();
+    s.lifes = hearts;
+    s.shield = &shield;
+    s.heartOn = "heart_on";
+    s.heartOff = "heart_off";
+    s.shieldOn = "shield_on";
+    s.shieldOff = "shield_off";
+    s.levelText = &level;
+    s.staminaText = &stamina;
+    s.scoreText = &score;
+    s.actionText = &action;
+    s.pauseButton = &pause;
+    s.tipsButton = &tips;
+    bar.SetActive(true);
+
+    r.statsBar = &bar;
+    r.pauseButton = &pause;
+    r.tipsButton = &tips;
+}
+
+// ---- Tips board ------------------------------------------------------------------------------
+
+// One line per card, in the words of the stats bar's action names.
+const std::vector<std::string>& TipLines() {
+    static const std::vector<std::string> lines = {
+        "HOW TO PLAY",
+        "WALK: slide on the board, 1 stamina a cell",
+        "Every card costs stamina when it is used",
+        "No enemy left: rest in front of the EXIT",
+        "WEAPON CARDS",
+        "KNIFE: stab the enemy next to you",
+        "STUN: the baton locks an enemy for 2 turns",
+        "GUN: shoot the first enemy in line, short reach",
+        "SHOTGUN: shoot the first enemy in line",
+        "RIFLE: shoot the first enemy in line, far",
+        "MINE: lay a mine that blows under a foot",
+        "GRENADE: throw a bomb that blasts 3 x 3",
+        "EYE CARDS",
+        "HIDE: the guards lose you for 3 turns",
+        "LIFE: one more heart, 3 at most",
+        "STAMINA: 11 more stamina",
+        "SHIELD: the next hit is absorbed",
+        "BRAINWASH: the syringe turns an enemy ally",
+        "SHOVEL: dig through a wall, or dig a trap",
+        "JUMP: tap a free cell around you to land",
+    };
+    return lines;
+}
+
+void BuildTipsBoard(World& w, SceneRefs& r) {
+    GameObject& board = w.CreateObject("TipsBoard", kTipsBoardAt);
+    GameObject& panel = Child(w, board, "TipsPanel", kTipsBoardAt);
+    SpriteRenderer& bg = panel.AddComponent<SpriteRenderer>("tips_panel", "UI", kTipsOrder);
+    bg.size = {9.6f, 14.0f};
+    float y = kTipsFirstLine;
+    for (const std::string& line : TipLines()) {
+        GameObject& o = Child(w, panel, "TipLine", kTipsBoardAt + Vec3{0, y, 0});
+        bool heading = line.find(':') == std::string::npos;
+        TextLabel& l = o.AddComponent<TextLabel>(line, UiRect{}, heading ? 22.0f : 17.0f);
+        l.worldSpace = true;
+        l.sortingOrder = kTipsOrder + 1;
+        if (heading) l.color = kCaptionColour;
+        y -= kTipsLineStep;
+    }
+    Button& close = MakeButton(w, panel, "CloseTipsButton", "CLOSE", {170, 870, 200, 70});
+    TipsBoardController& tips = panel.AddComponent<TipsBoardController>();
+    tips.tipsTransform = &panel;
+    tips.yMin = kTipsYMin;
+    tips.yMax = kTipsYMax;
+    panel.SetActive(false);
+
+    // "TipsOn" slides the panel in and out; the panel (and its scrolling) is on only while shown.
+    Animator& a = board.AddComponent<Animator>();
+    ObjectRef panelRef(&panel);
+    auto show = [panelRef](bool on) {
+        return [panelRef, on] {
+            if (GameObject* p = panelRef.get()) p->SetActive(on);
+        };
+    };
+    a.AddState("Hidden");
+    a.AddState("SlideIn", kSlideSeconds, false, "Shown");
+    a.AddState("Shown");
+    a.AddState("SlideOut", kSlideSeconds, false, "Hidden");
+    a.AddEvent("SlideIn", 0.0f, "ShowPanel", show(true));
+    a.AddEvent("SlideOut", kSlideSeconds, "HidePanel", show(false));
+    a.AddBoolTransition("Hidden", "TipsOn", true, "SlideIn");
+    a.AddBoolTransition("SlideOut", "TipsOn", true, "SlideIn");
+    a.AddBoolTransition("Shown", "TipsOn", false, "SlideOut");
+    a.AddBoolTransition("SlideIn", "TipsOn", false, "SlideOut");
+
+    if (auto* s = r.statsBar->GetComponent<StatsBarController>()) {
+        s->closeTipsButton = &close;
+        s->tipsAnimator = &a;
+    }
+    r.closeTipsButton = &close;
+}
+
+// ---- Game-over panel -------------------------------------------------------------------------
+
+void BuildGameOverPanel(World& w, SceneRefs& r) {
+    GameObject& panel = w.CreateObject("GameOverPanel");
+    panel.SetActive(false);  // the game controller switches it on once a game is under way
+
+    GameObject& canvas = Child(w, panel, "GameOverCanvas");
+    ScreenPicture(canvas, "gameover_panel", {20, 160, 500, 640}, kGameOverOrder);
+    SpriteRenderer& vignette = ScreenPicture(Child(w, canvas, "Vignette"), "gameover_prisoner", {40, 175, 460, 290},
+                                             kGameOverOrder + 1);
+    SpriteRenderer& title = ScreenPicture(Child(w, canvas, "Title"), "title_prisoner", {70, 475, 400, 70},
+                                          kGameOverOrder + 1);
+    SpriteRenderer& subTitle = ScreenPicture(Child(w, canvas, "SubTitle"), "subtitle_govern", {70, 548, 400, 46},
+                                             kGameOverOrder + 1);
+    Label(w, canvas, "ScoreCaption", "SCORE", {70, 604, 200, 24}, 16, kGameOverOrder + 1).color = kCaptionColour;
+    Label(w, canvas, "LevelCaption", "LEVEL", {270, 604, 200, 24}, 16, kGameOverOrder + 1).color = kCaptionColour;
+    TextLabel& score = Label(w, canvas, "GameOverScore", "0", {70, 628, 200, 44}, 32, kGameOverOrder + 1);
+    TextLabel& level = Label(w, canvas, "GameOverLevel", "1", {270, 628, 200, 44}, 32, kGameOverOrder + 1);
+    Button& retry = MakeButton(w, canvas, "RetryButton", "RETRY", {60, 696, 200, 80});
+    Button& mainMenu = MakeButton(w, canvas, "MainMenuButton", "MENU", {280, 696, 200, 80});
+    retry.interactable = false;  // the slide-in makes them pressable
+    mainMenu.interactable = false;
+    canvas.SetActive(false);
+
+    GameOverManager& g = panel.AddComponent<GameOverManager>();
+    g.enemyMask = LayerSets::enemy;
+    g.wallMask = LayerSets::wall;
+    g.alliedMask = LayerSets::allied;
+    g.vignette = &vignette;
+    g.title = &title;
+    g.subTitle = &subTitle;
+    g.dieSp = "title_died";
+    g.prisonerSp = "title_prisoner";
+    g.prisonerImageSp = "gameover_prisoner";
+    g.diedImageSp = "gameover_died";
+    g.staminaSp = "subtitle_stamina";
+    g.governSp = "subtitle_govern";
+    g.scoreText = &score;
+    g.levelText = &level;
+    g.retryButton = &retry;
+    g.mainMenuButton = &mainMenu;
+    g.gameoverCanvas = &canvas;
+    if (GameObject* menu = r.menu.get()) g.menuAnimator = menu->GetComponent<Animator>();
+
+    // Each "GameOverTrigger" slides the panel in or out; the buttons work only while it rests shown.
+    Animator& a = panel.AddComponent<Animator>();
+    g.panelAnimator = &a;
+    ComponentRef<GameOverManager> gref(&g);
+    auto call = [gref](void (GameOverManager::*op)()) {
+        return [gref, op] {
+            if (GameOverManager* m = gref.get()) (m->*op)();
+        };
+    };
+    a.AddState("Hidden");
+    a.AddState("SlideIn", kSlideSeconds, false, "Shown");
+    a.AddState("Shown");
+    a.AddState("SlideOut", kSlideSeconds, false, "Hidden");
+    a.AddEvent("SlideIn", 0.0f, "DisableButtons", call(&GameOverManager::DisableButtons));
+    a.AddEvent("SlideIn", kSlideSeconds, "EnableButtons", call(&GameOverManager::EnableButtons));
+    a.AddEvent("SlideOut", 0.0f, "DisableButtons", call(&GameOverManager::DisableButtons));
+    a.AddEvent("SlideOut", kSlideSeconds, "CloseCanvas", call(&GameOverManager::CloseCanvas));
+    a.AddTriggerTransition("Hidden", "GameOverTrigger", "SlideIn");
+    a.AddTriggerTransition("Shown", "GameOverTrigger", "SlideOut");
+
+    r.gameOverManager = &panel;
+}
+
+// ---- Tutorial overlay ------------------------------------------------------------------------
+
+void BuildTutorialOverlay(World& w, SceneRefs& r) {
+    GameObject& overlay = w.CreateObject("TutorialOverlay");
+    overlay.SetActive(false);  // the tutorial board switches it on
+
+    // The banner sits between the board and the hand, where it hides neither.
+    ScreenPicture(Child(w, overlay, "TutorialBannerPanel"), "tutorial_banner", {6, 702, 528, 78}, kTutorialOrder);
+    TextLabel& banner = Label(w, overlay, "TutorialBanner", "", {10, 704, 520, 74}, 17, kTutorialOrder + 1);
+    // Points at the cell the second step asks for.
+    GameObject& target = Child(w, overlay, "TutorialTarget", {2, 2, 0});
+    target.AddComponent<SpriteRenderer>("cursor_walk", "Effects", kTutorialOrder);
+    target.SetActive(false);
+
+    TutorialManager& t = overlay.AddComponent<TutorialManager>();
+    t.weaponCardTemplate = Templates().weaponCard;
+    t.bannerText = &banner;
+    t.tipsButton = r.tipsButton;
+    t.menuButton = r.pauseButton;
+
+    // Each "NextTutorial" moves the overlay on by one step.
+    Animator& a = overlay.AddComponent<Animator>();
+    a.AddState("Waiting");
+    const char* steps[] = {"Step0", "Step1", "Step2", "Step3", "Step4", "Step5", "Step6"};
+    std::string from = "Waiting";
+    for (const char* s : steps) {
+        a.AddState(s);
+        a.AddTriggerTransition(from, "NextTutorial", s);
+        from = s;
+    }
+    ObjectRef targetRef(&target);
+    auto mark = [targetRef](bool on) {
+        return [targetRef, on] {
+            if (GameObject* m = targetRef.get()) m->SetActive(on);
+        };
+    };
+    a.AddEvent("Step1", 0.0f, "ShowTarget", mark(true));
+    a.AddEvent("Step2", 0.0f, "HideTarget", mark(false));
+
+    r.tutorialOverlay = &overlay;
+}
+
+// ---- Intro -----------------------------------------------------------------------------------
+
+void BuildIntro(World& w) {
+    GameObject& intro = w.CreateObject("IntroPanel");
+    ScreenPicture(intro, "intro", {0, 0, kScreenW, kScreenH}, kIntroOrder);
+    const char* story[] = {
+        "Mr. Smith is locked up for a job he never pulled.",
+        "Ten floors of guards, dogs and locked doors",
+        "stand between him and the street.",
+        "Every step costs stamina. Every card counts.",
+        "Get him out.",
+    };
+    float y = 520;
+    for (const char* line : story) {
+        Label(w, intro, "IntroLine", line, {20, y, 500, 40}, 20, kIntroOrder + 1);
+        y += 44;
+    }
+    Button& close = MakeButton(w, intro, "CloseIntroButton", "CLOSE", {170, 820, 200, 80});
+    intro.SetActive(false);
+    IntroManager& m = intro.AddComponent<IntroManager>();
+    m.closeBtn = &close;
+    intro.SetActive(true);
+}
+
+// ---- Airships --------------------------------------------------------------------------------
+
+void BuildAirshipSpawner(World& w) {
+    GameObject& o = w.CreateObject("ZeppelinSpawner", kAirshipLane);
+    ZeppelinSpawner& s = o.AddComponent<ZeppelinSpawner>();
+    s.zeppelinTemplate = Templates().zeppelin;
+    s.secToSpawn = kAirshipInterval;
+    s.xMin = kAirshipXMin;
+    s.xMax = kAirshipXMax;
+}
+
+const std::vector<std::string>& AirshipPhrases() {
+    static const std::vector<std::string> phrases = {
+        "THE WALLS HAVE EARS",
+        "LIGHTS OUT AT TEN",
+        "NOBODY LEAVES THE YARD",
+        "KEEP YOUR HEAD DOWN",
+        "THE GUARDS CHANGE AT DAWN",
+        "DIG DEEP, RUN FAST",
+        "ONE DOOR. ONE CHANCE.",
+        "THE STREET IS CLOSER THAN YOU THINK",
+        "STAY IN YOUR CELL",
+        "TRUST NO ONE IN STRIPES",
+    };
+    return phrases;
+}
+
+}  // namespace
+
+void AddAmbienceTemplates(SceneTemplates& t) {
+    t.zeppelin = {"Zeppelin", [](GameObject& o) {
+                      // The banner hangs under the airship: the picture is drawn above the object's centre.
+                      SpriteRenderer& ship = o.AddComponent<SpriteRenderer>("zeppelin", "Effects", kAirshipOrder);
+                      ship.size = {2.2f, 1.0f};
+                      ship.offset = {0.0f, 0.45f};
+                      TextLabel& banner = o.AddComponent<TextLabel>("", UiRect{}, 15.0f);
+                      banner.worldSpace = true;
+                      banner.sortingLayer = "Effects";
+                      banner.sortingOrder = kAirshipOrder + 1;
+                      ZeppelinController& z = o.AddComponent<ZeppelinController>();
+                      z.phrases = AirshipPhrases();
+                      z.banner = &banner;
+                      z.speed = kAirshipSpeed;
+                      z.duration = kAirshipDuration;
+                  }};
+}
+
+void BuildHudPart(World& w, SceneRefs& r) {
+    BuildStatsBar(w, r);
+    BuildTipsBoard(w, r);
+    BuildGameOverPanel(w, r);
+    BuildTutorialOverlay(w, r);
+    BuildAirshipSpawner(w);
+    // Last, so its close button lies over everything else.
+    BuildIntro(w);
+}
+
+void WireHudPart(SceneRefs& r) {
+    if (GameObject* bar = r.statsBar.get())
+        if (auto* s = bar->GetComponent<StatsBarController>()) s->tutorial = r.tutorialOverlay;
+}
+
+// ---- The ending ------------------------------------------------------------------------------
+
+void BuildLastScene(World& w) {
+    GameObject& cam = w.CreateObject("MainCamera", {4.5f, 3.6f, -10.0f});
+    Animator& tilt = cam.AddComponent<Animator>();
+    tilt.AddState("Idle");
+    tilt.AddState("Tilt", 0.35f, false, "Idle");
+    tilt.AddTriggerTransition("", "Tilt", "Tilt");
+    cam.AddComponent<ParticleEffect>("camera", 0.6f, false);
+
+    // The save manager forgets the finished run when the player restarts.
+    w.CreateObject("SaveManager").AddComponent<SaveManager>();
+
+    GameObject& scene = w.CreateObject("EndingBackground");
+    ScreenPicture(scene, "ending_background", {0, 0, kScreenW, kScreenH}, 0);
+    Label(w, scene, "EndingTitle", "MR. SMITH BROKE OUT", {20, 120, 500, 60}, 34, 1);
+    Label(w, scene, "EndingLine", "Ten floors behind him. The street ahead.", {20, 190, 500, 40}, 20, 1);
+    Label(w, scene, "EndlessLine", "ENDLESS MODE UNLOCKED", {20, 700, 500, 40}, 22, 1).color = kCaptionColour;
+    GameObject& prisoner = Child(w, scene, "EndingPrisoner", {4.5f, 2.0f, 0.0f});
+    prisoner.AddComponent<SpriteRenderer>("prisoner", "Characters", 5).size = {1.6f, 1.6f};
+
+    GameObject& bomb = w.CreateObject("EndingBomb", {4.5f, 5.5f, 0.0f});
+    bomb.AddComponent<SpriteRenderer>("ending_bomb", "Effects", 5).size = {3.0f, 3.0f};
+    bomb.SetActive(false);
+
+    GameObject& restartUi = w.CreateObject("EndingButtons");
+    Button& restart = MakeButton(w, restartUi, "RestartButton", "RESTART", {140, 780, 260, 90});
+
+    GameObject& ending = w.CreateObject("Ending");
+    ending.SetActive(false);
+    AudioSource& source = ending.AddComponent<AudioSource>();
+    LastSceneController& c = ending.AddComponent<LastSceneController>();
+    c.planeSource = &source;
+    c.bombClip = SoundLibrary::Get("bomb");
+    c.music = SoundLibrary::Get("endingMusic");
+    c.bomb = &bomb;
+    c.restartButton = &restart;
+    // The ending's clip: the bomb goes off two seconds in.
+    Animator& a = ending.AddComponent<Animator>();
+    a.AddState("Ending", kEndingTiltAt + 0.5f, false, "Done");
+    a.AddState("Done");
+    ComponentRef<LastSceneController> cref(&c);
+    a.AddEvent("Ending", kEndingTiltAt, "CameraTilt", [cref] {
+        if (LastSceneController* l = cref.get()) l->CameraTilt();
+    });
+    ending.SetActive(true);
+}
+
+}  // namespace zarvik

@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/World.h"
+#include "scenes/SceneRefs.h"
+#include "scenes/SceneTemplates.h"
+
+namespace zarvik {
+
+// The main scene is built in parts, one per subsystem: first every part adds its templates,
+// then every part creates its scene objects into SceneRefs, then the scene wires them.
+void AddBoardTemplates(SceneTemplates& t);
+void AddCardTemplates(SceneTemplates& t);
+void AddPlayerTemplates(SceneTemplates& t);
+void AddEnemyTemplates(SceneTemplates& t);
+void AddHazardTemplates(SceneTemplates& t);
+void AddAmbienceTemplates(SceneTemplates& t);
+
+void BuildBoardPart(World& w, SceneRefs& r);    // BoardManager, board container, floor, outer colliders
+void BuildCardPart(World& w, SceneRefs& r);     // the hand (CardBoardManager) and its slots
+void BuildRecordsPart(World& w, SceneRefs& r);  // ScoreManager, LeaderBoardManager
+void BuildSavePart(World& w, SceneRefs& r);     // SaveManager
+void BuildHudPart(World& w, SceneRefs& r);      // stats bar, tips, game-over panel, tutorial, intro, airships
+
+// Wiring that needs several parts (after every Build*Part).
+void WireBoardPart(SceneRefs& r);
+void WireHudPart(SceneRefs& r);
+
+}  // namespace zarvik
+
+namespace zarvik {
+// The ending scene, "LastScene".
+void BuildLastScene(World& w);
+}  // namespace zarvik

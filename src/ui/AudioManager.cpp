@@ -1,0 +1,67 @@
+#include "ui/AudioManager.h"
+
+#include "core/Globals.h"
+
+namespace zarvik {
+
+namespace {
+void PlayFromStart(const ComponentRef<AudioSource>& s) {
+    if (AudioSource* a = s.get()) a->Play();
+}
+void PlayIfSilent(const ComponentRef<AudioSource>& s) {
+    if (AudioSource* a = s.get(); a && !a->IsPlaying()) a->Play();
+}
+void StopSource(const ComponentRef<AudioSource>& s) {
+    if (AudioSource* a = s.get()) a->Stop();
+}
+bool LoadSwitch(const char* key) {
+    PrefStore& p = Prefs();
+    if (p.HasKey(key)) return p.GetInt(key) == 1;
+    p.SetInt(key, 1);
+    return true;
+}
+}  // namespace
+
+void AudioManager::Awake() {
+    RegisterSingleton(this);
+    // Both the kept instance and a second copy read the switches.
+    musicOn = LoadSwitch("MusicOn");
+    fxOn = LoadSwitch("FxOn");
+}
+
+void AudioManager::PlayMusic() {
+    PlayFromStart(musicAudio);
+    StopSource(ambientAudio);
+}
+
+void AudioManager::StopMusic() {
+    StopSource(musicAudio);
+    PlayFromStart(ambientAudio);
+    PlayFromStart(sirenAudio);
+}
+
+void AudioManager::GunAudio() { PlayFromStart(gun); }
+void AudioManager::ShotGunAudio() { PlayFromStart(shotgun); }
+void AudioManager::RifleAudio() { PlayFromStart(rifle); }
+void AudioManager::KnifeAudio() { PlayFromStart(knife); }
+void AudioManager::BatAudio() { PlayFromStart(bat); }
+void AudioManager::BombAudio() { PlayFromStart(bomb); }
+void AudioManager::WalkAudio() { PlayIfSilent(walk); }
+void AudioManager::StopWalkAudio() { StopSource(walk); }
+void AudioManager::ReleaseAudio() { PlayIfSilent(release); }
+void AudioManager::EyeBenefitAudio() { PlayFromStart(benefit); }
+void AudioManager::DamageAudio() { PlayFromStart(damage); }
+void AudioManager::CardAudio() { PlayFromStart(card); }
+void AudioManager::DoorAudio() { PlayFromStart(door); }
+
+void AudioManager::SetMusicOn(bool on) {
+    musicOn = on;
+    Prefs().SetInt("MusicOn", on ? 1 : 0);
+}
+
+void AudioManager::SetFxOn(bool on) {
+    fxOn = on;
+    Prefs().SetInt("FxOn", on ? 1 : 0);
+}
+
+}  // namespace zarvik

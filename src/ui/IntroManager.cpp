@@ -1,0 +1,28 @@
+#include "ui/IntroManager.h"
+
+#include "core/Globals.h"
+#include "platform/GameObject.h"
+
+namespace zarvik {
+
+void IntroManager::Awake() {
+    if (!Prefs().HasKey(kIntroKey)) return;
+    // Already seen: gone before it is ever drawn.
+    gameObject().SetActive(false);
+    world().Destroy(gameObject().handle());
+}
+
+void IntroManager::Start() {
+    ComponentRef<IntroManager> self(this);
+    if (Button* b = closeBtn.get())
+        b->AddListener([self] {
+            if (IntroManager* i = self.get()) i->CloseIntro();
+        });
+}
+
+void IntroManager::CloseIntro() {
+    Prefs().SetInt(kIntroKey, 1);
+    world().Destroy(gameObject().handle());
+}
+
+}  // namespace zarvik

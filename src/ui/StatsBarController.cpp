@@ -1,0 +1,78 @@
+#include "ui/StatsBarController.h"
+
+#include "core/CardKinds.h"
+#include "flow/GameManager.h"
+#include "flow/ScoreManager.h"
+#include "platform/GameObject.h"
+#include "player/PlayerController.h"
+
+namespace zarvik {
+
+namespace {
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+
+void SetText(const ComponentRef<TextLabel>& label, const std::string& text) {
+    if (TextLabel* l = label.get()) l->text = text;
+}
+}  // namespace
+
+void StatsBarController::Awake() { RegisterSingleton(this); }
+
+void StatsBarController::Start() {
+    if (!IsTheOne()) return;
+    ComponentRef<StatsBarController> self(this);
+    auto bind = [&self](const ComponentRef<Button>& button, void (StatsBarController::*handler)()) {
+        if (Button* b = button.get())
+            b->AddListener([self, handler] {
+                if (StatsBarController* s = self.get()) (s->*handler)();
+            });
+    };
+    bind(pauseButton, &StatsBarController::PauseGame);
+    bind(tipsButton, &StatsBarController::ShowTips);
+    bind(closeTipsButton, &StatsBarController::CloseTips);
+}
+
+void StatsBarController::Update() {
+    if (!IsTheOne()) return;
+    GameManager* gm = GameManager::instance();
+
+    if (TextLabel* s = staminaText.get()) s->color = PlayerController::stamina <= kLowStamina ? kRed : kWhite;
+    SetText(levelText, std::to_string(gm ? gm->level : 0));
+    SetText(staminaText, std::to_string(PlayerController::stamina));
+    ScoreManager* score = ScoreManager::instance();
+    SetText(scoreText, std::to_string(score ? score->score : 0));
+    SetText(actionText, ActionName(PlayerController::ACTION));
+
+    GameObject* overlay = tutorial.get();
+    if (!overlay || !overlay->activeInHierarchy()) {
+        bool playing = gm && gm->GAMESTART && !gm->GAMEPAUSED;
+        if (Button* b = pauseButton.get()) b->interactable = playing;
+        if (Button* b = tipsButton.get()) b->interactable = playing;
+    }
+    CheckPlayerStats();
+}
+
+void StatsBarController::CheckPlayerStats() {
+    for (size_t i = 0; i < lifes.size(); ++i)
+        if (SpriteRenderer* heart = lifes[i].get())
+            heart->sprite = static_cast<int32_t>(i) < PlayerController::lifes ? heartOn : heartOff;
+    if (SpriteRenderer* s = shield.get()) s->sprite = PlayerController::shieldOn ? shieldOn : shieldOff;
+}
+
+void StatsBarController::PauseGame() {
+    if (Button* b = pauseButton.get()) b->interactable = false;
+    if (GameManager* gm = GameManager::instance()) gm->PauseGame();
+}
+
+void StatsBarController::ShowTips() {
+    if (GameManager* gm = GameManager::instance()) gm->GAMEPAUSED = true;
+    if (Animator* a = tipsAnimator.get()) a->SetBool("TipsOn", true);
+}
+
+void StatsBarController::CloseTips() {
+    if (GameManager* gm = GameManager::instance()) gm->GAMEPAUSED = false;
+    if (Animator* a = tipsAnimator.get()) a->SetBool("TipsOn", false);
+}
+
+}  // namespace zarvik

@@ -1,0 +1,46 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "core/Singleton.h"
+#include "platform/Animator.h"
+#include "platform/Button.h"
+#include "platform/Component.h"
+#include "platform/ComponentRef.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TextLabel.h"
+
+namespace zarvik {
+
+// The heads-up display of a game in progress: the prisoner's three hearts and his shield, the
+// level, his stamina (red when it runs low), the score and the name of the action he aims. It
+// carries the pause button and the tips button, which opens the tips board and pauses the game
+// while it is open. It only reads state that others own.
+class StatsBarController : public Component, public Singleton<StatsBarController> {
+public:
+    static constexpr int kLowStamina = 20;  // at or below this the stamina shows red
+
+    std::array<ComponentRef<SpriteRenderer>, 3> lifes;  // the hearts, left to right
+    ComponentRef<SpriteRenderer> shield;
+    std::string heartOn, heartOff;
+    std::string shieldOn, shieldOff;
+    ComponentRef<TextLabel> levelText, staminaText, scoreText, actionText;
+    ComponentRef<Button> pauseButton, tipsButton, closeTipsButton;
+    ObjectRef tutorial;                   // the tutorial overlay: while it is on, it owns both buttons
+    ComponentRef<Animator> tipsAnimator;  // bool "TipsOn" shows or hides the tips board
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Hearts and shield; also refreshed by the game controller at the end of every turn.
+    void CheckPlayerStats();
+
+private:
+    void PauseGame();
+    void ShowTips();
+    void CloseTips();
+    bool IsTheOne() const { return instance() == this; }
+};
+
+}  // namespace zarvik

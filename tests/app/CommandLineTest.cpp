@@ -1,0 +1,95 @@
+// The program as tools outside the project run it: flags, statuses, scripts and the dump.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct RunResult {
+    int status;
+    std::string out;
+};
+
+RunResult Zarvik(const std::string& args) {
+    std::string cmd = std::string(ZARVIK_BINARY_DIR) + "/app/zarvik " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    int st = pclose(p);
+    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("zarvik-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Script(const std::string& text) {
+        fs::path p = dir / "script.txt";
+        std::ofstream(p) << text;
+        return p.string();
+    }
+    nlohmann::json Dump() {
+        std::ifstream in(dir / "dump.json");
+        return nlohmann::json::parse(in);
+    }
+    std::string Common() { return "--headless --seed 5 --data-dir " + (dir / "data").string(); }
+    fs::path dir;
+};
+}  // namespace
+
+TEST_F(CommandLine, HelpAndVersionExitZero) {
+    RunResult h = Zarvik("--help");
+    EXPECT_EQ(h.status, 0);
+    EXPECT_NE(h.out.find("--headless"), std::string::npos);
+    RunResult v = Zarvik("--version");
+    EXPECT_EQ(v.status, 0);
+    EXPECT_NE(v.out.find("zarvik "), std::string::npos);
+}
+
+TEST_F(CommandLine, AnUnknownOptionOrABadValueExitsTwoWithAMessage) {
+    for (const char* bad : {"--no-such-flag", "--frames ten", "--seed -3x", "--script /no/such/file"}) {
+        RunResult r = Zarvik(std::string(bad) + " --headless");
+        EXPECT_EQ(r.status, 2) << bad << ": " << r.out;
+        EXPECT_NE(r.out.find("zarvik:"), std::string::npos) << bad;
+    }
+}
+
+TEST_F(CommandLine, AHeadlessRunPrintsOneSummaryLine) {
+    RunResult r = Zarvik(Common() + " --frames 30");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("zarvik headless: seed 5, 30 frames"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "data" / "prefs.txt"));
+}
+
+TEST_F(CommandLine, ABadScriptLineStopsTheRunWithItsNumberAndTheDumpIsStillWritten) {
+    std::string s = Script("wait 2\n# a comment\nwalk 3 4\n");
+    RunResult r = Zarvik(Common() + " --script " + s + " --dump " + (dir / "dump.json").string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("line 3"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "dump.json"));
+}
+
+TEST_F(CommandLine, TheDumpCarriesEveryKeyToolsRead) {
+    std::string s = Script("wait 3\n");
+    RunResult r = Zarvik(Common() + " --script " + s + " --dump " + (dir / "dump.json").string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto j = Dump();
+    for (const char* key : {"level", "score", "lifes", "stamina", "shield", "invisible", "holdPlayer", "gameStart",
+                            "gamePaused", "infinite", "frame", "activeCharacter", "hand", "actionCard", "objects",
+                            "cycle", "doorOpen", "turnList", "turnIndex", "log", "screen", "ending", "subtitle",
+                            "tutorialStep"})
+        EXPECT_TRUE(j.contains(key)) << key;
+    EXPECT_EQ(j["frame"], 4);  // the run ends one frame after the last line
+    EXPECT_EQ(j["hand"].size(), 4u);
+}

@@ -1,0 +1,112 @@
+// What every character shares: the stun counter and its stars, and a turn loop that always
+// goes on, however crowded the board.
+#include "EnemyBoard.h"
+#include "enemies/KnifeEnemyController.h"
+#include "platform/Random.h"
+
+using namespace zarvik;
+
+namespace {
+
+class Stun : public EnemyBoard {};
+
+TEST_F(Stun, SkipsExactlyTwoTurnsUnderStarsThenActs) {
+    Load({{'K', {4, 4}}, {'P', {0, 9}}});
+    GameObject* k = CharacterAt({4, 4});
+    EnemyLocker* locker = k->GetComponent<EnemyLocker>();
+    ParticleEffect* stars = locker->starsParticles.get();
+    ASSERT_NE(stars, nullptr);
+    EXPECT_FALSE(stars->IsPlaying());
+    locker->AddLock();
+    g.Step();
+    EXPECT_TRUE(stars->IsPlaying());
+    ASSERT_EQ(PlayTurn(k), 1);
+    EXPECT_EQ(locker->lockedTurns, 1);
+    EXPECT_TRUE(stars->IsPlaying());
+    ASSERT_EQ(PlayTurn(k), 1);
+    EXPECT_EQ(locker->lockedTurns, 0);
+    EXPECT_EQ(CellOfObject(k), (Cell{4, 4}));
+    g.Step();
+    EXPECT_FALSE(stars->IsPlaying());
+    ASSERT_GT(PlayTurn(k), 1);
+    EXPECT_NE(CellOfObject(k), (Cell{4, 4}));
+}
+
+TEST_F(Stun, ASecondStunRestartsTheCountAtTwo) {
+    Load({{'K', {4, 4}}, {'P', {0, 9}}});
+    GameObject* k = CharacterAt({4, 4});
+    EnemyLocker* locker = k->GetComponent<EnemyLocker>();
+    locker->AddLock();
+    ASSERT_EQ(PlayTurn(k), 1);
+    locker->AddLock();
+    locker->AddLock();
+    EXPECT_EQ(locker->lockedTurns, 2);
+    ASSERT_EQ(PlayTurn(k), 1);
+    ASSERT_EQ(PlayTurn(k), 1);
+    EXPECT_EQ(CellOfObject(k), (Cell{4, 4}));
+    ASSERT_GT(PlayTurn(k), 1);
+    EXPECT_NE(CellOfObject(k), (Cell{4, 4}));
+}
+
+TEST_F(Stun, AStunnedCharacterCaughtMidWalkFinishesItsWalk) {
+    Load({{'K', {4, 4}}, {'P', {0, 4}}});
+    GameObject* k = CharacterAt({4, 4});
+    GameRandom().Inject({10});
+    // Stunned on the frame after its walk began.
+    ASSERT_TRUE(Run([&] { return k->position().x < 4.0f; }));
+    k->GetComponent<EnemyLocker>()->AddLock();
+    ASSERT_TRUE(Run([&] { return !k->GetComponent<KnifeEnemyController>()->STARTACTION; }));
+    EXPECT_TRUE(SamePosition(k->position(), Vec3{3, 4, 0}));
+    ASSERT_EQ(PlayTurn(k), 1);
+    ASSERT_EQ(PlayTurn(k), 1);
+    EXPECT_EQ(CellOfObject(k), (Cell{3, 4}));
+}
+
+// Every kind together on a crowded board, many cycles: every turn ends within a bound, so the
+// turn always passes on. The prisoner ends his turns at once and is kept alive.
+TEST(TurnLoop, ACrowdedBoardAlwaysPassesTheTurnOn) {
+    const char kinds[] = "KGSRBDVMXAAmtfWWo";
+    for (uint64_t seed : {11u, 12u, 13u}) {
+        TestGame g(seed);
+        Random layout(seed * 7919u);
+        std::vector<std::string> rows(10, std::string(10, '.'));
+        rows[4][4] = 'P';
+        for (int i = 0; i < 40; ++i) {
+            int x = layout.Range(0, 9), y = layout.Range(0, 9);
+            char& c = rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
+            if (c == '.') c = kinds[layout.Range(0, static_cast<int>(sizeof(kinds)) - 2)];
+        }
+        g.Step();
+        g.LoadBoard(rows);
+        GameManager* gm = g.gm();
+        const int kBound =
+            240;  // frames: a walk, a bomb's flight and its blast all fit well inside
+        uint64_t lastCycle = gm->cyclesStarted;
+        int lastIndex = gm->turnIndex;
+        int held = 0;
+        int worst = 0;
+        for (int frame = 0; frame < 60 * 120 && gm->cyclesStarted < 60; ++frame) {
+            PlayerController::lifes = 3;
+            PlayerController::stamina = 100;
+            if (g.PlayerMayAim()) PlayerController::EndAction();
+            g.Step();
+            if (gm->cyclesStarted != lastCycle || gm->turnIndex != lastIndex) {
+                lastCycle = gm->cyclesStarted;
+                lastIndex = gm->turnIndex;
+                held = 0;
+            } else if (++held > kBound) {
+                GameObject* a = gm->ACTIVECHARACTER.get();
+                FAIL() << "seed " << seed << ": the turn of "
+                       << (a ? a->name() : std::string("nobody")) << " at "
+                       << (a ? CellOf(a->position()).ToString() : std::string("-"))
+                       << " never ended\n"
+                       << g.Map();
+            }
+            worst = std::max(worst, held);
+        }
+        EXPECT_GE(gm->cyclesStarted, 60u) << "seed " << seed << "\n" << g.Map();
+        RecordProperty("worst_turn_frames_seed_" + std::to_string(seed), worst);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include "harness/TestGame.h"
+
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "board/BoardManager.h"
+#include "cards/CardBoardManager.h"
+#include "core/BoardConstants.h"
+#include "core/CellQuery.h"
+#include "core/Layers.h"
+#include "core/Tags.h"
+#include "flow/GameManager.h"
+#include "player/PlayerController.h"
+#include "scenes/GameQueries.h"
+#include "scenes/MainScene.h"
+#include "scenes/SceneTemplates.h"
+
+namespace zarvik {
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Legend {
+    char c;
+    Template SceneTemplates::*t;
+};
+const Legend kLegend[] = {
+    {'W', &SceneTemplates::wall},         {'T', &SceneTemplates::tvWall},       {'P', &SceneTemplates::prisoner},
+    {'K', &SceneTemplates::knifeEnemy},   {'G', &SceneTemplates::gunEnemy},     {'S', &SceneTemplates::shotGunEnemy},
+    {'R', &SceneTemplates::rifleEnemy},   {'B', &SceneTemplates::bomberEnemy},  {'D', &SceneTemplates::doctorEnemy},
+    {'V', &SceneTemplates::batEnemy},     {'M', &SceneTemplates::minesEnemy},   {'X', &SceneTemplates::trapEnemy},
+    {'A', &SceneTemplates::ally},         {'m', &SceneTemplates::mine},         {'t', &SceneTemplates::trap},
+    {'f', &SceneTemplates::fogTrap},      {'o', &SceneTemplates::oilStain},     {'w', &SceneTemplates::weaponCard},
+    {'e', &SceneTemplates::eyeCard},
+};
+
+char CharOf(const GameObject& o) {
+    for (auto& l : kLegend)
+        if ((Templates().*l.t).name == o.name()) return l.c;
+    if (o.tag == Tags::Bomb) return 'b';
+    return '?';
+}
+}  // namespace
+
+TestGame::TestGame(uint64_t seed, bool tutorialDone, std::filesystem::path dataDir)
+    : prefs(dataDir.empty() ? PrefStore() : PrefStore(dataDir / "prefs.txt", false)),
+      games(std::make_unique<LocalGamesService>(dataDir)),
+      services(prefs, seed) {
+    services.dataDir = dataDir;
+    services.games = games.get();
+    if (tutorialDone) prefs.SetInt("TutorialDone", 1);
+    world = std::make_unique<World>(services);
+    RegisterScenes(*world);
+    world->LoadSceneNow("MainScene");
+    // One frame so every manager has started (the game controller's first step clears its turn list).
+    Step();
+}
+
+TestGame::~TestGame() { world.reset(); }
+
+GameManager* TestGame::gm() const { return GameManager::instance(); }
+BoardManager* TestGame::board() const { return BoardManager::instance(); }
+CardBoardManager* TestGame::hand() const { return CardBoardManager::instance(); }
+GameObject* TestGame::player() const { return world->FindWithTag(Tags::Player); }
+
+void TestGame::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        world->Step(kFrame);
+        world->input.Clear();
+    }
+}
+
+void TestGame::StepSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0 + 0.5)); }
+
+bool TestGame::StepUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition()) return true;
+        Step();
+    }
+    return condition();
+}
+
+bool TestGame::PlayerMayAim() const { return GameQueries::PlayerMayAim(); }
+
+bool TestGame::UntilPlayerTurn(int maxFrames) {
+    return StepUntil([this] { return PlayerMayAim(); }, maxFrames);
+}
+
+void TestGame::LoadBoard(const std::vector<std::string>& rows, int level) {
+    GameManager* g = gm();
+    BoardManager* bm = board();
+    g->GAMESTART = false;
+    g->level = level;
+    if (GameObject* pb = g->playBoard.get()) pb->SetActive(true);
+    bm = board();
+    bm->board.Reset(bm->MAXGRID);
+    int top = static_cast<int>(rows.size()) - 1;
+    Cell prisonerCell{-1, -1};
+    for (int r = 0; r <= top; ++r) {
+        const std::string& row = rows[static_cast<size_t>(r)];
+        for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+            char ch = row[static_cast<size_t>(x)];
+            Cell c{x, top - r};
+            if (ch == '.' || ch == ' ') continue;
+            if (ch == 'P') {
+                prisonerCell = c;
+                continue;
+            }
+            const Legend* l = nullptr;
+            for (auto& e : kLegend)
+                if (e.c == ch) l = &e;
+            if (!l) throw std::invalid_argument(std::string("unknown map character ") + ch);
+            if (ch == 'T') {
+                bm->tvWallExit = &bm->PlaceAt(Templates().tvWall, c, true, false);
+            } else {
+                bm->PlaceAt(Templates().*(l->t), c, true, true);
+            }
+        }
+    }
+    if (prisonerCell.x >= 0) bm->player = &bm->PlaceAt(Templates().prisoner, prisonerCell, true, false);
+    g->GAMESTART = true;
+    g->GAMEPAUSED = false;
+}
+
+GameObject* TestGame::At(Cell c, LayerMask mask) const { return world->OverlapCircle(c.ToWorld2(), kCellQueryRadius, mask); }
+
+std::string TestGame::Map() const {
+    std::string out;
+    for (int y = kBoardSize - 1; y >= 0; --y) {
+        for (int x = 0; x < kBoardSize; ++x) {
+            GameObject* o = At({x, y}, LayerSets::characters);
+            if (!o) o = At({x, y}, LayerSets::world);
+            out += o ? CharOf(*o) : '.';
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+void TestGame::Touch(Vec2 p, int phase) {
+    world->input.touchCount = 1;
+    world->input.touches[0].phase = static_cast<TouchPhase>(phase);
+    world->input.touches[0].position = world->camera.WorldToScreenPoint({p.x, p.y, 0});
+    world->Step(kFrame);
+    world->input.Clear();
+}
+
+void TestGame::TouchDown(Vec2 p) { Touch(p, static_cast<int>(TouchPhase::Began)); }
+void TestGame::TouchMove(Vec2 p) { Touch(p, static_cast<int>(TouchPhase::Moved)); }
+void TestGame::TouchUp(Vec2 p) { Touch(p, static_cast<int>(TouchPhase::Ended)); }
+void TestGame::TouchCancel(Vec2 p) { Touch(p, static_cast<int>(TouchPhase::Cancelled)); }
+
+void TestGame::Drag(const std::vector<Vec2>& points, int framesPerLeg, bool cancel) {
+    if (points.empty()) return;
+    TouchDown(points.front());
+    for (size_t i = 1; i < points.size(); ++i) {
+        Vec2 a = points[i - 1], b = points[i];
+        for (int k = 1; k <= framesPerLeg; ++k) TouchMove(a + (b - a) * (static_cast<float>(k) / static_cast<float>(framesPerLeg)));
+    }
+    if (cancel)
+        TouchCancel(points.back());
+    else
+        TouchUp(points.back());
+}
+
+void TestGame::Swipe(Cell from, Cell to, int framesPerLeg) { Drag({W(from), W(to)}, framesPerLeg); }
+
+void TestGame::Tap(Vec2 p) {
+    TouchDown(p);
+    TouchUp(p);
+}
+
+void TestGame::TapSlot(int slot) {
+    auto at = GameQueries::SlotPoint(slot);
+    ASSERT_TRUE(at.has_value()) << "no hand slot " << slot;
+    Tap(*at);
+}
+
+void TestGame::TapButton(const Button& b) {
+    Vec3 w = world->camera.ScreenToWorldPoint({b.rect.cx(), b.rect.cy()});
+    Tap({w.x, w.y});
+}
+
+}  // namespace zarvik

@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Cell.h"
+#include "platform/LayerMask.h"
+#include "platform/LocalGamesService.h"
+#include "platform/PrefStore.h"
+#include "platform/Services.h"
+#include "platform/World.h"
+
+namespace zarvik {
+
+class GameManager;
+class BoardManager;
+class CardBoardManager;
+class Button;
+
+// A real main scene for tests: a seeded game source, the scene built by the game's own builder,
+// boards placed from ASCII rows, frames stepped at 1/60 s, and touches delivered by world point
+// through the same input path a finger uses.
+//
+// Map legend (rows top first, row 0 of the board last): . empty, W wall, T exit monitor,
+// P prisoner, K knife, G gun, S shotgun, R rifle, B bomber, D doctor, V bat, M mine layer,
+// X trap layer, A ally, m mine, t trap, f fog trap, o oil, w weapon card, e eye card.
+class TestGame {
+public:
+    explicit TestGame(uint64_t seed = 1, bool tutorialDone = true, std::filesystem::path dataDir = {});
+    ~TestGame();
+
+    PrefStore prefs;
+    std::unique_ptr<LocalGamesService> games;
+    Services services;
+    std::unique_ptr<World> world;
+
+    GameManager* gm() const;
+    BoardManager* board() const;
+    CardBoardManager* hand() const;
+    GameObject* player() const;
+
+    void Step(int frames = 1);
+    void StepSeconds(double seconds);
+    // Steps until the condition holds (checked before each frame); false if it never did.
+    bool StepUntil(const std::function<bool()>& condition, int maxFrames = 10000);
+    // Steps until the prisoner holds the turn and may aim.
+    bool UntilPlayerTurn(int maxFrames = 10000);
+    bool PlayerMayAim() const;
+
+    // Places a board from rows (top row first) on the running scene and sets the game running
+    // at `level`. The prisoner is created last, so his first turn cycle holds everyone.
+    void LoadBoard(const std::vector<std::string>& rows, int level = 1);
+    GameObject* At(Cell c, LayerMask mask) const;
+    std::string Map() const;  // the board as rows, for failure messages
+
+    // Touches, by world point. Each call covers one frame (it steps).
+    void TouchDown(Vec2 p);
+    void TouchMove(Vec2 p);
+    void TouchUp(Vec2 p);
+    void TouchCancel(Vec2 p);
+    // Finger down at the first point, through each further point over `framesPerLeg` frames,
+    // lifted (or cancelled) at the last.
+    void Drag(const std::vector<Vec2>& points, int framesPerLeg = 3, bool cancel = false);
+    void Swipe(Cell from, Cell to, int framesPerLeg = 3);
+    void Tap(Vec2 p);
+    void TapSlot(int slot);  // a hand slot 0..3, or 5 for the selected-card slot
+    void TapButton(const Button& b);
+
+    static Vec2 W(Cell c) { return c.ToWorld2(); }
+
+private:
+    void Touch(Vec2 worldPoint, int phase);
+};
+
+}  // namespace zarvik
