@@ -111,6 +111,17 @@ ordered_json GameDump::Make(const World& w) {
     auto* tut = FromRef<TutorialManager>(MainSceneRefs().tutorialOverlay);
     bool inTutorial = gm && gm->SHOWTUTORIAL && tut && tut->gameObject().activeInHierarchy();
     j["tutorialStep"] = inTutorial ? ordered_json(tut->tutIndex()) : ordered_json(nullptr);
+
+    // The records and medal counters as the preference store holds them.
+    const PrefStore& prefs = w.services().prefs;
+    ordered_json records;
+    for (const char* key : {"BestScore", "BestLevel"}) records[key] = prefs.GetInt(key);
+    j["records"] = records;
+    ordered_json medals;
+    for (const char* key : {"Killer", "Knifer", "Gunner", "Bomber", "Miner", "Brainwash", "Topgunner", "General",
+                            "Killer50", "Infinite"})
+        medals[key] = prefs.GetInt(key);
+    j["medals"] = medals;
     return j;
 }
 

@@ -10,7 +10,7 @@ class World;
 // The JSON dump of a running game that scripts, tests and tools read. Keys are only ever added,
 // never renamed: level, score, lifes, stamina, shield, invisible, holdPlayer, gameStart,
 // gamePaused, infinite, frame, activeCharacter, hand, actionCard, objects, cycle, doorOpen,
-// turnList, turnIndex, log, screen, ending, subtitle, tutorialStep.
+// turnList, turnIndex, log, screen, ending, subtitle, tutorialStep, records, medals.
 class GameDump {
 public:
     static nlohmann::ordered_json Make(const World& world);
