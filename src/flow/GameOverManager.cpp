@@ -57,7 +57,8 @@ void GameOverManager::Update() {
     if (!gm || !gm->GAMESTART || !player || gm->ACTIVECHARACTER.get() != player.get()) return;
 
     player = ObjectRef(world().FindWithTag(Tags::Player));
-    if (TextLabel* s = scoreText.get()) s->text = std::to_string(ScoreManager::instance() ? ScoreManager::instance()->score : 0);
+    if (TextLabel* s = scoreText.get())
+        s->text = std::to_string(ScoreManager::instance() ? ScoreManager::instance()->score : 0);
     if (TextLabel* l = levelText.get()) l->text = std::to_string(gm->level);
 
     GameObject* p = player.get();
@@ -90,10 +91,19 @@ void GameOverManager::CheckPrisonerGameOver() {
 }
 
 bool GameOverManager::HasWayOut(bool fourWalls) const {
-    if (const CardController* kept = actionCardScript.get(); kept && OpensWayOut(*kept, fourWalls)) return true;
+    if (const CardController* kept = actionCardScript.get(); kept && OpensWayOut(*kept, fourWalls))
+        return true;
     if (const CardBoardManager* hand = CardBoardManager::instance())
         for (const auto& ref : hand->cards)
-            if (const CardController* card = ref.get(); card && OpensWayOut(*card, fourWalls)) return true;
+            if (const CardController* card = ref.get(); card && OpensWayOut(*card, fourWalls))
+                return true;
+    // A card flying to a hand slot or to the selected slot is registered there only from its
+    // first flight step, so for one frame it is in neither: it still gets him out.
+    for (const GameObject* o : world().FindAllWithTag(Tags::Card))
+        if (const auto* card = o->GetComponent<CardController>();
+            card && card->moveCardInPosition && card->slot != CardController::kNoSlot &&
+            OpensWayOut(*card, fourWalls))
+            return true;
     return false;
 }
 
@@ -116,10 +126,12 @@ void GameOverManager::PrisonerGameOver() {
     ShowGameOver("prisoner", prisonerImageSp, prisonerSp, PlayerController::stamina <= 0);
 }
 
-void GameOverManager::DieGameOver() { ShowGameOver("died", diedImageSp, dieSp, false); }
+void GameOverManager::DieGameOver() {
+    ShowGameOver("died", diedImageSp, dieSp, false);
+}
 
-void GameOverManager::ShowGameOver(const char* endingName, const std::string& imageSp, const std::string& titleSp,
-                                   bool outOfStamina) {
+void GameOverManager::ShowGameOver(const char* endingName, const std::string& imageSp,
+                                   const std::string& titleSp, bool outOfStamina) {
     if (AudioManager* a = AudioManager::instance()) {
         a->StopWalkAudio();
         a->PlayMusic();

@@ -24,16 +24,17 @@ class CardController;
 // Its object is off at launch and comes on once a game is under way, so nothing is checked in the
 // menu or in the tutorial; after that the gate on GAMESTART keeps it idle between games.
 class GameOverManager : public Component {
-public:
+  public:
     ObjectRef player;                  // the prisoner, looked up by his tag
     std::array<Cell, 4> directions{};  // his four neighbours, rebuilt at each check
     LayerMask enemyMask, wallMask, alliedMask;
-    ComponentRef<CardController> actionCardScript;  // the selected card, kept from its last selection
+    ComponentRef<CardController>
+        actionCardScript;  // the selected card, kept from its last selection
     // The panel's picture, title and subtitle, and the pictures they show.
     ComponentRef<SpriteRenderer> vignette, title, subTitle;
-    std::string dieSp, prisonerSp;              // titles
-    std::string prisonerImageSp, diedImageSp;   // pictures
-    std::string staminaSp, governSp;            // subtitles: out of stamina / every other ending
+    std::string dieSp, prisonerSp;             // titles
+    std::string prisonerImageSp, diedImageSp;  // pictures
+    std::string staminaSp, governSp;           // subtitles: out of stamina / every other ending
     ComponentRef<TextLabel> scoreText, levelText;
     ComponentRef<Button> retryButton, mainMenuButton;
     ComponentRef<Animator> panelAnimator;  // "GameOverTrigger" slides the panel in or out
@@ -59,12 +60,13 @@ public:
     const std::string& ending() const { return ending_; }
     const std::string& subtitle() const { return subtitle_; }
 
-private:
+  private:
     void PrisonerGameOver();
     void DieGameOver();
     void Surrender();
     // What both endings do once the prisoner's last animation has played.
-    void ShowGameOver(const char* endingName, const std::string& imageSp, const std::string& titleSp, bool outOfStamina);
+    void ShowGameOver(const char* endingName, const std::string& imageSp,
+                      const std::string& titleSp, bool outOfStamina);
     // A card in the hand or the kept selected card that opens a way out.
     bool HasWayOut(bool fourWalls) const;
 

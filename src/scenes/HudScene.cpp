@@ -13,6 +13,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "platform/World.h"
+#include "player/CameraScript.h"
 #include "save/SaveManager.h"
 #include "scenes/SceneParts.h"
 #include "scenes/SceneTemplates.h"
@@ -74,8 +75,8 @@ GameObject& Child(World& w, GameObject& parent, const char* name, Vec3 at = {}) 
     return w.CreateObject(name, at, parent.handle());
 }
 
-TextLabel& Label(World& w, GameObject& parent, const char* name, const std::string& text, UiRect rect, float size,
-                 int order) {
+TextLabel& Label(World& w, GameObject& parent, const char* name, const std::string& text,
+                 UiRect rect, float size, int order) {
     TextLabel& l = Child(w, parent, name).AddComponent<TextLabel>(text, rect, size);
     l.sortingOrder = order;
     return l;
@@ -95,9 +96,11 @@ void BuildStatsBar(World& w, SceneRefs& r) {
     for (size_t i = 0; i < hearts.size(); ++i) {
         std::string name = "Heart" + std::to_string(i);
         GameObject& h = Child(w, bar, name.c_str());
-        hearts[i] = &ScreenPicture(h, "heart_on", {16 + 44 * static_cast<float>(i), 14, 40, 40}, kStatsOrder + 1);
+        hearts[i] = &ScreenPicture(h, "heart_on", {16 + 44 * static_cast<float>(i), 14, 40, 40},
+                                   kStatsOrder + 1);
     }
-    SpriteRenderer& shield = ScreenPicture(Child(w, bar, "Shield"), "shield_off", {152, 14, 40, 40}, kStatsOrder + 1);
+    SpriteRenderer& shield =
+        ScreenPicture(Child(w, bar, "Shield"), "shield_off", {152, 14, 40, 40}, kStatsOrder + 1);
 
     auto caption = [&](const char* name, const char* text, UiRect rect) {
         TextLabel& l = Label(w, bar, name, text, rect, 14, kStatsOrder + 1);
@@ -107,9 +110,11 @@ void BuildStatsBar(World& w, SceneRefs& r) {
     caption("StaminaCaption", "STAMINA", {290, 8, 110, 20});
     caption("ScoreCaption", "SCORE", {400, 8, 130, 20});
     TextLabel& level = Label(w, bar, "LevelText", "1", {200, 28, 90, 36}, 28, kStatsOrder + 1);
-    TextLabel& stamina = Label(w, bar, "StaminaText", "100", {290, 28, 110, 36}, 28, kStatsOrder + 1);
+    TextLabel& stamina =
+        Label(w, bar, "StaminaText", "100", {290, 28, 110, 36}, 28, kStatsOrder + 1);
     TextLabel& score = Label(w, bar, "ScoreText", "0", {400, 28, 130, 36}, 28, kStatsOrder + 1);
-    TextLabel& action = Label(w, bar, "ActionText", "WALK", {140, 94, 260, 46}, 26, kStatsOrder + 1);
+    TextLabel& action =
+        Label(w, bar, "ActionText", "WALK", {140, 94, 260, 46}, 26, kStatsOrder + 1);
 
     Button& pause = MakeButton(w, bar, "PauseButton", "PAUSE", {16, 92, 110, 50});
     Button& tips = MakeButton(w, bar, "TipsButton", "TIPS", {414, 92, 110, 50});
@@ -221,16 +226,20 @@ void BuildGameOverPanel(World& w, SceneRefs& r) {
 
     GameObject& canvas = Child(w, panel, "GameOverCanvas");
     ScreenPicture(canvas, "gameover_panel", {20, 160, 500, 640}, kGameOverOrder);
-    SpriteRenderer& vignette = ScreenPicture(Child(w, canvas, "Vignette"), "gameover_prisoner", {40, 175, 460, 290},
-                                             kGameOverOrder + 1);
-    SpriteRenderer& title = ScreenPicture(Child(w, canvas, "Title"), "title_prisoner", {70, 475, 400, 70},
-                                          kGameOverOrder + 1);
-    SpriteRenderer& subTitle = ScreenPicture(Child(w, canvas, "SubTitle"), "subtitle_govern", {70, 548, 400, 46},
-                                             kGameOverOrder + 1);
-    Label(w, canvas, "ScoreCaption", "SCORE", {70, 604, 200, 24}, 16, kGameOverOrder + 1).color = kCaptionColour;
-    Label(w, canvas, "LevelCaption", "LEVEL", {270, 604, 200, 24}, 16, kGameOverOrder + 1).color = kCaptionColour;
-    TextLabel& score = Label(w, canvas, "GameOverScore", "0", {70, 628, 200, 44}, 32, kGameOverOrder + 1);
-    TextLabel& level = Label(w, canvas, "GameOverLevel", "1", {270, 628, 200, 44}, 32, kGameOverOrder + 1);
+    SpriteRenderer& vignette = ScreenPicture(Child(w, canvas, "Vignette"), "gameover_prisoner",
+                                             {40, 175, 460, 290}, kGameOverOrder + 1);
+    SpriteRenderer& title = ScreenPicture(Child(w, canvas, "Title"), "title_prisoner",
+                                          {70, 475, 400, 70}, kGameOverOrder + 1);
+    SpriteRenderer& subTitle = ScreenPicture(Child(w, canvas, "SubTitle"), "subtitle_govern",
+                                             {70, 548, 400, 46}, kGameOverOrder + 1);
+    Label(w, canvas, "ScoreCaption", "SCORE", {70, 604, 200, 24}, 16, kGameOverOrder + 1).color =
+        kCaptionColour;
+    Label(w, canvas, "LevelCaption", "LEVEL", {270, 604, 200, 24}, 16, kGameOverOrder + 1).color =
+        kCaptionColour;
+    TextLabel& score =
+        Label(w, canvas, "GameOverScore", "0", {70, 628, 200, 44}, 32, kGameOverOrder + 1);
+    TextLabel& level =
+        Label(w, canvas, "GameOverLevel", "1", {270, 628, 200, 44}, 32, kGameOverOrder + 1);
     Button& retry = MakeButton(w, canvas, "RetryButton", "RETRY", {60, 696, 200, 80});
     Button& mainMenu = MakeButton(w, canvas, "MainMenuButton", "MENU", {280, 696, 200, 80});
     retry.interactable = false;  // the slide-in makes them pressable
@@ -257,7 +266,8 @@ void BuildGameOverPanel(World& w, SceneRefs& r) {
     g.gameoverCanvas = &canvas;
     if (GameObject* menu = r.menu.get()) g.menuAnimator = menu->GetComponent<Animator>();
 
-    // Each "GameOverTrigger" slides the panel in or out; the buttons work only while it rests shown.
+    // Each "GameOverTrigger" slides the panel in or out; the buttons work only while it rests
+    // shown.
     Animator& a = panel.AddComponent<Animator>();
     g.panelAnimator = &a;
     ComponentRef<GameOverManager> gref(&g);
@@ -287,8 +297,10 @@ void BuildTutorialOverlay(World& w, SceneRefs& r) {
     overlay.SetActive(false);  // the tutorial board switches it on
 
     // The banner sits between the board and the hand, where it hides neither.
-    ScreenPicture(Child(w, overlay, "TutorialBannerPanel"), "tutorial_banner", {6, 702, 528, 78}, kTutorialOrder);
-    TextLabel& banner = Label(w, overlay, "TutorialBanner", "", {10, 704, 520, 74}, 17, kTutorialOrder + 1);
+    ScreenPicture(Child(w, overlay, "TutorialBannerPanel"), "tutorial_banner", {6, 702, 528, 78},
+                  kTutorialOrder);
+    TextLabel& banner =
+        Label(w, overlay, "TutorialBanner", "", {10, 704, 520, 74}, 17, kTutorialOrder + 1);
     // Points at the cell the second step asks for.
     GameObject& target = Child(w, overlay, "TutorialTarget", {2, 2, 0});
     target.AddComponent<SpriteRenderer>("cursor_walk", "Effects", kTutorialOrder);
@@ -359,16 +371,11 @@ void BuildAirshipSpawner(World& w) {
 
 const std::vector<std::string>& AirshipPhrases() {
     static const std::vector<std::string> phrases = {
-        "THE WALLS HAVE EARS",
-        "LIGHTS OUT AT TEN",
-        "NOBODY LEAVES THE YARD",
-        "KEEP YOUR HEAD DOWN",
-        "THE GUARDS CHANGE AT DAWN",
-        "DIG DEEP, RUN FAST",
-        "ONE DOOR. ONE CHANCE.",
-        "THE STREET IS CLOSER THAN YOU THINK",
-        "STAY IN YOUR CELL",
-        "TRUST NO ONE IN STRIPES",
+        "THE WALLS HAVE EARS",       "LIGHTS OUT AT TEN",
+        "NOBODY LEAVES THE YARD",    "KEEP YOUR HEAD DOWN",
+        "THE GUARDS CHANGE AT DAWN", "DIG DEEP, RUN FAST",
+        "ONE DOOR. ONE CHANCE.",     "THE STREET IS CLOSER THAN YOU THINK",
+        "STAY IN YOUR CELL",         "TRUST NO ONE IN STRIPES",
     };
     return phrases;
 }
@@ -377,8 +384,10 @@ const std::vector<std::string>& AirshipPhrases() {
 
 void AddAmbienceTemplates(SceneTemplates& t) {
     t.zeppelin = {"Zeppelin", [](GameObject& o) {
-                      // The banner hangs under the airship: the picture is drawn above the object's centre.
-                      SpriteRenderer& ship = o.AddComponent<SpriteRenderer>("zeppelin", "Effects", kAirshipOrder);
+                      // The banner hangs under the airship: the picture is drawn above the object's
+                      // centre.
+                      SpriteRenderer& ship =
+                          o.AddComponent<SpriteRenderer>("zeppelin", "Effects", kAirshipOrder);
                       ship.size = {2.2f, 1.0f};
                       ship.offset = {0.0f, 0.45f};
                       TextLabel& banner = o.AddComponent<TextLabel>("", UiRect{}, 15.0f);
@@ -411,12 +420,17 @@ void WireHudPart(SceneRefs& r) {
 // ---- The ending ------------------------------------------------------------------------------
 
 void BuildLastScene(World& w) {
+    // The same camera as the main scene's: "Tilt" shakes it and throws its dust.
     GameObject& cam = w.CreateObject("MainCamera", {4.5f, 3.6f, -10.0f});
+    cam.AddComponent<ParticleEffect>("camera", 0.6f, false);
+    ComponentRef<CameraScript> dust(&cam.AddComponent<CameraScript>());
     Animator& tilt = cam.AddComponent<Animator>();
     tilt.AddState("Idle");
     tilt.AddState("Tilt", 0.35f, false, "Idle");
     tilt.AddTriggerTransition("", "Tilt", "Tilt");
-    cam.AddComponent<ParticleEffect>("camera", 0.6f, false);
+    tilt.AddEvent("Tilt", 0.0f, "PlayParticles", [dust] {
+        if (CameraScript* c = dust.get()) c->PlayParticles();
+    });
 
     // The save manager forgets the finished run when the player restarts.
     w.CreateObject("SaveManager").AddComponent<SaveManager>();
@@ -424,8 +438,10 @@ void BuildLastScene(World& w) {
     GameObject& scene = w.CreateObject("EndingBackground");
     ScreenPicture(scene, "ending_background", {0, 0, kScreenW, kScreenH}, 0);
     Label(w, scene, "EndingTitle", "MR. SMITH BROKE OUT", {20, 120, 500, 60}, 34, 1);
-    Label(w, scene, "EndingLine", "Ten floors behind him. The street ahead.", {20, 190, 500, 40}, 20, 1);
-    Label(w, scene, "EndlessLine", "ENDLESS MODE UNLOCKED", {20, 700, 500, 40}, 22, 1).color = kCaptionColour;
+    Label(w, scene, "EndingLine", "Ten floors behind him. The street ahead.", {20, 190, 500, 40},
+          20, 1);
+    Label(w, scene, "EndlessLine", "ENDLESS MODE UNLOCKED", {20, 700, 500, 40}, 22, 1).color =
+        kCaptionColour;
     GameObject& prisoner = Child(w, scene, "EndingPrisoner", {4.5f, 2.0f, 0.0f});
     prisoner.AddComponent<SpriteRenderer>("prisoner", "Characters", 5).size = {1.6f, 1.6f};
 

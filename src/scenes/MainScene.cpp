@@ -84,6 +84,16 @@ void BuildMenu(World& w, SceneRefs& r) {
     r.strL = &AddButton(w, menu, "RateButtonL", "RATE", {280, 700, 95, 70});
     r.strR = &AddButton(w, menu, "RateButtonR", "RATE", {385, 700, 95, 70});
     r.showLeaderBoardBtn = &AddButton(w, menu, "LeaderboardButton", "RECORDS", {60, 790, 420, 70});
+    // The menu's buttons take taps only while the menu lies over the board: from the start of its
+    // slide out until it is back, their places on the screen belong to the board.
+    std::vector<ComponentRef<Button>> buttons = {r.startButtonL, r.startButtonR, r.moreGamesBtn, r.strL, r.strR,
+                                                 r.showLeaderBoardBtn};
+    auto enable = [buttons](bool on) {
+        for (auto& b : buttons)
+            if (Button* x = b.get()) x->enabled = on;
+    };
+    a.AddEvent("SlideOut", 0.0f, "DisableButtons", [enable] { enable(false); });
+    a.AddEvent("Shown", 0.0f, "EnableButtons", [enable] { enable(true); });
     GameObject& il = w.CreateObject("InfiniteBadgeL", {}, menu.handle());
     GameObject& ir = w.CreateObject("InfiniteBadgeR", {}, menu.handle());
     il.SetActive(false);

@@ -8,7 +8,7 @@ namespace zarvik {
 // The intro panel over the main scene: shown on every start until the player closes it once
 // (the preference key "Intro"), never again after that.
 class IntroManager : public Component {
-public:
+  public:
     static constexpr const char* kIntroKey = "Intro";
 
     ComponentRef<Button> closeBtn;

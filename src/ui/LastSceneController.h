@@ -11,7 +11,7 @@ namespace zarvik {
 // the restart button unlocks the endless mode and goes back to "MainScene" with no game to
 // continue.
 class LastSceneController : public Component {
-public:
+  public:
     ComponentRef<AudioSource> planeSource;  // the bomb's sound, then the music
     SoundClip bombClip;
     SoundClip music;

@@ -17,7 +17,9 @@ void SetText(const ComponentRef<TextLabel>& label, const std::string& text) {
 }
 }  // namespace
 
-void StatsBarController::Awake() { RegisterSingleton(this); }
+void StatsBarController::Awake() {
+    RegisterSingleton(this);
+}
 
 void StatsBarController::Start() {
     if (!IsTheOne()) return;
@@ -37,7 +39,8 @@ void StatsBarController::Update() {
     if (!IsTheOne()) return;
     GameManager* gm = GameManager::instance();
 
-    if (TextLabel* s = staminaText.get()) s->color = PlayerController::stamina <= kLowStamina ? kRed : kWhite;
+    if (TextLabel* s = staminaText.get())
+        s->color = PlayerController::stamina <= kLowStamina ? kRed : kWhite;
     SetText(levelText, std::to_string(gm ? gm->level : 0));
     SetText(staminaText, std::to_string(PlayerController::stamina));
     ScoreManager* score = ScoreManager::instance();
@@ -57,7 +60,8 @@ void StatsBarController::CheckPlayerStats() {
     for (size_t i = 0; i < lifes.size(); ++i)
         if (SpriteRenderer* heart = lifes[i].get())
             heart->sprite = static_cast<int32_t>(i) < PlayerController::lifes ? heartOn : heartOff;
-    if (SpriteRenderer* s = shield.get()) s->sprite = PlayerController::shieldOn ? shieldOn : shieldOff;
+    if (SpriteRenderer* s = shield.get())
+        s->sprite = PlayerController::shieldOn ? shieldOn : shieldOff;
 }
 
 void StatsBarController::PauseGame() {

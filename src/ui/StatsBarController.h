@@ -17,7 +17,7 @@ namespace zarvik {
 // carries the pause button and the tips button, which opens the tips board and pauses the game
 // while it is open. It only reads state that others own.
 class StatsBarController : public Component, public Singleton<StatsBarController> {
-public:
+  public:
     static constexpr int kLowStamina = 20;  // at or below this the stamina shows red
 
     std::array<ComponentRef<SpriteRenderer>, 3> lifes;  // the hearts, left to right
@@ -26,7 +26,7 @@ public:
     std::string shieldOn, shieldOff;
     ComponentRef<TextLabel> levelText, staminaText, scoreText, actionText;
     ComponentRef<Button> pauseButton, tipsButton, closeTipsButton;
-    ObjectRef tutorial;                   // the tutorial overlay: while it is on, it owns both buttons
+    ObjectRef tutorial;  // the tutorial overlay: while it is on, it owns both buttons
     ComponentRef<Animator> tipsAnimator;  // bool "TipsOn" shows or hides the tips board
 
     void Awake() override;
@@ -36,7 +36,7 @@ public:
     // Hearts and shield; also refreshed by the game controller at the end of every turn.
     void CheckPlayerStats();
 
-private:
+  private:
     void PauseGame();
     void ShowTips();
     void CloseTips();

@@ -15,7 +15,9 @@ Vec3 ParentPosition(const GameObject& o) {
 }
 }  // namespace
 
-void TipsBoardController::Update() { CheckInput(); }
+void TipsBoardController::Update() {
+    CheckInput();
+}
 
 void TipsBoardController::CheckInput() {
     World& w = world();

@@ -9,7 +9,7 @@ namespace zarvik {
 // finger while it is open. The panel follows the finger's vertical travel exactly and never
 // leaves the range yMin..yMax of its height relative to its parent.
 class TipsBoardController : public Component {
-public:
+  public:
     ObjectRef tipsTransform;  // the panel that scrolls; its lines are its children
     float yMin = 0;
     float yMax = 0;
@@ -20,7 +20,7 @@ public:
     // The panel's height relative to its parent.
     float PanelHeight() const;
 
-private:
+  private:
     // Places the panel at (0, h) relative to its parent; its lines go with it.
     void PlacePanel(float h);
 

@@ -12,8 +12,8 @@ namespace zarvik {
 
 namespace {
 constexpr float kFirstStepDelay = 3.0f;
-constexpr Cell kCardCell{2, 2};       // where step 1 lays the first card
-constexpr Cell kBelowTheExit{4, 8};   // the cell in front of the tutorial's exit monitor
+constexpr Cell kCardCell{2, 2};      // where step 1 lays the first card
+constexpr Cell kBelowTheExit{4, 8};  // the cell in front of the tutorial's exit monitor
 constexpr int32_t kStaminaFloor = 90;
 constexpr int32_t kStaminaRefill = 100;
 constexpr int32_t kLivesFloor = 2;
@@ -23,13 +23,17 @@ constexpr const char* kBanners[] = {
     "TAP - SLIDE - RELEASE to move Mr. Smith",
     "Try to move Mr. Smith here",
     "You got a Weapon Card, TAP to SELECT",
-    "TAP here to DESELECT the card\n and return to WALK action\n or slide on board to USE the SELECTED weapon",
+    "TAP here to DESELECT the card\n and return to WALK action\n or slide on board to USE the "
+    "SELECTED weapon",
     "TAP here on TIPS to know more about cards",
     "Try to Knock down the BATENEMY",
-    "Mr. Smith will lose if he dies, if enemies catch him\n if stamina goes down to 0\n now go EXIT to play",
+    "Mr. Smith will lose if he dies, if enemies catch him\n if stamina goes down to 0\n now go "
+    "EXIT to play",
 };
 
-bool Walking(CardSubject a) { return a == CardSubject::walk || a == CardSubject::nothing; }
+bool Walking(CardSubject a) {
+    return a == CardSubject::walk || a == CardSubject::nothing;
+}
 
 void SpawnWeaponCards(int count) {
     if (BoardManager* bm = BoardManager::instance())
@@ -40,7 +44,8 @@ void SpawnWeaponCards(int count) {
 void TutorialManager::Start() {
     tutorialAnimator_ = gameObject().GetComponent<Animator>();
     ZK_INVOKE(Step0, kFirstStepDelay);
-    // The overlay goes when the tutorial ends, the button stays: the binding checks it is still here.
+    // The overlay goes when the tutorial ends, the button stays: the binding checks it is still
+    // here.
     ComponentRef<TutorialManager> self(this);
     if (Button* b = tipsButton.get())
         b->AddListener([self] {
@@ -75,7 +80,8 @@ void TutorialManager::RunStepCheck() {
             break;
         case 1:
             // Only arriving at the card as the target of a move counts, not walking through it.
-            if (PrisonerCell(playerPos_) && playerPos_ == kCardCell && PlayerController::actionPosition == kCardCell) {
+            if (PrisonerCell(playerPos_) && playerPos_ == kCardCell &&
+                PlayerController::actionPosition == kCardCell) {
                 tutIndex_ = 2;
                 ZK_INVOKE(Step2, 1.0f);
             }

@@ -17,7 +17,7 @@ namespace zarvik {
 // spawns the cards and the bat the script needs, keeps the prisoner's stamina and lives topped
 // up, and at the exit records that the tutorial is done.
 class TutorialManager : public Component {
-public:
+  public:
     static constexpr int kWeaponCardsPerRefill = 11;
 
     Template weaponCardTemplate;  // the card laid at the step 1 target
@@ -39,7 +39,7 @@ public:
     int32_t tutIndex() const { return tutIndex_; }
     bool started() const { return tutorialStarted_; }
 
-private:
+  private:
     void RunStepCheck();
     void Advance(int32_t step);  // enters a step and moves the overlay's animation on
     void ShowBanner(const char* text);

@@ -12,7 +12,7 @@ namespace zarvik {
 // One airship: it shows a random phrase on its banner, drifts horizontally away from the side it
 // appeared on (mirrored when it came in on the left), and goes after `duration` seconds.
 class ZeppelinController : public Component {
-public:
+  public:
     static constexpr float kMiddleX = 5.0f;  // right of this it flies left, else right
 
     std::vector<std::string> phrases;
@@ -23,7 +23,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     Vec3 position_{};  // where it was created
 };
 

@@ -8,7 +8,9 @@
 namespace zarvik {
 
 namespace {
-float GameTime() { return static_cast<float>(World::current().time().time); }
+float GameTime() {
+    return static_cast<float>(World::current().time().time);
+}
 }  // namespace
 
 void ZeppelinSpawner::Update() {
@@ -31,9 +33,13 @@ void ZeppelinSpawner::StartTimer() {
     timerOn_ = true;
 }
 
-void ZeppelinSpawner::StopTimer() { timerOn_ = false; }
+void ZeppelinSpawner::StopTimer() {
+    timerOn_ = false;
+}
 
-void ZeppelinSpawner::UpdateTimer() { time_ = GameTime() - startTime_; }
+void ZeppelinSpawner::UpdateTimer() {
+    time_ = GameTime() - startTime_;
+}
 
 void ZeppelinSpawner::CheckTimerAndSpawn() {
     if (time_ < static_cast<float>(secToSpawn) || spawned_) return;

@@ -12,7 +12,7 @@ namespace zarvik {
 // of a game drops the time gathered so far. Airships are looks only: their draws come from the
 // cosmetic random stream and never shift the game's.
 class ZeppelinSpawner : public Component {
-public:
+  public:
     Template zeppelinTemplate;
     int32_t secToSpawn = 30;
     float xMin = 0;  // the two x positions an airship can appear at
@@ -29,7 +29,7 @@ public:
     float elapsed() const { return time_; }
     Vec3 zeppelinPosition() const { return zeppelinPosition_; }
 
-private:
+  private:
     float startTime_ = 0;
     float time_ = 0;
     bool timerOn_ = false;

@@ -91,6 +91,11 @@ void TestGame::LoadBoard(const std::vector<std::string>& rows, int level) {
     GameManager* g = gm();
     BoardManager* bm = board();
     g->GAMESTART = false;
+    // The menu slides off the board as it does when a game starts.
+    if (Animator* menu = g->menuAnimator.get(); menu && menu->currentState() == "Shown") {
+        menu->SetTrigger("MoveMenu");
+        StepUntil([menu] { return menu->currentState() == "Hidden"; }, 120);
+    }
     g->level = level;
     if (GameObject* pb = g->playBoard.get()) pb->SetActive(true);
     bm = board();
