@@ -109,7 +109,7 @@ ordered_json GameDump::Make(const World& w) {
     j["ending"] = go && !go->ending().empty() ? ordered_json(go->ending()) : ordered_json(nullptr);
     j["subtitle"] = go && !go->subtitle().empty() ? ordered_json(go->subtitle()) : ordered_json(nullptr);
     auto* tut = FromRef<TutorialManager>(MainSceneRefs().tutorialOverlay);
-    bool inTutorial = gm && gm->SHOWTUTORIAL && tut && tut->gameObject().activeInHierarchy();
+    bool inTutorial = gm && gm->GAMESTART && tut && tut->gameObject().activeInHierarchy();
     j["tutorialStep"] = inTutorial ? ordered_json(tut->tutIndex()) : ordered_json(nullptr);
 
     // The records and medal counters as the preference store holds them.

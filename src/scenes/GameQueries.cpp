@@ -49,7 +49,10 @@ std::string GameQueries::Screen(const World& w) {
     const GameManager* gm = GameManager::instance();
     if (!gm) return "menu";
     if (gm->GAMESTART && gm->GAMEPAUSED) return "paused";
-    if (gm->GAMESTART && gm->SHOWTUTORIAL) return "tutorial";
+    // The tutorial lasts until its overlay closes, also through its last step, which already
+    // lets the door open as in a normal level.
+    GameObject* overlay = MainSceneRefs().tutorialOverlay.get();
+    if (gm->GAMESTART && (gm->SHOWTUTORIAL || (overlay && overlay->activeInHierarchy()))) return "tutorial";
     if (gm->GAMESTART) return "board";
     return "menu";
 }

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/Vec.h"
+
+struct SDL_Renderer;
+
+namespace zarvik {
+
+class ParticleEffect;
+
+// Small procedural particles for a playing effect, by its kind: "stars" circle a stunned head,
+// "hit" and "blood" burst from a wound, "cardAppear" sparkles, "camera" flashes the screen,
+// explosions throw debris, anything else gives warm sparks. Each effect draws the same particles every time from its own seed
+// (its object's serial), so nothing touches the game's random draws.
+class ParticlePainter {
+public:
+    explicit ParticlePainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // `centre` on the logical screen; `cell` is one board cell in pixels.
+    void Draw(const ParticleEffect& effect, Vec2 centre, float cell, uint64_t seed) const;
+
+private:
+    void Dot(Vec2 p, float size, Color c) const;
+    void Star(Vec2 p, float size, Color c) const;
+
+    SDL_Renderer* renderer_;
+};
+
+}  // namespace zarvik

@@ -1,0 +1,189 @@
+#include "platform/sdl/SdlFrontEnd.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <iostream>
+#include <memory>
+
+#include "platform/Button.h"
+#include "platform/Services.h"
+#include "platform/World.h"
+#include "platform/sdl/AssetPaths.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/SpriteAtlas.h"
+#include "platform/sdl/TextRenderer.h"
+#include "ui/AudioManager.h"
+
+namespace zarvik {
+
+namespace {
+
+// Lines for the player on standard error and for the game's debug log.
+std::function<void(const std::string&)> LogTo(World& world) {
+    return [&world](const std::string& line) {
+        std::cerr << "zarvik: " << line << "\n";
+        world.services().log.Log(line);
+    };
+}
+
+// What both the window and the screenshot need: SDL_ttf, the pictures and the font.
+class Assets {
+public:
+    ~Assets() {
+        text.Close();
+        atlas.ReleaseTextures();
+        if (ttf_) TTF_Quit();
+    }
+    bool Load(World& world, std::string& error) {
+        atlas.log = LogTo(world);
+        std::vector<std::filesystem::path> looked;
+        auto dir = AssetPaths::Find(&looked);
+        if (!dir) {
+            error = "cannot find the game's pictures (looked in " + AssetPaths::Join(looked) + ")";
+            return false;
+        }
+        if (!atlas.Load(*dir, error)) return false;
+        if (TTF_Init() != 0) {
+            error = std::string("cannot start the text renderer: ") + TTF_GetError();
+            return false;
+        }
+        ttf_ = true;
+        looked.clear();
+        auto font = AssetPaths::FindFont(&looked);
+        if (!font) {
+            error = "no font found; install fonts-dejavu-core (looked for " + AssetPaths::Join(looked) + ")";
+            return false;
+        }
+        return text.Open(*font, error);
+    }
+    void Attach(SDL_Renderer* r) {
+        atlas.AttachRenderer(r);
+        text.AttachRenderer(r);
+    }
+    SpriteAtlas atlas;
+    TextRenderer text;
+
+private:
+    bool ttf_ = false;
+};
+
+void PressPause(World& world) {
+    GameObject* o = world.FindByName("PauseButton");
+    if (!o || !o->activeInHierarchy()) return;
+    Button* b = o->GetComponent<Button>();
+    if (b && b->enabled && b->interactable) b->Click();
+}
+
+}  // namespace
+
+int SdlFrontEnd::Fail(const std::string& message) {
+    error_ = message;
+    std::cerr << "zarvik: " << message << "\n";
+    return 1;
+}
+
+int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
+    error_.clear();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // pixel art stays crisp
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        return Fail(std::string("cannot start the video system: ") + SDL_GetError());
+    struct SdlQuit {
+        ~SdlQuit() { SDL_Quit(); }
+    } quitAtEnd;
+
+    std::string error;
+    auto assets = std::make_unique<Assets>();
+    if (!assets->Load(world, error)) return Fail(error);
+    SdlWindow window;
+    if (!window.Open(options.title, options.fullscreen, options.vsync, error)) return Fail(error);
+    window.SetIcon(assets->atlas, "icon");
+    assets->Attach(window.renderer());
+    SdlRenderer painter(window.renderer(), assets->atlas, assets->text);
+
+    SdlAudio audio;
+    audio.log = LogTo(world);
+    AudioBackend* previousAudio = world.services().audio;
+    if (audio.Open()) world.services().audio = &audio;
+
+    SdlInput input;
+    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
+    const auto frameTicks = static_cast<Uint64>(static_cast<double>(ticksPerSecond) * kFrameSeconds);
+    for (uint64_t frame = 0; options.maxFrames == 0 || frame < options.maxFrames; ++frame) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) input.Handle(e);
+        if (input.quit) break;
+        if (input.fullscreenPressed) {
+            input.fullscreenPressed = false;
+            window.ToggleFullscreen();
+        }
+        input.Fill(world.input);
+        if (input.pausePressed) {
+            input.pausePressed = false;
+            PressPause(world);
+        }
+        if (options.onFrame) options.onFrame(world, frame);
+        world.Step(kFrameSeconds);
+        if (AudioManager* am = AudioManager::instance()) audio.SetSwitches(am->musicOn, am->fxOn);
+
+        painter.Draw(world);
+        SDL_RenderPresent(window.renderer());
+
+        // Vsync may hold the frame already; otherwise (or on a fast display) sleep out the rest.
+        const Uint64 spent = SDL_GetPerformanceCounter() - start;
+        if (spent < frameTicks) {
+            auto ms = static_cast<Uint32>((frameTicks - spent) * 1000 / ticksPerSecond);
+            if (ms > 0) SDL_Delay(ms);
+        }
+    }
+    // The world outlives the window: its sources must not reach a closed device.
+    world.services().audio = previousAudio;
+    audio.Close();
+    assets.reset();
+    return 0;
+}
+
+bool SdlFrontEnd::Screenshot(World& world, int frames, const std::string& png, const FrameHook& hook) {
+    error_.clear();
+    for (int f = 0; f < frames; ++f) {
+        if (hook) hook(world, static_cast<uint64_t>(f));
+        world.Step(kFrameSeconds);
+    }
+    std::string error;
+    auto assets = std::make_unique<Assets>();
+    if (!assets->Load(world, error)) {
+        Fail(error);
+        return false;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, SdlRenderer::kWidth, SdlRenderer::kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Fail(std::string("cannot make the picture: ") + SDL_GetError());
+        return false;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    if (!r) {
+        SDL_FreeSurface(surface);
+        Fail(std::string("cannot draw the picture: ") + SDL_GetError());
+        return false;
+    }
+    assets->Attach(r);
+    {
+        SdlRenderer painter(r, assets->atlas, assets->text);
+        painter.Draw(world);
+        SDL_RenderPresent(r);
+    }
+    assets->Attach(nullptr);
+    SDL_DestroyRenderer(r);
+    bool ok = IMG_SavePNG(surface, png.c_str()) == 0;
+    if (!ok) Fail("cannot write " + png + ": " + IMG_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace zarvik

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace zarvik {
+
+class World;
+
+// A hook run every frame after the window's input is in World::input and before the frame
+// steps: a bot or a test may replace the touches there.
+using FrameHook = std::function<void(World& world, uint64_t frame)>;
+
+struct SdlOptions {
+    std::string title = "Zarvik";
+    bool fullscreen = false;
+    bool vsync = true;
+    uint64_t maxFrames = 0;  // 0: until the window is closed
+    FrameHook onFrame;
+};
+
+// The desktop front end: a window that shows the world and plays its sounds at 60 frames a
+// second, the mouse or a finger as the first touch, Esc for the stats bar's pause, F11 for the
+// full screen. Screenshot draws the same picture offscreen, without a window.
+class SdlFrontEnd {
+public:
+    // Plays until the window closes (or `maxFrames`); 0 on a normal end, 1 when the window,
+    // the assets or the font are missing (the reason on standard error and in lastError()).
+    int Run(World& world, const SdlOptions& options);
+
+    // Steps the world `frames` frames of 1/60 s (the hook runs before each), then draws it
+    // with SDL's software renderer and saves it as a 540 x 960 PNG.
+    bool Screenshot(World& world, int frames, const std::string& png, const FrameHook& hook = {});
+
+    const std::string& lastError() const { return error_; }
+
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+private:
+    int Fail(const std::string& message);
+    std::string error_;
+};
+
+}  // namespace zarvik

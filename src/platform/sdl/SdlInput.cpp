@@ -1,0 +1,95 @@
+#include "platform/sdl/SdlInput.h"
+
+#include <SDL.h>
+
+namespace zarvik {
+
+void SdlInput::Handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: quit = true; break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE) pausePressed = true;
+            if (e.key.keysym.sym == SDLK_F11) fullscreenPressed = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches arrive as finger events; SDL's copies of them as mouse events are ignored.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (source_ != Source::None) break;
+            source_ = Source::Mouse;
+            Push(Kind::Down, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || source_ != Source::Mouse) break;
+            Push(Kind::Move, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (source_ != Source::Mouse) break;
+            source_ = Source::None;
+            Push(Kind::Up, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            break;
+        case SDL_FINGERDOWN:
+            if (source_ != Source::None) break;  // the first finger is the touch; others are ignored
+            source_ = Source::Finger;
+            finger_ = e.tfinger.fingerId;
+            Push(Kind::Down, {e.tfinger.x * kWidth, e.tfinger.y * kHeight});
+            break;
+        case SDL_FINGERMOTION:
+            if (source_ != Source::Finger || e.tfinger.fingerId != finger_) break;
+            Push(Kind::Move, {e.tfinger.x * kWidth, e.tfinger.y * kHeight});
+            break;
+        case SDL_FINGERUP:
+            if (source_ != Source::Finger || e.tfinger.fingerId != finger_) break;
+            source_ = Source::None;
+            Push(Kind::Up, {e.tfinger.x * kWidth, e.tfinger.y * kHeight});
+            break;
+        case SDL_WINDOWEVENT:
+            // Losing the window mid-gesture cancels the touch rather than leaving it held.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && source_ != Source::None) {
+                source_ = Source::None;
+                Push(Kind::Cancel, position_);
+            }
+            break;
+        default: break;
+    }
+}
+
+void SdlInput::Fill(Input& input) {
+    input.Clear();
+    if (!down_) {
+        // Look for the next press; moves and releases without one mean nothing.
+        while (!queue_.empty() && queue_.front().kind != Kind::Down) queue_.pop_front();
+        if (queue_.empty()) return;
+        position_ = queue_.front().position;
+        queue_.pop_front();
+        down_ = true;
+        input.touchCount = 1;
+        input.touches[0] = {TouchPhase::Began, position_};
+        return;
+    }
+    bool moved = false;
+    while (!queue_.empty()) {
+        Edge e = queue_.front();
+        if (e.kind == Kind::Down) break;  // a new press waits for its own frame
+        if (e.kind == Kind::Move) {
+            queue_.pop_front();
+            moved = moved || !(e.position == position_);
+            position_ = e.position;
+            continue;
+        }
+        // The game sees where the finger went before it sees it lift.
+        if (moved) break;
+        queue_.pop_front();
+        // A release (or a cancel) ends the touch this frame.
+        if (e.kind == Kind::Up) position_ = e.position;
+        down_ = false;
+        input.touchCount = 1;
+        input.touches[0] = {e.kind == Kind::Up ? TouchPhase::Ended : TouchPhase::Cancelled, position_};
+        return;
+    }
+    input.touchCount = 1;
+    input.touches[0] = {moved ? TouchPhase::Moved : TouchPhase::Stationary, position_};
+}
+
+}  // namespace zarvik

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+
+#include "platform/Input.h"
+
+union SDL_Event;
+
+namespace zarvik {
+
+// The window's events as the game's first touch. The mouse stands in for a finger (left
+// button down = Began, motion while down = Moved, held still = Stationary, up = Ended); a
+// real finger works the same way. Every press and release is seen by the game for at least
+// one frame, even when both arrive between two frames. It also notes the keys and the window
+// close the front end acts on.
+class SdlInput {
+public:
+    // Takes one event; mouse coordinates are already logical (the renderer's logical size),
+    // finger coordinates are normalised to the logical screen.
+    void Handle(const SDL_Event& e);
+    // The touch of this frame.
+    void Fill(Input& input);
+
+    bool quit = false;
+    bool pausePressed = false;       // Esc, until the front end takes it
+    bool fullscreenPressed = false;  // F11, until the front end takes it
+
+    static constexpr float kWidth = 540;
+    static constexpr float kHeight = 960;
+
+private:
+    enum class Kind { Down, Move, Up, Cancel };
+    struct Edge {
+        Kind kind;
+        Vec2 position;
+    };
+    void Push(Kind k, Vec2 p) { queue_.push_back({k, p}); }
+
+    std::deque<Edge> queue_;
+    bool down_ = false;
+    Vec2 position_{};
+    enum class Source { None, Mouse, Finger } source_ = Source::None;
+    int64_t finger_ = 0;
+};
+
+}  // namespace zarvik

@@ -1,0 +1,243 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+#include "platform/Animator.h"
+#include "platform/Button.h"
+#include "platform/ParticleEffect.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TextLabel.h"
+#include "platform/World.h"
+#include "platform/sdl/ParticlePainter.h"
+#include "platform/sdl/SpriteAtlas.h"
+#include "platform/sdl/TextRenderer.h"
+
+namespace zarvik {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kMenuTravel = 560.0f;  // the menu slides off to the left, past the screen's edge
+// Where the menu's backdrop and logo sit: over the board, under the stats bar.
+constexpr UiRect kMenuPanel{16, 196, 508, 688};
+constexpr UiRect kMenuLogo{70, 226, 400, 180};
+constexpr Color kBackground{0.06f, 0.065f, 0.08f, 1};
+constexpr Color kFrameDark{0.13f, 0.12f, 0.13f, 1};
+constexpr Color kFrameLight{0.62f, 0.45f, 0.24f, 1};
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+void SetColour(SDL_Renderer* r, Color c) { SDL_SetRenderDrawColor(r, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)); }
+
+void Fill(SDL_Renderer* r, SDL_FRect rect, Color c) {
+    SetColour(r, c);
+    SDL_RenderFillRectF(r, &rect);
+}
+
+float Smooth(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+struct DrawItem {
+    int rank;
+    int order;
+    size_t seq;
+    std::function<void()> draw;
+};
+
+bool IsUnder(const GameObject* o, const GameObject* ancestor) {
+    for (const GameObject* p = o; p; p = p->parent())
+        if (p == ancestor) return true;
+    return false;
+}
+
+TextRenderer::Align AlignOf(TextLabel::Align a) {
+    switch (a) {
+        case TextLabel::Align::Left: return TextRenderer::Align::Left;
+        case TextLabel::Align::Right: return TextRenderer::Align::Right;
+        case TextLabel::Align::Centre: break;
+    }
+    return TextRenderer::Align::Centre;
+}
+
+}  // namespace
+
+int SdlRenderer::LayerRank(const std::string& sortingLayer) {
+    static const char* const layers[] = {"Floor", "Board", "Characters", "Effects", "CardBoard", "UI"};
+    for (int i = 0; i < 6; ++i)
+        if (sortingLayer == layers[i]) return i;
+    return 1;  // an unnamed layer sits with the board
+}
+
+SdlRenderer::MenuPose SdlRenderer::MenuPoseOf(const World& world) {
+    MenuPose pose;
+    GameObject* menu = world.FindByName("Menu");
+    const Animator* a = menu ? menu->GetComponent<Animator>() : nullptr;
+    if (!a) return pose;
+    const std::string& s = a->currentState();
+    const float t = Smooth(a->normalizedTime());
+    if (s == "SlideOut") pose.offsetX = -kMenuTravel * t;
+    if (s == "SlideIn") pose.offsetX = -kMenuTravel * (1.0f - t);
+    if (s == "Hidden") pose.visible = false;
+    return pose;
+}
+
+Vec2 SdlRenderer::CameraShakeOf(const World& world) {
+    GameObject* cam = world.FindByName("MainCamera");
+    const Animator* a = cam ? cam->GetComponent<Animator>() : nullptr;
+    if (!a || a->currentState() != "Tilt") return {};
+    const float t = std::clamp(a->normalizedTime(), 0.0f, 1.0f);
+    const float amp = 9.0f * (1.0f - t);
+    return {amp * std::sin(t * kPi * 9.0f), amp * 0.6f * std::cos(t * kPi * 7.0f)};
+}
+
+void SdlRenderer::Draw(World& world) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SetColour(renderer_, kBackground);
+    SDL_RenderClear(renderer_);
+
+    const Camera& cam = world.camera;
+    const float ppu = cam.pixelsPerUnit;
+    const Vec2 shake = CameraShakeOf(world);
+    const MenuPose menuPose = MenuPoseOf(world);
+    GameObject* menu = world.FindByName("Menu");
+    ParticlePainter particles(renderer_);
+
+    std::vector<DrawItem> items;
+    size_t seq = 0;
+    auto add = [&](int rank, int order, std::function<void()> f) { items.push_back({rank, order, seq++, std::move(f)}); };
+
+    auto tinted = [this](SDL_Texture* t, Color c) {
+        SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
+        SDL_SetTextureAlphaMod(t, Byte(c.a));
+    };
+    auto blit = [this, tinted](const std::string& sprite, SDL_FRect dst, Color c, bool flip, float angle) {
+        SDL_Texture* t = atlas_.Texture(sprite);
+        if (!t) return;
+        tinted(t, c);
+        SDL_RenderCopyExF(renderer_, t, nullptr, &dst, static_cast<double>(angle), nullptr,
+                          flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    };
+
+    if (menu && menu->activeInHierarchy() && menuPose.visible && !menu->GetComponent<SpriteRenderer>()) {
+        // The menu's backdrop and title, under its buttons.
+        add(LayerRank("UI"), -1, [=, this] {
+            SDL_FRect panel{kMenuPanel.x + menuPose.offsetX, kMenuPanel.y, kMenuPanel.w, kMenuPanel.h};
+            blit("menu_panel", panel, {1, 1, 1, 1}, false, 0);
+            SDL_FRect logo{kMenuLogo.x + menuPose.offsetX, kMenuLogo.y, kMenuLogo.w, kMenuLogo.h};
+            blit("logo", logo, {1, 1, 1, 1}, false, 0);
+        });
+    }
+
+    for (GameObject* o : world.Objects()) {
+        if (!o->activeInHierarchy()) continue;
+        const bool inMenu = menu && IsUnder(o, menu);
+        if (inMenu && !menuPose.visible) continue;
+        const float dx = inMenu ? menuPose.offsetX : 0.0f;
+        const Vec3 scale = o->transform.localScale;
+        const bool flip = scale.x < 0;
+
+        for (auto& comp : o->components()) {
+            if (!comp->enabled) continue;
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(comp.get())) {
+                if (sr->sprite.empty()) continue;
+                if (sr->screenSpace) {
+                    add(LayerRank(sr->sortingLayer), sr->sortingOrder, [=] {
+                        blit(sr->sprite, {sr->rect.x + dx, sr->rect.y, sr->rect.w, sr->rect.h}, sr->color, flip, 0);
+                    });
+                    continue;
+                }
+                Vec3 at = o->transform.position + Vec3{sr->offset.x, sr->offset.y, 0};
+                Vec2 c = cam.WorldToScreenPoint(at) + shake + Vec2{dx, 0};
+                float w = sr->size.x * std::abs(scale.x) * ppu;
+                float h = sr->size.y * std::abs(scale.y) * ppu;
+                if (o->name() == "Floor") {
+                    // The floor tiles one picture per cell and wears the board's frame.
+                    add(LayerRank(sr->sortingLayer), sr->sortingOrder, [=, this] {
+                        SDL_FRect outer{c.x - w * 0.5f - 7, c.y - h * 0.5f - 7, w + 14, h + 14};
+                        Fill(renderer_, outer, kFrameDark);
+                        SDL_FRect rim{outer.x + 2, outer.y + 2, outer.w - 4, 2};
+                        Fill(renderer_, rim, kFrameLight);
+                        rim = {outer.x + 2, outer.y + outer.h - 4, outer.w - 4, 2};
+                        Fill(renderer_, rim, {kFrameLight.r * 0.6f, kFrameLight.g * 0.6f, kFrameLight.b * 0.6f, 1});
+                        const int cols = std::max(1, static_cast<int>(std::lround(sr->size.x)));
+                        const int rows = std::max(1, static_cast<int>(std::lround(sr->size.y)));
+                        const float cw = w / static_cast<float>(cols), ch = h / static_cast<float>(rows);
+                        for (int y = 0; y < rows; ++y)
+                            for (int x = 0; x < cols; ++x) {
+                                SDL_FRect cell{c.x - w * 0.5f + static_cast<float>(x) * cw,
+                                               c.y - h * 0.5f + static_cast<float>(y) * ch, cw + 0.5f, ch + 0.5f};
+                                // Every other tile turned, so the floor does not repeat visibly.
+                                blit(sr->sprite, cell, sr->color, ((x * 7 + y * 3) % 4) == 1, 0);
+                            }
+                    });
+                    continue;
+                }
+                const float angle = -o->transform.rotation;  // the world turns counter-clockwise, the screen's y is down
+                add(LayerRank(sr->sortingLayer), sr->sortingOrder, [=] {
+                    blit(sr->sprite, {c.x - w * 0.5f, c.y - h * 0.5f, w, h}, sr->color, flip, angle);
+                });
+            } else if (auto* label = dynamic_cast<TextLabel*>(comp.get())) {
+                if (label->text.empty()) continue;
+                UiRect r = label->rect;
+                if (label->worldSpace) {
+                    Vec2 c = cam.WorldToScreenPoint(o->transform.position) + shake;
+                    if (r.w <= 0) r.w = 220;
+                    if (r.h <= 0) r.h = 40;
+                    r.x = c.x - r.w * 0.5f;
+                    r.y = c.y - r.h * 0.5f;
+                }
+                r.x += dx;
+                add(LayerRank(label->sortingLayer), label->sortingOrder, [=, this] {
+                    text_.Draw(label->text, r, label->fontSize, label->color, AlignOf(label->align));
+                });
+            } else if (auto* b = dynamic_cast<Button*>(comp.get())) {
+                add(LayerRank("UI"), 0, [=, this] {
+                    SDL_FRect r{b->rect.x + dx, b->rect.y, b->rect.w, b->rect.h};
+                    const bool live = b->interactable;
+                    const float press = b->pressed ? 0.8f : 1.0f;
+                    if (!b->sprite.empty()) {
+                        Color c = live ? Color{press, press, press, 1} : Color{0.45f, 0.45f, 0.45f, 0.85f};
+                        blit(b->sprite, r, c, false, 0);
+                        return;  // the picture carries its own words
+                    }
+                    // A plain panel: a warm face with a dark edge and a lit top.
+                    Color face = live ? Color{0.78f * press, 0.45f * press, 0.16f * press, 1} : Color{0.3f, 0.3f, 0.32f, 1};
+                    Fill(renderer_, r, {0.1f, 0.08f, 0.07f, 1});
+                    Fill(renderer_, {r.x + 3, r.y + 3, r.w - 6, r.h - 6}, face);
+                    Fill(renderer_, {r.x + 3, r.y + 3, r.w - 6, 3},
+                         live ? Color{0.98f, 0.75f, 0.4f, 1} : Color{0.42f, 0.42f, 0.44f, 1});
+                    float size = std::min(30.0f, r.h * 0.42f);
+                    Color ink = live ? Color{1, 0.97f, 0.9f, 1} : Color{0.62f, 0.62f, 0.62f, 1};
+                    text_.Draw(b->label, {r.x + 6, r.y, r.w - 12, r.h}, size, ink, TextRenderer::Align::Centre);
+                });
+            } else if (auto* p = dynamic_cast<ParticleEffect*>(comp.get())) {
+                if (!p->IsPlaying()) continue;
+                const uint64_t seed = o->handle().serial;
+                if (p->kind == "camera") {
+                    // The camera's own effect covers the view, under the interface.
+                    add(LayerRank("UI"), -1000, [=, &particles] { particles.Draw(*p, {0, 0}, ppu, seed); });
+                    continue;
+                }
+                Vec2 c = cam.WorldToScreenPoint(o->transform.position) + shake + Vec2{dx, 0};
+                add(LayerRank("Effects"), 1000, [=, &particles] { particles.Draw(*p, c, ppu, seed); });
+            }
+        }
+    }
+
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.rank != b.rank) return a.rank < b.rank;
+        if (a.order != b.order) return a.order < b.order;
+        return a.seq < b.seq;
+    });
+    for (auto& item : items) item.draw();
+}
+
+}  // namespace zarvik

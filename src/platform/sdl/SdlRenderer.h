@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+
+#include "platform/Vec.h"
+
+struct SDL_Renderer;
+
+namespace zarvik {
+
+class World;
+class GameObject;
+class SpriteAtlas;
+class TextRenderer;
+
+// Draws one frame of a world on the 540 x 960 logical screen: the floor and the board frame,
+// every active picture sorted by its layer ("Floor" < "Board" < "Characters" < "Effects" <
+// "CardBoard" < "UI") and order, the playing particle effects, the interface buttons and text.
+// It follows the animations the game runs: the menu slides with its "Menu" animator and the
+// view shakes while the camera's "Tilt" plays.
+class SdlRenderer {
+public:
+    SdlRenderer(SDL_Renderer* renderer, SpriteAtlas& atlas, TextRenderer& text)
+        : renderer_(renderer), atlas_(atlas), text_(text) {}
+
+    void Draw(World& world);
+
+    static constexpr int kWidth = 540;
+    static constexpr int kHeight = 960;
+    static int LayerRank(const std::string& sortingLayer);
+
+    // How far the menu is slid to the side (logical pixels; 0 = over the board), and whether it
+    // is drawn at all, from its animator's state.
+    struct MenuPose {
+        bool visible = true;
+        float offsetX = 0;
+    };
+    static MenuPose MenuPoseOf(const World& world);
+    static Vec2 CameraShakeOf(const World& world);
+
+private:
+    SDL_Renderer* renderer_;
+    SpriteAtlas& atlas_;
+    TextRenderer& text_;
+};
+
+}  // namespace zarvik

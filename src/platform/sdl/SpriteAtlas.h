@@ -1,0 +1,59 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/PixelArt.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace zarvik {
+
+// The game's pictures: the pixel art read at start, turned into textures for one renderer and
+// drawn with nearest-neighbour scaling. A name without art draws as a magenta placeholder and
+// is reported once.
+class SpriteAtlas {
+public:
+    SpriteAtlas() = default;
+    ~SpriteAtlas();
+    SpriteAtlas(const SpriteAtlas&) = delete;
+    SpriteAtlas& operator=(const SpriteAtlas&) = delete;
+
+    // Reads palette.txt and sprites/*.txt of an asset directory. False (with `error`) only when
+    // the directory or its palette cannot be used; a damaged picture is left out and listed in
+    // problems().
+    bool Load(const std::filesystem::path& assetDir, std::string& error);
+    const std::vector<std::string>& problems() const { return problems_; }
+
+    const PixelArt* Art(const std::string& name) const;
+    size_t size() const { return art_.size(); }
+
+    // Textures live with the renderer they were made for.
+    void AttachRenderer(SDL_Renderer* renderer);
+    SDL_Texture* Texture(const std::string& name);
+    void ReleaseTextures();
+
+    // Where reports go (a missing picture, a damaged file).
+    std::function<void(const std::string&)> log;
+
+    // A surface of the art (for the window icon and the desktop icon); the caller frees it.
+    static SDL_Surface* MakeSurface(const PixelArt& art);
+
+private:
+    SDL_Texture* Placeholder();
+    void Report(const std::string& line);
+
+    std::map<std::string, PixelArt> art_;
+    std::vector<std::string> problems_;
+    SDL_Renderer* renderer_ = nullptr;
+    std::map<std::string, SDL_Texture*> textures_;
+    SDL_Texture* placeholder_ = nullptr;
+    std::set<std::string> reportedMissing_;
+};
+
+}  // namespace zarvik

@@ -1,0 +1,51 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "platform/UiRect.h"
+#include "platform/Vec.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace zarvik {
+
+// Interface text with SDL_ttf: one font file opened at the sizes asked for, and the rendered
+// lines kept as white textures (tinted when drawn) until the cache fills.
+class TextRenderer {
+public:
+    TextRenderer() = default;
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    // Needs TTF_Init done; false with `error` when the font cannot be opened.
+    bool Open(const std::filesystem::path& fontFile, std::string& error);
+    void AttachRenderer(SDL_Renderer* renderer);
+
+    enum class Align { Left, Centre, Right };
+    // Draws `text` inside `rect` (logical pixels), vertically centred; lines split on '\n' and
+    // the size shrinks until the widest line fits.
+    void Draw(const std::string& text, UiRect rect, float fontSize, Color color, Align align);
+
+    void Release();  // the rendered lines
+    void Close();    // the lines and the fonts (before TTF_Quit)
+
+private:
+    TTF_Font* Font(int pixelSize);
+    SDL_Texture* Line(const std::string& line, int pixelSize, int& w, int& h);
+
+    std::filesystem::path file_;
+    SDL_Renderer* renderer_ = nullptr;
+    std::map<int, TTF_Font*> fonts_;
+    struct Cached {
+        SDL_Texture* texture;
+        int w, h;
+    };
+    std::map<std::pair<std::string, int>, Cached> cache_;
+};
+
+}  // namespace zarvik

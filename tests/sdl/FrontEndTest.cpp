@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/Button.h"
+#include "platform/PrefStore.h"
+#include "platform/Services.h"
+#include "platform/World.h"
+#include "platform/sdl/SdlFrontEnd.h"
+
+namespace zarvik {
+namespace {
+
+// The windowed loop on SDL's dummy video and audio drivers: a real window, no screen.
+class FrontEndTest : public ::testing::Test {
+protected:
+    FrontEndTest() : services(prefs, 1), world(services) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    void PushKey(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+    PrefStore prefs;
+    Services services;
+    World world;
+    SdlFrontEnd front;
+};
+
+TEST_F(FrontEndTest, RunsFramesFeedsTheHookAndLeavesNoAudioBehind) {
+    SdlOptions o;
+    o.maxFrames = 12;
+    uint64_t hooked = 0;
+    o.onFrame = [&](World& w, uint64_t frame) {
+        EXPECT_EQ(frame, hooked++);
+        EXPECT_EQ(w.input.touchCount, 0);  // nobody touches the dummy window
+        w.input.touchCount = 1;            // a bot's touch goes through to the step
+        w.input.touches[0] = {TouchPhase::Began, {10, 10}};
+    };
+    ASSERT_EQ(front.Run(world, o), 0) << front.lastError();
+    EXPECT_EQ(hooked, 12u);
+    EXPECT_EQ(world.time().frameCount, 12u);
+    EXPECT_NEAR(world.time().time, 12.0 / 60.0, 1e-4);
+    EXPECT_EQ(services.audio, nullptr);
+}
+
+TEST_F(FrontEndTest, EscapePressesAShownInteractivePauseButtonOnly) {
+    GameObject& o = world.CreateObject("PauseButton");
+    Button& pause = o.AddComponent<Button>("II", UiRect{480, 10, 50, 50});
+    int clicks = 0;
+    pause.AddListener([&] { ++clicks; });
+    SdlOptions opt;
+    opt.maxFrames = 8;
+    opt.onFrame = [&](World&, uint64_t frame) {
+        if (frame == 0) PushKey(SDLK_ESCAPE);  // seen on the next frame
+        if (frame == 2) {
+            pause.interactable = false;
+            PushKey(SDLK_ESCAPE);
+        }
+        if (frame == 4) {
+            pause.interactable = true;
+            o.SetActive(false);
+            PushKey(SDLK_ESCAPE);
+        }
+    };
+    ASSERT_EQ(front.Run(world, opt), 0) << front.lastError();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FrontEndTest, ClosingTheWindowEndsTheRun) {
+    SdlOptions o;
+    o.maxFrames = 600;
+    o.onFrame = [&](World&, uint64_t frame) {
+        if (frame == 3) {
+            SDL_Event q{};
+            q.type = SDL_QUIT;
+            SDL_PushEvent(&q);
+        }
+    };
+    ASSERT_EQ(front.Run(world, o), 0) << front.lastError();
+    EXPECT_EQ(world.time().frameCount, 4u);
+}
+
+}  // namespace
+}  // namespace zarvik

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "platform/Animator.h"
+#include "platform/Button.h"
+#include "platform/PrefStore.h"
+#include "platform/Services.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TextLabel.h"
+#include "platform/World.h"
+#include "platform/sdl/AssetPaths.h"
+#include "platform/sdl/SdlFrontEnd.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SpriteAtlas.h"
+
+namespace zarvik {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+    friend bool operator==(Rgb, Rgb) = default;
+};
+
+class Shot {
+public:
+    explicit Shot(const std::filesystem::path& png) { surface_ = IMG_Load(png.string().c_str()); }
+    ~Shot() {
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    Shot(const Shot&) = delete;
+    Shot& operator=(const Shot&) = delete;
+    SDL_Surface* surface() const { return surface_; }
+    Rgb At(int x, int y) const {
+        Uint32 px = 0;
+        const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+        std::memcpy(&px, row + x * surface_->format->BytesPerPixel, surface_->format->BytesPerPixel);
+        Uint8 r, g, b;
+        SDL_GetRGB(px, surface_->format, &r, &g, &b);
+        return {r, g, b};
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+Rgb ArtColour(const std::string& sprite, int x, int y) {
+    SpriteAtlas atlas;
+    std::string error;
+    auto dir = AssetPaths::Find();
+    EXPECT_TRUE(dir && atlas.Load(*dir, error)) << error;
+    const PixelArt* art = atlas.Art(sprite);
+    EXPECT_TRUE(art);
+    if (!art) return {};
+    uint32_t px = art->At(x, y);
+    return {static_cast<int>(px >> 24), static_cast<int>((px >> 16) & 0xff), static_cast<int>((px >> 8) & 0xff)};
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    RenderTest() : services(prefs, 1), world(services) {}
+    std::filesystem::path Png(const std::string& name) {
+        return std::filesystem::temp_directory_path() / ("zarvik_sdl_" + name + ".png");
+    }
+    GameObject& Picture(const char* name, const char* sprite, Vec3 at, const char* layer, int order) {
+        GameObject& o = world.CreateObject(name, at);
+        o.AddComponent<SpriteRenderer>(sprite, layer, order);
+        return o;
+    }
+    PrefStore prefs;
+    Services services;
+    World world;
+    SdlFrontEnd front;
+};
+
+TEST_F(RenderTest, ScreenshotOfASmallWorldShowsPicturesTextAndButtons) {
+    GameObject& floor = Picture("Floor", "floor", {4.5f, 4.5f, 0}, "Board", -10);
+    floor.GetComponent<SpriteRenderer>()->size = {10, 10};
+    Picture("Prisoner", "prisoner", {2, 2, 0}, "Board", 10);
+    world.CreateObject("Score").AddComponent<TextLabel>("12345", UiRect{20, 20, 300, 60}, 40);
+    world.CreateObject("Go").AddComponent<Button>("GO", UiRect{300, 820, 200, 90});
+    auto png = Png("small");
+    int hooked = 0;
+    ASSERT_TRUE(front.Screenshot(world, 3, png.string(), [&](World&, uint64_t) { ++hooked; })) << front.lastError();
+    EXPECT_EQ(hooked, 3);
+    EXPECT_EQ(world.time().frameCount, 3u);
+
+    Shot shot(png);
+    ASSERT_TRUE(shot.surface()) << IMG_GetError();
+    EXPECT_EQ(shot.surface()->w, 540);
+    EXPECT_EQ(shot.surface()->h, 960);
+    std::set<std::tuple<int, int, int>> colours;
+    for (int y = 0; y < 960; y += 3)
+        for (int x = 0; x < 540; x += 3) {
+            Rgb c = shot.At(x, y);
+            colours.insert({c.r, c.g, c.b});
+        }
+    EXPECT_GT(colours.size(), 12u) << "the picture is nearly uniform";
+
+    // The text is light ink on the dark background somewhere in its rectangle.
+    bool ink = false;
+    for (int y = 20; y < 80 && !ink; ++y)
+        for (int x = 20; x < 320 && !ink; ++x) ink = shot.At(x, y).r > 200 && shot.At(x, y).g > 200;
+    EXPECT_TRUE(ink) << "no text drawn";
+    // The button's warm face.
+    Rgb face = shot.At(400, 870);
+    EXPECT_GT(face.r, face.b + 60);
+}
+
+TEST_F(RenderTest, LayersDecideWhatIsOnTopNotCreationOrder) {
+    // Both on the screen's centre (world 4.5, 3.6): the later-made floor tile is on a lower layer.
+    Picture("Top", "wall", {4.5f, 3.6f, 0}, "Characters", 0);
+    Picture("Under", "prisoner", {4.5f, 3.6f, 0}, "Board", 50);
+    auto png = Png("layers");
+    ASSERT_TRUE(front.Screenshot(world, 1, png.string())) << front.lastError();
+    Shot shot(png);
+    ASSERT_TRUE(shot.surface());
+    // One cell is 54 px for 16 art pixels: screen (270 + 2, 480 + 2) samples art pixel (8, 8).
+    EXPECT_EQ(shot.At(272, 482), ArtColour("wall", 8, 8));
+}
+
+TEST_F(RenderTest, MirroredPictureAndUnknownNameDrawnAsPlaceholderOnce) {
+    GameObject& o = Picture("Left", "prisoner", {4.5f, 3.6f, 0}, "Board", 0);
+    o.transform.localScale = {-1, 1, 1};
+    for (int i = 0; i < 3; ++i) Picture("Odd", "no_such_picture", {1, 1, 0}, "Board", 0);
+    auto png = Png("mirror");
+    ASSERT_TRUE(front.Screenshot(world, 1, png.string())) << front.lastError();
+    Shot shot(png);
+    ASSERT_TRUE(shot.surface());
+    // Screen x 251 is 8 px into the picture: art column 2, which mirrored is column 13.
+    EXPECT_EQ(shot.At(251, 482), ArtColour("prisoner", 13, 8));
+    Vec2 odd = world.camera.WorldToScreenPoint({1, 1, 0});
+    Rgb p = shot.At(static_cast<int>(odd.x) + 5, static_cast<int>(odd.y) + 5);
+    EXPECT_TRUE((p == Rgb{255, 0, 255}) || (p == Rgb{0x20, 0, 0x20})) << p.r << "," << p.g << "," << p.b;
+    EXPECT_EQ(services.log.Count("sprite 'no_such_picture' has no pixel art; drawn as a placeholder"), 1u);
+}
+
+TEST_F(RenderTest, MenuSlidesWithItsAnimatorAndHidesWhenOut) {
+    GameObject& menu = world.CreateObject("Menu");
+    Animator& a = menu.AddComponent<Animator>();
+    a.AddState("Shown");
+    a.AddState("SlideOut", 0.5f, false, "Hidden");
+    a.AddState("Hidden");
+    a.AddState("SlideIn", 0.5f, false, "Shown");
+    a.AddTriggerTransition("Shown", "MoveMenu", "SlideOut");
+    a.AddTriggerTransition("Hidden", "MoveMenu", "SlideIn");
+    world.Step(1.0f / 60);
+    auto pose = SdlRenderer::MenuPoseOf(world);
+    EXPECT_TRUE(pose.visible);
+    EXPECT_FLOAT_EQ(pose.offsetX, 0);
+
+    a.SetTrigger("MoveMenu");
+    for (int i = 0; i < 15; ++i) world.Step(1.0f / 60);  // a quarter of a second: half way out
+    pose = SdlRenderer::MenuPoseOf(world);
+    EXPECT_EQ(a.currentState(), "SlideOut");
+    EXPECT_LT(pose.offsetX, -100);
+    EXPECT_GT(pose.offsetX, -460);
+    for (int i = 0; i < 30; ++i) world.Step(1.0f / 60);
+    EXPECT_EQ(a.currentState(), "Hidden");
+    EXPECT_FALSE(SdlRenderer::MenuPoseOf(world).visible);
+
+    // A hidden menu's button is not drawn: the screen there shows the background.
+    GameObject& b = world.CreateObject("StartButtonL", {}, menu.handle());
+    b.AddComponent<Button>("START", UiRect{60, 430, 200, 110});
+    auto png = Png("menu");
+    ASSERT_TRUE(front.Screenshot(world, 0, png.string()));
+    Shot hidden(png);
+    ASSERT_TRUE(hidden.surface());
+    Rgb bg = hidden.At(5, 5);
+    EXPECT_EQ(hidden.At(160, 485), bg);
+
+    a.SetTrigger("MoveMenu");
+    for (int i = 0; i < 40; ++i) world.Step(1.0f / 60);
+    EXPECT_EQ(a.currentState(), "Shown");
+    ASSERT_TRUE(front.Screenshot(world, 0, png.string()));
+    Shot shown(png);
+    EXPECT_NE(shown.At(160, 485), bg);
+}
+
+TEST_F(RenderTest, CameraTiltShakesTheViewThenSettles) {
+    GameObject& cam = world.CreateObject("MainCamera");
+    Animator& a = cam.AddComponent<Animator>();
+    a.AddState("Idle");
+    a.AddState("Tilt", 0.35f, false, "Idle");
+    a.AddTriggerTransition("", "Tilt", "Tilt");
+    world.Step(1.0f / 60);
+    EXPECT_EQ(SdlRenderer::CameraShakeOf(world), (Vec2{0, 0}));
+    a.SetTrigger("Tilt");
+    world.Step(1.0f / 60);
+    world.Step(1.0f / 60);
+    Vec2 s = SdlRenderer::CameraShakeOf(world);
+    EXPECT_GT(std::abs(s.x) + std::abs(s.y), 0.5f);
+    for (int i = 0; i < 30; ++i) world.Step(1.0f / 60);
+    EXPECT_EQ(SdlRenderer::CameraShakeOf(world), (Vec2{0, 0}));
+}
+
+}  // namespace
+}  // namespace zarvik
