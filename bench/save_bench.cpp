@@ -2,20 +2,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
-#include <memory>
-#include <string>
+
+#include "BenchGame.h"
 
 #include "flow/GameManager.h"
-#include "platform/PrefStore.h"
-#include "platform/Services.h"
-#include "platform/World.h"
 #include "save/SaveManager.h"
-#include "scenes/MainScene.h"
 
 #include "save/NrbfReader.h"
 #include "save/NrbfWriter.h"
@@ -112,45 +105,18 @@ BENCHMARK(BM_SaveReadWriteRoundTrip);
 // flush, backup, rename) and continuing it on a fresh scene, board and hand rebuilt.
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path ScratchDir() {
-    fs::path dir = fs::temp_directory_path() / ("zarvik-save-bench-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir;
-}
-
-class BenchGame {
-  public:
-    BenchGame() : dir_(ScratchDir()), prefs_(dir_ / "prefs.txt", false), services_(prefs_, 7) {
-        services_.dataDir = dir_;
-        prefs_.SetInt("TutorialDone", 1);
-        world_ = std::make_unique<zarvik::World>(services_);
-        zarvik::RegisterScenes(*world_);
-        NewScene();
-        zarvik::GameManager::instance()->StartGame();
-    }
-    ~BenchGame() {
-        world_.reset();
-        fs::remove_all(dir_);
-    }
-    void NewScene() { world_->LoadSceneNow("MainScene"); }
-
-  private:
-    fs::path dir_;
-    zarvik::PrefStore prefs_;
-    zarvik::Services services_;
-    std::unique_ptr<zarvik::World> world_;
-};
+using zarvik::bench::BenchGame;
 
 void BM_SaveManagerSave(benchmark::State& state) {
     BenchGame game;
+    zarvik::GameManager::instance()->StartGame();
     for (auto _ : state) zarvik::SaveManager::instance()->Save();
 }
 BENCHMARK(BM_SaveManagerSave)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveManagerLoad(benchmark::State& state) {
     BenchGame game;
+    zarvik::GameManager::instance()->StartGame();
     zarvik::SaveManager::instance()->Save();
     for (auto _ : state) {
         state.PauseTiming();

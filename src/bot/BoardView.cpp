@@ -6,17 +6,64 @@
 #include "core/CellQuery.h"
 #include "core/Layers.h"
 #include "core/Tags.h"
+#include "enemies/EnemyLocker.h"
 #include "player/PlayerController.h"
 #include "save/ObjectKind.h"
 
 namespace zarvik {
 
+namespace {
+
+// What lies on a cell's floor, the dangerous things first: a card or oil under a mine must not
+// hide the mine.
+Objects FloorKind(Cell c) {
+    static const LayerMask order[] = {
+        LayerMask{Layers::Mine}, LayerMask{Layers::FogTrap}, LayerMask{Layers::Trap},
+        LayerMask{Layers::Wall}, LayerMask{Layers::Oil},     LayerMask{Layers::Card},
+    };
+    for (LayerMask m : order)
+        if (GameObject* o = CellQuery(c, m)) return KindOf(*o);
+    return Objects::empty;
+}
+
+char MapChar(Objects o, bool doorOpen) {
+    switch (o) {
+        case Objects::player: return 'P';
+        case Objects::allied: return 'A';
+        case Objects::batEnemy: return 'V';
+        case Objects::knifeEnemy: return 'K';
+        case Objects::gunEnemy: return 'G';
+        case Objects::shotGunEnemy: return 'S';
+        case Objects::rifleEnemy: return 'R';
+        case Objects::bomberEnemy: return 'B';
+        case Objects::trapEnemy: return 'X';
+        case Objects::doctorEnemy: return 'D';
+        case Objects::minesEnemy: return 'M';
+        case Objects::mine: return 'm';
+        case Objects::trap: return 't';
+        case Objects::fogTrap: return 'f';
+        case Objects::oilStain: return 'o';
+        case Objects::wall: return 'W';
+        case Objects::tvWall: return doorOpen ? 'O' : 'T';
+        case Objects::weaponCard: return 'w';
+        case Objects::eyecard: return 'e';
+        default: return '.';
+    }
+}
+
+}  // namespace
+
 BoardView BoardView::Read() {
     BoardView v;
+    const LayerMask people{Layers::Player, Layers::Enemy, Layers::Allied};
     for (int x = 0; x < kBoardSize; ++x)
         for (int y = 0; y < kBoardSize; ++y) {
-            if (GameObject* o = CellQuery({x, y}, LayerSets::characters)) v.character[x][y] = KindOf(*o);
-            if (GameObject* o = CellQuery({x, y}, LayerSets::world)) v.floor[x][y] = KindOf(*o);
+            if (GameObject* o = CellQuery({x, y}, people)) {
+                v.character[x][y] = KindOf(*o);
+                if (auto* lock = o->GetComponent<EnemyLocker>()) v.stunned[x][y] = lock->lockedTurns > 0;
+            }
+            v.floor[x][y] = FloorKind({x, y});
+            v.bomb[x][y] = CellQuery({x, y}, LayerMask{Layers::Bomb}) != nullptr;
         }
     if (GameObject* p = World::current().FindWithTag(Tags::Player)) v.prisoner = CellOf(p->position());
     if (TeleTvSuppliesAndDoor* tv = TeleTvSuppliesAndDoor::instance()) {
@@ -45,11 +92,29 @@ BoardView BoardView::Read() {
     return v;
 }
 
+std::string BoardView::Map() const {
+    std::string out;
+    for (int y = kBoardSize - 1; y >= 0; --y) {
+        for (int x = 0; x < kBoardSize; ++x) {
+            Objects o = character[x][y] != Objects::empty ? character[x][y] : floor[x][y];
+            out += bomb[x][y] && character[x][y] == Objects::empty ? 'b' : MapChar(o, doorOpen);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
 int BoardView::EnemyCount() const {
     int n = 0;
     for (auto& col : character)
         for (Objects o : col) n += IsEnemy(o);
     return n;
+}
+
+const BoardView::HandCard* BoardView::Selected() const {
+    for (const HandCard& h : hand)
+        if (h.slot == 5) return &h;
+    return nullptr;
 }
 
 }  // namespace zarvik

@@ -1,5 +1,8 @@
 #include "bot/BotDriver.h"
 
+#include <cstdlib>
+#include <iostream>
+
 #include "cards/CardBoardManager.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverManager.h"
@@ -13,7 +16,8 @@ namespace {
 constexpr int kLegFrames = 3;
 }
 
-BotDriver::BotDriver(World& world, uint64_t seed, int games) : world_(world), brain_(seed ^ 0xB07B07ull), games_(games) {}
+BotDriver::BotDriver(World& world, uint64_t seed, int games)
+    : world_(world), brain_(seed ^ 0xB07B07ull), games_(games), trace_(std::getenv("ZARVIK_BOT_TRACE") != nullptr) {}
 
 void BotDriver::Push(TouchPhase phase, Vec2 p) {
     queue_.push_back(Touch{phase, world_.camera.WorldToScreenPoint({p.x, p.y, 0})});
@@ -64,30 +68,58 @@ void BotDriver::EndGame(const std::string& cause) {
     if (gm) stats_.cycles += gm->cyclesStarted - cyclesAtStart_;
     gameRunning_ = false;
     recorded_ = true;
+    if (trace_) std::cerr << "game over: " << cause << " on level " << level << "\n";
+}
+
+void BotDriver::Trace(const BoardView& view, const BotPlan& plan) const {
+    if (!trace_) return;
+    const GameManager* gm = GameManager::instance();
+    std::cerr << "cycle " << (gm ? gm->cyclesStarted : 0) << " level " << (gm ? gm->level : 0) << " lives " << view.lifes
+              << " stamina " << view.stamina << (view.shield ? " shield" : "") << " invisible " << view.invisible << " hand:";
+    for (auto& h : view.hand) std::cerr << " " << h.slot << ":" << CardSubjectName(h.subject) << "/" << h.effectBound;
+    std::cerr << " -> " << plan.why << " " << plan.target.ToString() << " (" << plan.value << ")"
+              << (plan.tapSlot ? " tap " + std::to_string(*plan.tapSlot) : "") << "\n"
+              << view.Map();
 }
 
 void BotDriver::PlayTurn() {
     GameManager* gm = GameManager::instance();
     BoardView view = BoardView::Read();
-    // The same turn offered again means the last gesture started nothing: try another way.
-    if (gm->cyclesStarted == lastTurnCycle_)
-        ++samePlanTurns_;
-    else
-        samePlanTurns_ = 0;
-    lastTurnCycle_ = gm->cyclesStarted;
-    BotPlan plan = brain_.Decide(view);
-    if (samePlanTurns_ >= 2) {
-        // Walk one free cell in any direction, or spend whatever is selected on a neighbour.
-        const Cell steps[4] = {kLeft, kUp, kRight, kDown};
-        Cell s = steps[(samePlanTurns_ + static_cast<int>(gm->cyclesStarted)) % 4];
-        plan = BotPlan{view.canDeselect ? std::optional<int>(5) : std::nullopt, false, view.prisoner + s, 0, "unstick"};
-        if (samePlanTurns_ > 12) plan.tapSlot.reset();
+    if (gm->cyclesStarted != turnCycle_) {
+        turnCycle_ = gm->cyclesStarted;
+        failed_.clear();
+        tried_.reset();
+        pending_.reset();
     }
+    // The turn is still ours: the last gesture started nothing, so that plan is out for this turn.
+    if (tried_) failed_.push_back(*tried_);
+    tried_.reset();
+    if (pending_) {
+        BotPlan plan = *pending_;
+        pending_.reset();
+        const BoardView::HandCard* sel = view.Selected();
+        bool ready = plan.use == CardSubject::walk ? !sel : sel && sel->subject == plan.use && sel->effectBound == plan.useBound;
+        if (ready) {
+            plan.tapSlot.reset();
+            Act(plan, view);
+            return;
+        }
+        failed_.push_back(plan);  // the tap did not select what the plan needs
+    }
+    if (failed_.size() > 40) failed_.clear();  // every idea failed: start over, the tie-breaks differ
+    BotPlan plan = brain_.Decide(view, failed_);
+    Trace(view, plan);
+    Act(plan, view);
+}
+
+void BotDriver::Act(const BotPlan& plan, const BoardView& view) {
     if (plan.tapSlot) {
         if (auto at = GameQueries::SlotPoint(*plan.tapSlot)) Tap(*at);
         Wait(45);  // the card's flight to its slot
-        return;    // the next turn step aims with the new selection
+        pending_ = plan;
+        return;
     }
+    tried_ = plan;
     if (plan.tap)
         Tap(plan.target.ToWorld2());
     else
@@ -132,7 +164,7 @@ void BotDriver::Frame() {
             recorded_ = false;
             gameFrames_ = 0;
             cyclesAtStart_ = gm->cyclesStarted;
-            lastTurnCycle_ = UINT64_MAX;
+            turnCycle_ = UINT64_MAX;
         }
         if (gameFrames_ > maxFramesPerGame) {
             EndGame("timeout");

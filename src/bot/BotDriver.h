@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -45,7 +46,9 @@ private:
     void Push(TouchPhase phase, Vec2 worldPoint);
     void Wait(int frames);
     void PlayTurn();
+    void Act(const BotPlan& plan, const BoardView& view);
     void EndGame(const std::string& cause);
+    void Trace(const BoardView& view, const BotPlan& plan) const;
 
     World& world_;
     BotBrain brain_;
@@ -56,8 +59,13 @@ private:
     bool recorded_ = false;
     uint64_t gameFrames_ = 0;
     uint64_t cyclesAtStart_ = 0;
-    uint64_t lastTurnCycle_ = UINT64_MAX;
-    int samePlanTurns_ = 0;
+    // The turn being played: its cycle, the plans tried in it that started nothing, and the plan
+    // whose card was just tapped and whose gesture follows once the card has flown.
+    uint64_t turnCycle_ = UINT64_MAX;
+    std::vector<BotPlan> failed_;
+    std::optional<BotPlan> tried_;
+    std::optional<BotPlan> pending_;
+    bool trace_ = false;  // ZARVIK_BOT_TRACE set: each turn's board and choice go to stderr
 };
 
 }  // namespace zarvik

@@ -56,8 +56,11 @@ void InvariantChecker::AfterFrame() {
             Cell c = CellOf(p);
             if (c.x < 0 || c.y < 0 || c.x >= kBoardSize || c.y >= kBoardSize) Breach(o->name() + " stands outside the board");
             if (!SamePosition(p, c.ToWorld())) continue;  // walking
-            auto [it, fresh] = resting.emplace(std::make_pair(c.x, c.y), o->name());
-            if (!fresh) Breach(o->name() + " and " + it->second + " rest on one cell " + c.ToString());
+            auto [it, fresh] = resting.emplace(std::make_pair(c.x, c.y), o->tag);
+            // An ally's walk looks for enemies, the prisoner and walls only, so two allies may share a
+            // cell by the rules; any other pair on one cell is a fault.
+            bool twoAllies = it->second == Tags::Allied && o->tag == Tags::Allied;
+            if (!fresh && !twoAllies) Breach(o->name() + " and a " + it->second + " rest on one cell " + c.ToString());
         }
     }
 

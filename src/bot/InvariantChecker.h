@@ -12,7 +12,8 @@ namespace zarvik {
 // what must always hold, and keeps a line for each breach.
 //   - one character or none holds the turn, and it is the entry at turnIndex of the cycle's list;
 //   - a character's turn ends within a bound of frames (the prisoner's only once he acts);
-//   - no two characters rest on one cell, and nothing stands outside the board;
+//   - no two characters rest on one cell (two allies may, by their walking rule), and nothing
+//     stands outside the board;
 //   - the hand holds at most MAXCARDS cards plus the selected one;
 //   - the stats bar shows the prisoner's stamina and lives when his turn waits for a touch;
 //   - every saved file reads back to the record it was written from.

@@ -28,7 +28,7 @@ void AlliedController::MakeAction() {
 }
 
 void AlliedController::Act() {
-    if (attackEnemy)
+    if (WillAttack())
         AlliedAttack();
     else
         AlliedMove();

@@ -28,6 +28,10 @@ class AlliedController : public TurnCharacter {
     void Decide() override { MakeAction(); }
     void Act() override;
     void Face() override { FaceColumn(enemyPos.x); }
+    // The prisoner's invisibility plays no part.
+    bool WillAttack() const override { return attackEnemy; }
+    std::vector<Cell> AttackCells() const override { return {enemyPos}; }
+    Cell WalkGuard() const override { return enemyPos; }
 };
 
 }  // namespace zarvik

@@ -11,9 +11,12 @@ namespace zarvik {
 
 namespace {
 // Walls as the board was built: a removed wall reads as empty and stops nobody.
-bool WallInGrid(Cell c) {
-    BoardManager* bm = BoardManager::instance();
-    GameObject* o = bm ? bm->board.Get(c) : nullptr;
+bool WallInGrid(const BoardGrid* grid, Cell c) {
+    if (!grid) {
+        BoardManager* bm = BoardManager::instance();
+        grid = bm ? &bm->board : nullptr;
+    }
+    GameObject* o = grid ? grid->Get(c) : nullptr;
     return o && o->tag == Tags::Wall;
 }
 }  // namespace
@@ -35,7 +38,7 @@ void BatEnemyController::CheckTiles() {
         Cell c = own + step;
         if (!OnBoard(c)) continue;  // off the board: no candidate
         if (!Free(c, enemyMask | alliedMask)) continue;
-        if (!WallInGrid(c)) emptyPositions.push_back(c);
+        if (!WallInGrid(wallGrid, c)) emptyPositions.push_back(c);
         if (c == playerPos) inReach = true;
     }
     // The prisoner's cell counts as free, so next to him the bat always reaches its attack.
@@ -44,8 +47,7 @@ void BatEnemyController::CheckTiles() {
 }
 
 void BatEnemyController::Act() {
-    // Next to an invisible prisoner the bat wanders instead, never onto his cell.
-    if (attackPlayer && !PrisonerInvisible())
+    if (WillAttack())
         EnemyAttack();
     else
         EnemyMove();

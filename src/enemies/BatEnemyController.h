@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "core/BoardGrid.h"
 #include "enemies/TurnCharacter.h"
 #include "platform/Template.h"
 
@@ -18,6 +19,9 @@ class BatEnemyController : public TurnCharacter {
     LayerMask enemyMask, alliedMask;
     Template explosion;  // the hit effect on the prisoner's cell
     ObjectRef cursor;    // shown on the prisoner's cell at a hit
+    // The grid the walls are read from; none: the board manager's. A copy of the board (the
+    // threat preview's) brings its own.
+    const BoardGrid* wallGrid = nullptr;
 
     void MakeAction();
     void CheckPlayerPosition();
@@ -30,6 +34,10 @@ class BatEnemyController : public TurnCharacter {
     void Decide() override { MakeAction(); }
     void Act() override;
     void Face() override { FaceColumn(playerPos.x); }
+    // Next to an invisible prisoner the bat wanders instead, never onto his cell.
+    bool WillAttack() const override { return attackPlayer && !PrisonerInvisible(); }
+    std::vector<Cell> AttackCells() const override { return {playerPos}; }
+    Cell WalkGuard() const override { return playerPos; }
 };
 
 }  // namespace zarvik

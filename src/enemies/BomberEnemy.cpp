@@ -52,7 +52,7 @@ void BomberEnemy::CheckTilesAndAction() {
 }
 
 void BomberEnemy::Act() {
-    if (attackPlayer && !PrisonerInvisible())
+    if (WillAttack())
         LaunchBomb();
     else
         EnemyMove();

@@ -31,11 +31,17 @@ class BomberEnemy : public TurnCharacter {
     void EnemyMove();
     void ShowCursors();
     void HideCursors();
+    int32_t LookRange() const override { return attackDistance > 1 ? attackDistance : 1; }
 
   protected:
     void Decide() override { CheckTilesAndAction(); }
     void Act() override;
     void Face() override { FaceColumn(playerPos.x); }
+    // An invisible prisoner is not attacked; nextPos is then the own cell and the turn ends.
+    bool WillAttack() const override { return attackPlayer && !PrisonerInvisible(); }
+    // The bomb lands on the cell where the prisoner stood.
+    std::vector<Cell> AttackCells() const override { return {playerPos}; }
+    Cell WalkGuard() const override { return playerPos; }
 
   private:
     std::vector<Vec3> cursorOffsets_;

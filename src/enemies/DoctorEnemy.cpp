@@ -25,7 +25,7 @@ void DoctorEnemy::CheckTilesAndAction() {
 }
 
 void DoctorEnemy::Act() {
-    if (attackPlayer && !PrisonerInvisible())
+    if (WillAttack())
         EnemyAttack();
     else
         EnemyMove();

@@ -21,6 +21,10 @@ class DoctorEnemy : public TurnCharacter {
     void Decide() override { CheckTilesAndAction(); }
     void Act() override;
     void Face() override { FaceColumn(playerPos.x); }
+    // An invisible prisoner is not attacked; nextPos is then the own cell and the turn ends.
+    bool WillAttack() const override { return attackPlayer && !PrisonerInvisible(); }
+    std::vector<Cell> AttackCells() const override { return {playerPos}; }
+    Cell WalkGuard() const override { return playerPos; }
 };
 
 }  // namespace zarvik

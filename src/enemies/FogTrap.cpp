@@ -42,8 +42,10 @@ void FogTrap::Update() {
         }
         if (prisoner) {
             Bleed();
-            if (PlayerController* pc = prisoner->GetComponent<PlayerController>())
+            if (PlayerController* pc = prisoner->GetComponent<PlayerController>()) {
+                PlayerController::lastHitBy = "fog trap";
                 pc->ReceiveAttackFromEnemy();
+            }
             busy = true;
         }
         if (!busy) return;

@@ -41,7 +41,7 @@ void GunEnemyController::CheckTilesAndAction() {
 }
 
 void GunEnemyController::Act() {
-    if (attackPlayer && !PrisonerInvisible())
+    if (WillAttack())
         EnemyAttack();
     else
         EnemyMove();
@@ -66,8 +66,19 @@ void GunEnemyController::EnemyAttack() {
     SetAttackTrigger();
     ShowCursors();
     ZK_INVOKE(HideCursors, 1.0f);
-    if (PlayerController* pc = Prisoner(player)) pc->ReceiveAttackFromEnemy();
+    if (PlayerController* pc = Prisoner(player)) {
+        PlayerController::lastHitBy = KindName();
+        pc->ReceiveAttackFromEnemy();
+    }
     EndTurn();
+}
+
+const char* GunEnemyController::KindName() const {
+    switch (attackDistance) {
+        case 3: return "shotgun enemy";
+        case 5: return "rifle enemy";
+        default: return "gun enemy";
+    }
 }
 
 void GunEnemyController::EnemyMove() {

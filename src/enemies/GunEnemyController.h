@@ -28,11 +28,18 @@ class GunEnemyController : public TurnCharacter {
     void EnemyMove();
     void ShowCursors();
     void HideCursors();
+    // "gun enemy", "shotgun enemy" or "rifle enemy", told apart by the reach as the saved game does.
+    const char* KindName() const;
+    int32_t LookRange() const override { return attackDistance > 1 ? attackDistance : 1; }
 
   protected:
     void Decide() override { CheckTilesAndAction(); }
     void Act() override;
     void Face() override { FaceColumn(playerPos.x); }
+    // An invisible prisoner is not attacked; nextPos is then the own cell and the turn ends.
+    bool WillAttack() const override { return attackPlayer && !PrisonerInvisible(); }
+    std::vector<Cell> AttackCells() const override { return attackDirection; }
+    Cell WalkGuard() const override { return playerPos; }
 
   private:
     std::vector<Vec3> cursorOffsets_;

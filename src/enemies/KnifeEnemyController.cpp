@@ -24,8 +24,7 @@ void KnifeEnemyController::CheckTilesAndAction() {
 }
 
 void KnifeEnemyController::Act() {
-    // An invisible prisoner is not stabbed; nextPos is then the own cell and the turn ends.
-    if (attackPlayer && !PrisonerInvisible())
+    if (WillAttack())
         EnemyAttack();
     else
         EnemyMove();
@@ -33,7 +32,10 @@ void KnifeEnemyController::Act() {
 
 void KnifeEnemyController::EnemyAttack() {
     if (AudioManager* audio = AudioManager::instance()) audio->KnifeAudio();
-    if (PlayerController* pc = Prisoner(player)) pc->ReceiveAttackFromEnemy();
+    if (PlayerController* pc = Prisoner(player)) {
+        PlayerController::lastHitBy = "knife enemy";
+        pc->ReceiveAttackFromEnemy();
+    }
     SetAttackTrigger();
     ShowMarkerAt(cursor, playerPos);
     ZK_INVOKE(HideCursor, 1.0f);

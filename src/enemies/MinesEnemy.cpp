@@ -33,10 +33,15 @@ void MinesEnemy::CheckTiles() {
 }
 
 void MinesEnemy::Act() {
-    if (mineCounter != 0)
-        EnemyMove();
-    else
+    if (WillAttack())
         ReleaseMine();
+    else
+        EnemyMove();
+}
+
+std::vector<Cell> MinesEnemy::AttackCells() const {
+    if (SamePosition(nextPos, gameObject().position())) return {};
+    return {CellOf(nextPos)};
 }
 
 void MinesEnemy::ReleaseMine() {

@@ -30,6 +30,10 @@ class MinesEnemy : public TurnCharacter {
     void Act() override;
     void Face() override {}  // the mine layer never turns
     void OnWalkEnded() override { mineCounter -= 1; }
+    // With its counter run down it releases a mine onto the chosen cell instead of walking.
+    bool WillAttack() const override { return mineCounter == 0; }
+    std::vector<Cell> AttackCells() const override;
+    Cell WalkGuard() const override { return playerPos; }
 };
 
 }  // namespace zarvik

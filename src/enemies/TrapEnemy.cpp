@@ -32,10 +32,15 @@ void TrapEnemy::CheckTiles() {
 }
 
 void TrapEnemy::Act() {
-    if (trapCounter != 0)
-        EnemyMove();
-    else
+    if (WillAttack())
         ReleaseTrap();
+    else
+        EnemyMove();
+}
+
+std::vector<Cell> TrapEnemy::AttackCells() const {
+    if (SamePosition(nextPos, gameObject().position())) return {};
+    return {CellOf(nextPos)};
 }
 
 void TrapEnemy::ReleaseTrap() {

@@ -30,6 +30,10 @@ class TrapEnemy : public TurnCharacter {
     void Act() override;
     void Face() override { FaceColumn(playerPos.x); }
     void OnWalkEnded() override { trapCounter -= 1; }
+    // With its counter run down it places a trap on the chosen cell instead of walking.
+    bool WillAttack() const override { return trapCounter == 0; }
+    std::vector<Cell> AttackCells() const override;
+    Cell WalkGuard() const override { return playerPos; }
 };
 
 }  // namespace zarvik

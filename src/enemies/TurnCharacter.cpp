@@ -24,10 +24,9 @@ void TurnCharacter::Awake() {
 void TurnCharacter::Update() {
     GameManager* gm = GameManager::instance();
     if (gm && gm->ACTIVECHARACTER.get() == &gameObject() && !STARTACTION) {
-        EnemyLocker* locker = enemyLocker.get();
-        if (locker && locker->lockedTurns != 0) {
+        if (Stunned()) {
             // A stunned character spends the whole turn on counting down.
-            locker->lockedTurns -= 1;
+            enemyLocker->lockedTurns -= 1;
             EndTurn();
         } else {
             STARTACTION = true;
@@ -37,6 +36,47 @@ void TurnCharacter::Update() {
     // The first frame of a turn both decides and takes the first step.
     if (STARTACTION) Act();
     Face();
+}
+
+bool TurnCharacter::Stunned() const {
+    const EnemyLocker* locker = enemyLocker.get();
+    return locker && locker->lockedTurns != 0;
+}
+
+std::vector<TurnOutcome> TurnCharacter::Preview() {
+    if (Stunned()) return {TurnOutcome{}};
+    drawChoices_.clear();
+    TurnOutcome first = PreviewOnce();
+    std::vector<int> choices = drawChoices_;
+    if (choices.empty()) return {first};
+    std::vector<TurnOutcome> all;
+    all.reserve(choices.size());
+    for (int v : choices) {
+        GameRandom().Inject({v});
+        all.push_back(PreviewOnce());
+    }
+    return all;
+}
+
+TurnOutcome TurnCharacter::PreviewOnce() {
+    // As the turn gate does: the turn is under way, then the kind decides. A decision that
+    // ends the turn at once (nowhere to go) leaves nothing to act.
+    STARTACTION = true;
+    Decide();
+    TurnOutcome o;
+    if (STARTACTION) {
+        if (WillAttack())
+            o.hits = AttackCells();
+        else
+            o.walkTo = WalkTarget(WalkGuard());
+    }
+    STARTACTION = false;
+    return o;
+}
+
+std::optional<Cell> TurnCharacter::WalkTarget(Cell guard) const {
+    if (CellOf(nextPos) == guard || SamePosition(gameObject().position(), nextPos)) return std::nullopt;
+    return CellOf(nextPos);
 }
 
 void TurnCharacter::WalkStep(Cell guard) {
@@ -69,6 +109,8 @@ void TurnCharacter::PickRandom(const std::vector<Cell>& cells) {
         return;
     }
     int last = static_cast<int>(cells.size()) - 1;
+    drawChoices_.resize(cells.size());
+    for (int i = 0; i <= last; ++i) drawChoices_[static_cast<size_t>(i)] = i;
     nextPos = cells[static_cast<size_t>(GameRandom().Range(0, last))].ToWorld();
 }
 
@@ -83,8 +125,11 @@ void TurnCharacter::Pursue(Cell own, Cell target, const std::array<Cell, 4>& n,
     Cell towardY = target.y < own.y ? down : up;
     Cell awayY = target.y < own.y ? up : down;
 
+    // The draw splits at 50: any value below stands for the low half, 50 for the high one.
+    constexpr int kSplit = 50;
+    drawChoices_ = {0, kSplit};
     std::array<Cell, 4> order;
-    if (GameRandom().Range(0, 99) < 50) {
+    if (GameRandom().Range(0, 99) < kSplit) {
         // A low draw prefers the horizontal step toward the prisoner.
         if (target.x == own.x)
             order = {towardY, left, right, awayY};

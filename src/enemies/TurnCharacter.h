@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/Cell.h"
@@ -13,6 +14,12 @@
 namespace zarvik {
 
 class PlayerController;
+
+// One way a character's next turn can go, as the threat preview reads it.
+struct TurnOutcome {
+    std::vector<Cell> hits;      // the cells its attack acts on; empty when it does not attack
+    std::optional<Cell> walkTo;  // the cell its walk ends on; none when it stays where it stands
+};
 
 // What every enemy and ally does the same way: it waits for the game controller to name it the
 // active character, spends the turn standing still while stunned, otherwise decides once and
@@ -30,15 +37,33 @@ class TurnCharacter : public Component {
     void Awake() override;
     void Update() override;  // the turn gate, the action, the facing
 
+    // A stunned character spends its next turn counting down.
+    bool Stunned() const;
+    // For the threat preview, on a copy of the board: runs the decision of the next turn once
+    // for every outcome of the draw it makes (once when it draws nothing) and tells what each
+    // outcome would do, without acting and without handing any turn on. A stunned character
+    // has one outcome: it stays.
+    std::vector<TurnOutcome> Preview();
+    // How far its decision looks: it reads only cells of its own row and column at most this
+    // many cells away (and where the prisoner is).
+    virtual int32_t LookRange() const { return 1; }
+
   protected:
     virtual void Decide() = 0;  // the kind's decision step, at the first frame of its turn
     virtual void Act() = 0;     // one frame of the action: the attack or the walk step
     virtual void Face() = 0;    // every frame
     virtual void OnWalkEnded() {}
+    // Whether the decided turn is an attack (or a release), the cells it acts on, and the cell
+    // the walk never ends on (where the prisoner, or the ally's target, was seen).
+    virtual bool WillAttack() const = 0;
+    virtual std::vector<Cell> AttackCells() const = 0;
+    virtual Cell WalkGuard() const = 0;
 
     // The walk step: ends the turn at once when the walk would end on `guard` (where the
     // prisoner, or the ally's target, was seen), walks toward nextPos, or ends the turn there.
     void WalkStep(Cell guard);
+    // Where the decided walk ends; none when it ends where it stands.
+    std::optional<Cell> WalkTarget(Cell guard) const;
     // Clears STARTACTION and hands the turn on.
     void EndTurn();
     // nextPos becomes one of the cells, drawn uniformly; with none the turn ends standing still.
@@ -74,6 +99,12 @@ class TurnCharacter : public Component {
     static void ReadPlayerCell(ObjectRef& player, Cell& playerPos);
     static PlayerController* Prisoner(const ObjectRef& player);
     static bool PrisonerInvisible();
+
+  private:
+    TurnOutcome PreviewOnce();
+    // The values that stand for each outcome of the last draw of a decision (the preview
+    // replays the decision with each of them).
+    std::vector<int> drawChoices_;
 };
 
 }  // namespace zarvik

@@ -12,8 +12,8 @@ namespace zarvik {
 // that begins and ends inside `rect` while the button is shown and interactive.
 class Button : public Component {
 public:
-    Button() = default;
-    Button(std::string label, UiRect rect) : label(std::move(label)), rect(rect) {}
+    Button() { isButton_ = true; }
+    Button(std::string label, UiRect rect) : label(std::move(label)), rect(rect) { isButton_ = true; }
 
     void AddListener(std::function<void()> handler) { onClick.push_back(std::move(handler)); }
     void RemoveAllListeners() { onClick.clear(); }

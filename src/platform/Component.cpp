@@ -6,6 +6,12 @@
 namespace zarvik {
 
 World& Component::world() const { return owner_->world(); }
+
+void Component::Update() {
+    if (!updates_) return;
+    updates_ = false;
+    --owner_->updating_;
+}
 ObjectHandle Component::handle() const { return owner_->handle(); }
 
 void Component::Invoke(const std::string& name, std::function<void()> call, float seconds) {

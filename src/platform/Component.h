@@ -24,7 +24,9 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // A component without an Update of its own is not called again once the frame loop has seen
+    // that (an override never needs to call this one).
+    virtual void Update();
     virtual void OnTriggerStay(GameObject& /*other*/) {}
     virtual void OnDestroy() {}
 
@@ -46,6 +48,10 @@ private:
     GameObject* owner_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
+    bool updates_ = true;  // false once the empty Update above has run
+
+protected:
+    bool isButton_ = false;  // set by Button: the world keeps the objects carrying one
 };
 
 // Keeps the operation's name with the delayed call, for logs and tests.

@@ -11,10 +11,32 @@ GameObject::GameObject(World& world, uint32_t index, uint64_t serial, std::strin
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    if (!activeSelf_) return false;
-    GameObject* p = parent();
-    return p ? p->activeInHierarchy() : true;
+void ColliderIndexChanged(GameObject& owner) { owner.world().ColliderIndexChanged(owner); }
+
+void TagChanged(GameObject& owner, const std::string& old) { owner.TagChangedFrom(old); }
+
+void GameObject::TagChangedFrom(const std::string& old) { world_->Retagged(*this, old); }
+
+void GameObject::SetName(std::string n) {
+    if (n == name_) return;
+    std::string old = std::move(name_);
+    name_ = std::move(n);
+    world_->Renamed(*this, old);
+}
+
+void GameObject::SetPosition(Vec3 p) {
+    transform.position = p;
+    world_->colliderIndex_.Moved(*this);
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    const GameObject* p = parent();
+    bool now = activeSelf_ && (!p || p->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // the children's answers hang on this one only
+    activeInHierarchy_ = now;
+    if (collider.has_value()) world_->ColliderIndexChanged();
+    for (ObjectHandle h : transform.children)
+        if (GameObject* ch = world_->Get(h)) ch->RefreshActiveInHierarchy();
 }
 
 GameObject* GameObject::parent() const { return transform.parent ? world_->Get(transform.parent) : nullptr; }
@@ -29,12 +51,20 @@ void GameObject::SetParent(ObjectHandle p) {
         transform.parent = p;
         np->transform.children.push_back(handle());
     }
+    RefreshActiveInHierarchy();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    ++updating_;
+    ++unstarted_;
+    lookups_.clear();  // a remembered "none" may now have an answer
+    if (!hasButton_ && raw->isButton_) {
+        hasButton_ = true;
+        world_->RegisterButtonObject(*this);
+    }
     if (building_) return;
     if (activeInHierarchy()) {
         raw->awoken_ = true;
@@ -59,6 +89,7 @@ void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     bool was = activeInHierarchy();
     activeSelf_ = on;
+    RefreshActiveInHierarchy();
     PropagateActivation(was);
 }
 

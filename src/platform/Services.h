@@ -23,6 +23,10 @@ public:
     Random cosmeticRandom;  // effects, airships and particles: never shifts the game's draws
     DebugLog log;
     std::filesystem::path dataDir;  // the app's data directory; empty: nothing is written to disk
+    // Files are flushed to disk before they replace the old ones; off only for scratch data
+    // directories (the bot's soak, benchmarks), where a power cut may lose them.
+    bool syncToDisk = true;
+    uint64_t seedUsed = 0;          // the seed the game's stream started from, as the front end chose it
     AudioBackend* audio = nullptr;    // none: silent
     GamesService* games = nullptr;    // none: reports go nowhere
     // Opens an external page in the system's browser; none: the request is only logged.

@@ -9,8 +9,9 @@ void UiEvents::Process(World& world) {
     if (world.input.touchCount < 1) return;
     const Touch& t = world.input.GetTouch(0);
     std::vector<Button*> buttons;
-    for (GameObject* o : world.Objects()) {
-        if (!o->activeInHierarchy()) continue;
+    for (ObjectHandle h : world.buttonObjects()) {
+        GameObject* o = world.Get(h);
+        if (!o || !o->activeInHierarchy()) continue;
         for (auto& c : o->components())
             if (auto* b = dynamic_cast<Button*>(c.get()); b && b->enabled) buttons.push_back(b);
     }

@@ -10,24 +10,18 @@
 namespace zarvik {
 
 namespace {
-World* g_current = nullptr;
 uint64_t g_nextSerial = 1;
 constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
 
-World::World(Services& services) : services_(services), previous_(g_current) { g_current = this; }
+World::World(Services& services) : services_(services), previous_(current_) { current_ = this; }
 
 World::~World() {
     ClearAll();
-    if (g_current == this) g_current = previous_;
+    if (current_ == this) current_ = previous_;
 }
 
-World& World::current() {
-    if (!g_current) throw std::logic_error("no world");
-    return *g_current;
-}
-
-bool World::hasCurrent() { return g_current != nullptr; }
+void World::NoCurrentWorld() { throw std::logic_error("no world"); }
 
 GameObject& World::Make(std::string name, Vec3 position, ObjectHandle parent) {
     uint32_t index;
@@ -41,7 +35,8 @@ GameObject& World::Make(std::string name, Vec3 position, ObjectHandle parent) {
     slots_[index] = std::make_unique<GameObject>(*this, index, g_nextSerial++, std::move(name));
     GameObject& o = *slots_[index];
     order_.push_back(index);
-    o.transform.position = position;
+    IndexInsert(named_, o.name(), o);
+    o.SetPosition(position);
     if (parent) o.SetParent(parent);
     return o;
 }
@@ -70,13 +65,8 @@ GameObject& World::InstantiateInactive(const Template& t, Vec3 position, ObjectH
     if (t.build) t.build(o);
     o.building_ = false;
     o.activeSelf_ = false;
+    o.RefreshActiveInHierarchy();
     return o;
-}
-
-GameObject* World::Get(ObjectHandle h) const {
-    if (!h || h.index >= slots_.size()) return nullptr;
-    GameObject* o = slots_[h.index].get();
-    return o && o->serial_ == h.serial ? o : nullptr;
 }
 
 void World::Destroy(ObjectHandle h, float delay) {
@@ -91,55 +81,136 @@ void World::Destroy(ObjectHandle h, float delay) {
     pendingDestroy_.push_back(h);
 }
 
+void World::IndexInsert(Index& index, const std::string& key, const GameObject& o) {
+    auto found = index.find(key);
+    if (found == index.end()) found = index.emplace(key, std::vector<uint32_t>()).first;
+    std::vector<uint32_t>& list = found->second;
+    // Mostly the newest object: its place is at the end.
+    auto at = list.end();
+    while (at != list.begin() && slots_[*(at - 1)]->serial_ > o.serial_) --at;
+    list.insert(at, o.index_);
+}
+
+void World::IndexRemove(Index& index, const std::string& key, const GameObject& o) {
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    std::vector<uint32_t>& list = it->second;
+    list.erase(std::remove(list.begin(), list.end(), o.index_), list.end());
+    if (list.empty()) index.erase(it);
+}
+
+void World::Retagged(GameObject& o, const std::string& old) {
+    if (!old.empty()) IndexRemove(tagged_, old, o);
+    if (!o.tag.empty()) IndexInsert(tagged_, o.tag, o);
+}
+
+void World::Renamed(GameObject& o, const std::string& old) {
+    IndexRemove(named_, old, o);
+    IndexInsert(named_, o.name(), o);
+}
+
 GameObject* World::FindWithTag(std::string_view tag) const {
-    for (uint32_t i : order_) {
-        GameObject* o = slots_[i].get();
-        if (o->tag == tag && o->activeInHierarchy()) return o;
+    if (tag.empty()) {
+        for (uint32_t i : order_) {
+            GameObject* o = slots_[i].get();
+            if (o->tag.empty() && o->activeInHierarchy()) return o;
+        }
+        return nullptr;
     }
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return nullptr;
+    for (uint32_t i : it->second)
+        if (GameObject* o = slots_[i].get(); o->activeInHierarchy()) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (uint32_t i : order_) {
-        GameObject* o = slots_[i].get();
-        if (o->tag == tag && o->activeInHierarchy()) out.push_back(o);
+    if (tag.empty()) {
+        for (uint32_t i : order_) {
+            GameObject* o = slots_[i].get();
+            if (o->tag.empty() && o->activeInHierarchy()) out.push_back(o);
+        }
+        return out;
     }
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return out;
+    for (uint32_t i : it->second)
+        if (GameObject* o = slots_[i].get(); o->activeInHierarchy()) out.push_back(o);
     return out;
 }
 
 GameObject* World::FindByName(std::string_view name) const {
-    for (uint32_t i : order_)
-        if (slots_[i]->name() == name) return slots_[i].get();
-    return nullptr;
+    auto it = named_.find(name);
+    return it == named_.end() || it->second.empty() ? nullptr : slots_[it->second.front()].get();
+}
+
+const ColliderIndex& World::Colliders() const {
+    if (colliderIndex_.stale()) {
+        indexScratch_.clear();
+        for (uint32_t i : order_) {
+            GameObject* o = slots_[i].get();
+            if (o->collider && o->activeInHierarchy()) indexScratch_.push_back(o);
+        }
+        colliderIndex_.Rebuild(indexScratch_);
+    }
+    return colliderIndex_;
+}
+
+template <class Hit>
+GameObject* World::FirstHit(Vec2 lo, Vec2 hi, LayerMask mask, Hit&& hit) const {
+    const ColliderIndex::Entry* best = nullptr;
+    Colliders().ForEachNear(lo, hi, [&](const ColliderIndex::Entry& e) {
+        if (!(e.layerBit & mask.bits) || (best && best->serial <= e.serial)) return;
+        if (hit(*e.object->collider, e.object->transform.position.xy())) best = &e;
+    });
+    return best ? best->object : nullptr;
 }
 
 GameObject* World::OverlapCircle(Vec2 point, float radius, LayerMask mask) const {
-    for (uint32_t i : order_) {
-        GameObject* o = slots_[i].get();
-        if (!o->collider || !mask.Contains(o->layer) || !o->activeInHierarchy()) continue;
-        if (o->collider->OverlapsCircle(o->transform.position.xy(), point, radius)) return o;
-    }
-    return nullptr;
+    Vec2 reach{radius, radius};
+    return FirstHit(point - reach, point + reach, mask,
+                    [&](const Collider& c, Vec2 at) { return c.OverlapsCircle(at, point, radius); });
 }
 
 std::vector<GameObject*> World::OverlapCircleAll(Vec2 point, float radius, LayerMask mask) const {
+    std::vector<const ColliderIndex::Entry*> hits;
+    Vec2 reach{radius, radius};
+    Colliders().ForEachNear(point - reach, point + reach, [&](const ColliderIndex::Entry& e) {
+        if ((e.layerBit & mask.bits) && e.object->collider->OverlapsCircle(e.object->transform.position.xy(), point, radius))
+            hits.push_back(&e);
+    });
+    // In creation order, each once.
+    std::sort(hits.begin(), hits.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
+    hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
     std::vector<GameObject*> out;
-    for (uint32_t i : order_) {
-        GameObject* o = slots_[i].get();
-        if (!o->collider || !mask.Contains(o->layer) || !o->activeInHierarchy()) continue;
-        if (o->collider->OverlapsCircle(o->transform.position.xy(), point, radius)) out.push_back(o);
-    }
+    out.reserve(hits.size());
+    for (auto* e : hits) out.push_back(e->object);
     return out;
 }
 
 GameObject* World::OverlapPoint(Vec2 point, LayerMask mask) const {
-    for (uint32_t i : order_) {
-        GameObject* o = slots_[i].get();
-        if (!o->collider || !mask.Contains(o->layer) || !o->activeInHierarchy()) continue;
-        if (o->collider->ContainsPoint(o->transform.position.xy(), point)) return o;
+    return FirstHit(point, point, mask, [&](const Collider& c, Vec2 at) { return c.ContainsPoint(at, point); });
+}
+
+void World::ColliderIndexChanged(GameObject& o) {
+    if (colliderIndex_.stale()) return;
+    if (colliderIndex_.Holds(o)) {
+        if (o.collider)
+            colliderIndex_.Refresh(o);
+        else
+            colliderIndex_.MarkStale();
+        return;
     }
-    return nullptr;
+    if (!o.collider || !o.activeInHierarchy()) return;  // an inactive collider is not indexed
+    if (!colliderIndex_.Append(o)) colliderIndex_.MarkStale();
+}
+
+void World::RegisterButtonObject(GameObject& o) {
+    // Kept in creation order, which is the order of the serials.
+    auto at = std::upper_bound(buttonObjects_.begin(), buttonObjects_.end(), o.serial_,
+                               [](uint64_t serial, ObjectHandle h) { return serial < h.serial; });
+    buttonObjects_.insert(at, o.handle());
 }
 
 std::vector<GameObject*> World::Objects() const {
@@ -171,30 +242,39 @@ void World::Step(float deltaTime) {
     if (services_.games) services_.games->Pump();
     UiEvents::Process(*this);
 
-    std::vector<ObjectHandle> snapshot;
-    snapshot.reserve(order_.size());
-    for (uint32_t i : order_) snapshot.push_back(slots_[i]->handle());
+    std::vector<StepEntry> snapshot = std::move(stepScratch_);
+    snapshot.clear();
+    for (uint32_t i : order_) snapshot.push_back({slots_[i].get(), slots_[i]->handle()});
+    // Objects are freed only by a destruction pass (or a scene change run from a component):
+    // until one runs, every object of the snapshot is still where it was.
+    const uint64_t epoch = destroyEpoch_;
+    auto live = [&](const StepEntry& e) { return epoch == destroyEpoch_ ? e.object : Get(e.handle); };
 
-    for (ObjectHandle h : snapshot) {
-        GameObject* o = Get(h);
-        if (!o || !o->activeInHierarchy()) continue;
+    for (const StepEntry& e : snapshot) {
+        GameObject* o = live(e);
+        if (!o || !o->unstarted_ || !o->activeInHierarchy()) continue;
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             if (!c->enabled || !c->awoken_ || c->started_) continue;
             c->started_ = true;
+            --o->unstarted_;
             c->Start();
-            if (!Get(h) || !o->activeInHierarchy()) break;
+            if (!live(e) || !o->activeInHierarchy()) break;
         }
     }
-    for (ObjectHandle h : snapshot) {
-        GameObject* o = Get(h);
-        if (!o) continue;
+    for (const StepEntry& e : snapshot) {
+        GameObject* o = live(e);
+        if (!o || !o->updating_) continue;
         for (size_t i = 0; i < o->components_.size(); ++i) {
             if (!o->activeInHierarchy()) break;
             Component* c = o->components_[i].get();
-            if (c->enabled && c->started_) c->Update();
+            if (c->enabled && c->started_ && c->updates_) {
+                c->Update();
+                if (!live(e)) break;  // a scene change from inside the step took it
+            }
         }
     }
+    stepScratch_ = std::move(snapshot);
     RunDueCalls();
     RunContacts();
     FlushDestructions();
@@ -211,24 +291,35 @@ void World::RunDueCalls() {
         if (d.due <= now) Destroy(d.h);
     std::erase_if(delayedDestroy_, [&](const DelayedDestroy& d) { return d.due <= now; });
 
-    std::vector<PendingCall> due;
-    for (auto& p : calls_)
-        if (p.due <= now) due.push_back(p);
-    if (due.empty()) return;
-    std::erase_if(calls_, [&](const PendingCall& p) { return p.due <= now; });
-    std::stable_sort(due.begin(), due.end(),
-                     [](const PendingCall& a, const PendingCall& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    if (std::none_of(calls_.begin(), calls_.end(), [&](const PendingCall& p) { return p.due <= now; })) return;
+    // The due calls leave the list before any of them runs.
+    std::vector<PendingCall> due = std::move(dueScratch_);
+    due.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < calls_.size(); ++i) {
+        if (calls_[i].due <= now)
+            due.push_back(std::move(calls_[i]));
+        else if (kept != i)
+            calls_[kept++] = std::move(calls_[i]);
+        else
+            ++kept;
+    }
+    calls_.erase(calls_.begin() + static_cast<std::ptrdiff_t>(kept), calls_.end());
+    std::sort(due.begin(), due.end(),
+              [](const PendingCall& a, const PendingCall& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (auto& p : due)
         if (Get(p.owner)) p.call();
+    due.clear();
+    dueScratch_ = std::move(due);
 }
 
 void World::RunContacts() {
-    std::vector<ObjectHandle> triggers, bodies;
-    for (uint32_t i : order_) {
-        GameObject* o = slots_[i].get();
-        if (!o->collider || !o->activeInHierarchy()) continue;
-        if (o->collider->isTrigger) triggers.push_back(o->handle());
-        if (o->body) bodies.push_back(o->handle());
+    std::vector<ObjectHandle> triggers = std::move(triggerScratch_), bodies = std::move(bodyScratch_);
+    triggers.clear();
+    bodies.clear();
+    for (const ColliderIndex::Entry& e : Colliders().entries()) {
+        if (e.object->collider->isTrigger) triggers.push_back(e.object->handle());
+        if (e.object->body) bodies.push_back(e.object->handle());
     }
     for (ObjectHandle th : triggers) {
         for (ObjectHandle bh : bodies) {
@@ -244,6 +335,8 @@ void World::RunContacts() {
                 if (b->components_[i]->enabled && b->components_[i]->awoken_) b->components_[i]->OnTriggerStay(*t);
         }
     }
+    triggerScratch_ = std::move(triggers);
+    bodyScratch_ = std::move(bodies);
 }
 
 void World::CollectSubtree(GameObject& o, std::vector<GameObject*>& out) {
@@ -266,14 +359,36 @@ void World::DestroyNow(GameObject& root) {
         auto& ch = p->transform.children;
         ch.erase(std::remove(ch.begin(), ch.end(), root.handle()), ch.end());
     }
+    bool buttons = false;
     for (GameObject* o : all) {
-        ObjectHandle h = o->handle();
-        std::erase_if(calls_, [&](const PendingCall& p) { return p.owner == h; });
-        uint32_t idx = h.index;
-        order_.erase(std::remove(order_.begin(), order_.end(), idx), order_.end());
+        o->dying_ = true;
+        buttons = buttons || o->hasButton_;
+        if (colliderIndex_.Holds(*o)) colliderIndex_.MarkStale();
+    }
+    // A child given to a dying object by one of its last calls outlives it, as a root.
+    std::vector<ObjectHandle> orphans;
+    for (GameObject* o : all)
+        for (ObjectHandle h : o->transform.children)
+            if (GameObject* c = Get(h); c && !c->dying_) orphans.push_back(h);
+    auto dying = [this](ObjectHandle h) {
+        const GameObject* o = Get(h);
+        return o && o->dying_;
+    };
+    std::erase_if(calls_, [&](const PendingCall& p) { return dying(p.owner); });
+    std::erase_if(order_, [&](uint32_t i) { return slots_[i]->dying_; });
+    if (buttons) std::erase_if(buttonObjects_, dying);
+    for (GameObject* o : all) {
+        if (!o->tag.empty()) IndexRemove(tagged_, o->tag, *o);
+        IndexRemove(named_, o->name(), *o);
+    }
+    ++destroyEpoch_;
+    for (GameObject* o : all) {
+        uint32_t idx = o->index_;
         slots_[idx].reset();
         freeSlots_.push_back(idx);
     }
+    for (ObjectHandle h : orphans)
+        if (GameObject* c = Get(h)) c->RefreshActiveInHierarchy();
 }
 
 void World::FlushDestructions() {

@@ -4,9 +4,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Camera.h"
+#include "platform/ColliderIndex.h"
 #include "platform/FrameTime.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -32,8 +34,11 @@ public:
     World& operator=(const World&) = delete;
 
     // The world the game's static operations act on (the last one made, until it goes).
-    static World& current();
-    static bool hasCurrent();
+    static World& current() {
+        if (!current_) NoCurrentWorld();
+        return *current_;
+    }
+    static bool hasCurrent() { return current_ != nullptr; }
 
     Services& services() const { return services_; }
 
@@ -43,7 +48,11 @@ public:
     // A disabled object made from a template: it wakes when first switched on.
     GameObject& InstantiateInactive(const Template& t, Vec3 position, ObjectHandle parent = {});
 
-    GameObject* Get(ObjectHandle h) const;
+    GameObject* Get(ObjectHandle h) const {
+        if (!h || h.index >= slots_.size()) return nullptr;
+        GameObject* o = slots_[h.index].get();
+        return o && o->serial_ == h.serial ? o : nullptr;
+    }
 
     // A request: the object (and its children) goes at the end of the frame, or `delay` seconds later.
     void Destroy(ObjectHandle h, float delay = 0);
@@ -93,8 +102,36 @@ public:
 
     void ClearAll();  // destroys every object at once
 
+    // Objects carrying a Button, in creation order (the interface's taps look only at these).
+    const std::vector<ObjectHandle>& buttonObjects() const { return buttonObjects_; }
+
+    // An object's layer, collider or activity changed: the collider queries look again.
+    void ColliderIndexChanged() { colliderIndex_.MarkStale(); }
+    // `o`'s layer or collider changed. A new board piece (the newest object, as a template
+    // builds it) joins the index at its end, a changed piece is placed anew; anything else
+    // has the index rebuilt.
+    void ColliderIndexChanged(GameObject& o);
+
 private:
     friend class GameObject;
+    [[noreturn]] static void NoCurrentWorld();
+    // The index, built afresh when it went stale.
+    const ColliderIndex& Colliders() const;
+    // The earliest created active object of the mask, near the box [lo, hi], that `hit` says
+    // overlaps; none if there is none.
+    template <class Hit>
+    GameObject* FirstHit(Vec2 lo, Vec2 hi, LayerMask mask, Hit&& hit) const;
+    void RegisterButtonObject(GameObject& o);
+    // The tag and name indexes: per tag (or name), the objects carrying it in creation order.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    using Index = std::unordered_map<std::string, std::vector<uint32_t>, KeyHash, std::equal_to<>>;
+    void Retagged(GameObject& o, const std::string& old);
+    void Renamed(GameObject& o, const std::string& old);
+    void IndexInsert(Index& index, const std::string& key, const GameObject& o);
+    void IndexRemove(Index& index, const std::string& key, const GameObject& o);
     GameObject& Make(std::string name, Vec3 position, ObjectHandle parent);
     void DestroyNow(GameObject& o);
     void CollectSubtree(GameObject& o, std::vector<GameObject*>& out);
@@ -102,6 +139,7 @@ private:
     void RunContacts();
     void FlushDestructions();
 
+    static inline World* current_ = nullptr;
     Services& services_;
     World* previous_ = nullptr;
     FrameTime time_;
@@ -116,6 +154,20 @@ private:
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<PendingCall> calls_;
     uint64_t callSeq_ = 0;
+    Index tagged_;  // untagged objects are left out
+    Index named_;
+    mutable ColliderIndex colliderIndex_;
+    mutable std::vector<GameObject*> indexScratch_;
+    std::vector<ObjectHandle> buttonObjects_;
+    // Reused from frame to frame (each is taken out while in use, so a nested use is safe).
+    struct StepEntry {
+        GameObject* object;
+        ObjectHandle handle;
+    };
+    std::vector<StepEntry> stepScratch_;
+    std::vector<ObjectHandle> triggerScratch_, bodyScratch_;
+    uint64_t destroyEpoch_ = 0;  // counts the passes that freed objects
+    std::vector<PendingCall> dueScratch_;
     std::map<std::string, std::function<void(World&)>> scenes_;
     std::string sceneName_;
     std::string pendingScene_;

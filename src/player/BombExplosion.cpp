@@ -34,7 +34,10 @@ void BombExplosion::Start() {
     }
     if (GameObject* player = CellQueryAt(c, playerLayer, kNarrowRadius)) {
         HitEffect();
-        if (PlayerController* pc = player->GetComponent<PlayerController>()) pc->ReceiveAttackFromEnemy();
+        if (PlayerController* pc = player->GetComponent<PlayerController>()) {
+            PlayerController::lastHitBy = "bomb";
+            pc->ReceiveAttackFromEnemy();
+        }
     }
     if (GameObject* ally = CellQueryAt(c, alliedLayer)) {
         Award(-100);

@@ -42,7 +42,10 @@ void MineScript::FiringTest() {
     // give one kill twice.
     if (enemy && !(blast && blast->enemyLayer.Contains(enemy->layer))) LeaderBoardManager::UpdateMedal("zarvik.killer");
     if (player)
-        if (PlayerController* pc = player->GetComponent<PlayerController>()) pc->ReceiveAttackFromEnemy();
+        if (PlayerController* pc = player->GetComponent<PlayerController>()) {
+            PlayerController::lastHitBy = "mine";
+            pc->ReceiveAttackFromEnemy();
+        }
     BombExplosion::TiltCamera();
     PassTurn();
     world().Destroy(handle(), kRemoveDelay);

@@ -68,6 +68,8 @@ void PlayerController::ResetStatics() {
     aiming = false;
     shoot = false;
     singleActionMade = false;
+    lastHitBy.clear();
+    cardsSpent = 0;
     cardScript.Reset();
 }
 
@@ -75,6 +77,7 @@ void PlayerController::EndAction() {
     if (CardController* card = cardScript.get()) {
         stamina -= card->staminaNumber;
         card->DisableAndDestroy();
+        cardsSpent += 1;
         ACTION = CardSubject::walk;
     }
     direction = {};
@@ -341,13 +344,19 @@ void PlayerController::CreatePositionsPathAndAction() {
         return;
     }
     if (ACTION == CardSubject::walk) SetRun(true);
-    Cell d = actionPosition - playerStartPos;
-    Cell step{Sign(d.x), Sign(d.y)};
-    int32_t n = std::max(std::abs(d.x), std::abs(d.y));
-    positionsToNext.clear();
-    for (int32_t k = 1; k <= n; ++k) positionsToNext.push_back({playerStartPos.x + step.x * k, playerStartPos.y + step.y * k});
+    positionsToNext = PathCells(playerStartPos, actionPosition);
     positionIndex = 0;
     STARTACTION = true;
+}
+
+std::vector<Cell> PlayerController::PathCells(Cell from, Cell to) {
+    Cell d = to - from;
+    Cell step{Sign(d.x), Sign(d.y)};
+    int32_t n = std::max(std::abs(d.x), std::abs(d.y));
+    std::vector<Cell> path;
+    path.reserve(static_cast<size_t>(n));
+    for (int32_t k = 1; k <= n; ++k) path.push_back({from.x + step.x * k, from.y + step.y * k});
+    return path;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -385,9 +394,11 @@ void PlayerController::WalkAction() {
     }
 }
 
+bool PlayerController::StopsWalkOn(Cell c) const { return CellQuery(c, trapLayer) || CellQuery(c, mineLayer); }
+
 void PlayerController::CheckWhatIsBehindAndNext() {
     Cell c = PlayerCell();
-    if (CellQuery(c, trapLayer) || CellQuery(c, mineLayer)) {
+    if (StopsWalkOn(c)) {
         // A trap holds him by itself; a mine goes off at its own turn.
         SetRun(false);
         gameObject().SetPosition(c.ToWorld());

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,11 @@ public:
     static inline bool aiming = false;       // a weapon aim is on screen
     static inline bool shoot = false;        // one muzzle flash is wanted
     static inline bool singleActionMade = false;  // the running supply action has granted its benefit
+    // For the run history: who dealt the last hit ("knife enemy", "rifle enemy", "fog trap",
+    // "mine", "bomb"; set by whoever calls ReceiveAttackFromEnemy, "" before any), and how many
+    // cards his actions have spent since the scene opened.
+    static inline std::string lastHitBy;
+    static inline int32_t cardsSpent = 0;
 
     // Ends the running action and the player's turn: charges and spends the selected card,
     // clears the aim, hands the turn on and stops the steps.
@@ -89,10 +95,14 @@ public:
     void CheckWallAndEnemiesBound(int maxDistance);
     void ResetInput();
     void CreatePositionsPathAndAction();
+    // The path of an action from one cell to another on its row or column, nearest cell first.
+    static std::vector<Cell> PathCells(Cell from, Cell to);
 
     // Walking.
     void WalkAction();
     void CheckWhatIsBehindAndNext();
+    // A trap or a mine on the cell ends a walk there.
+    bool StopsWalkOn(Cell c) const;
 
     // Weapons and the jump.
     void StabEnemy();

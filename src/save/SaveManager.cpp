@@ -65,7 +65,7 @@ void SaveManager::Save() {
     // Until the new file is complete the menu offers no continue.
     prefs.SetInt(kSavedGameKey, 0);
     savedGameboard = CreateSavedGameboard();
-    if (auto error = WriteDurably(path, NrbfWriter::Write(savedGameboard))) {
+    if (auto error = WriteDurably(path, NrbfWriter::Write(savedGameboard), World::current().services().syncToDisk)) {
         DebugLogLine("SaveFailed: " + *error);
         return;
     }
@@ -74,17 +74,17 @@ void SaveManager::Save() {
 }
 
 std::optional<std::string> SaveManager::WriteDurably(const fs::path& path,
-                                                     const std::vector<uint8_t>& bytes) {
+                                                     const std::vector<uint8_t>& bytes, bool sync) {
     // Only a previous save that reads may replace the backup: a damaged one must not push out
     // the last good copy.
     if (Exists(path)) {
         if (auto previous = AtomicFile::ReadAll(path, nullptr, NrbfReader::kMaxStreamBytes);
             previous && NrbfReader::Read(*previous)) {
-            if (auto error = AtomicFile::Write(WithSuffix(path, kBackupSuffix), AsText(*previous)))
+            if (auto error = AtomicFile::Write(WithSuffix(path, kBackupSuffix), AsText(*previous), sync))
                 return error;
         }
     }
-    return AtomicFile::Write(path, AsText(bytes));
+    return AtomicFile::Write(path, AsText(bytes), sync);
 }
 
 SaveManager::ReadAttempt SaveManager::ReadSave(const fs::path& path) {

@@ -58,7 +58,7 @@ class SaveManager : public Component, public Singleton<SaveManager> {
     static ReadAttempt ReadSave(const std::filesystem::path& path);
     // The previous save becomes the backup if it reads, then the new bytes replace it.
     static std::optional<std::string> WriteDurably(const std::filesystem::path& path,
-                                                   const std::vector<uint8_t>& bytes);
+                                                   const std::vector<uint8_t>& bytes, bool sync);
     // The key claims a save that cannot be continued: the backup, else a new game.
     void RecoverFromBackup(const std::filesystem::path& path, const std::string& reason);
 };

@@ -145,6 +145,7 @@ void BuildMainScene(World& w) {
     BuildBoardPart(w, r);
     BuildCardPart(w, r);
     BuildHudPart(w, r);
+    BuildBeyondPart(w, r);
     BuildGameManager(w, r);
     WireBoardPart(r);
     WireHudPart(r);

@@ -19,6 +19,7 @@ void BuildCardPart(World& w, SceneRefs& r);     // the hand (CardBoardManager) a
 void BuildRecordsPart(World& w, SceneRefs& r);  // ScoreManager, LeaderBoardManager
 void BuildSavePart(World& w, SceneRefs& r);     // SaveManager
 void BuildHudPart(World& w, SceneRefs& r);      // stats bar, tips, game-over panel, tutorial, intro, airships
+void BuildBeyondPart(World& w, SceneRefs& r);   // threat preview, run history, mis-tap guard (after the HUD)
 
 // Wiring that needs several parts (after every Build*Part).
 void WireBoardPart(SceneRefs& r);

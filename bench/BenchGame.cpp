@@ -1,0 +1,113 @@
+#include "BenchGame.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "board/BoardManager.h"
+#include "core/Cell.h"
+#include "flow/GameManager.h"
+#include "flow/LevelVariables.h"
+#include "platform/ComponentRef.h"
+#include "scenes/MainScene.h"
+#include "scenes/SceneTemplates.h"
+
+namespace zarvik::bench {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int32_t kCrowdedLevel = 10;
+constexpr int32_t kHeldCycles = 1000000;
+
+fs::path ScratchDir() {
+    static std::atomic<int> next{0};
+    fs::path dir = fs::temp_directory_path() /
+                   ("zarvik-bench-" + std::to_string(::getpid()) + "-" + std::to_string(next++));
+    fs::create_directories(dir);
+    return dir;
+}
+}  // namespace
+
+BenchGame::BenchGame(uint64_t seed) : dir_(ScratchDir()) {
+    prefs_ = std::make_unique<PrefStore>(dir_ / "prefs.txt", false);
+    prefs_->SetInt("TutorialDone", 1);
+    services_ = std::make_unique<Services>(*prefs_, seed);
+    services_->dataDir = dir_;
+    world_ = std::make_unique<World>(*services_);
+    RegisterScenes(*world_);
+    NewScene();
+}
+
+BenchGame::~BenchGame() {
+    world_.reset();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+}
+
+void BenchGame::NewScene() {
+    world_->LoadSceneNow("MainScene");
+    Step();  // every manager starts
+}
+
+void BenchGame::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        world_->Step(kFrame);
+        world_->input.Clear();
+    }
+}
+
+void BenchGame::StartCrowdedLevel() {
+    GameManager* gm = GameManager::instance();
+    gm->StartGame();
+    Step();
+    gm->level = kCrowdedLevel;
+    LevelVariables::GenerateLevelVars(kCrowdedLevel);
+    BoardManager* bm = BoardManager::instance();
+    bm->InstantiateNewLevel();
+    Step();  // the first level's objects go
+
+    // Extra company on every third free cell of the board, in turn: knife, gun, ally, mine, trap.
+    const SceneTemplates& t = Templates();
+    const Template* extras[] = {&t.knifeEnemy, &t.gunEnemy, &t.ally, &t.mine, &t.trap};
+    const GameObject* prisoner = bm->player.get();
+    Cell prisonerCell = prisoner ? CellOf(prisoner->position()) : Cell{-1, -1};
+    size_t next = 0;
+    int freeSeen = 0;
+    for (int32_t x = 0; x < bm->MAXGRID; ++x)
+        for (int32_t y = 0; y < bm->MAXGRID; ++y) {
+            Cell c{x, y};
+            if (!bm->board.Empty(c) || c == prisonerCell) continue;
+            if (freeSeen++ % 3 != 0) continue;
+            bm->PlaceAt(*extras[next++ % std::size(extras)], c, true, true);
+        }
+    // A fresh turn cycle with the newcomers in it and the prisoner left out.
+    gm->HoldPlayerTurn(kHeldCycles);
+    gm->ACTIVECHARACTER = ObjectRef();
+    gm->turnManagerInstantiated = false;
+    gm->GAMESTART = true;
+    gm->GAMEPAUSED = false;
+    Step();
+}
+
+void BenchGame::KeepCrowdedLevelRunning() {
+    GameManager* gm = GameManager::instance();
+    if (gm && gm->GAMESTART && gm->level == kCrowdedLevel) return;
+    NewScene();
+    StartCrowdedLevel();
+}
+
+int BenchGame::RunOneTurnCycle(int maxFrames) {
+    GameManager* gm = GameManager::instance();
+    uint64_t start = gm->cyclesStarted;
+    for (int i = 1; i <= maxFrames; ++i) {
+        Step();
+        gm = GameManager::instance();
+        if (!gm || gm->cyclesStarted != start) return i;
+    }
+    return -1;
+}
+
+}  // namespace zarvik::bench

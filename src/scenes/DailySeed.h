@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+
+namespace zarvik {
+
+// The seed of the day's game, so that everyone who plays on one date gets the same levels and
+// can compare runs: the date as the number YYYYMMDD, mixed by the SplitMix64 finaliser:
+//   z = YYYYMMDD + 0x9E3779B97F4A7C15
+//   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9
+//   z = (z ^ (z >> 27)) * 0x94D049BB133111EB
+//   seed = z ^ (z >> 31)
+// The mix is fixed: changing it would change every day's board. A date that does not exist
+// (month 13, 30 February, a year outside 1..9999) throws std::invalid_argument.
+uint64_t DailySeed(int year, int month, int day);
+
+// The seed of today's local date.
+uint64_t DailySeedToday();
+
+}  // namespace zarvik

@@ -1,0 +1,97 @@
+#include "scenes/MisTapGuard.h"
+
+#include "core/CellQuery.h"
+#include "core/Globals.h"
+#include "core/Tags.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "player/PlayerController.h"
+#include "scenes/GameQueries.h"
+
+namespace zarvik {
+
+void MisTapGuard::Awake() {
+    if (!RegisterSingleton(this)) return;
+    ShowBanner(false);
+}
+
+bool MisTapGuard::enabled() const { return Prefs().GetInt(kPrefKey, 1) != 0; }
+
+std::string MisTapGuard::Danger() {
+    // Only a plain walk is judged: a card's own effects are the player's business.
+    if (!GameQueries::PlayerMayAim() || PlayerController::ACTION != CardSubject::walk) return "";
+    const Cell from = PlayerController::playerStartPos;
+    const Cell to = PlayerController::actionPosition;
+    if (from == to) return "";  // the release starts nothing
+    GameObject* p = World::current().FindWithTag(Tags::Player);
+    const PlayerController* pc = p ? p->GetComponent<PlayerController>() : nullptr;
+    if (!pc) return "";
+
+    // The walk pays a cell at a time and ends early on the first trap or mine.
+    int32_t walked = 0;
+    const Cell* stop = nullptr;
+    std::vector<Cell> path = PlayerController::PathCells(from, to);
+    for (const Cell& c : path) {
+        ++walked;
+        if (pc->StopsWalkOn(c)) {
+            stop = &c;
+            break;
+        }
+    }
+    if (walked >= PlayerController::stamina) return "stamina";
+    if (stop && CellQuery(*stop, pc->mineLayer) && PlayerController::lifes <= 1 && !PlayerController::shieldOn)
+        return "mine";
+    return "";
+}
+
+bool MisTapGuard::Filter(Input& input) {
+    // A question outlives neither the switch nor the prisoner's chance to aim.
+    if (state_ != State::Idle && (!enabled() || !GameQueries::PlayerMayAim())) Drop();
+    if (!enabled() || input.touchCount == 0) return false;
+    Touch& t = input.touches[0];
+    switch (state_) {
+        case State::Idle:
+            if (t.phase != TouchPhase::Ended || Danger().empty()) return false;
+            held_ = t;
+            state_ = State::Holding;
+            ShowBanner(true);
+            input.touchCount = 0;
+            return true;
+        case State::Holding:
+            if (t.phase == TouchPhase::Began) {
+                tapStart_ = t.position;
+                state_ = State::Confirming;
+            }
+            input.touchCount = 0;
+            return true;
+        case State::Confirming:
+            if (t.phase == TouchPhase::Moved && (t.position - tapStart_).SqrLength() > dragSlop * dragSlop) {
+                // A drag, not a tap: a new gesture from where the finger came down.
+                Drop();
+                t.phase = TouchPhase::Began;
+                t.position = tapStart_;
+                return true;
+            }
+            if (t.phase == TouchPhase::Ended) {
+                Drop();
+                t = held_;
+                return true;
+            }
+            if (t.phase == TouchPhase::Cancelled) state_ = State::Holding;
+            if (t.phase == TouchPhase::Began) tapStart_ = t.position;  // the lift was never seen
+            input.touchCount = 0;
+            return true;
+    }
+    return false;
+}
+
+void MisTapGuard::Drop() {
+    state_ = State::Idle;
+    ShowBanner(false);
+}
+
+void MisTapGuard::ShowBanner(bool on) {
+    if (GameObject* b = banner.get()) b->SetActive(on);
+}
+
+}  // namespace zarvik

@@ -1,0 +1,209 @@
+#include "ui/RunHistory.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "core/Globals.h"
+#include "flow/GameManager.h"
+#include "flow/GameOverManager.h"
+#include "flow/ScoreManager.h"
+#include "platform/AtomicFile.h"
+#include "platform/Services.h"
+#include "player/PlayerController.h"
+
+namespace zarvik {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Far more than kCap lines can hold: anything bigger is not our file.
+constexpr size_t kMaxFileBytes = 1u << 20;
+constexpr size_t kFields = 6;
+
+template <class T>
+bool ReadNumber(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && ptr == s.data() + s.size();
+}
+
+bool ReadDate(const std::string& s) {
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+    int y = 0, m = 0, d = 0;
+    if (!ReadNumber(s.substr(0, 4), y) || !ReadNumber(s.substr(5, 2), m) || !ReadNumber(s.substr(8, 2), d))
+        return false;
+    return m >= 1 && m <= 12 && d >= 1 && d <= 31;
+}
+
+bool ReadCause(const std::string& s) {
+    if (s.empty() || s.size() > 200) return false;
+    for (char c : s)
+        if (static_cast<unsigned char>(c) < 0x20) return false;
+    return true;
+}
+
+std::vector<std::string> Split(const std::string& line, char sep) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        size_t at = line.find(sep, start);
+        parts.push_back(line.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return parts;
+        start = at + 1;
+    }
+}
+
+}  // namespace
+
+std::string RunHistory::Format(const Entry& e) {
+    return std::to_string(e.seed) + '\t' + e.date + '\t' + std::to_string(e.level) + '\t' + std::to_string(e.score) +
+           '\t' + e.cause + '\t' + std::to_string(e.cardsUsed);
+}
+
+std::optional<RunHistory::Entry> RunHistory::Parse(const std::string& raw) {
+    std::string line = raw;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> f = Split(line, '\t');
+    if (f.size() != kFields) return std::nullopt;
+    Entry e;
+    if (!ReadNumber(f[0], e.seed) || !ReadDate(f[1]) || !ReadNumber(f[2], e.level) || !ReadNumber(f[3], e.score) ||
+        !ReadCause(f[4]) || !ReadNumber(f[5], e.cardsUsed))
+        return std::nullopt;
+    if (e.level < 0 || e.cardsUsed < 0) return std::nullopt;
+    e.date = f[1];
+    e.cause = f[4];
+    return e;
+}
+
+RunHistory::Contents RunHistory::Load(const fs::path& file) {
+    Contents c;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return c;
+    std::string err;
+    auto bytes = AtomicFile::ReadAll(file, &err, kMaxFileBytes);
+    if (!bytes) {
+        c.error = err.empty() ? std::string("cannot read it") : err;
+        return c;
+    }
+    std::istringstream in(std::string(bytes->begin(), bytes->end()));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line == "\r") continue;
+        ++c.lines;
+        if (auto e = Parse(line))
+            c.entries.push_back(std::move(*e));
+        else
+            ++c.damaged;
+    }
+    return c;
+}
+
+std::optional<std::string> RunHistory::Append(const fs::path& file, const Entry& e, size_t cap) {
+    Contents c = Load(file);
+    if (c.error) {
+        // Not a file we can read: keep it whole beside the new one.
+        auto aside = AtomicFile::MoveAside(file, ".bad");
+        if (!aside) return "history file unreadable (" + *c.error + ") and could not be moved aside; game not recorded";
+        c = Contents{};
+    }
+    if (cap > 0 && c.lines + 1 > cap) {
+        if (c.damaged > 0 && !AtomicFile::MoveAside(file, ".bad"))
+            return "history file has damaged lines and could not be kept aside; game not recorded";
+        c.entries.push_back(e);
+        size_t drop = c.entries.size() > cap ? c.entries.size() - cap : 0;
+        std::string text;
+        for (size_t i = drop; i < c.entries.size(); ++i) text += Format(c.entries[i]) + '\n';
+        return AtomicFile::Write(file, text);
+    }
+    // A last line cut short (a crash mid-write) must not swallow this one.
+    bool needsNewline = false;
+    {
+        std::ifstream tail(file, std::ios::binary | std::ios::ate);
+        if (tail && tail.tellg() > 0) {
+            tail.seekg(-1, std::ios::end);
+            needsNewline = tail.get() != '\n';
+        }
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::app);
+    if (!out) return "cannot open " + file.string() + " to record the game";
+    if (needsNewline) out << '\n';
+    out << Format(e) << '\n';
+    out.flush();
+    if (!out) return "cannot write " + file.string() + " to record the game";
+    return std::nullopt;
+}
+
+std::string RunHistory::Cause(const std::string& ending, bool outOfStamina, const std::string& lastHitBy) {
+    if (ending == "died") return lastHitBy.empty() ? std::string("killed") : "killed by a " + lastHitBy;
+    return outOfStamina ? "out of stamina" : "closed in";
+}
+
+std::string RunHistory::CauseLine(const Entry& e) { return e.cause + " on level " + std::to_string(e.level); }
+
+std::string RunHistory::DateOf(std::time_t t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d", &local);
+    return buf;
+}
+
+fs::path RunHistory::file() const {
+    const fs::path& dir = world().services().dataDir;
+    return dir.empty() ? fs::path() : dir / kFileName;
+}
+
+void RunHistory::Awake() {
+    if (!RegisterSingleton(this)) return;
+    fs::path f = file();
+    if (f.empty()) return;
+    Contents c = Load(f);
+    entries_ = std::move(c.entries);
+    if (c.error) DebugLogLine("History file unreadable (" + *c.error + "); it is kept and a new one begins at the next game");
+    if (c.damaged > 0) DebugLogLine("History file: " + std::to_string(c.damaged) + " damaged lines skipped");
+}
+
+void RunHistory::Update() {
+    GameManager* gm = GameManager::instance();
+    bool running = gm && gm->GAMESTART;
+    if (running && !running_) {
+        // A new game (or a continued one): its own hits and cards.
+        cardsAtStart_ = PlayerController::cardsSpent;
+        PlayerController::lastHitBy.clear();
+    }
+    running_ = running;
+
+    const GameOverManager* g = gameOver.get();
+    if (!g || g->ending().empty()) {
+        recorded_ = false;
+        return;
+    }
+    if (!recorded_) {
+        recorded_ = true;
+        Record();
+    }
+}
+
+void RunHistory::Record() {
+    const GameOverManager* g = gameOver.get();
+    GameManager* gm = GameManager::instance();
+    ScoreManager* sm = ScoreManager::instance();
+    Entry e;
+    e.seed = world().services().seedUsed;
+    e.date = DateOf(clock ? clock() : std::time(nullptr));
+    e.level = gm ? gm->level : 0;
+    e.score = sm ? sm->score : 0;
+    e.cause = Cause(g->ending(), g->subtitle() == "stamina", PlayerController::lastHitBy);
+    e.cardsUsed = PlayerController::cardsSpent - cardsAtStart_;
+    causeText_ = CauseLine(e);
+    if (TextLabel* label = causeLabel.get()) label->text = causeText_;
+    entries_.push_back(e);
+    if (entries_.size() > kCap) entries_.erase(entries_.begin());
+    fs::path f = file();
+    if (f.empty()) return;
+    if (auto err = RunHistory::Append(f, e)) DebugLogLine("History: " + *err);
+}
+
+}  // namespace zarvik

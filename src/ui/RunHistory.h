@@ -1,0 +1,86 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "platform/Component.h"
+#include "platform/ComponentRef.h"
+#include "platform/TextLabel.h"
+
+namespace zarvik {
+
+class GameOverManager;
+
+// The record of finished games: when a game ends, one line goes to `history.txt` in the data
+// directory (nothing is written without one) and the game-over panel tells what ended the run
+// ("killed by a rifle enemy on level 4", "out of stamina on level 2", "closed in on level 3").
+//
+// The file is appended to, one tab-separated line a game:
+//   seed  date (YYYY-MM-DD)  level  score  cause  cards used
+// and holds the newest kCap lines: a game that would make it longer rewrites it atomically
+// with the newest ones. Lines that do not read are skipped and left in place; when a rewrite
+// would drop them, the whole file is first kept aside as `history.txt.bad` (or `.bad.N`).
+class RunHistory : public Component, public Singleton<RunHistory> {
+public:
+    static constexpr size_t kCap = 1000;
+    static constexpr const char* kFileName = "history.txt";
+
+    struct Entry {
+        uint64_t seed = 0;
+        std::string date;  // YYYY-MM-DD, the local date the game ended
+        int32_t level = 0;
+        int32_t score = 0;
+        std::string cause;  // "killed by a rifle enemy", "out of stamina", "closed in"
+        int32_t cardsUsed = 0;
+        friend bool operator==(const Entry&, const Entry&) = default;
+    };
+
+    // What the file holds: the entries that read, oldest first, and how many lines did not.
+    struct Contents {
+        std::vector<Entry> entries;
+        size_t damaged = 0;
+        size_t lines = 0;  // non-empty lines, damaged ones included
+        std::optional<std::string> error;  // the file could not be read at all
+    };
+
+    static std::string Format(const Entry& e);
+    static std::optional<Entry> Parse(const std::string& line);
+    static Contents Load(const std::filesystem::path& file);
+    // Adds one game; returns what went wrong, if anything (the game is never lost silently:
+    // the caller logs it).
+    static std::optional<std::string> Append(const std::filesystem::path& file, const Entry& e, size_t cap = kCap);
+
+    // The ending as the panel says it, and with its level.
+    static std::string Cause(const std::string& ending, bool outOfStamina, const std::string& lastHitBy);
+    static std::string CauseLine(const Entry& e);
+    static std::string DateOf(std::time_t t);  // local date, YYYY-MM-DD
+
+    // Set by the scene.
+    ComponentRef<GameOverManager> gameOver;
+    ComponentRef<TextLabel> causeLabel;  // on the game-over panel
+    std::function<std::time_t()> clock;  // when a game ends; none: the system clock
+
+    void Awake() override;
+    void Update() override;
+
+    const std::vector<Entry>& entries() const { return entries_; }  // oldest first
+    const std::string& causeText() const { return causeText_; }   // of the last finished game
+    std::filesystem::path file() const;                             // empty without a data directory
+
+private:
+    void Record();
+
+    std::vector<Entry> entries_;
+    std::string causeText_;
+    bool running_ = false;   // a game is under way
+    bool recorded_ = false;  // the ending on the panel has been written
+    int32_t cardsAtStart_ = 0;
+};
+
+}  // namespace zarvik

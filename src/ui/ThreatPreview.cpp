@@ -1,0 +1,386 @@
+#include "ui/ThreatPreview.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "board/BoardManager.h"
+#include "core/BoardConstants.h"
+#include "core/Globals.h"
+#include "core/Layers.h"
+#include "core/Tags.h"
+#include "enemies/AlliedController.h"
+#include "enemies/BatEnemyController.h"
+#include "enemies/EnemyLocker.h"
+#include "enemies/MinesEnemy.h"
+#include "enemies/TrapEnemy.h"
+#include "platform/GameObject.h"
+#include "platform/PrefStore.h"
+#include "platform/Services.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/World.h"
+#include "player/PlayerController.h"
+#include "scenes/GameQueries.h"
+#include "scenes/SceneTemplates.h"
+
+namespace zarvik {
+
+namespace {
+
+constexpr int kMoveOrder = 1;
+constexpr int kAttackOrder = 2;
+constexpr float kPossibleAlpha = 0.45f;
+
+// The character templates, looked up by the name their objects carry.
+constexpr std::array kCharacterTemplates = {
+    &SceneTemplates::batEnemy,    &SceneTemplates::trapEnemy,  &SceneTemplates::doctorEnemy,
+    &SceneTemplates::knifeEnemy,  &SceneTemplates::gunEnemy,   &SceneTemplates::shotGunEnemy,
+    &SceneTemplates::rifleEnemy,  &SceneTemplates::bomberEnemy, &SceneTemplates::minesEnemy,
+    &SceneTemplates::ally,
+};
+
+const Template* CharacterTemplate(const std::string& name) {
+    for (auto member : kCharacterTemplates) {
+        const Template& t = Templates().*member;
+        if (t && t.name == name) return &t;
+    }
+    return nullptr;
+}
+
+bool OnBoard(Cell c) { return c.x >= 0 && c.y >= 0 && c.x < kBoardSize && c.y < kBoardSize; }
+
+// What the copy keeps of one character.
+struct CharacterCopy {
+    ObjectHandle real;
+    const Template* made = nullptr;
+    Cell cell;
+    bool ally = false;
+    int32_t lockedTurns = 0;
+    int32_t counter = 0;  // the mine or trap layer's walks to go
+    Cell enemyPos{};      // the ally's last target
+    bool acts = true;     // an ally made by this very action waits for the next cycle
+    bool stun = false;    // struck by the baton
+};
+
+// Anything else on the board that a decision may query: walls, the exit monitor, mines, traps...
+struct ObstacleCopy {
+    std::string tag;
+    int layer = 0;
+    Collider collider;
+    Vec3 position;
+};
+
+struct BoardCopy {
+    Cell prisoner;
+    Collider prisonerBody = Collider::Circle(0.3f);
+    std::vector<CharacterCopy> characters;  // in turn order
+    std::vector<ObstacleCopy> obstacles;
+    std::vector<Cell> gridWalls;  // the walls the board grid holds
+};
+
+bool WalksThere(CardSubject a) {
+    switch (a) {
+        case CardSubject::walk:
+        case CardSubject::cam:
+        case CardSubject::heart:
+        case CardSubject::potion:
+        case CardSubject::shield:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool Kills(CardSubject a) {
+    return a == CardSubject::knife || a == CardSubject::gun || a == CardSubject::shotgun || a == CardSubject::rifle;
+}
+
+// The character the action strikes on its target: an enemy before an ally.
+CharacterCopy* StruckOn(BoardCopy& b, Cell target, bool alliesToo) {
+    CharacterCopy* ally = nullptr;
+    for (CharacterCopy& c : b.characters) {
+        if (c.cell != target) continue;
+        if (!c.ally) return &c;
+        if (!ally) ally = &c;
+    }
+    return alliesToo ? ally : nullptr;
+}
+
+void AddCharacter(BoardCopy& b, GameObject& o, bool ally) {
+    auto* tc = o.GetComponent<TurnCharacter>();
+    const Template* t = CharacterTemplate(o.name());
+    if (!tc || !t) return;
+    CharacterCopy c;
+    c.real = o.handle();
+    c.made = t;
+    c.cell = CellOf(o.position());
+    c.ally = ally;
+    if (EnemyLocker* locker = o.GetComponent<EnemyLocker>()) c.lockedTurns = locker->lockedTurns;
+    if (auto* m = o.GetComponent<MinesEnemy>()) c.counter = m->mineCounter;
+    if (auto* x = o.GetComponent<TrapEnemy>()) c.counter = x->trapCounter;
+    if (auto* a = o.GetComponent<AlliedController>()) c.enemyPos = a->enemyPos;
+    b.characters.push_back(c);
+}
+
+// Reads the real board (the current world) and applies the aimed action's outcome.
+std::optional<BoardCopy> ReadBoard(CardSubject action, Cell target) {
+    World& w = World::current();
+    GameObject* prisoner = w.FindWithTag(Tags::Player);
+    if (!prisoner) return std::nullopt;
+    BoardCopy b;
+    b.prisoner = CellOf(prisoner->position());
+    if (prisoner->collider) b.prisonerBody = *prisoner->collider;
+    for (GameObject* o : w.FindAllWithTag(Tags::Enemy)) AddCharacter(b, *o, false);
+    for (GameObject* o : w.FindAllWithTag(Tags::Allied)) AddCharacter(b, *o, true);
+    for (GameObject* o : w.Objects()) {
+        // No decision looks off the board (the hand's cards, the board's outer colliders).
+        if (!o->collider || !o->activeInHierarchy() || !OnBoard(CellOf(o->position()))) continue;
+        if (o->layer == Layers::Player || o->layer == Layers::Enemy || o->layer == Layers::Allied ||
+            o->layer == Layers::Grid)
+            continue;
+        b.obstacles.push_back({o->tag, o->layer, *o->collider, o->position()});
+    }
+    if (BoardManager* bm = BoardManager::instance())
+        for (int32_t x = 0; x < bm->board.size(); ++x)
+            for (int32_t y = 0; y < bm->board.size(); ++y)
+                if (GameObject* o = bm->board.Get({x, y}); o && o->tag == Tags::Wall) b.gridWalls.push_back({x, y});
+
+    if (WalksThere(action)) {
+        b.prisoner = target;
+    } else if (Kills(action)) {
+        if (CharacterCopy* c = StruckOn(b, target, true))
+            b.characters.erase(b.characters.begin() + (c - b.characters.data()));
+    } else if (action == CardSubject::baton) {
+        if (CharacterCopy* c = StruckOn(b, target, true)) c->stun = true;
+    } else if (action == CardSubject::syringe) {
+        // The enemy becomes an ally, which first acts in the next cycle.
+        if (CharacterCopy* c = StruckOn(b, target, false)) {
+            c->made = &Templates().ally;
+            c->ally = true;
+            c->acts = false;
+        }
+    }
+    return b;
+}
+
+// The copy of the board in a scratch world: the characters made from their templates.
+class Scratch {
+public:
+    explicit Scratch(const BoardCopy& b) : services_(prefs_, 1), world_(services_), grid_(kBoardSize) {
+        for (const ObstacleCopy& o : b.obstacles) {
+            GameObject& g = world_.CreateObject("Obstacle", o.position);
+            g.tag = o.tag;
+            g.layer = o.layer;
+            g.collider = o.collider;
+        }
+        for (Cell c : b.gridWalls) {
+            GameObject& g = world_.CreateObject("GridWall", c.ToWorld());
+            g.tag = Tags::Wall;
+            grid_.Set(c, &g);
+        }
+        GameObject& p = world_.CreateObject("Prisoner", b.prisoner.ToWorld());
+        p.tag = Tags::Player;
+        p.layer = Layers::Player;
+        p.collider = b.prisonerBody;
+        p.body = true;
+        for (const CharacterCopy& c : b.characters) {
+            GameObject& o = world_.Instantiate(*c.made, c.cell.ToWorld());
+            if (EnemyLocker* locker = o.GetComponent<EnemyLocker>()) {
+                locker->lockedTurns = c.lockedTurns;
+                if (c.stun) locker->AddLock();
+            }
+            if (auto* m = o.GetComponent<MinesEnemy>()) m->mineCounter = c.counter;
+            if (auto* x = o.GetComponent<TrapEnemy>()) x->trapCounter = c.counter;
+            if (auto* a = o.GetComponent<AlliedController>()) a->enemyPos = c.enemyPos;
+            if (auto* bat = o.GetComponent<BatEnemyController>()) bat->wallGrid = &grid_;
+            characters_.push_back(&o);
+        }
+    }
+    GameObject& character(size_t i) { return *characters_[i]; }
+
+private:
+    PrefStore prefs_;
+    Services services_;
+    World world_;  // current while the copy lives
+    BoardGrid grid_;
+    std::vector<GameObject*> characters_;
+};
+
+// A walk that depends on a draw: where the character stands and where it may go.
+struct UncertainWalk {
+    size_t index;
+    Vec3 from;
+    std::vector<Cell> cells;
+};
+
+// Whether a decision from `own` that looks `range` cells along its row and column can see `c`.
+bool InSight(Cell own, int32_t range, Cell c) {
+    Cell d = c - own;
+    return (d.x == 0 && std::abs(d.y) <= range) || (d.y == 0 && std::abs(d.x) <= range);
+}
+
+void AddUnique(std::vector<Cell>& v, Cell c) {
+    if (std::find(v.begin(), v.end(), c) == v.end()) v.push_back(c);
+}
+
+}  // namespace
+
+std::vector<ThreatPreview::CharacterThreat> ThreatPreview::Forecast(CardSubject action, Cell target) {
+    std::optional<BoardCopy> board = ReadBoard(action, target);
+    if (!board) return {};
+    std::vector<CharacterThreat> threats;
+    // The hide card's cloak is on before the enemies' turns: they see an invisible prisoner.
+    struct Cloak {
+        int32_t kept = PlayerController::invisible;
+        explicit Cloak(bool on) {
+            if (on && PlayerController::invisible <= 0) PlayerController::invisible = 1;
+        }
+        ~Cloak() { PlayerController::invisible = kept; }
+    } cloak(action == CardSubject::cam);
+    Scratch scratch(*board);
+    std::vector<UncertainWalk> uncertain;
+    for (size_t i = 0; i < board->characters.size(); ++i) {
+        if (!board->characters[i].acts) continue;
+        GameObject& me = scratch.character(i);
+        auto* tc = me.GetComponent<TurnCharacter>();
+        CharacterThreat t{ObjectRef(board->characters[i].real), tc->Preview()};
+        // Every way an earlier walk may have gone, one at a time, where this one can see it.
+        const Cell own = CellOf(me.position());
+        const int32_t range = tc->LookRange();
+        for (const UncertainWalk& u : uncertain) {
+            bool seen = InSight(own, range, CellOf(u.from));
+            for (Cell c : u.cells) seen = seen || InSight(own, range, c);
+            if (!seen) continue;
+            GameObject& other = scratch.character(u.index);
+            for (Cell c : u.cells) {
+                other.SetPosition(c.ToWorld());
+                std::vector<TurnOutcome> more = tc->Preview();
+                t.outcomes.insert(t.outcomes.end(), more.begin(), more.end());
+            }
+            other.SetPosition(u.from);
+        }
+        const std::optional<Cell>& first = t.outcomes.front().walkTo;
+        bool sure = std::all_of(t.outcomes.begin(), t.outcomes.end(),
+                                [&](const TurnOutcome& o) { return o.walkTo == first; });
+        if (sure) {
+            if (first) me.SetPosition(first->ToWorld());
+        } else {
+            UncertainWalk u{i, me.position(), {}};
+            for (const TurnOutcome& o : t.outcomes)
+                if (o.walkTo) AddUnique(u.cells, *o.walkTo);
+            uncertain.push_back(std::move(u));
+        }
+        threats.push_back(std::move(t));
+    }
+    return threats;
+}
+
+std::vector<ThreatPreview::Mark> ThreatPreview::MarksOf(const std::vector<CharacterThreat>& threats) {
+    std::vector<Cell> attackSure, attackMaybe, moveSure, moveMaybe;
+    for (const CharacterThreat& t : threats) {
+        std::vector<Cell> hits, walks;
+        for (const TurnOutcome& o : t.outcomes) {
+            for (Cell c : o.hits) AddUnique(hits, c);
+            if (o.walkTo) AddUnique(walks, *o.walkTo);
+        }
+        auto inAll = [&](Cell c, bool attack) {
+            return std::all_of(t.outcomes.begin(), t.outcomes.end(), [&](const TurnOutcome& o) {
+                if (attack) return std::find(o.hits.begin(), o.hits.end(), c) != o.hits.end();
+                return o.walkTo == c;
+            });
+        };
+        for (Cell c : hits) AddUnique(inAll(c, true) ? attackSure : attackMaybe, c);
+        for (Cell c : walks) AddUnique(inAll(c, false) ? moveSure : moveMaybe, c);
+    }
+    std::vector<Mark> marks;
+    auto add = [&](const std::vector<Cell>& cells, bool attack, bool possible, const std::vector<Cell>& surer) {
+        for (Cell c : cells)
+            if (std::find(surer.begin(), surer.end(), c) == surer.end()) marks.push_back({c, attack, possible});
+    };
+    add(attackSure, true, false, {});
+    add(moveSure, false, false, {});
+    add(attackMaybe, true, true, attackSure);
+    add(moveMaybe, false, true, moveSure);
+    return marks;
+}
+
+void ThreatPreview::Awake() { RegisterSingleton(this); }
+
+bool ThreatPreview::enabled() const { return Prefs().GetInt(kPrefKey, 1) != 0; }
+
+bool ThreatPreview::ReadAim(CardSubject& action, Cell& target) const {
+    if (!enabled() || !GameQueries::PlayerMayAim()) return false;
+    const Input& in = world().input;
+    if (in.touchCount == 0) return false;
+    TouchPhase phase = in.GetTouch(0).phase;
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) return false;
+    GameObject* p = world().FindWithTag(Tags::Player);
+    auto* pc = p ? p->GetComponent<PlayerController>() : nullptr;
+    if (!pc || !pc->gridHitted || PlayerController::actionPosition == PlayerController::playerStartPos) return false;
+    action = PlayerController::ACTION;
+    target = PlayerController::actionPosition;
+    return true;
+}
+
+void ThreatPreview::Update() {
+    // The prisoner moves his aim in his own step of this frame, before or after this one.
+    if (!IsInvoking("Refresh")) ZK_INVOKE(Refresh, 0.0f);
+}
+
+void ThreatPreview::Refresh() {
+    CardSubject action{};
+    Cell target{};
+    if (!ReadAim(action, target)) {
+        Hide();
+        return;
+    }
+    // Only a new aim is worth a new forecast.
+    if (shown_ && aimed_ == target && aimedAction_ == action && aimedFrom_ == PlayerController::playerStartPos) return;
+    Show(action, target);
+}
+
+void ThreatPreview::Show(CardSubject action, Cell target) {
+    threats_ = Forecast(action, target);
+    marks_ = MarksOf(threats_);
+    recomputes_ += 1;
+    shown_ = true;
+    aimed_ = target;
+    aimedAction_ = action;
+    aimedFrom_ = PlayerController::playerStartPos;
+    PlaceMarkers();
+}
+
+void ThreatPreview::Hide() {
+    if (!shown_) return;
+    shown_ = false;
+    aimed_.reset();
+    threats_.clear();
+    marks_.clear();
+    PlaceMarkers();
+}
+
+void ThreatPreview::PlaceMarkers() {
+    while (markers_.size() < marks_.size()) {
+        GameObject& m = world().CreateObject("ThreatMarker", {}, handle());
+        m.AddComponent<SpriteRenderer>("threat_move", "Effects", kMoveOrder);
+        markers_.emplace_back(&m);
+    }
+    for (size_t i = 0; i < markers_.size(); ++i) {
+        GameObject* m = markers_[i].get();
+        if (!m) continue;
+        if (i >= marks_.size()) {
+            m->SetActive(false);
+            continue;
+        }
+        const Mark& mark = marks_[i];
+        m->SetPosition(mark.cell.ToWorld());
+        if (auto* sr = m->GetComponent<SpriteRenderer>()) {
+            sr->sprite = mark.attack ? "threat_attack" : "threat_move";
+            sr->sortingOrder = mark.attack ? kAttackOrder : kMoveOrder;
+            sr->color.a = mark.possible ? kPossibleAlpha : 1.0f;
+        }
+        m->SetActive(true);
+    }
+}
+
+}  // namespace zarvik

@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/CardKinds.h"
+#include "core/Cell.h"
+#include "core/Singleton.h"
+#include "enemies/TurnCharacter.h"
+#include "platform/Component.h"
+#include "platform/ComponentRef.h"
+
+namespace zarvik {
+
+// While the player aims, shows the cells each enemy and ally would attack or walk to on its
+// next turn if the aimed action went ahead. The characters' own decision code answers, run on
+// a copy of the board in a scratch world of its own (its own random stream, so the game's draws
+// never move) with the action's outcome applied: the prisoner on the aimed cell for a walk (and
+// the supplies that walk, the hide card's cloak on), the struck character gone for a knife or a
+// gun, stunned for the baton, turned for the syringe. Bombs, mines and the shovel change nothing
+// before the enemies move, and a walk is taken to end on its aimed cell (an oil slide or a trap
+// on the way is not foreseen). Where a decision draws at random, every way the draw can go is
+// shown, marked as only possible.
+//
+// The characters take their turns in the game's order (enemies, then allies), each seeing the
+// board as the ones before it left it: a walk known for sure is made on the copy; a walk that
+// depends on a draw is tried at each of its cells in turn for the characters after it.
+//
+// Switched by the preference "ThreatPreview" (default on). Markers are children of this object:
+// sprites "threat_attack" and "threat_move" on the "Effects" layer, half transparent where only
+// possible.
+class ThreatPreview : public Component, public Singleton<ThreatPreview> {
+public:
+    static constexpr const char* kPrefKey = "ThreatPreview";
+
+    // What one character may do on its next turn: one outcome for every way its draw may go.
+    struct CharacterThreat {
+        ObjectRef who;  // the character on the real board
+        std::vector<TurnOutcome> outcomes;
+    };
+    // A marked cell.
+    struct Mark {
+        Cell cell;
+        bool attack = false;    // an attack (or a hazard's target); else a walk's end
+        bool possible = false;  // only some ways of the draws lead here
+        friend bool operator==(const Mark&, const Mark&) = default;
+    };
+
+    // The forecast for `action` aimed at `target` on the current board (the prisoner's cell
+    // when none is on it: nothing). Leaves the game's world and its random stream as they were.
+    static std::vector<CharacterThreat> Forecast(CardSubject action, Cell target);
+    // The cells to mark, certain before possible, attacks before walks.
+    static std::vector<Mark> MarksOf(const std::vector<CharacterThreat>& threats);
+
+    void Awake() override;
+    void Update() override;
+    // Reads the aim once every component has taken this frame's step (a delayed call due at once).
+    void Refresh();
+
+    bool enabled() const;                  // the preference
+    bool shown() const { return shown_; }  // a preview is on the board now
+    const std::optional<Cell>& aimedCell() const { return aimed_; }
+    const std::vector<CharacterThreat>& threats() const { return threats_; }
+    const std::vector<Mark>& marks() const { return marks_; }
+    int64_t recomputes() const { return recomputes_; }
+
+private:
+    // The aimed action and cell while the player aims at a cell other than his own.
+    bool ReadAim(CardSubject& action, Cell& target) const;
+    void Show(CardSubject action, Cell target);
+    void Hide();
+    void PlaceMarkers();
+
+    bool shown_ = false;
+    std::optional<Cell> aimed_;
+    CardSubject aimedAction_ = CardSubject::nothing;
+    Cell aimedFrom_{};
+    std::vector<CharacterThreat> threats_;
+    std::vector<Mark> marks_;
+    std::vector<ObjectRef> markers_;
+    int64_t recomputes_ = 0;
+};
+
+}  // namespace zarvik

@@ -1,0 +1,368 @@
+// The threat preview against what the characters then do: on each board the prisoner aims, the
+// forecast is read, he lets go, and every character's next turn is watched.
+#include <map>
+#include <set>
+
+#include "BeyondGame.h"
+#include "core/Tags.h"
+#include "enemies/EnemyLocker.h"
+#include "platform/Animator.h"
+#include "platform/SpriteRenderer.h"
+
+using namespace zarvik;
+
+namespace {
+
+// What one character did on its first turn after the prisoner's action.
+struct Seen {
+    Cell start, end;
+    bool attacked = false;
+};
+
+class Preview : public BeyondGame {
+protected:
+    // The characters' cells and attacks from the release until the prisoner's next turn (the
+    // boards never hold him, so that is one turn each).
+    std::map<uint64_t, Seen> Watch() {
+        std::map<uint64_t, Seen> seen;
+        std::map<uint64_t, int> attacksBefore;
+        std::map<uint64_t, ObjectRef> who;
+        for (const char* tag : {Tags::Enemy, Tags::Allied})
+            for (GameObject* o : g.world->FindAllWithTag(tag)) {
+                uint64_t id = o->handle().serial;
+                attacksBefore[id] = o->GetComponent<Animator>()->triggerCount("Attack");
+                seen[id].start = CellOf(o->position());
+                who[id] = ObjectRef(o);
+            }
+        g.Step();
+        EXPECT_TRUE(g.UntilPlayerTurn(3000)) << g.Map();
+        for (auto& [id, s] : seen) {
+            GameObject* o = who[id].get();
+            if (!o) continue;
+            s.end = CellOf(o->position());
+            s.attacked = o->GetComponent<Animator>()->triggerCount("Attack") > attacksBefore[id];
+        }
+        std::erase_if(seen, [&](const auto& e) { return !who[e.first].get(); });
+        return seen;
+    }
+
+    // Every character's turn is one of its forecast outcomes; a forecast of one outcome is exact.
+    void ExpectForecastHeld(const std::vector<ThreatPreview::CharacterThreat>& threats,
+                            const std::map<uint64_t, Seen>& seen) {
+        for (const auto& t : threats) {
+            uint64_t serial = t.who.handle().serial;
+            auto it = seen.find(serial);
+            ASSERT_NE(it, seen.end()) << "a forecast character is gone\n" << g.Map();
+            const Seen& s = it->second;
+            bool matched = false;
+            for (const TurnOutcome& o : t.outcomes)
+                if (!o.hits.empty() == s.attacked && o.walkTo.value_or(s.start) == s.end) matched = true;
+            EXPECT_TRUE(matched) << "character from " << s.start.ToString() << " ended on " << s.end.ToString()
+                                 << (s.attacked ? " attacking" : "") << ", outside its " << t.outcomes.size()
+                                 << " forecast outcomes\n"
+                                 << g.Map();
+        }
+        EXPECT_EQ(threats.size(), seen.size()) << "every character that acted was forecast";
+    }
+
+    static bool Has(const std::vector<ThreatPreview::Mark>& marks, ThreatPreview::Mark m) {
+        return std::find(marks.begin(), marks.end(), m) != marks.end();
+    }
+};
+
+struct BoardCase {
+    const char* name;
+    std::vector<std::string> rows;
+    CardSubject action;  // walk, or the card in the selected slot
+    Cell target;
+    // Marks the forecast must hold (attack?, possible?).
+    std::vector<ThreatPreview::Mark> marks;
+};
+
+const std::vector<BoardCase> kBoards = {
+    {"KnifeStabsWhereHeStops",
+     {"..........",
+      "..........",
+      "..........",
+      "..........",
+      "....K.....",
+      "..........",
+      "....P.....",
+      "..........",
+      "..........",
+      ".........."},
+     CardSubject::walk, {4, 4}, {{{4, 4}, true, false}}},
+    {"GunShootsAlongTheClearLine",
+     {"..........",
+      "..........",
+      "..........",
+      "..........",
+      "P.......G.",
+      "..........",
+      "..........",
+      "..........",
+      "..........",
+      ".........."},
+     CardSubject::walk, {6, 5}, {{{7, 5}, true, false}, {{6, 5}, true, false}}},
+    {"AWallOnTheLineTurnsTheRifleToPursuit",
+     {"..........",
+      "..........",
+      "..........",
+      "..........",
+      "P...W...R.",
+      "..........",
+      "..........",
+      "..........",
+      "..........",
+      ".........."},
+     CardSubject::walk, {3, 5}, {{{7, 5}, false, false}}},
+    {"TheSecondKnifeFollowsTheFirstDownTheCorridor",
+     {"..........",
+      "WWWWWWWWW.",
+      ".KK.......",
+      "WWWWWWWWW.",
+      "..........",
+      "..........",
+      "..........",
+      "..........",
+      "P.........",
+      ".........."},
+     CardSubject::walk, {0, 0}, {{{0, 7}, false, false}, {{1, 7}, false, false}}},
+    {"BatAndBomberWanderToEveryFreeNeighbour",
+     {"..........",
+      "..V.......",
+      "..........",
+      "..........",
+      "......B...",
+      "..........",
+      "..........",
+      "P.........",
+      "..........",
+      ".........."},
+     CardSubject::walk, {0, 1}, {{{2, 7}, false, true}, {{6, 6}, false, true}}},
+    {"ABombIsThrownAtHisCell",
+     {"..........",
+      "..........",
+      "..........",
+      "..........",
+      "..........",
+      "..........",
+      "....B.....",
+      "..........",
+      "..........",
+      "P........."},
+     CardSubject::walk, {0, 3}, {{{0, 3}, true, false}}},
+    {"UnderTheCloakTheKnifeHoldsStill",
+     {"..........",
+      "..........",
+      "..........",
+      "..........",
+      "....K.....",
+      "..........",
+      "....P.....",
+      "..........",
+      "..........",
+      ".........."},
+     CardSubject::cam, {4, 4}, {}},
+    {"TheShotEnemyIsGoneAndTheOneBehindPursues",
+     {"..........",
+      "..........",
+      "..........",
+      "..........",
+      "P...K..K..",
+      "..........",
+      "..........",
+      "..........",
+      "..........",
+      ".........."},
+     CardSubject::gun, {4, 5}, {{{6, 5}, false, false}}},
+    {"AStunnedKnifeStays",
+     {"..........",
+      "..........",
+      "..........",
+      "..........",
+      "P..K......",
+      "..........",
+      "..........",
+      "..........",
+      "..........",
+      ".........."},
+     CardSubject::baton, {3, 5}, {}},
+    {"TheAllyStunsItsNeighbour",
+     {"........AK",
+      ".........W",
+      "..........",
+      "..........",
+      "..........",
+      "..........",
+      "..........",
+      "..........",
+      "P.........",
+      ".........."},
+     CardSubject::walk, {0, 0}, {{{9, 9}, true, false}}},
+    {"TheMineLayerSendsItsFirstMine",
+     {"..........",
+      "..........",
+      "..........",
+      "..........",
+      ".....M....",
+      "..........",
+      "..........",
+      "..........",
+      "P.........",
+      ".........."},
+     CardSubject::walk, {0, 0}, {{{4, 5}, true, true}}},
+};
+
+class PreviewBoards : public Preview, public ::testing::WithParamInterface<BoardCase> {};
+
+TEST_P(PreviewBoards, TheForecastIsWhatTheCharactersDo) {
+    const BoardCase& c = GetParam();
+    Board(c.rows);
+    if (c.action != CardSubject::walk) GiveCard(c.action, 9);
+    Aim(PlayerCell(), c.target);
+    ASSERT_TRUE(preview().shown()) << g.Map();
+    ASSERT_EQ(preview().aimedCell(), c.target);
+    auto threats = preview().threats();
+    auto marks = preview().marks();
+    for (const auto& m : c.marks)
+        EXPECT_TRUE(Has(marks, m)) << "no " << (m.attack ? "attack" : "move") << (m.possible ? " (possible)" : "")
+                                   << " mark on " << m.cell.ToString();
+    Release(c.target);
+    EXPECT_FALSE(preview().shown());
+    ExpectForecastHeld(threats, Watch());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, PreviewBoards, ::testing::ValuesIn(kBoards),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A crowded board on many seeds: whatever the game draws, the characters stay within the forecast.
+class PreviewSeeds : public Preview, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PreviewSeeds, RandomTurnsStayWithinTheForecastWhateverTheDraw) {
+    g.services.random.Seed(static_cast<uint64_t>(GetParam()));
+    Board({"..........",
+           "..V.......",
+           "....K.....",
+           "..........",
+           "...A..B...",
+           "..K.......",
+           "......G...",
+           "....P.....",
+           "..........",
+           ".........."});
+    Aim(PlayerCell(), {4, 4});
+    auto threats = preview().threats();
+    ASSERT_EQ(threats.size(), 6u);
+    Release({4, 4});
+    ExpectForecastHeld(threats, Watch());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PreviewSeeds, ::testing::Range(0, 16));
+
+TEST_F(Preview, ThePursuitShowsBothStepsAsPossible) {
+    // Prisoner up and to the left of the knife: the draw picks left or up first.
+    Board({"..........",
+           "..........",
+           "..........",
+           "..........",
+           "..P.......",
+           "..........",
+           "..........",
+           "....K.....",
+           "..........",
+           ".........."});
+    Aim(PlayerCell(), {2, 6});
+    const auto& marks = preview().marks();
+    EXPECT_TRUE(Has(marks, {{3, 2}, false, true}));
+    EXPECT_TRUE(Has(marks, {{4, 3}, false, true}));
+    EXPECT_EQ(marks.size(), 2u);
+}
+
+TEST_F(Preview, LeavesTheGamesDrawsAndBoardAlone) {
+    Board({"..........",
+           "..V.......",
+           "..........",
+           "..K.......",
+           "..........",
+           "......B...",
+           "..........",
+           "P.........",
+           "..........",
+           ".........."});
+    std::string map = g.Map();
+    uint64_t draws = g.services.random.draws();
+    size_t objects = g.world->Objects().size();
+    Aim(PlayerCell(), {0, 5});
+    ASSERT_TRUE(preview().shown());
+    EXPECT_GT(preview().marks().size(), 0u);
+    EXPECT_EQ(g.services.random.draws(), draws);
+    EXPECT_EQ(g.Map(), map);
+    EXPECT_TRUE(World::hasCurrent());
+    EXPECT_EQ(&World::current(), g.world.get());
+    // Only the preview's own markers were added.
+    size_t markers = 0;
+    for (GameObject* o : g.world->Objects())
+        if (o->name() == "ThreatMarker") ++markers;
+    EXPECT_EQ(g.world->Objects().size(), objects + markers);
+}
+
+TEST_F(Preview, RecomputesOnlyWhenTheAimedCellChangesAndMarksTheCells) {
+    Board({"..........",
+           "..........",
+           "..........",
+           "..........",
+           "....K.....",
+           "..........",
+           "..........",
+           "....P.....",
+           "..........",
+           ".........."});
+    Aim(PlayerCell(), {4, 3});
+    int64_t n = preview().recomputes();
+    for (int i = 0; i < 5; ++i) Touch(TestGame::W({4, 3}), TouchPhase::Moved);
+    Touch(TestGame::W({4, 3}), TouchPhase::Stationary);
+    EXPECT_EQ(preview().recomputes(), n);
+    Touch(TestGame::W({4, 4}), TouchPhase::Moved);
+    Touch(TestGame::W({4, 4}), TouchPhase::Moved);
+    EXPECT_EQ(preview().recomputes(), n + 1);
+
+    // Knife at (4, 5) stabs the prisoner on (4, 4): one sure attack marker there.
+    std::vector<GameObject*> shown;
+    for (GameObject* o : g.world->Objects())
+        if (o->name() == "ThreatMarker" && o->activeInHierarchy()) shown.push_back(o);
+    ASSERT_EQ(shown.size(), 1u);
+    auto* sr = shown[0]->GetComponent<SpriteRenderer>();
+    EXPECT_EQ(sr->sprite, "threat_attack");
+    EXPECT_EQ(sr->sortingLayer, "Effects");
+    EXPECT_EQ(sr->color.a, 1.0f);
+    EXPECT_EQ(CellOf(shown[0]->position()), (Cell{4, 4}));
+
+    Release({4, 4});
+    for (GameObject* o : g.world->Objects())
+        if (o->name() == "ThreatMarker") {
+            EXPECT_FALSE(o->activeInHierarchy());
+        }
+}
+
+TEST_F(Preview, TheSwitchTurnsItOff) {
+    Board({"..........",
+           "..........",
+           "..........",
+           "..........",
+           "....K.....",
+           "..........",
+           "..........",
+           "....P.....",
+           "..........",
+           ".........."});
+    g.prefs.SetInt(ThreatPreview::kPrefKey, 0);
+    Aim(PlayerCell(), {4, 4});
+    EXPECT_FALSE(preview().shown());
+    EXPECT_EQ(preview().recomputes(), 0);
+    g.prefs.SetInt(ThreatPreview::kPrefKey, 1);
+    Touch(TestGame::W({4, 4}), TouchPhase::Moved);
+    EXPECT_TRUE(preview().shown());
+}
+
+}  // namespace
