@@ -21,6 +21,22 @@ AppOptions AppOptions::Parse(int argc, char** argv, std::optional<int>& exitCode
     app.add_flag("--bot", o.bot, "Let the bot play (through the same touch input a player gives) and print a JSON summary");
     app.add_option("--games", o.games, "Games the bot plays")->check(CLI::Range(1, 1000000));
     app.add_flag("--check-invariants", o.checkInvariants, "Check every frame what must always hold; exit 4 if anything broke");
+    app.add_flag("--daily", o.daily, "Seed the game from today's date, so every player gets the same levels today");
+    app.add_option("--until-level", o.untilLevel, "With --bot: stop once the prisoner's first turn on level L comes (to record one level)")
+        ->check(CLI::Range(1, 1000000))
+        ->needs("--bot");
+    auto* gameFrames = app.add_option("--game-frames", o.gameFrames,
+                                      "With --bot: abandon a game that has not ended after N frames (counted as a timeout; default 108000)")
+                           ->check(CLI::Range(uint64_t{1}, uint64_t{1} << 40))
+                           ->needs("--bot");
+    auto* record = app.add_option("--record", o.record, "Record the seed, the start state and every touch of this run into FILE (a replay)");
+    auto* replay = app.add_option("--replay", o.replay, "Play a recorded run back headless, exactly, and print its final JSON dump")
+                       ->check(CLI::ExistingFile);
+    // A replay brings its own seed and inputs; anything else that chooses them would be ignored.
+    replay->excludes(record)->excludes("--seed")->excludes("--script")->excludes("--bot")->excludes("--inspect-save")
+        ->excludes("--games")->excludes("--screenshot");
+    // Abandoning a stuck game is no touch, so a recorded bot never does it.
+    record->excludes("--inspect-save")->excludes("--screenshot")->excludes(gameFrames);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -19,6 +19,11 @@ struct AppOptions {
     bool bot = false;
     int games = 1;
     bool checkInvariants = false;
+    std::optional<std::string> record;  // write the seed, the start state and every touch to FILE
+    std::optional<std::string> replay;
+    std::optional<uint64_t> gameFrames;  // the bot abandons a game not over after this many frames
+    std::optional<int> untilLevel;      // the bot's run stops once the prisoner may act on this level
+    bool daily = false;                 // seed the game from today's date
 
     // Parses argv; on --help/--version/bad input prints what it must and sets `exitCode`.
     static AppOptions Parse(int argc, char** argv, std::optional<int>& exitCode);

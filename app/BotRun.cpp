@@ -5,28 +5,42 @@
 
 #include "bot/BotDriver.h"
 #include "bot/InvariantChecker.h"
+#include "flow/GameManager.h"
+#include "scenes/GameQueries.h"
 
 namespace zarvik {
 
-int RunBotHeadless(GameSession& session, const AppOptions& o) {
+namespace {
+bool ReachedLevel(int level) {
+    const GameManager* gm = GameManager::instance();
+    return gm && gm->GAMESTART && gm->level >= level && GameQueries::PlayerMayAim();
+}
+}  // namespace
+
+int RunBotHeadless(GameSession& session, const AppOptions& o, InputRecorder* recorder) {
     constexpr float kFrame = 1.0f / 60.0f;
     World& world = *session.world;
     BotDriver bot(world, session.seed, o.games);
+    if (o.gameFrames) bot.maxFramesPerGame = *o.gameFrames;
+    if (recorder) bot.maxFramesPerGame = UINT64_MAX;
     InvariantChecker checker(world);
     uint64_t limit = o.frames.value_or(UINT64_MAX);
     auto start = std::chrono::steady_clock::now();
     uint64_t frames = 0;
     while (!bot.done() && frames < limit) {
         bot.Frame();
+        if (recorder) recorder->Frame(world.input);
         world.Step(kFrame);
         ++frames;
         if (o.checkInvariants) checker.AfterFrame();
+        if (o.untilLevel && ReachedLevel(*o.untilLevel)) break;
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     auto summary = bot.Summary(wall, kFrame);
     summary["seed"] = session.seed;
     if (o.checkInvariants) summary["invariantViolations"] = checker.violations().size();
     std::cout << summary.dump(2) << std::endl;
+    if (o.dump) HeadlessGame(session).WriteDump(*o.dump);
     for (auto& v : checker.violations()) std::cerr << "zarvik: invariant broken: " << v << "\n";
     return o.checkInvariants && !checker.violations().empty() ? 4 : 0;
 }

@@ -10,21 +10,26 @@
 #include "player/PlayerController.h"
 #include "scenes/GameDump.h"
 #include "scenes/GameQueries.h"
+#include "scenes/MisTapGuard.h"
 #include "scenes/MainScene.h"
 
 namespace zarvik {
 
-GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose) : seed(s) {
+GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, bool syncToDisk, const Prepare& prepare)
+    : seed(s) {
     std::filesystem::path dir = DataDirectory::Resolve(dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir));
     if (auto err = DataDirectory::Ensure(dir)) error = *err;
-    prefs = error.empty() ? std::make_unique<PrefStore>(dir / "prefs.txt") : std::make_unique<PrefStore>();
+    prefs = error.empty() ? std::make_unique<PrefStore>(dir / "prefs.txt", syncToDisk) : std::make_unique<PrefStore>();
     games = std::make_unique<LocalGamesService>(error.empty() ? dir : std::filesystem::path());
     services = std::make_unique<Services>(*prefs, seed);
     services->log.echo = verbose;
     services->games = games.get();
+    services->seedUsed = seed;
+    services->syncToDisk = syncToDisk;
     if (error.empty()) services->dataDir = dir;
     for (auto& w : prefs->warnings) services->log.Log(w);
     for (auto& w : games->warnings) services->log.Log(w);
+    if (prepare) prepare(*prefs, error.empty() ? dir : std::filesystem::path());
     world = std::make_unique<World>(*services);
     RegisterScenes(*world);
     world->LoadSceneNow("MainScene");
@@ -35,6 +40,13 @@ GameSession::~GameSession() { world.reset(); }
 bool HeadlessGame::PlayerMayAim() { return GameQueries::PlayerMayAim(); }
 std::optional<Vec2> HeadlessGame::SlotPoint(int slot) { return GameQueries::SlotPoint(slot); }
 Button* HeadlessGame::FindButton(const std::string& name) { return GameQueries::FindButton(*session_.world, name); }
+
+void HeadlessGame::BeforeStep() {
+    // The mis-tap guard may hold a release back; what it lets through is what the game gets,
+    // and what a replay gives it again.
+    if (MisTapGuard* guard = MisTapGuard::instance()) guard->Filter(session_.world->input);
+    if (recorder) recorder->Frame(session_.world->input);
+}
 
 void HeadlessGame::WriteDump(const std::string& file) {
     std::string text = GameDump::Text(*session_.world);
@@ -57,13 +69,17 @@ std::string HeadlessGame::Summary(uint64_t frames) const {
            std::to_string(PlayerController::stamina) + ", turn cycles " + std::to_string(gm ? gm->cyclesStarted : 0);
 }
 
+ScriptParseResult LoadScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return HeadlessScript::Parse(text);
+}
+
 int HeadlessGame::Run(const AppOptions& o) {
     ScriptRunner runner(*session_.world, *this);
     int status = 0;
     if (o.script) {
-        std::ifstream in(*o.script, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto parsed = HeadlessScript::Parse(text);
+        auto parsed = LoadScript(*o.script);
         if (parsed.error) {
             std::cerr << "zarvik: " << *o.script << ": " << *parsed.error << "\n";
             status = 2;

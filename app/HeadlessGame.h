@@ -1,4 +1,6 @@
 #pragma once
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -7,6 +9,8 @@
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "platform/headless/InputRecorder.h"
+#include "platform/headless/HeadlessScript.h"
 #include "platform/headless/ScriptRunner.h"
 
 namespace zarvik {
@@ -14,7 +18,10 @@ namespace zarvik {
 // The game's services and main scene for one run of the program, window or not.
 class GameSession {
 public:
-    GameSession(const std::string& dataDir, uint64_t seed, bool verbose);
+    // Runs before the main scene loads, with the preference store and the data directory (empty
+    // when it cannot be used): the place to set the start state the scene reads as it wakes.
+    using Prepare = std::function<void(PrefStore& prefs, const std::filesystem::path& dataDir)>;
+    GameSession(const std::string& dataDir, uint64_t seed, bool verbose, bool syncToDisk = true, const Prepare& prepare = {});
     ~GameSession();
     std::unique_ptr<PrefStore> prefs;
     std::unique_ptr<LocalGamesService> games;
@@ -25,6 +32,9 @@ public:
 };
 
 // Runs the main scene without a window: a script or plain frames, then the dump and a summary line.
+// A script file, parsed.
+ScriptParseResult LoadScript(const std::string& path);
+
 class HeadlessGame : public ScriptHost {
 public:
     explicit HeadlessGame(GameSession& session) : session_(session) {}
@@ -34,6 +44,9 @@ public:
     std::optional<Vec2> SlotPoint(int slot) override;
     Button* FindButton(const std::string& name) override;
     void WriteDump(const std::string& file) override;
+    void BeforeStep() override;
+
+    InputRecorder* recorder = nullptr;  // records every frame's touches when set
 
     std::string Summary(uint64_t frames) const;
 

@@ -1,11 +1,20 @@
-// zarvik: play (default), --headless, --inspect-save, --screenshot; --help lists every option.
+// zarvik: play (default), --headless, --bot, --replay, --inspect-save, --screenshot; --help lists every option.
 #include <chrono>
 #include <iostream>
+#include <memory>
 
 #include "AppOptions.h"
 #include "BotRun.h"
 #include "HeadlessGame.h"
+#include "ReplayRun.h"
+#include "platform/headless/InputRecorder.h"
+#include "bot/BotDriver.h"
 #include "save/SaveInspector.h"
+#include "scenes/DailySeed.h"
+#include "scenes/MisTapGuard.h"
+#ifdef ZARVIK_HAVE_SDL
+#include "platform/sdl/SdlFrontEnd.h"
+#endif
 
 using namespace zarvik;
 
@@ -23,24 +32,95 @@ int main(int argc, char** argv) {
         std::cout << r.json;
         return 0;
     }
+    if (o.replay) return RunReplay(o);
 
     uint64_t seed = o.seed.value_or(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    GameSession session(o.dataDir.value_or(""), seed, o.verbose);
+    // The daily start: everyone who plays today draws the same levels.
+    if (o.daily) seed = DailySeedToday();
+    std::optional<ReplayStart> recordStart;
+    // The bot's data directory is scratch: its files need not survive a power cut.
+    const bool sync = !o.bot;
+    GameSession session(o.dataDir.value_or(""), seed, o.verbose, sync, [&](PrefStore& prefs, const std::filesystem::path& dir) {
+        if (o.bot) {
+            // The bot starts where a returning player does: the tutorial and the intro already seen.
+            if (!prefs.HasKey("TutorialDone")) prefs.SetInt("TutorialDone", 1);
+            if (!prefs.HasKey("Intro")) prefs.SetInt("Intro", 1);
+        }
+        // What the scene is about to read, so a replay can start from the same place anywhere.
+        if (o.record) recordStart = ReplayStart::Capture(seed, prefs.values(), dir, ReplayDataFiles());
+    });
     if (!session.error.empty()) std::cerr << "zarvik: " << session.error << " (playing without saving)\n";
 
-    if (o.bot) {
-        // The bot starts where a returning player does: the tutorial and the intro already seen.
-        PrefStore& prefs = *session.prefs;
-        if (!prefs.HasKey("TutorialDone")) prefs.SetInt("TutorialDone", 1);
-        if (!prefs.HasKey("Intro")) prefs.SetInt("Intro", 1);
-        session.world->LoadSceneNow("MainScene");
-        return RunBotHeadless(session, o);
+    std::unique_ptr<InputRecorder> recorder;
+    if (o.record) {
+        recorder = std::make_unique<InputRecorder>(std::filesystem::path(*o.record), *recordStart);
+        if (!recorder->error().empty()) {
+            std::cerr << "zarvik: " << recorder->error() << "\n";
+            return 2;
+        }
     }
-    if (o.headless || o.script || o.dump) {
+
+    int status = 0;
+    const bool windowless = o.headless || o.script || o.dump;
+#ifdef ZARVIK_HAVE_SDL
+    if (o.screenshot) {
+        // Offscreen: no window is needed; the script, if any, plays first.
         HeadlessGame game(session);
-        return game.Run(o);
+        SdlFrontEnd front;
+        FrameHook hook;
+        std::vector<ScriptCommand> commands;
+        if (o.script) {
+            auto parsed = LoadScript(*o.script);
+            if (parsed.error) {
+                std::cerr << "zarvik: " << *o.script << ": " << *parsed.error << "\n";
+                return 2;
+            }
+            commands = parsed.commands;
+        }
+        ScriptRunner runner(*session.world, game);
+        if (!commands.empty()) {
+            status = runner.Run(commands, o.frames.value_or(UINT64_MAX));
+            if (status != 0) std::cerr << "zarvik: " << *o.script << ": " << runner.error() << "\n";
+        }
+        int frames = static_cast<int>(o.script ? 1 : o.frames.value_or(60));
+        if (!front.Screenshot(*session.world, frames, *o.screenshot)) {
+            std::cerr << "zarvik: " << front.lastError() << "\n";
+            return 1;
+        }
+        if (o.dump) game.WriteDump(*o.dump);
+        return status;
     }
-    // Until the window exists, playing runs the game headless and prints its summary.
-    HeadlessGame game(session);
-    return game.Run(o);
+    if (!windowless) {
+        // The window: a player's touches, or the bot's when --bot is given, through the same input.
+        SdlFrontEnd front;
+        SdlOptions so;
+        so.maxFrames = o.frames.value_or(0);
+        std::unique_ptr<BotDriver> bot;
+        if (o.bot) bot = std::make_unique<BotDriver>(*session.world, seed, o.games);
+        so.onFrame = [&](World& w, uint64_t) {
+            if (bot) bot->Frame();  // the bot plays unguarded: its choices are its own
+            else if (MisTapGuard* guard = MisTapGuard::instance()) guard->Filter(w.input);
+            if (recorder) recorder->Frame(w.input);  // what the game gets, as a replay gives it again
+        };
+        status = front.Run(*session.world, so);
+        if (recorder) recorder->Finish();
+        return status;
+    }
+#endif
+    if (o.bot) {
+        status = RunBotHeadless(session, o, recorder.get());
+    } else {
+        if (!windowless && !o.screenshot) std::cerr << "zarvik: built without a window; running headless\n";
+        HeadlessGame game(session);
+        game.recorder = recorder.get();
+        status = game.Run(o);
+    }
+    if (recorder) {
+        recorder->Finish();
+        if (!recorder->error().empty()) {
+            std::cerr << "zarvik: " << recorder->error() << "\n";
+            if (status == 0) status = 2;
+        }
+    }
+    return status;
 }

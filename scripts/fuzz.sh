@@ -1,24 +1,50 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for SECONDS (default 30) on its seed corpus.
-# Crashes are saved as fuzz/artifacts/<target>-crash-*; turn each into a regression test.
+# A crash fails the run; its input is saved as fuzz/artifacts/<target>-crash-* (replay it with
+# `build/fuzz/fuzz/fuzz_<target> FILE`); turn each into a regression test.
+# Environment: ZARVIK_FUZZ_BUILD=DIR builds there (default build/fuzz), ZARVIK_FUZZ_ARTIFACTS=DIR
+# keeps the crashing inputs there (default fuzz/artifacts), ZARVIK_JOBS=N builds with N jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+  echo "usage: scripts/fuzz.sh [SECONDS]  (each target's running time, a positive number)" >&2
+  exit 2
+fi
+build="${ZARVIK_FUZZ_BUILD:-build/fuzz}"
+artifacts="${ZARVIK_FUZZ_ARTIFACTS:-fuzz/artifacts}"
+sudo_cmd=(); [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 if ! command -v clang++-14 > /dev/null || [ ! -d /usr/lib/llvm-14/lib/clang ]; then
-  sudo_cmd=(); [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq clang-14 libfuzzer-14-dev
 fi
 dpkg-query -W -f='${Status}' libfuzzer-14-dev 2>/dev/null | grep -q "install ok installed" || {
-  sudo_cmd=(); [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq libfuzzer-14-dev
 }
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZARVIK_FUZZ=ON -DZARVIK_BUILD_TESTS=OFF -DZARVIK_BUILD_BENCH=OFF > /dev/null
-cmake --build build/fuzz -j "$(nproc)" --target fuzz_saved_board fuzz_prefs fuzz_script
-mkdir -p fuzz/artifacts
+# The libraries under test are instrumented too: without coverage from them the fuzzer is blind
+# to which inputs reach new code in the reader and keeps only what is new in the harness.
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer" -DZARVIK_FUZZ=ON -DZARVIK_BUILD_TESTS=OFF -DZARVIK_BUILD_BENCH=OFF -DZARVIK_WITH_SDL=OFF > /dev/null
+cmake --build "$build" -j "${ZARVIK_JOBS:-$(nproc)}" --target fuzz_saved_board fuzz_prefs fuzz_script
+mkdir -p "$artifacts"
+failed=()
 for t in saved_board prefs script; do
   work=$(mktemp -d)
   cp fuzz/corpus/$t/* "$work"/
-  build/fuzz/fuzz/fuzz_$t -max_total_time="$seconds" -max_len=8192 -artifact_prefix=fuzz/artifacts/$t- "$work"
-  rm -rf "$work"
+  status=0
+  "$build"/fuzz/fuzz_$t -max_total_time="$seconds" -max_len=8192 -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$artifacts/$t-" "$work" > "$work.log" 2>&1 || status=$?
+  if (( status != 0 )); then
+    failed+=("$t")
+    echo "fuzz: $t FAILED (status $status); the last of its log:" >&2
+    tail -n 60 "$work.log" >&2
+  else
+    runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$work.log" | grep -oE '[0-9]+$' || echo "?")
+    cov=$(grep -oE 'cov: [0-9]+' "$work.log" | tail -n 1 || true)
+    echo "fuzz: $t: ${seconds} s, $runs inputs, ${cov:-cov: ?}, no crash"
+  fi
+  rm -rf "$work" "$work.log"
 done
+if (( ${#failed[@]} > 0 )); then
+  echo "fuzz: crashes in ${failed[*]}; inputs in $artifacts/" >&2
+  exit 1
+fi

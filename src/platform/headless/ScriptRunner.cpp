@@ -7,6 +7,7 @@ ScriptRunner::ScriptRunner(World& world, ScriptHost& host, float frameSeconds)
 
 bool ScriptRunner::Frame() {
     if (frames_ >= maxFrames_) return false;
+    host_.BeforeStep();
     world_.Step(dt_);
     world_.input.Clear();
     ++frames_;

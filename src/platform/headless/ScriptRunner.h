@@ -18,6 +18,8 @@ public:
     virtual std::optional<Vec2> SlotPoint(int slot) = 0;     // world point of a hand slot
     virtual Button* FindButton(const std::string& name) = 0;  // by its script name; none if absent
     virtual void WriteDump(const std::string& file) = 0;
+    // Called before every frame steps, its touches already in World::input (recording).
+    virtual void BeforeStep() {}
     // Called after every frame (invariant checks, recording).
     virtual void AfterFrame() {}
 };

@@ -1,0 +1,263 @@
+// Replays: the recorded text reads back to the same inputs, a recorded run plays back to the
+// same final dump, and the stored level-1 game still ends where it did.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "platform/headless/InputRecorder.h"
+#include "platform/headless/InputReplayer.h"
+
+namespace fs = std::filesystem;
+using namespace zarvik;
+
+namespace {
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct RunResult {
+    int status = -1;
+    std::string out;  // standard output only
+    std::string err;
+};
+
+class ReplayRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("zarvik-replay-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    RunResult Zarvik(const std::string& args) {
+        fs::path errFile = dir / "stderr.txt";
+        std::string cmd = std::string(ZARVIK_BINARY_DIR) + "/app/zarvik " + args + " 2>" + errFile.string();
+        FILE* p = popen(cmd.c_str(), "r");
+        RunResult r;
+        std::array<char, 4096> buf{};
+        while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+        int st = pclose(p);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        r.err = ReadText(errFile);
+        return r;
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        fs::path p = dir / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p.string();
+    }
+    // Records a run (its own data directory, its dump), replays it, and answers both dumps.
+    std::pair<nlohmann::json, nlohmann::json> RecordAndReplay(const std::string& runArgs, const fs::path& data) {
+        std::string replay = (dir / "run.replay").string();
+        RunResult rec = Zarvik(runArgs + " --headless --data-dir " + data.string() + " --record " + replay + " --dump " +
+                         (dir / "recorded.json").string());
+        EXPECT_EQ(rec.status, 0) << rec.err;
+        RunResult play = Zarvik("--replay " + replay);
+        EXPECT_EQ(play.status, 0) << play.err;
+        return {nlohmann::json::parse(ReadText(dir / "recorded.json")), nlohmann::json::parse(play.out)};
+    }
+    fs::path dir;
+};
+
+// What differs between two dumps, key by key, for a readable failure.
+std::string Differences(const nlohmann::json& want, const nlohmann::json& got) {
+    std::string out;
+    for (auto& [key, value] : want.items())
+        if (!got.contains(key) || got[key] != value)
+            out += "  " + key + ": expected " + value.dump() + "\n     got " + (got.contains(key) ? got[key].dump() : "(none)") + "\n";
+    for (auto& [key, value] : got.items())
+        if (!want.contains(key)) out += "  " + key + ": not expected, got " + value.dump() + "\n";
+    return out;
+}
+
+}  // namespace
+
+TEST(ReplayText, TouchesReadBackExactlyAsRecorded) {
+    ReplayStart start;
+    start.seed = 18446744073709551615ull;
+    start.prefs = {{"Intro", 1}, {"TutorialDone", 1}, {"BestScore", -7}};
+    start.files = {{"SavedGameboard.zvk", {0x00, 0x01, 0xff, 0x7a}}, {"SavedGameboard.zvk.bak", {}}};
+    std::ostringstream text;
+    {
+        InputRecorder rec(text, start);
+        Input in;
+        rec.Frame(in);  // frame 0: no touch, no line
+        in.touchCount = 1;
+        in.touches[0] = {TouchPhase::Began, {0.1f, 959.99994f}};
+        rec.Frame(in);
+        in.touchCount = 2;
+        in.touches[0] = {TouchPhase::Stationary, {1.0f / 3.0f, 2e-7f}};
+        in.touches[1] = {TouchPhase::Cancelled, {539.5f, 0.0f}};
+        rec.Frame(in);
+        in.touchCount = 0;
+        rec.Frame(in);
+        in.touchCount = 1;
+        in.touches[0] = {TouchPhase::Ended, {-3.25f, 1e9f}};
+        rec.Frame(in);
+        rec.Frame(Input{});
+    }
+    auto parsed = InputReplayer::Parse(text.str());
+    ASSERT_TRUE(parsed.replay) << parsed.error << "\n" << text.str();
+    const ReplayRecord& r = *parsed.replay;
+    EXPECT_EQ(r.start.seed, start.seed);
+    EXPECT_EQ(r.start.prefs, start.prefs);
+    ASSERT_EQ(r.start.files.size(), 2u);
+    EXPECT_EQ(r.start.files[0].bytes, start.files[0].bytes);
+    EXPECT_TRUE(r.start.files[1].bytes.empty());
+    ASSERT_EQ(r.end, std::optional<uint64_t>(6));
+
+    InputReplayer player(r);
+    std::vector<Input> got;
+    while (!player.done()) {
+        Input in;
+        in.touchCount = 1;  // whatever the front end had must not leak into the frame
+        player.Frame(in);
+        got.push_back(in);
+    }
+    ASSERT_EQ(got.size(), 6u);
+    EXPECT_EQ(got[0].touchCount, 0);
+    ASSERT_EQ(got[1].touchCount, 1);
+    EXPECT_EQ(got[1].touches[0].phase, TouchPhase::Began);
+    EXPECT_EQ(got[1].touches[0].position, (Vec2{0.1f, 959.99994f}));
+    ASSERT_EQ(got[2].touchCount, 2);
+    EXPECT_EQ(got[2].touches[0].phase, TouchPhase::Stationary);
+    EXPECT_EQ(got[2].touches[0].position, (Vec2{1.0f / 3.0f, 2e-7f}));
+    EXPECT_EQ(got[2].touches[1].phase, TouchPhase::Cancelled);
+    EXPECT_EQ(got[3].touchCount, 0);
+    EXPECT_EQ(got[4].touches[0].position, (Vec2{-3.25f, 1e9f}));
+    EXPECT_EQ(got[5].touchCount, 0);
+}
+
+TEST(ReplayText, ARecordingCutShortPlaysUpToItsLastTouch) {
+    auto parsed = InputReplayer::Parse("zarvik-replay 1 seed 4\nprefs\n3 began 1 2\n9 ended 1 2\n");
+    ASSERT_TRUE(parsed.replay) << parsed.error;
+    EXPECT_FALSE(parsed.replay->end);
+    EXPECT_EQ(parsed.replay->Length(), 10u);
+}
+
+TEST(ReplayText, ADamagedReplayNamesItsFirstBadLine) {
+    struct Case {
+        const char* text;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"", "line 1: not a replay"},
+        {"a saved game, not a replay\n", "line 1: not a replay"},
+        {"zarvik-replay 2 seed 1\n", "line 1: replay format 2 is not known"},
+        {"zarvik-replay 1 seed -1\n", "line 1:"},
+        {"zarvik-replay 1 seed 1\nprefs Intro=x\n", "line 2: bad preference"},
+        {"zarvik-replay 1 seed 1\nprefs Intro=1 Intro=1\n", "line 2: preference Intro given twice"},
+        {"zarvik-replay 1 seed 1\nfile ../../prefs.txt 00\n", "line 2: bad file name"},
+        {"zarvik-replay 1 seed 1\nfile /etc/passwd 00\n", "line 2: bad file name"},
+        {"zarvik-replay 1 seed 1\nfile SavedGameboard.zvk 0g\n", "line 2: the bytes of SavedGameboard.zvk"},
+        {"zarvik-replay 1 seed 1\n5 began 1 1\n5 ended 1 1\n", "line 3: frame 5 does not come after frame 5"},
+        {"zarvik-replay 1 seed 1\n5 pressed 1 1\n", "line 2: unknown touch phase 'pressed'"},
+        {"zarvik-replay 1 seed 1\n5 began nan 1\n", "line 2: a touch's screen point"},
+        {"zarvik-replay 1 seed 1\n5 began 1\n", "line 2: a frame line is"},
+        {"zarvik-replay 1 seed 1\n5 began 1 1 moved 2 2 moved 3 3\n", "line 2: a frame line is"},
+        {"zarvik-replay 1 seed 1\n5 began 1 1\nend 5\n", "line 3: the end (5 frames) comes before the last touch"},
+        {"zarvik-replay 1 seed 1\nend 5\n6 began 1 1\n", "line 3: nothing may follow the end line"},
+        {"zarvik-replay 1 seed 1\n5 began 1 1\nprefs Intro=1\n", "line 3: the prefs line must come before"},
+        {"zarvik-replay 1 seed 1\nwait 5\n", "line 2: unknown line 'wait'"},
+    };
+    for (const Case& c : cases) {
+        auto parsed = InputReplayer::Parse(c.text);
+        EXPECT_FALSE(parsed.replay) << c.text;
+        EXPECT_NE(parsed.error.find(c.where), std::string::npos) << c.text << " -> " << parsed.error;
+    }
+}
+
+TEST_F(ReplayRun, TheStoredLevelOneGameEndsAsExpected) {
+    const fs::path data = fs::path(ZARVIK_TEST_DATA) / "replays";
+    RunResult play = Zarvik("--replay " + (data / "level1.replay").string() + " --check-invariants");
+    ASSERT_EQ(play.status, 0) << play.err;
+    auto want = nlohmann::json::parse(ReadText(data / "level1.expected.json"));
+    auto got = nlohmann::json::parse(play.out);
+    EXPECT_EQ(got["level"], 2) << "the recorded game should have reached level 2";
+    EXPECT_TRUE(want == got) << "the replay of level 1 ends elsewhere than it did:\n"
+                             << Differences(want, got)
+                             << "If the game was meant to change, refresh it: bash scripts/refresh-replays.sh";
+}
+
+TEST_F(ReplayRun, ARecordedBotGamePlaysBackToTheSameDump) {
+    auto [recorded, replayed] = RecordAndReplay("--bot --games 1 --seed 21", dir / "data");
+    EXPECT_EQ(recorded["frame"], replayed["frame"]);
+    EXPECT_TRUE(recorded == replayed) << Differences(recorded, replayed);
+    // The bot plays as a returning player, and the replay carries that start along.
+    std::string text = ReadText(dir / "run.replay");
+    EXPECT_EQ(text.rfind("zarvik-replay 1 seed 21\n", 0), 0u) << text.substr(0, 100);
+    EXPECT_NE(text.find("Intro=1"), std::string::npos);
+    EXPECT_NE(text.find("TutorialDone=1"), std::string::npos);
+}
+
+TEST_F(ReplayRun, AContinuedSavedGamePlaysBackWithoutTheSavedFile) {
+    // A returning player's data directory: the saved game a continue picks up.
+    fs::path data = dir / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "prefs.txt") << "Intro=1\nSavedGame=1\nTutorialDone=1\n";
+    fs::copy_file(fs::path(ZARVIK_TEST_DATA) / "saves" / "midgame-slots-1-3-null.zvk", data / "SavedGameboard.zvk");
+    std::string script = Write("play.txt", "start\nuntil-player-turn\nswipe 4 4 4 3\nuntil-player-turn\ntap-slot 0\nwait 60\n");
+    auto [recorded, replayed] = RecordAndReplay("--seed 8 --script " + script, data);
+    EXPECT_TRUE(recorded == replayed) << Differences(recorded, replayed);
+    EXPECT_NE(ReadText(dir / "run.replay").find("\nfile SavedGameboard.zvk "), std::string::npos);
+    // Continuing the save is what makes the two agree: a new game would be on level 1.
+    EXPECT_EQ(recorded["gameStart"], true);
+    EXPECT_NE(recorded["level"], 1);
+}
+
+TEST_F(ReplayRun, AReplayNeverTouchesADataDirectoryThatIsInUse) {
+    fs::path data = dir / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "prefs.txt") << "BestScore=900\n";
+    const fs::path replay = fs::path(ZARVIK_TEST_DATA) / "replays" / "level1.replay";
+    RunResult r = Zarvik("--replay " + replay.string() + " --data-dir " + data.string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("fresh data directory"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadText(data / "prefs.txt"), "BestScore=900\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
+
+    // An empty one is fresh: the replay plays there and leaves its files for a look afterwards.
+    fs::path fresh = dir / "fresh";
+    RunResult ok = Zarvik("--replay " + replay.string() + " --data-dir " + fresh.string());
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_TRUE(fs::exists(fresh / "prefs.txt"));
+}
+
+TEST_F(ReplayRun, BadReplaysAndClashingFlagsExitTwoWithAMessage) {
+    std::string damaged = Write("damaged.replay", "zarvik-replay 1 seed 3\nprefs Intro=1\n10 began 1 1\n4 ended 1 1\n");
+    std::string foreign = Write("foreign.replay", "zarvik-replay 1 seed 3\nfile games_service.txt 00\n");
+    std::string good = (fs::path(ZARVIK_TEST_DATA) / "replays" / "level1.replay").string();
+    struct Case {
+        std::string args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"--replay " + damaged, "line 4: frame 4 does not come after frame 10"},
+        {"--replay " + foreign, "unknown data file 'games_service.txt'"},
+        {"--replay " + (dir / "none.replay").string(), "zarvik:"},
+        {"--replay " + good + " --seed 3", "excludes"},
+        {"--replay " + good + " --bot", "excludes"},
+        {"--replay " + good + " --record " + (dir / "again.replay").string(), "excludes"},
+        {"--until-level 2 --headless", "requires --bot"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = Zarvik(c.args);
+        EXPECT_EQ(r.status, 2) << c.args << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.args << ": " << r.out.substr(0, 200);
+    }
+    RunResult unwritable = Zarvik("--headless --frames 5 --data-dir " + (dir / "d").string() + " --record " +
+                            (dir / "no" / "such" / "dir.replay").string());
+    EXPECT_EQ(unwritable.status, 2);
+    EXPECT_NE(unwritable.err.find("cannot write the replay"), std::string::npos) << unwritable.err;
+}
