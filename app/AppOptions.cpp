@@ -21,6 +21,8 @@ AppOptions AppOptions::Parse(int argc, char** argv, std::optional<int>& exitCode
     app.add_flag("--bot", o.bot, "Let the bot play (through the same touch input a player gives) and print a JSON summary");
     app.add_option("--games", o.games, "Games the bot plays")->check(CLI::Range(1, 1000000));
     app.add_flag("--check-invariants", o.checkInvariants, "Check every frame what must always hold; exit 4 if anything broke");
+    app.add_option("--scene", o.scene, "Start in the scene NAME (MainScene or LastScene), for screenshots and bug reports")
+        ->check(CLI::IsMember({"MainScene", "LastScene"}));
     app.add_flag("--daily", o.daily, "Seed the game from today's date, so every player gets the same levels today");
     app.add_option("--until-level", o.untilLevel, "With --bot: stop once the prisoner's first turn on level L comes (to record one level)")
         ->check(CLI::Range(1, 1000000))

@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (o.scene && *o.scene != "MainScene") session.world->LoadSceneNow(*o.scene);
+
     int status = 0;
     const bool windowless = o.headless || o.script || o.dump;
 #ifdef ZARVIK_HAVE_SDL

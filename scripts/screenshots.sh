@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Renders the README's screenshots into docs/ (offscreen, no window needed):
+#   bash scripts/screenshots.sh [path/to/zarvik]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+zarvik="${1:-build/release/app/zarvik}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fresh() { rm -rf "$work/data"; mkdir -p "$work/data"; printf 'Intro=1\nTutorialDone=1\n' > "$work/data/prefs.txt"; }
+seed=11
+shot() { fresh; "$zarvik" --seed $seed --data-dir "$work/data" "$@" > /dev/null; }
+
+shot --screenshot docs/menu.png --frames 40
+printf 'start\nwait 60\nuntil-player-turn\nwait 30\n' > "$work/level.txt"
+shot --screenshot docs/level.png --script "$work/level.txt"
+fresh
+"$zarvik" --seed $seed --data-dir "$work/data" --scene LastScene --screenshot docs/ending.png --frames 200 > /dev/null
+
+# A hand with cards and a game-over panel: scripts grown from the dump of each run.
+python3 - "$zarvik" "$work" $seed <<'PY'
+import json, os, subprocess, sys
+zarvik, work, seed = sys.argv[1], sys.argv[2], sys.argv[3]
+def run(script, extra=()):
+    data = os.path.join(work, "data")
+    subprocess.run(["rm", "-rf", data]); os.makedirs(data)
+    open(os.path.join(data, "prefs.txt"), "w").write("Intro=1\nTutorialDone=1\n")
+    open(os.path.join(work, "s.txt"), "w").write(script)
+    subprocess.run([zarvik, "--headless", "--seed", seed, "--data-dir", data, "--script", os.path.join(work, "s.txt"),
+                    "--dump", os.path.join(work, "d.json")] + list(extra), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return json.load(open(os.path.join(work, "d.json")))
+def me(d): return next((o["x"], o["y"]) for o in d["objects"] if o["kind"] == "player")
+def free(d, c):
+    if not (0 <= c[0] <= 9 and 0 <= c[1] <= 9): return False
+    return not any((o["x"], o["y"]) == c and o["tag"] in ("_Wall", "_Enemy", "_Allied", "_Mine", "_Trap") for o in d["objects"])
+def targets(d, p):
+    out = []
+    for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+        c = p
+        for _ in range(9):
+            c = (c[0] + dx, c[1] + dy)
+            if not free(d, c): break
+            out.append(c)
+    return out
+def swipe(a, b): return f"swipe {a[0]} {a[1]} {b[0]} {b[1]}\nuntil-player-turn\nwait 90\n"
+script = "start\nwait 60\nuntil-player-turn\n"
+d = run(script)
+# Cards: walk onto pickups until two are in the hand.
+for _ in range(12):
+    if sum(1 for c in d["hand"] if c) >= 2: break
+    p = me(d)
+    cards = [(o["x"], o["y"]) for o in d["objects"] if o["tag"] == "_Card"]
+    ts = targets(d, p)
+    pick = [t for t in ts if t in cards]
+    goal = pick[0] if pick else min(ts, key=lambda t: min([abs(t[0]-c[0]) + abs(t[1]-c[1]) for c in cards] or [0]))
+    script += swipe(p, goal); d = run(script)
+script += "tap-slot 0\nwait 60\n"
+run(script, ["--screenshot", "docs/hand.png"])
+# The game over: walk at the enemies until the run ends.
+for turn in range(120):
+    d = run(script)
+    if d["screen"] == "gameOver": break
+    p = me(d)
+    enemies = [(o["x"], o["y"]) for o in d["objects"] if o["tag"] == "_Enemy"]
+    ts = targets(d, p) or [p]
+    goal = min(ts, key=lambda t: min([abs(t[0]-e[0]) + abs(t[1]-e[1]) for e in enemies] or [0]) + 0.01 * turn * (t[0] % 3))
+    if d["actionCard"] is not None and all(c is not None for c in d["hand"]): script += swipe(p, goal)
+    elif d["actionCard"] is not None: script += "tap-slot 5\nwait 60\n"
+    else: script += swipe(p, goal)
+script += "wait 150\n"
+run(script, ["--screenshot", "docs/gameover.png"])
+PY
+echo "docs/: $(ls docs)"
