@@ -36,6 +36,7 @@ BenchGame::BenchGame(uint64_t seed) : dir_(ScratchDir()) {
     prefs_->SetInt("TutorialDone", 1);
     services_ = std::make_unique<Services>(*prefs_, seed);
     services_->dataDir = dir_;
+    services_->syncToDisk = false;  // a scratch directory: the benchmarks measure the game, not the disk
     world_ = std::make_unique<World>(*services_);
     RegisterScenes(*world_);
     NewScene();

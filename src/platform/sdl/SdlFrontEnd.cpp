@@ -148,6 +148,33 @@ int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
     return 0;
 }
 
+bool SdlFrontEnd::DrawOffscreen(World& world, int times) {
+    error_.clear();
+    std::string error;
+    auto assets = std::make_unique<Assets>();
+    if (!assets->Load(world, error)) return Fail(error) == 0;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, SdlRenderer::kWidth, SdlRenderer::kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return Fail(std::string("cannot make the picture: ") + SDL_GetError()) == 0;
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    if (!r) {
+        SDL_FreeSurface(surface);
+        return Fail(std::string("cannot draw the picture: ") + SDL_GetError()) == 0;
+    }
+    assets->Attach(r);
+    {
+        SdlRenderer painter(r, assets->atlas, assets->text);
+        for (int i = 0; i < times; ++i) {
+            painter.Draw(world);
+            SDL_RenderPresent(r);
+        }
+    }
+    assets->Attach(nullptr);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
 bool SdlFrontEnd::Screenshot(World& world, int frames, const std::string& png, const FrameHook& hook) {
     error_.clear();
     for (int f = 0; f < frames; ++f) {

@@ -32,6 +32,10 @@ public:
     // with SDL's software renderer and saves it as a 540 x 960 PNG.
     bool Screenshot(World& world, int frames, const std::string& png, const FrameHook& hook = {});
 
+    // Draws the world `times` times with the software renderer, offscreen, as a screenshot
+    // does (the pictures are made once): what the drawing benchmark measures.
+    bool DrawOffscreen(World& world, int times);
+
     const std::string& lastError() const { return error_; }
 
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
