@@ -154,7 +154,7 @@ bool SdlFrontEnd::DrawOffscreen(World& world, int times) {
     auto assets = std::make_unique<Assets>();
     if (!assets->Load(world, error)) return Fail(error) == 0;
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, SdlRenderer::kWidth, SdlRenderer::kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_CreateRGBSurfaceWithFormat(0, SdlRenderer::kWidth, SdlRenderer::kHeight, 32, SdlRenderer::kPixelFormat);
     if (!surface) return Fail(std::string("cannot make the picture: ") + SDL_GetError()) == 0;
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     if (!r) {
@@ -188,7 +188,7 @@ bool SdlFrontEnd::Screenshot(World& world, int frames, const std::string& png, c
         return false;
     }
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, SdlRenderer::kWidth, SdlRenderer::kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_CreateRGBSurfaceWithFormat(0, SdlRenderer::kWidth, SdlRenderer::kHeight, 32, SdlRenderer::kPixelFormat);
     if (!surface) {
         Fail(std::string("cannot make the picture: ") + SDL_GetError());
         return false;

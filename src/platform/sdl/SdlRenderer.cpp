@@ -69,6 +69,46 @@ TextRenderer::Align AlignOf(TextLabel::Align a) {
 
 }  // namespace
 
+SdlRenderer::~SdlRenderer() {
+    if (floor_) SDL_DestroyTexture(floor_);
+}
+
+void SdlRenderer::DrawFloor(SDL_FRect outer, const FloorKey& key, const std::function<void(float, float)>& paint) {
+    // The board's frame and tiles change only when the board moves or shakes: painted once into
+    // a picture of their own and copied whole, as long as the renderer can draw into pictures.
+    const float ox = std::floor(outer.x), oy = std::floor(outer.y);
+    const bool same = floor_ && key.sprite == floorKey_.sprite && key.color == floorKey_.color &&
+                      key.size == floorKey_.size && key.outer.x - ox == floorKey_.outer.x - std::floor(floorKey_.outer.x) &&
+                      key.outer.y - oy == floorKey_.outer.y - std::floor(floorKey_.outer.y) &&
+                      key.outer.w == floorKey_.outer.w && key.outer.h == floorKey_.outer.h;
+    const int tw = static_cast<int>(outer.x - ox + outer.w), th = static_cast<int>(outer.y - oy + outer.h);
+    if (!same) {
+        if (floor_) SDL_DestroyTexture(floor_);
+        floor_ = nullptr;
+        if (!floorUnsupported_ && SDL_RenderTargetSupported(renderer_) && tw > 0 && th > 0)
+            floor_ = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_TARGET, tw, th);
+        if (floor_ && SDL_SetRenderTarget(renderer_, floor_) == 0) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SetColour(renderer_, kFrameDark);
+            SDL_RenderClear(renderer_);
+            paint(ox, oy);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_SetTextureBlendMode(floor_, SDL_BLENDMODE_NONE);
+            floorKey_ = key;
+        } else {
+            if (floor_) SDL_DestroyTexture(floor_);
+            floor_ = nullptr;
+            floorUnsupported_ = true;
+        }
+    }
+    if (!floor_) {
+        paint(0, 0);
+        return;
+    }
+    SDL_FRect dst{ox, oy, static_cast<float>(tw), static_cast<float>(th)};
+    SDL_RenderCopyF(renderer_, floor_, nullptr, &dst);
+}
+
 int SdlRenderer::LayerRank(const std::string& sortingLayer) {
     static const char* const layers[] = {"Floor", "Board", "Characters", "Effects", "CardBoard", "UI"};
     for (int i = 0; i < 6; ++i)
@@ -119,6 +159,16 @@ void SdlRenderer::Draw(World& world) {
         SDL_SetTextureAlphaMod(t, Byte(c.a));
     };
     auto blit = [this, tinted](const std::string& sprite, SDL_FRect dst, Color c, bool flip, float angle) {
+        // Unturned pictures come pre-scaled (and pre-mirrored) to the whole pixels the renderer
+        // would cover, so the copy is a plain one; opaque art skips blending.
+        if (angle == 0) {
+            if (SDL_Texture* t = atlas_.Sized(sprite, static_cast<int>(dst.w), static_cast<int>(dst.h), flip)) {
+                tinted(t, c);
+                SDL_SetTextureBlendMode(t, atlas_.Opaque(sprite) && Byte(c.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+                return;
+            }
+        }
         SDL_Texture* t = atlas_.Texture(sprite);
         if (!t) return;
         tinted(t, c);
@@ -162,21 +212,25 @@ void SdlRenderer::Draw(World& world) {
                     // The floor tiles one picture per cell and wears the board's frame.
                     add(LayerRank(sr->sortingLayer), sr->sortingOrder, [=, this] {
                         SDL_FRect outer{c.x - w * 0.5f - 7, c.y - h * 0.5f - 7, w + 14, h + 14};
-                        Fill(renderer_, outer, kFrameDark);
-                        SDL_FRect rim{outer.x + 2, outer.y + 2, outer.w - 4, 2};
-                        Fill(renderer_, rim, kFrameLight);
-                        rim = {outer.x + 2, outer.y + outer.h - 4, outer.w - 4, 2};
-                        Fill(renderer_, rim, {kFrameLight.r * 0.6f, kFrameLight.g * 0.6f, kFrameLight.b * 0.6f, 1});
-                        const int cols = std::max(1, static_cast<int>(std::lround(sr->size.x)));
-                        const int rows = std::max(1, static_cast<int>(std::lround(sr->size.y)));
-                        const float cw = w / static_cast<float>(cols), ch = h / static_cast<float>(rows);
-                        for (int y = 0; y < rows; ++y)
-                            for (int x = 0; x < cols; ++x) {
-                                SDL_FRect cell{c.x - w * 0.5f + static_cast<float>(x) * cw,
-                                               c.y - h * 0.5f + static_cast<float>(y) * ch, cw + 0.5f, ch + 0.5f};
-                                // Every other tile turned, so the floor does not repeat visibly.
-                                blit(sr->sprite, cell, sr->color, ((x * 7 + y * 3) % 4) == 1, 0);
-                            }
+                        auto paint = [&](float ox, float oy) {
+                            SDL_FRect frame{outer.x - ox, outer.y - oy, outer.w, outer.h};
+                            Fill(renderer_, frame, kFrameDark);
+                            SDL_FRect rim{frame.x + 2, frame.y + 2, frame.w - 4, 2};
+                            Fill(renderer_, rim, kFrameLight);
+                            rim = {frame.x + 2, frame.y + frame.h - 4, frame.w - 4, 2};
+                            Fill(renderer_, rim, {kFrameLight.r * 0.6f, kFrameLight.g * 0.6f, kFrameLight.b * 0.6f, 1});
+                            const int cols = std::max(1, static_cast<int>(std::lround(sr->size.x)));
+                            const int rows = std::max(1, static_cast<int>(std::lround(sr->size.y)));
+                            const float cw = w / static_cast<float>(cols), ch = h / static_cast<float>(rows);
+                            for (int y = 0; y < rows; ++y)
+                                for (int x = 0; x < cols; ++x) {
+                                    SDL_FRect cell{frame.x + 7 + static_cast<float>(x) * cw,
+                                                   frame.y + 7 + static_cast<float>(y) * ch, cw + 0.5f, ch + 0.5f};
+                                    // Every other tile turned, so the floor does not repeat visibly.
+                                    blit(sr->sprite, cell, sr->color, ((x * 7 + y * 3) % 4) == 1, 0);
+                                }
+                        };
+                        DrawFloor(outer, FloorKey{sr->sprite, sr->color, sr->size, outer}, paint);
                     });
                     continue;
                 }

@@ -1,9 +1,15 @@
 #pragma once
+#include <SDL_pixels.h>
+#include <SDL_rect.h>
+
+#include <functional>
 #include <string>
 
+#include "platform/UiRect.h"
 #include "platform/Vec.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace zarvik {
 
@@ -21,11 +27,17 @@ class SdlRenderer {
 public:
     SdlRenderer(SDL_Renderer* renderer, SpriteAtlas& atlas, TextRenderer& text)
         : renderer_(renderer), atlas_(atlas), text_(text) {}
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void Draw(World& world);
 
     static constexpr int kWidth = 540;
     static constexpr int kHeight = 960;
+    // The offscreen picture's layout: SDL blends into it (the camera's flash, see-through
+    // pictures) on its fast paths.
+    static constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
     static int LayerRank(const std::string& sortingLayer);
 
     // How far the menu is slid to the side (logical pixels; 0 = over the board), and whether it
@@ -38,9 +50,21 @@ public:
     static Vec2 CameraShakeOf(const World& world);
 
 private:
+    // What the cached floor picture was painted from.
+    struct FloorKey {
+        std::string sprite;
+        Color color;
+        Vec2 size;
+        SDL_FRect outer;
+    };
+    void DrawFloor(SDL_FRect outer, const FloorKey& key, const std::function<void(float, float)>& paint);
+
     SDL_Renderer* renderer_;
     SpriteAtlas& atlas_;
     TextRenderer& text_;
+    SDL_Texture* floor_ = nullptr;
+    FloorKey floorKey_;
+    bool floorUnsupported_ = false;
 };
 
 }  // namespace zarvik

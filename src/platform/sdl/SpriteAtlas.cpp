@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace zarvik {
 
@@ -24,7 +25,9 @@ bool ReadText(const std::filesystem::path& p, std::string& out) {
 SpriteAtlas::~SpriteAtlas() { ReleaseTextures(); }
 
 bool SpriteAtlas::Load(const std::filesystem::path& assetDir, std::string& error) {
+    ReleaseTextures();
     art_.clear();
+    opaque_.clear();
     problems_.clear();
     PixelArt::Palette palette;
     std::string text;
@@ -56,6 +59,8 @@ bool SpriteAtlas::Load(const std::filesystem::path& assetDir, std::string& error
             continue;
         }
         art->name = f.stem().string();
+        if (std::all_of(art->pixels.begin(), art->pixels.end(), [](uint32_t p) { return (p & 0xffu) == 0xffu; }))
+            opaque_.insert(art->name);
         art_[art->name] = std::move(*art);
     }
     for (auto& p : problems_) Report("sprite skipped: " + p);
@@ -107,6 +112,49 @@ SDL_Texture* SpriteAtlas::Texture(const std::string& name) {
     return t;
 }
 
+SDL_Texture* SpriteAtlas::Sized(const std::string& name, int w, int h, bool mirrored) {
+    constexpr int kMaxSized = 2048;      // larger than any screen: let the renderer scale it
+    constexpr size_t kCacheLimit = 1024;  // pictures that grow and shrink make many sizes; start over
+    if (!renderer_ || w <= 0 || h <= 0 || w > kMaxSized || h > kMaxSized) return nullptr;
+    SizedKey key{name, w, h, mirrored};
+    if (auto it = sized_.find(key); it != sized_.end()) return it->second;
+    const PixelArt* art = Art(name);
+    if (!art || art->width <= 0 || art->height <= 0) return nullptr;
+    // Made in the byte order of the offscreen picture, so the copy needs no conversion.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    // The same 16.16 stepping from the middle of the first source pixel as SDL's scaled blits,
+    // so a pre-scaled picture shows the very pixels a scaled copy would.
+    const Uint32 incX = (static_cast<Uint32>(art->width) << 16) / static_cast<Uint32>(w);
+    const Uint32 incY = (static_cast<Uint32>(art->height) << 16) / static_cast<Uint32>(h);
+    std::vector<int> column(static_cast<size_t>(w));
+    Uint32 pos = incX / 2;
+    for (int x = 0; x < w; ++x, pos += incX) column[static_cast<size_t>(mirrored ? w - 1 - x : x)] = static_cast<int>(pos >> 16);
+    SDL_LockSurface(s);
+    pos = incY / 2;
+    for (int y = 0; y < h; ++y, pos += incY) {
+        const int sy = static_cast<int>(pos >> 16);
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = art->At(column[static_cast<size_t>(x)], sy);
+            row[x] = SDL_MapRGBA(s->format, static_cast<Uint8>(p >> 24), static_cast<Uint8>(p >> 16),
+                                 static_cast<Uint8>(p >> 8), static_cast<Uint8>(p));
+        }
+    }
+    SDL_UnlockSurface(s);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (!t) return nullptr;
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(t, Opaque(name) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (sized_.size() >= kCacheLimit) {
+        for (auto& [k, old] : sized_) SDL_DestroyTexture(old);
+        sized_.clear();
+    }
+    sized_[key] = t;
+    return t;
+}
+
 SDL_Texture* SpriteAtlas::Placeholder() {
     if (placeholder_) return placeholder_;
     PixelArt checker;
@@ -124,6 +172,8 @@ SDL_Texture* SpriteAtlas::Placeholder() {
 void SpriteAtlas::ReleaseTextures() {
     for (auto& [name, t] : textures_) SDL_DestroyTexture(t);
     textures_.clear();
+    for (auto& [key, t] : sized_) SDL_DestroyTexture(t);
+    sized_.clear();
     if (placeholder_) SDL_DestroyTexture(placeholder_);
     placeholder_ = nullptr;
 }

@@ -36,6 +36,12 @@ public:
     // Textures live with the renderer they were made for.
     void AttachRenderer(SDL_Renderer* renderer);
     SDL_Texture* Texture(const std::string& name);
+    // The picture scaled (nearest neighbour, sampled as SDL's own scaler does) to exactly w x h
+    // pixels and mirrored if asked, made once: drawing it needs no scaling. Nothing for a name
+    // without art or an unusable size (draw Texture() then).
+    SDL_Texture* Sized(const std::string& name, int w, int h, bool mirrored);
+    // Art without a single see-through pixel may be copied without blending.
+    bool Opaque(const std::string& name) const { return opaque_.count(name) > 0; }
     void ReleaseTextures();
 
     // Where reports go (a missing picture, a damaged file).
@@ -52,6 +58,14 @@ private:
     std::vector<std::string> problems_;
     SDL_Renderer* renderer_ = nullptr;
     std::map<std::string, SDL_Texture*> textures_;
+    struct SizedKey {
+        std::string name;
+        int w, h;
+        bool mirrored;
+        auto operator<=>(const SizedKey&) const = default;
+    };
+    std::map<SizedKey, SDL_Texture*> sized_;
+    std::set<std::string> opaque_;
     SDL_Texture* placeholder_ = nullptr;
     std::set<std::string> reportedMissing_;
 };
