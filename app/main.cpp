@@ -9,7 +9,7 @@
 #include "ReplayRun.h"
 #include "platform/headless/InputRecorder.h"
 #include "bot/BotDriver.h"
-#include "save/SaveInspector.h"
+#include "save/SaveJsonPrinter.h"
 #include "scenes/DailySeed.h"
 #include "scenes/MisTapGuard.h"
 #ifdef ZARVIK_HAVE_SDL

@@ -1,4 +1,4 @@
-#include "save/SaveInspector.h"
+#include "save/SaveJsonPrinter.h"
 
 #include <system_error>
 

@@ -6,14 +6,14 @@
 
 #include "SaveGameFixture.h"
 #include "save/NrbfWriter.h"
-#include "save/SaveInspector.h"
+#include "save/SaveJsonPrinter.h"
 
 namespace zarvik::testing {
 namespace {
 
-using SaveInspector = SaveGameTest;
+using SaveJsonPrinter = SaveGameTest;
 
-TEST_F(SaveInspector, ASaveOfTheGamePrintsAsItsRecord) {
+TEST_F(SaveJsonPrinter, ASaveOfTheGamePrintsAsItsRecord) {
     Launch();
     game().LoadBoard(kEveryKindBoard, 5);
     saver().Save();
@@ -23,7 +23,7 @@ TEST_F(SaveInspector, ASaveOfTheGamePrintsAsItsRecord) {
     ExpectBinaryFormatterReads(SaveFile());
 }
 
-TEST_F(SaveInspector, WhatIsNotASaveSaysWhy) {
+TEST_F(SaveJsonPrinter, WhatIsNotASaveSaysWhy) {
     const std::vector<uint8_t> good = NrbfWriter::Write(SavedGameboard{});
     WriteBytes(dir_ / "cut.zvk",
                {good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)});
