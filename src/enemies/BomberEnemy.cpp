@@ -1,7 +1,5 @@
 #include "enemies/BomberEnemy.h"
 
-#include <algorithm>
-
 #include "flow/GameManager.h"
 #include "platform/World.h"
 #include "player/BombScript.h"
@@ -16,29 +14,18 @@ constexpr size_t kShortestThrow = 3;
 
 void BomberEnemy::Awake() {
     TurnCharacter::Awake();
-    attackDirection.clear();
-    cursorOffsets_ = MarkerOffsets(cursors, gameObject().position());
+    TakeCursorPlaces(gameObject().position());
 }
 
 void BomberEnemy::Update() {
     TurnCharacter::Update();
-    KeepMarkersAround(cursors, cursorOffsets_, gameObject().position());
+    KeepCursorsAround(gameObject().position());
 }
 
 void BomberEnemy::CheckTilesAndAction() {
-    attackPlayer = false;
-    ReadPlayerCell(player, playerPos);
-    Cell own = OwnCell();
-    nextPos = own.ToWorld();
-    leftDir = ClampToBoard(own + kLeft);
-    upDir = ClampToBoard(own + kUp);
-    rightDir = ClampToBoard(own + kRight);
-    downDir = ClampToBoard(own + kDown);
-
-    LayerMask blockers = enemyLayer | wallLayer | alliedLayer;
-    attackDirection = LineOfFire(own, playerPos, attackDistance);
-    bool clear = std::all_of(attackDirection.begin(), attackDirection.end(),
-                             [&](Cell c) { return Free(c, blockers); });
+    // The line of fire is built exactly as the gun enemy's, but a throw needs some distance.
+    Cell own = OpenWatch(*this);
+    bool clear = AimAt(own, playerPos, attackDistance, Blockers());
     if (attackDirection.size() >= kShortestThrow && clear) {
         attackPlayer = true;
         return;
@@ -46,8 +33,8 @@ void BomberEnemy::CheckTilesAndAction() {
     // Wander, whatever the prisoner does; at the edge a clamped neighbour is its own cell,
     // which it stands on, so it is never free.
     emptyPositions.clear();
-    for (Cell c : {leftDir, upDir, rightDir, downDir})
-        if (Free(c, blockers)) emptyPositions.push_back(c);
+    for (Cell c : Neighbours())
+        if (Free(c, Blockers())) emptyPositions.push_back(c);
     PickRandom(emptyPositions);
 }
 
@@ -78,14 +65,6 @@ void BomberEnemy::LaunchBomb() {
 
 void BomberEnemy::EnemyMove() {
     WalkStep(playerPos);
-}
-
-void BomberEnemy::ShowCursors() {
-    LightMarkersOn(cursors, attackDirection);
-}
-
-void BomberEnemy::HideCursors() {
-    DarkenMarkers(cursors);
 }
 
 }  // namespace zarvik

@@ -10,17 +10,12 @@ namespace zarvik {
 // The bomber keeps its distance: it throws a bomb at the prisoner's cell when he stands in
 // its row or column 3 to `attackDistance` cells away with a clear line, then rests two turns;
 // otherwise it wanders to a random free neighbour cell.
-class BomberEnemy : public TurnCharacter {
+class BomberEnemy : public TurnCharacter,
+                    public TurnCharacter::ClampedWatch,
+                    public TurnCharacter::LineOfFireCursors {
   public:
-    ObjectRef player;
-    Cell playerPos{};
-    Cell leftDir{}, rightDir{}, upDir{}, downDir{};  // clamped into the board
     std::vector<Cell> emptyPositions;
-    bool attackPlayer = false;
-    LayerMask enemyLayer, wallLayer, alliedLayer;
-    std::vector<Cell> attackDirection;  // the line of fire of this turn, nearest cell first
-    int32_t attackDistance = 4;         // the longest throw
-    std::vector<ObjectRef> cursors;
+    int32_t attackDistance = 4;  // the longest throw
     Template bombTemplate;
 
     void Awake() override;
@@ -29,8 +24,6 @@ class BomberEnemy : public TurnCharacter {
     void CheckTilesAndAction();
     void LaunchBomb();
     void EnemyMove();
-    void ShowCursors();
-    void HideCursors();
     int32_t LookRange() const override { return attackDistance > 1 ? attackDistance : 1; }
 
   protected:
@@ -42,9 +35,6 @@ class BomberEnemy : public TurnCharacter {
     // The bomb lands on the cell where the prisoner stood.
     std::vector<Cell> AttackCells() const override { return {playerPos}; }
     Cell WalkGuard() const override { return playerPos; }
-
-  private:
-    std::vector<Vec3> cursorOffsets_;
 };
 
 }  // namespace zarvik

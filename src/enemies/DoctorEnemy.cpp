@@ -7,21 +7,7 @@
 namespace zarvik {
 
 void DoctorEnemy::CheckTilesAndAction() {
-    attackPlayer = false;
-    ReadPlayerCell(player, playerPos);
-    Cell own = OwnCell();
-    nextPos = own.ToWorld();
-    leftDir = ClampToBoard(own + kLeft);
-    upDir = ClampToBoard(own + kUp);
-    rightDir = ClampToBoard(own + kRight);
-    downDir = ClampToBoard(own + kDown);
-    if (leftDir == playerPos || upDir == playerPos || rightDir == playerPos ||
-        downDir == playerPos) {
-        attackPlayer = true;
-        return;
-    }
-    Pursue(own, playerPos, {leftDir, upDir, rightDir, downDir},
-           enemyLayer | wallLayer | alliedLayer);
+    StrikeOrPursue(*this);
 }
 
 void DoctorEnemy::Act() {

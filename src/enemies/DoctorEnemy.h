@@ -5,13 +5,8 @@ namespace zarvik {
 
 // The doctor: pursues the prisoner like the knife enemy and, when he stands next to it,
 // sedates him: he misses his next three turn cycles.
-class DoctorEnemy : public TurnCharacter {
+class DoctorEnemy : public TurnCharacter, public TurnCharacter::ClampedWatch {
   public:
-    ObjectRef player;
-    Cell playerPos{};
-    Cell leftDir{}, rightDir{}, upDir{}, downDir{};  // clamped into the board
-    bool attackPlayer = false;
-    LayerMask enemyLayer, wallLayer, alliedLayer;
 
     void CheckTilesAndAction();
     void EnemyAttack();

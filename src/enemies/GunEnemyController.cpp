@@ -1,7 +1,5 @@
 #include "enemies/GunEnemyController.h"
 
-#include <algorithm>
-
 #include "player/PlayerController.h"
 #include "ui/AudioManager.h"
 
@@ -9,35 +7,23 @@ namespace zarvik {
 
 void GunEnemyController::Awake() {
     TurnCharacter::Awake();
-    attackDirection.clear();
-    cursorOffsets_ = MarkerOffsets(cursors, gameObject().position());
+    TakeCursorPlaces(gameObject().position());
 }
 
 void GunEnemyController::Update() {
     TurnCharacter::Update();
-    KeepMarkersAround(cursors, cursorOffsets_, gameObject().position());
+    KeepCursorsAround(gameObject().position());
 }
 
 void GunEnemyController::CheckTilesAndAction() {
-    attackPlayer = false;
-    ReadPlayerCell(player, playerPos);
-    Cell own = OwnCell();
-    nextPos = own.ToWorld();
-    leftDir = ClampToBoard(own + kLeft);
-    upDir = ClampToBoard(own + kUp);
-    rightDir = ClampToBoard(own + kRight);
-    downDir = ClampToBoard(own + kDown);
-
-    LayerMask blockers = enemyLayer | wallLayer | alliedLayer;
-    attackDirection = LineOfFire(own, playerPos, attackDistance);
+    Cell own = OpenWatch(*this);
     // Anything on the line, the prisoner's own cell included, stops the shot.
-    bool clear = std::all_of(attackDirection.begin(), attackDirection.end(),
-                             [&](Cell c) { return Free(c, blockers); });
+    bool clear = AimAt(own, playerPos, attackDistance, Blockers());
     if (!attackDirection.empty() && clear) {
         attackPlayer = true;
         return;
     }
-    Pursue(own, playerPos, {leftDir, upDir, rightDir, downDir}, blockers);
+    Pursue(own, playerPos, Neighbours(), Blockers());
 }
 
 void GunEnemyController::Act() {
@@ -83,14 +69,6 @@ const char* GunEnemyController::KindName() const {
 
 void GunEnemyController::EnemyMove() {
     WalkStep(playerPos);
-}
-
-void GunEnemyController::ShowCursors() {
-    LightMarkersOn(cursors, attackDirection);
-}
-
-void GunEnemyController::HideCursors() {
-    DarkenMarkers(cursors);
 }
 
 }  // namespace zarvik

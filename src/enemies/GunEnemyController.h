@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "enemies/TurnCharacter.h"
 
@@ -9,16 +8,11 @@ namespace zarvik {
 // The gun, shotgun and rifle enemies: they shoot the prisoner along a row or a column within
 // `attackDistance` cells when nothing stands in between, and otherwise pursue him like the
 // knife enemy. The three differ only in `attackDistance` (2, 3, 5), which also picks the sound.
-class GunEnemyController : public TurnCharacter {
+class GunEnemyController : public TurnCharacter,
+                           public TurnCharacter::ClampedWatch,
+                           public TurnCharacter::LineOfFireCursors {
   public:
-    ObjectRef player;
-    Cell playerPos{};
-    Cell leftDir{}, rightDir{}, upDir{}, downDir{};  // clamped into the board
-    bool attackPlayer = false;
-    LayerMask enemyLayer, wallLayer, alliedLayer;
-    std::vector<Cell> attackDirection;  // the line of fire of this turn, nearest cell first
     int32_t attackDistance = 2;
-    std::vector<ObjectRef> cursors;  // one marker per cell a line of fire can reach around it
 
     void Awake() override;
     void Update() override;
@@ -26,8 +20,6 @@ class GunEnemyController : public TurnCharacter {
     void CheckTilesAndAction();
     void EnemyAttack();
     void EnemyMove();
-    void ShowCursors();
-    void HideCursors();
     // "gun enemy", "shotgun enemy" or "rifle enemy", told apart by the reach as the saved game does.
     const char* KindName() const;
     int32_t LookRange() const override { return attackDistance > 1 ? attackDistance : 1; }
@@ -40,9 +32,6 @@ class GunEnemyController : public TurnCharacter {
     bool WillAttack() const override { return attackPlayer && !PrisonerInvisible(); }
     std::vector<Cell> AttackCells() const override { return attackDirection; }
     Cell WalkGuard() const override { return playerPos; }
-
-  private:
-    std::vector<Vec3> cursorOffsets_;
 };
 
 }  // namespace zarvik

@@ -5,13 +5,8 @@ namespace zarvik {
 
 // The knife enemy: walks toward the prisoner one cell a turn and stabs him when he stands on
 // one of its four neighbour cells.
-class KnifeEnemyController : public TurnCharacter {
+class KnifeEnemyController : public TurnCharacter, public TurnCharacter::ClampedWatch {
   public:
-    ObjectRef player;
-    Cell playerPos{};
-    Cell leftDir{}, rightDir{}, upDir{}, downDir{};  // clamped into the board
-    bool attackPlayer = false;
-    LayerMask enemyLayer, wallLayer, alliedLayer;
     ObjectRef cursor;  // shown on the prisoner's cell at a stab
 
     void CheckTilesAndAction();

@@ -20,16 +20,8 @@ void MinesEnemy::CheckPlayerPosition() {
 }
 
 void MinesEnemy::CheckTiles() {
-    nextPos = gameObject().position();
-    emptyPositions.clear();
-    Cell own = OwnCell();
     // The prisoner's cell is not excluded: a mine may be sent onto him.
-    for (Cell step : {kLeft, kUp, kRight, kDown}) {
-        Cell c = own + step;
-        if (!OnBoard(c)) continue;
-        if (Free(c, enemyMask | wallMask | minesMask | alliedMask)) emptyPositions.push_back(c);
-    }
-    PickRandom(emptyPositions);
+    PickFreeNeighbour(emptyPositions, enemyMask | wallMask | minesMask | alliedMask);
 }
 
 void MinesEnemy::Act() {
@@ -37,11 +29,6 @@ void MinesEnemy::Act() {
         ReleaseMine();
     else
         EnemyMove();
-}
-
-std::vector<Cell> MinesEnemy::AttackCells() const {
-    if (SamePosition(nextPos, gameObject().position())) return {};
-    return {CellOf(nextPos)};
 }
 
 void MinesEnemy::ReleaseMine() {

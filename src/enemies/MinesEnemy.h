@@ -32,7 +32,7 @@ class MinesEnemy : public TurnCharacter {
     void OnWalkEnded() override { mineCounter -= 1; }
     // With its counter run down it releases a mine onto the chosen cell instead of walking.
     bool WillAttack() const override { return mineCounter == 0; }
-    std::vector<Cell> AttackCells() const override;
+    std::vector<Cell> AttackCells() const override { return HazardCells(); }
     Cell WalkGuard() const override { return playerPos; }
 };
 

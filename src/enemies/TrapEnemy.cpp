@@ -19,16 +19,8 @@ void TrapEnemy::CheckPlayerPosition() {
 }
 
 void TrapEnemy::CheckTiles() {
-    nextPos = gameObject().position();
-    emptyPositions.clear();
-    Cell own = OwnCell();
     // The prisoner's cell is not excluded: a trap may be dug under him.
-    for (Cell step : {kLeft, kUp, kRight, kDown}) {
-        Cell c = own + step;
-        if (!OnBoard(c)) continue;
-        if (Free(c, enemyMask | wallMask | trapMask | alliedMask)) emptyPositions.push_back(c);
-    }
-    PickRandom(emptyPositions);
+    PickFreeNeighbour(emptyPositions, enemyMask | wallMask | trapMask | alliedMask);
 }
 
 void TrapEnemy::Act() {
@@ -36,11 +28,6 @@ void TrapEnemy::Act() {
         ReleaseTrap();
     else
         EnemyMove();
-}
-
-std::vector<Cell> TrapEnemy::AttackCells() const {
-    if (SamePosition(nextPos, gameObject().position())) return {};
-    return {CellOf(nextPos)};
 }
 
 void TrapEnemy::ReleaseTrap() {

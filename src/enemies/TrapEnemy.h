@@ -32,7 +32,7 @@ class TrapEnemy : public TurnCharacter {
     void OnWalkEnded() override { trapCounter -= 1; }
     // With its counter run down it places a trap on the chosen cell instead of walking.
     bool WillAttack() const override { return trapCounter == 0; }
-    std::vector<Cell> AttackCells() const override;
+    std::vector<Cell> AttackCells() const override { return HazardCells(); }
     Cell WalkGuard() const override { return playerPos; }
 };
 

@@ -151,6 +151,69 @@ void TurnCharacter::Pursue(Cell own, Cell target, const std::array<Cell, 4>& n,
     EndTurn();
 }
 
+Cell TurnCharacter::OpenWatch(ClampedWatch& w) {
+    w.attackPlayer = false;
+    ReadPlayerCell(w.player, w.playerPos);
+    Cell own = OwnCell();
+    nextPos = own.ToWorld();  // until a move is chosen it stays where it is
+    w.leftDir = ClampToBoard(own + kLeft);
+    w.upDir = ClampToBoard(own + kUp);
+    w.rightDir = ClampToBoard(own + kRight);
+    w.downDir = ClampToBoard(own + kDown);
+    return own;
+}
+
+void TurnCharacter::StrikeOrPursue(ClampedWatch& w) {
+    Cell own = OpenWatch(w);
+    std::array<Cell, 4> n = w.Neighbours();
+    if (std::find(n.begin(), n.end(), w.playerPos) != n.end()) {
+        w.attackPlayer = true;
+        return;
+    }
+    Pursue(own, w.playerPos, n, w.Blockers());
+}
+
+void TurnCharacter::PickFreeNeighbour(std::vector<Cell>& emptyPositions, LayerMask blockers) {
+    nextPos = gameObject().position();
+    emptyPositions.clear();
+    Cell own = OwnCell();
+    for (Cell step : {kLeft, kUp, kRight, kDown}) {
+        Cell c = own + step;
+        if (!OnBoard(c)) continue;
+        if (Free(c, blockers)) emptyPositions.push_back(c);
+    }
+    PickRandom(emptyPositions);
+}
+
+std::vector<Cell> TurnCharacter::HazardCells() const {
+    if (SamePosition(nextPos, gameObject().position())) return {};
+    return {CellOf(nextPos)};
+}
+
+void TurnCharacter::LineOfFireCursors::ShowCursors() {
+    LightMarkersOn(cursors, attackDirection);
+}
+
+void TurnCharacter::LineOfFireCursors::HideCursors() {
+    DarkenMarkers(cursors);
+}
+
+void TurnCharacter::LineOfFireCursors::TakeCursorPlaces(Vec3 origin) {
+    attackDirection.clear();
+    cursorOffsets_ = MarkerOffsets(cursors, origin);
+}
+
+void TurnCharacter::LineOfFireCursors::KeepCursorsAround(Vec3 origin) {
+    KeepMarkersAround(cursors, cursorOffsets_, origin);
+}
+
+bool TurnCharacter::LineOfFireCursors::AimAt(Cell own, Cell target, int32_t reach,
+                                             LayerMask blockers) {
+    attackDirection = LineOfFire(own, target, reach);
+    return std::all_of(attackDirection.begin(), attackDirection.end(),
+                       [&](Cell c) { return Free(c, blockers); });
+}
+
 void TurnCharacter::FaceColumn(int32_t column) {
     Vec3& s = gameObject().transform.localScale;
     s.x = gameObject().position().x > static_cast<float>(column) ? -1.0f : 1.0f;

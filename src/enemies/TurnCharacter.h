@@ -37,6 +37,41 @@ class TurnCharacter : public Component {
     void Awake() override;
     void Update() override;  // the turn gate, the action, the facing
 
+    // What the knife, the gun kinds, the bomber and the doctor watch at each decision: the
+    // prisoner and their four neighbour cells, clamped into the board (at an edge a neighbour
+    // is the own cell, which it stands on, so it is never free).
+    struct ClampedWatch {
+        ObjectRef player;
+        Cell playerPos{};
+        Cell leftDir{}, rightDir{}, upDir{}, downDir{};  // clamped into the board
+        bool attackPlayer = false;
+        LayerMask enemyLayer, wallLayer, alliedLayer;
+
+        std::array<Cell, 4> Neighbours() const { return {leftDir, upDir, rightDir, downDir}; }
+        LayerMask Blockers() const { return enemyLayer | wallLayer | alliedLayer; }
+    };
+
+    // The line of fire of the gun and the bomber, and the markers that light it: one marker
+    // per cell a line of fire can reach around the character, walking with it.
+    struct LineOfFireCursors {
+        std::vector<Cell> attackDirection;  // the line of fire of this turn, nearest cell first
+        std::vector<ObjectRef> cursors;
+
+        void ShowCursors();
+        void HideCursors();
+
+      protected:
+        // At waking: no line yet, and where the markers sit around `origin`.
+        void TakeCursorPlaces(Vec3 origin);
+        void KeepCursorsAround(Vec3 origin);
+        // The line toward `target` (see LineOfFire) becomes attackDirection; true when nothing
+        // of `blockers` stands on it, the target's own cell included.
+        bool AimAt(Cell own, Cell target, int32_t reach, LayerMask blockers);
+
+      private:
+        std::vector<Vec3> cursorOffsets_;
+    };
+
     // A stunned character spends its next turn counting down.
     bool Stunned() const;
     // For the threat preview, on a copy of the board: runs the decision of the next turn once
@@ -72,6 +107,18 @@ class TurnCharacter : public Component {
     // neighbours (left, up, right, down) in an order drawn at random that prefers the steps
     // toward `target`; with none free the turn ends standing still.
     void Pursue(Cell own, Cell target, const std::array<Cell, 4>& neighbours, LayerMask blockers);
+
+    // The opening of a watching decision: no attack yet, where the prisoner stands, the turn
+    // starting where it stands, the neighbours clamped. Returns the own cell.
+    Cell OpenWatch(ClampedWatch& w);
+    // The knife's decision, which the doctor shares: with the prisoner on one of the clamped
+    // neighbours it attacks, otherwise it pursues him.
+    void StrikeOrPursue(ClampedWatch& w);
+    // The hazard layers' choice: nextPos becomes one of the free neighbour cells on the board,
+    // drawn uniformly (the prisoner's cell is not excluded); with none the turn ends standing.
+    void PickFreeNeighbour(std::vector<Cell>& emptyPositions, LayerMask blockers);
+    // The cell a hazard goes to: the chosen one; none when the layer stays where it stands.
+    std::vector<Cell> HazardCells() const;
 
     void FaceColumn(int32_t column);
     void SetAttackTrigger();
