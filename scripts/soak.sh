@@ -65,14 +65,17 @@ for ((i = 0; i < jobs; i++)); do
   if grep -qE "runtime error:|ERROR: AddressSanitizer|ERROR: LeakSanitizer|SUMMARY: UndefinedBehaviorSanitizer" "$work/$i.err"; then
     why="${why:+$why, }sanitizer report"
   fi
+  g=$(grep -oE '"games": [0-9]+' "$work/$i.out" | grep -oE '[0-9]+$' || echo 0)
+  t=$(grep -oE '"timeouts": [0-9]+' "$work/$i.out" | grep -oE '[0-9]+$' || echo 0)
+  played=$(( played + g ))
   if [[ -n "$why" ]]; then
     failed=1
-    echo "soak: FAILED ($why): $zarvik $(cat "$work/$i.args")" >&2
-    head -c 20000 "$work/$i.err" >&2
+    echo "soak: FAILED ($why) after $g games: $zarvik $(cat "$work/$i.args")" >&2
+    # A breach repeats every frame it lasts: the first lines say what broke, the count how much.
+    head -n 40 "$work/$i.err" | cut -c 1-400 >&2
+    lines=$(wc -l < "$work/$i.err")
+    (( lines > 40 )) && echo "soak: ... $(( lines - 40 )) more lines" >&2
   else
-    g=$(grep -oE '"games": [0-9]+' "$work/$i.out" | grep -oE '[0-9]+$' || echo 0)
-    played=$(( played + g ))
-    t=$(grep -oE '"timeouts": [0-9]+' "$work/$i.out" | grep -oE '[0-9]+$' || echo 0)
     echo "soak: seed $(( first_seed + i )): $g games, $t abandoned, no breach"
   fi
 done
