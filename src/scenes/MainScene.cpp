@@ -80,6 +80,10 @@ void BuildMenu(World& w, SceneRefs& r) {
     r.menu = &menu;
     r.startButtonL = &AddButton(w, menu, "StartButtonL", "START", {60, 430, 200, 110});
     r.startButtonR = &AddButton(w, menu, "StartButtonR", "START", {280, 430, 200, 110});
+    // The row between the start buttons and the links: a game on the day's seed, past runs, settings.
+    r.dailyBtn = &AddButton(w, menu, "DailyButton", "DAILY", {60, 575, 130, 70});
+    r.historyBtn = &AddButton(w, menu, "HistoryButton", "HISTORY", {205, 575, 130, 70});
+    r.settingsBtn = &AddButton(w, menu, "SettingsButton", "SETTINGS", {350, 575, 130, 70});
     r.moreGamesBtn = &AddButton(w, menu, "MoreGamesButton", "MORE GAMES", {60, 700, 200, 70});
     r.strL = &AddButton(w, menu, "RateButtonL", "RATE", {280, 700, 95, 70});
     r.strR = &AddButton(w, menu, "RateButtonR", "RATE", {385, 700, 95, 70});
@@ -87,7 +91,7 @@ void BuildMenu(World& w, SceneRefs& r) {
     // The menu's buttons take taps only while the menu lies over the board: from the start of its
     // slide out until it is back, their places on the screen belong to the board.
     std::vector<ComponentRef<Button>> buttons = {r.startButtonL, r.startButtonR, r.moreGamesBtn, r.strL, r.strR,
-                                                 r.showLeaderBoardBtn};
+                                                 r.showLeaderBoardBtn, r.dailyBtn, r.historyBtn, r.settingsBtn};
     auto enable = [buttons](bool on) {
         for (auto& b : buttons)
             if (Button* x = b.get()) x->enabled = on;

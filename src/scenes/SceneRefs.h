@@ -18,6 +18,7 @@ struct SceneRefs {
     ObjectRef tutorialOverlay;        // TutorialManager, switched off until the tutorial board
     ObjectRef saveManager, scoreManager, leaderBoardManager, audioManager;
     ComponentRef<Button> startButtonL, startButtonR, moreGamesBtn, strL, strR, showLeaderBoardBtn;
+    ComponentRef<Button> dailyBtn, historyBtn, settingsBtn;  // the menu's second row
     ComponentRef<Button> pauseButton, tipsButton, closeTipsButton;
     ObjectRef infiniteL, infiniteR;
 };
