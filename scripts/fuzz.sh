@@ -24,10 +24,10 @@ dpkg-query -W -f='${Status}' libfuzzer-14-dev 2>/dev/null | grep -q "install ok 
 # to which inputs reach new code in the reader and keeps only what is new in the harness.
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer" -DZARVIK_FUZZ=ON -DZARVIK_BUILD_TESTS=OFF -DZARVIK_BUILD_BENCH=OFF -DZARVIK_WITH_SDL=OFF > /dev/null
-cmake --build "$build" -j "${ZARVIK_JOBS:-$(nproc)}" --target fuzz_saved_board fuzz_prefs fuzz_script
+cmake --build "$build" -j "${ZARVIK_JOBS:-$(nproc)}" --target fuzz_saved_board fuzz_prefs fuzz_script fuzz_replay
 mkdir -p "$artifacts"
 failed=()
-for t in saved_board prefs script; do
+for t in saved_board prefs script replay; do
   work=$(mktemp -d)
   cp fuzz/corpus/$t/* "$work"/
   status=0
