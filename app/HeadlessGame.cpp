@@ -15,21 +15,23 @@
 
 namespace zarvik {
 
-GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, bool syncToDisk, const Prepare& prepare)
+GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, bool syncToDisk, const Prepare& prepare,
+                         bool saving)
     : seed(s) {
     std::filesystem::path dir = DataDirectory::Resolve(dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir));
     if (auto err = DataDirectory::Ensure(dir)) error = *err;
-    prefs = error.empty() ? std::make_unique<PrefStore>(dir / "prefs.txt", syncToDisk) : std::make_unique<PrefStore>();
-    games = std::make_unique<LocalGamesService>(error.empty() ? dir : std::filesystem::path());
+    const bool usable = error.empty() && saving;
+    prefs = usable ? std::make_unique<PrefStore>(dir / "prefs.txt", syncToDisk) : std::make_unique<PrefStore>();
+    games = std::make_unique<LocalGamesService>(usable ? dir : std::filesystem::path());
     services = std::make_unique<Services>(*prefs, seed);
     services->log.echo = verbose;
     services->games = games.get();
     services->seedUsed = seed;
     services->syncToDisk = syncToDisk;
-    if (error.empty()) services->dataDir = dir;
+    if (usable) services->dataDir = dir;
     for (auto& w : prefs->warnings) services->log.Log(w);
     for (auto& w : games->warnings) services->log.Log(w);
-    if (prepare) prepare(*prefs, error.empty() ? dir : std::filesystem::path());
+    if (prepare) prepare(*prefs, usable ? dir : std::filesystem::path());
     world = std::make_unique<World>(*services);
     RegisterScenes(*world);
     world->LoadSceneNow("MainScene");

@@ -21,7 +21,9 @@ public:
     // Runs before the main scene loads, with the preference store and the data directory (empty
     // when it cannot be used): the place to set the start state the scene reads as it wakes.
     using Prepare = std::function<void(PrefStore& prefs, const std::filesystem::path& dataDir)>;
-    GameSession(const std::string& dataDir, uint64_t seed, bool verbose, bool syncToDisk = true, const Prepare& prepare = {});
+    // `saving` false plays as a game whose data directory cannot be used does: nothing is read or written.
+    GameSession(const std::string& dataDir, uint64_t seed, bool verbose, bool syncToDisk = true,
+                const Prepare& prepare = {}, bool saving = true);
     ~GameSession();
     std::unique_ptr<PrefStore> prefs;
     std::unique_ptr<LocalGamesService> games;

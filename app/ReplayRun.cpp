@@ -99,9 +99,12 @@ int RunReplay(const AppOptions& o) {
 
     int status = 0;
     {
-        GameSession session(dir.string(), start.seed, o.verbose, false, [&](PrefStore& prefs, const fs::path&) {
-            for (const auto& [key, value] : start.prefs) prefs.SetInt(key, value);
-        });
+        GameSession session(
+            dir.string(), start.seed, o.verbose, false,
+            [&](PrefStore& prefs, const fs::path&) {
+                for (const auto& [key, value] : start.prefs) prefs.SetInt(key, value);
+            },
+            start.saving);
         if (!session.error.empty()) return Fail(session.error);
         World& world = *session.world;
         InputReplayer replayer(std::move(*parsed.replay));

@@ -169,6 +169,8 @@ TEST(ReplayText, ADamagedReplayNamesItsFirstBadLine) {
         {"zarvik-replay 1 seed 1\nend 5\n6 began 1 1\n", "line 3: nothing may follow the end line"},
         {"zarvik-replay 1 seed 1\n5 began 1 1\nprefs Intro=1\n", "line 3: the prefs line must come before"},
         {"zarvik-replay 1 seed 1\nwait 5\n", "line 2: unknown line 'wait'"},
+        {"zarvik-replay 1 seed 1\nnosave\nnosave\n", "line 3: a second nosave line"},
+        {"zarvik-replay 1 seed 1\n5 began 1 1\nnosave\n", "line 3: the nosave line must come before"},
     };
     for (const Case& c : cases) {
         auto parsed = InputReplayer::Parse(c.text);
@@ -213,6 +215,17 @@ TEST_F(ReplayRun, AContinuedSavedGamePlaysBackWithoutTheSavedFile) {
     // Continuing the save is what makes the two agree: a new game would be on level 1.
     EXPECT_EQ(recorded["gameStart"], true);
     EXPECT_NE(recorded["level"], 1);
+}
+
+TEST_F(ReplayRun, AGameThatCouldNotSaveReplaysWithoutSaving) {
+    // A data directory that cannot be made (a file stands in its place): the game plays on unsaved.
+    fs::path blocked = dir / "blocked";
+    std::ofstream(blocked) << "not a directory";
+    std::string script = Write("play.txt", "start\nuntil-player-turn\nswipe 4 4 4 3\nuntil-player-turn\nwait 120\n");
+    auto [recorded, replayed] = RecordAndReplay("--seed 8 --script " + script, blocked);
+    EXPECT_NE(ReadText(dir / "run.replay").find("\nnosave\n"), std::string::npos);
+    EXPECT_EQ(recorded["prefs"], replayed["prefs"]);
+    EXPECT_TRUE(recorded == replayed) << Differences(recorded, replayed);
 }
 
 TEST_F(ReplayRun, AReplayNeverTouchesADataDirectoryThatIsInUse) {

@@ -22,7 +22,8 @@ ReplayStart ReplayStart::Capture(uint64_t seed, const std::map<std::string, int3
     ReplayStart s;
     s.seed = seed;
     s.prefs = prefs;
-    if (dataDir.empty()) return s;
+    s.saving = !dataDir.empty();
+    if (!s.saving) return s;
     for (const std::string& name : fileNames) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(dataDir / name, ec)) continue;
@@ -68,6 +69,7 @@ void InputRecorder::WriteStart(const ReplayStart& start) {
     o << "prefs";
     for (auto& [key, value] : start.prefs) o << ' ' << key << '=' << value;
     o << '\n';
+    if (!start.saving) o << "nosave\n";
     static constexpr char kHex[] = "0123456789abcdef";
     for (const ReplayStart::DataFile& f : start.files) {
         std::string hex;

@@ -25,8 +25,12 @@ struct ReplayStart {
     uint64_t seed = 0;
     std::map<std::string, int32_t> prefs;
     std::vector<DataFile> files;
+    // False when the game ran without a usable data directory: it saved nothing, so neither
+    // may its replay, or the two would part at the first save.
+    bool saving = true;
 
-    // The start of a game about to load in `dataDir`: those of `fileNames` that are there are taken along.
+    // The start of a game about to load in `dataDir`: those of `fileNames` that are there are taken
+    // along. An empty `dataDir` is a game that plays without saving.
     static ReplayStart Capture(uint64_t seed, const std::map<std::string, int32_t>& prefs,
                                const std::filesystem::path& dataDir, const std::vector<std::string>& fileNames);
 };
@@ -37,6 +41,7 @@ struct ReplayStart {
 //
 //   zarvik-replay 1 seed 12345
 //   prefs Intro=1 TutorialDone=1
+//   nosave                                              (only when the game could not save)
 //   file SavedGameboard.zvk 0001000000ffffffff...      (zero or more, hex bytes)
 //   120 began 270 480.5                                 (frame, then phase x y per touch)
 //   121 moved 271.25 480.5

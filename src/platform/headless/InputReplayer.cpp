@@ -117,6 +117,11 @@ ReplayParseResult InputReplayer::Parse(std::string_view text) {
                 if (!r.start.prefs.emplace(key, *value).second) return fail("preference " + key + " given twice");
             }
             sawPrefs = true;
+        } else if (w[0] == "nosave") {
+            if (w.size() != 1) return fail("a nosave line has nothing after the word");
+            if (!r.frames.empty()) return fail("the nosave line must come before the first frame");
+            if (!r.start.saving) return fail("a second nosave line");
+            r.start.saving = false;
         } else if (w[0] == "file") {
             if (!r.frames.empty()) return fail("file lines must come before the first frame");
             if (w.size() < 2 || w.size() > 3) return fail("a file line is \"file NAME HEXBYTES\"");
