@@ -4,7 +4,8 @@
 # Included once, at the end of the top-level CMakeLists.txt.
 include(GNUInstallDirs)
 
-install(FILES ${PROJECT_SOURCE_DIR}/assets/palette.txt ${PROJECT_SOURCE_DIR}/assets/README.md
+install(FILES ${PROJECT_SOURCE_DIR}/assets/palette.txt ${PROJECT_SOURCE_DIR}/assets/contrast.txt
+              ${PROJECT_SOURCE_DIR}/assets/README.md
         DESTINATION ${CMAKE_INSTALL_DATADIR}/zarvik)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/sprites DESTINATION ${CMAKE_INSTALL_DATADIR}/zarvik
         FILES_MATCHING PATTERN "*.txt")

@@ -13,6 +13,13 @@ shot() { fresh; "$zarvik" --seed $seed --data-dir "$work/data" "$@" > /dev/null;
 shot --screenshot docs/menu.png --frames 40
 printf 'start\nwait 60\nuntil-player-turn\nwait 30\n' > "$work/level.txt"
 shot --screenshot docs/level.png --script "$work/level.txt"
+# The settings panel opened from the menu's SETTINGS button (world points of the buttons' centres).
+printf 'wait 40\ntap 7.19 1.19\nwait 5\n' > "$work/settings.txt"
+shot --screenshot docs/settings.png --script "$work/settings.txt"
+# A board in high contrast, switched on in the panel before the game starts.
+printf 'wait 40\ntap 7.19 1.19\nwait 5\ntap 4.5 2.88\nwait 5\ntap 4.5 -2.46\nwait 5\n' > "$work/contrast.txt"
+cat "$work/level.txt" >> "$work/contrast.txt"
+shot --screenshot docs/contrast.png --script "$work/contrast.txt"
 fresh
 "$zarvik" --seed $seed --data-dir "$work/data" --scene LastScene --screenshot docs/ending.png --frames 200 > /dev/null
 

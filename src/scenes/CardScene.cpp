@@ -1,4 +1,6 @@
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
@@ -6,10 +8,12 @@
 #include "core/Tags.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Services.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/World.h"
 #include "scenes/SceneParts.h"
 #include "scenes/SceneSettings.h"
+#include "ui/GameSettings.h"
 
 namespace zarvik {
 
@@ -92,7 +96,32 @@ void AddSlotFrame(World& w, GameObject& hand, const char* name, Vec3 at, const c
     r.size = kSlotSize;
 }
 
+// A left-handed hand is the row mirrored about the middle of the screen: the selected-card slot
+// comes under the left thumb.
+Vec3 HandPoint(Vec3 p, bool leftHanded) {
+    if (leftHanded) p.x = 2.0f * SceneSettings::handMirrorX - p.x;
+    return p;
+}
+
 }  // namespace
+
+void LayOutHand(World& w, bool leftHanded) {
+    CardBoardManager* hand = CardBoardManager::instance();
+    if (!hand) return;
+    for (size_t i = 0; i < hand->slots.size() && i < std::size(SceneSettings::handSlots); ++i) {
+        hand->slots[i] = HandPoint(SceneSettings::handSlots[i], leftHanded);
+        if (GameObject* frame = w.FindByName("HandSlot" + std::to_string(i))) frame->SetPosition(hand->slots[i]);
+    }
+    hand->actionCardSlot = HandPoint(SceneSettings::actionCardSlot, leftHanded);
+    if (GameObject* frame = w.FindByName("ActionCardSlot")) frame->SetPosition(hand->actionCardSlot);
+    // Resting cards fly to their slot's new place the way a taken card flies in; a card already
+    // in flight follows its slot by itself.
+    std::vector<CardController*> held;
+    for (auto& c : hand->cards) held.push_back(c.get());
+    held.push_back(hand->ACTIONCARD.get());
+    for (CardController* c : held)
+        if (c && c->clickable) c->moveCardInPosition = true;
+}
 
 void AddCardTemplates(SceneTemplates& t) {
     t.weaponCard = {"WeaponCard", [](GameObject& o) { BuildCard(o, CardType::WeaponCard); }};
@@ -115,6 +144,7 @@ void BuildCardPart(World& w, SceneRefs& r) {
     AddSlotFrame(w, o, "ActionCardSlot", hand.actionCardSlot, "hand_slot_selected");
     r.hand = &o;
     o.SetActive(true);
+    LayOutHand(w, GameSettings(w.services().prefs).On(GameSettings::Switch::LeftHanded));
 }
 
 }  // namespace zarvik

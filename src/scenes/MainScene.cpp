@@ -150,6 +150,7 @@ void BuildMainScene(World& w) {
     BuildCardPart(w, r);
     BuildHudPart(w, r);
     BuildBeyondPart(w, r);
+    BuildSettingsPart(w, r);
     BuildGameManager(w, r);
     WireBoardPart(r);
     WireHudPart(r);

@@ -7,6 +7,7 @@
 #include "platform/World.h"
 #include "player/PlayerController.h"
 #include "scenes/GameQueries.h"
+#include "ui/GameSettings.h"
 
 namespace zarvik {
 
@@ -15,7 +16,9 @@ void MisTapGuard::Awake() {
     ShowBanner(false);
 }
 
-bool MisTapGuard::enabled() const { return Prefs().GetInt(kPrefKey, 1) != 0; }
+bool MisTapGuard::enabled() const {
+    return GameSettings(Prefs()).On(GameSettings::Switch::MisTapGuard);
+}
 
 std::string MisTapGuard::Danger() {
     // Only a plain walk is judged: a card's own effects are the player's business.

@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 #include "platform/ComponentRef.h"
 #include "platform/Input.h"
+#include "ui/GameSettings.h"
 
 namespace zarvik {
 
@@ -19,10 +20,10 @@ namespace zarvik {
 // that drags instead drops the question: the drag goes on as a new gesture. Nothing waits
 // across a change of turn: if the prisoner may no longer aim, the held release is dropped.
 //
-// Switched by the preference "MisTapGuard" (default on).
+// Switched by the preference "MisTapGuard" (default on; read through GameSettings).
 class MisTapGuard : public Component, public Singleton<MisTapGuard> {
 public:
-    static constexpr const char* kPrefKey = "MisTapGuard";
+    static constexpr const char* kPrefKey = GameSettings::kMisTapGuardKey;
 
     ObjectRef banner;        // "MisTapBanner": shown while a release waits
     float dragSlop = 16.0f;  // logical pixels a confirming tap may wander before it is a drag

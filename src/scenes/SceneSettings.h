@@ -25,6 +25,7 @@ inline constexpr int potionStaminaCost = 1;  // the potion card's cost on the ey
 // Where the hand lies: below the board, in world units.
 inline constexpr Vec3 handSlots[MAXCARDS] = {{0.9f, -2.4f, 0}, {2.9f, -2.4f, 0}, {4.9f, -2.4f, 0}, {6.9f, -2.4f, 0}};
 inline constexpr Vec3 actionCardSlot{8.7f, -2.4f, 0};
+inline constexpr float handMirrorX = 4.5f;  // the screen's middle: a left-handed hand is mirrored about it
 }  // namespace SceneSettings
 
 }  // namespace zarvik

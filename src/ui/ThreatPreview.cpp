@@ -22,6 +22,7 @@
 #include "player/PlayerController.h"
 #include "scenes/GameQueries.h"
 #include "scenes/SceneTemplates.h"
+#include "ui/GameSettings.h"
 
 namespace zarvik {
 
@@ -306,7 +307,9 @@ std::vector<ThreatPreview::Mark> ThreatPreview::MarksOf(const std::vector<Charac
 
 void ThreatPreview::Awake() { RegisterSingleton(this); }
 
-bool ThreatPreview::enabled() const { return Prefs().GetInt(kPrefKey, 1) != 0; }
+bool ThreatPreview::enabled() const {
+    return GameSettings(Prefs()).On(GameSettings::Switch::ThreatPreview);
+}
 
 bool ThreatPreview::ReadAim(CardSubject& action, Cell& target) const {
     if (!enabled() || !GameQueries::PlayerMayAim()) return false;

@@ -10,6 +10,7 @@
 #include "enemies/TurnCharacter.h"
 #include "platform/Component.h"
 #include "platform/ComponentRef.h"
+#include "ui/GameSettings.h"
 
 namespace zarvik {
 
@@ -27,12 +28,11 @@ namespace zarvik {
 // board as the ones before it left it: a walk known for sure is made on the copy; a walk that
 // depends on a draw is tried at each of its cells in turn for the characters after it.
 //
-// Switched by the preference "ThreatPreview" (default on). Markers are children of this object:
-// sprites "threat_attack" and "threat_move" on the "Effects" layer, half transparent where only
-// possible.
+// Switched by the preference "ThreatPreview" (default on; read through GameSettings). Markers are children of this
+// object: sprites "threat_attack" and "threat_move" on the "Effects" layer, half transparent where only possible.
 class ThreatPreview : public Component, public Singleton<ThreatPreview> {
 public:
-    static constexpr const char* kPrefKey = "ThreatPreview";
+    static constexpr const char* kPrefKey = GameSettings::kThreatPreviewKey;
 
     // What one character may do on its next turn: one outcome for every way its draw may go.
     struct CharacterThreat {

@@ -18,6 +18,7 @@
 #include "platform/sdl/SpriteAtlas.h"
 #include "platform/sdl/TextRenderer.h"
 #include "ui/AudioManager.h"
+#include "ui/GameSettings.h"
 
 namespace zarvik {
 
@@ -79,6 +80,22 @@ void PressPause(World& world) {
     if (b && b->enabled && b->interactable) b->Click();
 }
 
+// One shown frame plays `steps` game frames of the usual length (the "AnimationSpeed" setting), so
+// every delay keeps its game time. The frame's touch events reach its first game frame only; a
+// finger still down stays down, still, for the others, as between two frames without motion.
+void StepShownFrame(World& world, int steps) {
+    for (int i = 0; i < steps; ++i) {
+        if (i > 0 && world.input.touchCount > 0) {
+            Touch& t = world.input.touches[0];
+            if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled)
+                world.input.Clear();
+            else
+                t.phase = TouchPhase::Stationary;
+        }
+        world.Step(SdlFrontEnd::kFrameSeconds);
+    }
+}
+
 }  // namespace
 
 int SdlFrontEnd::Fail(const std::string& message) {
@@ -128,7 +145,7 @@ int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
             PressPause(world);
         }
         if (options.onFrame) options.onFrame(world, frame);
-        world.Step(kFrameSeconds);
+        StepShownFrame(world, GameSettings(world.services().prefs).animationSpeed());
         if (AudioManager* am = AudioManager::instance()) audio.SetSwitches(am->musicOn, am->fxOn);
 
         painter.Draw(world);

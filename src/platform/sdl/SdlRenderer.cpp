@@ -11,12 +11,14 @@
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/ParticleEffect.h"
+#include "platform/Services.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "platform/World.h"
 #include "platform/sdl/ParticlePainter.h"
 #include "platform/sdl/SpriteAtlas.h"
 #include "platform/sdl/TextRenderer.h"
+#include "ui/GameSettings.h"
 
 namespace zarvik {
 
@@ -30,6 +32,7 @@ constexpr UiRect kMenuLogo{70, 226, 400, 180};
 constexpr Color kBackground{0.06f, 0.065f, 0.08f, 1};
 constexpr Color kFrameDark{0.13f, 0.12f, 0.13f, 1};
 constexpr Color kFrameLight{0.62f, 0.45f, 0.24f, 1};
+constexpr float kLargeText = 1.25f;  // the "LargeText" setting's scale of every text
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -130,6 +133,8 @@ SdlRenderer::MenuPose SdlRenderer::MenuPoseOf(const World& world) {
 }
 
 Vec2 SdlRenderer::CameraShakeOf(const World& world) {
+    // Without the shake the camera's clip still plays (its events are game logic); the view stays.
+    if (!GameSettings(world.services().prefs).On(GameSettings::Switch::ScreenShake)) return {};
     GameObject* cam = world.FindByName("MainCamera");
     const Animator* a = cam ? cam->GetComponent<Animator>() : nullptr;
     if (!a || a->currentState() != "Tilt") return {};
@@ -139,6 +144,12 @@ Vec2 SdlRenderer::CameraShakeOf(const World& world) {
 }
 
 void SdlRenderer::Draw(World& world) {
+    const GameSettings settings(world.services().prefs);
+    if (atlas_.UseHighContrast(settings.On(GameSettings::Switch::HighContrast)) && floor_) {
+        SDL_DestroyTexture(floor_);  // painted in the other look
+        floor_ = nullptr;
+    }
+    const float textScale = settings.On(GameSettings::Switch::LargeText) ? kLargeText : 1.0f;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SetColour(renderer_, kBackground);
     SDL_RenderClear(renderer_);
@@ -250,7 +261,7 @@ void SdlRenderer::Draw(World& world) {
                 }
                 r.x += dx;
                 add(LayerRank(label->sortingLayer), label->sortingOrder, [=, this] {
-                    text_.Draw(label->text, r, label->fontSize, label->color, AlignOf(label->align));
+                    text_.Draw(label->text, r, label->fontSize * textScale, label->color, AlignOf(label->align));
                 });
             } else if (auto* b = dynamic_cast<Button*>(comp.get())) {
                 add(LayerRank("UI"), 0, [=, this] {
@@ -268,7 +279,7 @@ void SdlRenderer::Draw(World& world) {
                     Fill(renderer_, {r.x + 3, r.y + 3, r.w - 6, r.h - 6}, face);
                     Fill(renderer_, {r.x + 3, r.y + 3, r.w - 6, 3},
                          live ? Color{0.98f, 0.75f, 0.4f, 1} : Color{0.42f, 0.42f, 0.44f, 1});
-                    float size = std::min(30.0f, r.h * 0.42f);
+                    float size = std::min(30.0f, r.h * 0.42f) * textScale;
                     Color ink = live ? Color{1, 0.97f, 0.9f, 1} : Color{0.62f, 0.62f, 0.62f, 1};
                     text_.Draw(b->label, {r.x + 6, r.y, r.w - 12, r.h}, size, ink, TextRenderer::Align::Centre);
                 });

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/sdl/ContrastPalette.h"
+
 namespace zarvik {
 
 namespace {
@@ -27,6 +29,7 @@ SpriteAtlas::~SpriteAtlas() { ReleaseTextures(); }
 bool SpriteAtlas::Load(const std::filesystem::path& assetDir, std::string& error) {
     ReleaseTextures();
     art_.clear();
+    contrastArt_.clear();
     opaque_.clear();
     problems_.clear();
     PixelArt::Palette palette;
@@ -63,13 +66,32 @@ bool SpriteAtlas::Load(const std::filesystem::path& assetDir, std::string& error
             opaque_.insert(art->name);
         art_[art->name] = std::move(*art);
     }
+    // The high-contrast look only recolours (every alpha stays), so what is opaque stays so.
+    auto contrastPath = assetDir / "contrast.txt";
+    if (ReadText(contrastPath, text)) {
+        ContrastPalette contrast;
+        std::string problem;
+        if (contrast.Parse(text, contrastPath.string(), palette, problem)) {
+            for (auto& [name, art] : art_) contrastArt_[name] = contrast.Apply(art);
+        } else {
+            Report("high contrast unavailable: " + problem);
+        }
+    }
     for (auto& p : problems_) Report("sprite skipped: " + p);
     return true;
 }
 
 const PixelArt* SpriteAtlas::Art(const std::string& name) const {
-    auto it = art_.find(name);
-    return it == art_.end() ? nullptr : &it->second;
+    const auto& art = highContrast_ && !contrastArt_.empty() ? contrastArt_ : art_;
+    auto it = art.find(name);
+    return it == art.end() ? nullptr : &it->second;
+}
+
+bool SpriteAtlas::UseHighContrast(bool on) {
+    if (on == highContrast_) return false;
+    highContrast_ = on;
+    ReleaseTextures();
+    return true;
 }
 
 SDL_Surface* SpriteAtlas::MakeSurface(const PixelArt& art) {

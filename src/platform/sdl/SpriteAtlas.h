@@ -30,6 +30,7 @@ public:
     bool Load(const std::filesystem::path& assetDir, std::string& error);
     const std::vector<std::string>& problems() const { return problems_; }
 
+    // The art of the look in use.
     const PixelArt* Art(const std::string& name) const;
     size_t size() const { return art_.size(); }
 
@@ -44,6 +45,11 @@ public:
     bool Opaque(const std::string& name) const { return opaque_.count(name) > 0; }
     void ReleaseTextures();
 
+    // Switches to the high-contrast look (contrast.txt; the normal one where it is missing) or
+    // back. True when the look changed: every texture is then made again on its next use.
+    bool UseHighContrast(bool on);
+    bool highContrast() const { return highContrast_; }
+
     // Where reports go (a missing picture, a damaged file).
     std::function<void(const std::string&)> log;
 
@@ -55,6 +61,8 @@ private:
     void Report(const std::string& line);
 
     std::map<std::string, PixelArt> art_;
+    std::map<std::string, PixelArt> contrastArt_;  // the same pictures in the high-contrast look
+    bool highContrast_ = false;
     std::vector<std::string> problems_;
     SDL_Renderer* renderer_ = nullptr;
     std::map<std::string, SDL_Texture*> textures_;

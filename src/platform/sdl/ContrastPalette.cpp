@@ -1,0 +1,107 @@
+#include "platform/sdl/ContrastPalette.h"
+
+namespace zarvik {
+
+namespace {
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+        if (j > i) words.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
+bool Shows(uint32_t px) {
+    return (px & 0xffu) != 0;
+}
+
+}  // namespace
+
+bool ContrastPalette::Parse(std::string_view text, const std::string& source, const PixelArt::Palette& shared,
+                            std::string& error) {
+    recolour_.clear();
+    outlines_.clear();
+    PixelArt::Palette contrast;
+    size_t lineNo = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNo;
+        auto w = Words(line);
+        const std::string where = source + ":" + std::to_string(lineNo) + ": ";
+        if (w.empty() || w[0].front() == '#') {
+            if (end == text.size()) break;
+            continue;
+        }
+        if (w[0] == "color") {
+            std::string ignored;
+            if (w.size() != 3 || !PixelArt::ParsePalette(line, source, contrast, ignored) || !shared.count(w[1][0])) {
+                error = where + "expected 'color KEY RRGGBB' with a key of the shared palette";
+                return false;
+            }
+        } else if (w[0] == "outline") {
+            PixelArt::Palette one;
+            std::string ignored;
+            if (w.size() != 3 || !PixelArt::ParsePalette("color x " + std::string(w[2]), source, one, ignored)) {
+                error = where + "expected 'outline NAME RRGGBB' (a NAME ending in '*' is a prefix)";
+                return false;
+            }
+            Outline o;
+            o.name = std::string(w[1]);
+            if (o.name.back() == '*') {
+                o.prefix = true;
+                o.name.pop_back();
+            }
+            o.colour = one['x'];
+            outlines_.push_back(std::move(o));
+        } else {
+            error = where + "unknown line '" + std::string(w[0]) + "' (expected color or outline)";
+            return false;
+        }
+        if (end == text.size()) break;
+    }
+    for (const auto& [key, colour] : contrast) {
+        auto it = shared.find(key);
+        if (it != shared.end() && Shows(it->second)) recolour_[it->second] = colour;
+    }
+    return true;
+}
+
+const ContrastPalette::Outline* ContrastPalette::OutlineOf(const std::string& name) const {
+    for (const Outline& o : outlines_)
+        if (o.prefix ? name.starts_with(o.name) : name == o.name) return &o;
+    return nullptr;
+}
+
+PixelArt ContrastPalette::Apply(const PixelArt& art) const {
+    PixelArt out = art;
+    for (uint32_t& px : out.pixels) {
+        // The colour changes, the alpha stays.
+        auto it = recolour_.find(px | 0xffu);
+        if (Shows(px) && it != recolour_.end()) px = (it->second & ~0xffu) | (px & 0xffu);
+    }
+    const Outline* outline = OutlineOf(art.name);
+    if (!outline) return out;
+    auto seeThrough = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= art.width || y >= art.height || !Shows(art.At(x, y));
+    };
+    for (int y = 0; y < art.height; ++y)
+        for (int x = 0; x < art.width; ++x) {
+            const uint32_t px = art.At(x, y);
+            if (!Shows(px)) continue;
+            if (seeThrough(x - 1, y) || seeThrough(x + 1, y) || seeThrough(x, y - 1) || seeThrough(x, y + 1))
+                out.pixels[static_cast<size_t>(y * art.width + x)] = (outline->colour & ~0xffu) | (px & 0xffu);
+        }
+    return out;
+}
+
+}  // namespace zarvik

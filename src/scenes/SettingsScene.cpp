@@ -1,0 +1,62 @@
+#include "platform/Button.h"
+#include "platform/GameObject.h"
+#include "platform/TextLabel.h"
+#include "platform/World.h"
+#include "scenes/SceneParts.h"
+#include "ui/SettingsPanel.h"
+
+namespace zarvik {
+
+namespace {
+
+// The panel lies where the menu does, over the board and under the stats bar.
+constexpr UiRect kBackdrop{16, 196, 508, 688};
+constexpr UiRect kTitle{60, 214, 420, 50};
+constexpr float kRowX = 60, kRowW = 420, kRowH = 62, kFirstRowY = 272, kRowStep = 72;
+constexpr int kTitleOrder = 1;  // over the backdrop
+
+UiRect RowRect(size_t i) {
+    return {kRowX, kFirstRowY + kRowStep * static_cast<float>(i), kRowW, kRowH};
+}
+
+Button& AddButton(World& w, GameObject& parent, const std::string& name, UiRect rect) {
+    GameObject& o = w.CreateObject(name, {}, parent.handle());
+    return o.AddComponent<Button>("", rect);
+}
+
+}  // namespace
+
+void BuildSettingsPart(World& w, SceneRefs& r) {
+    static const char* const kRowNames[SettingsPanel::kRows] = {
+        "SpeedButton", "ShakeButton",         "LargeTextButton",   "HighContrastButton",
+        "HandButton",  "ThreatPreviewButton", "MisTapGuardButton",
+    };
+    GameObject& o = w.CreateObject("SettingsPanel");
+    GameObject& view = w.CreateObject("SettingsView", {}, o.handle());
+    // Made after every other button of the scene, so the backdrop is on top of them all.
+    Button& backdrop = AddButton(w, view, "SettingsBackdrop", kBackdrop);
+    backdrop.sprite = "menu_panel";
+    GameObject& title = w.CreateObject("SettingsTitle", {}, view.handle());
+    TextLabel& label = title.AddComponent<TextLabel>("SETTINGS", kTitle, 34);
+    label.sortingOrder = kTitleOrder;
+
+    o.SetActive(false);  // its fields are set before it wakes
+    SettingsPanel& panel = o.AddComponent<SettingsPanel>();
+    panel.view = &view;
+    panel.backdrop = &backdrop;
+    for (size_t i = 0; i < SettingsPanel::kRows; ++i) panel.rows[i] = &AddButton(w, view, kRowNames[i], RowRect(i));
+    Button& close = AddButton(w, view, "CloseSettingsButton", RowRect(SettingsPanel::kRows));
+    close.label = "CLOSE";
+    panel.closeButton = &close;
+    panel.onHandChanged = [&w](bool leftHanded) { LayOutHand(w, leftHanded); };
+    o.SetActive(true);
+
+    if (Button* open = r.settingsBtn.get()) {
+        ComponentRef<SettingsPanel> ref(&panel);
+        open->AddListener([ref] {
+            if (SettingsPanel* p = ref.get()) p->Open();
+        });
+    }
+}
+
+}  // namespace zarvik

@@ -1,0 +1,68 @@
+#include "ui/GameSettings.h"
+
+namespace zarvik {
+
+namespace {
+
+bool ValidSpeed(int32_t s) {
+    return s == 1 || s == 2 || s == 4;
+}
+
+}  // namespace
+
+int32_t GameSettings::animationSpeed() const {
+    const int32_t s = prefs_.GetInt(kAnimationSpeedKey, 1);
+    return ValidSpeed(s) ? s : 1;
+}
+
+void GameSettings::SetAnimationSpeed(int32_t speed) {
+    prefs_.SetInt(kAnimationSpeedKey, ValidSpeed(speed) ? speed : 1);
+}
+
+int32_t GameSettings::NextAnimationSpeed() {
+    const int32_t next = animationSpeed() == 4 ? 1 : animationSpeed() * 2;
+    SetAnimationSpeed(next);
+    return next;
+}
+
+const char* GameSettings::KeyOf(Switch s) {
+    switch (s) {
+        case Switch::ScreenShake:
+            return kScreenShakeKey;
+        case Switch::LargeText:
+            return kLargeTextKey;
+        case Switch::HighContrast:
+            return kHighContrastKey;
+        case Switch::LeftHanded:
+            return kLeftHandedKey;
+        case Switch::ThreatPreview:
+            return kThreatPreviewKey;
+        case Switch::MisTapGuard:
+            return kMisTapGuardKey;
+    }
+    return kScreenShakeKey;
+}
+
+bool GameSettings::DefaultOf(Switch s) {
+    // The shake and both helpers are on for a new player; the looks he asks for are off.
+    return s == Switch::ScreenShake || s == Switch::ThreatPreview || s == Switch::MisTapGuard;
+}
+
+bool GameSettings::On(Switch s) const {
+    const bool fallback = DefaultOf(s);
+    const int32_t v = prefs_.GetInt(KeyOf(s), fallback ? 1 : 0);
+    if (v != 0 && v != 1) return fallback;
+    return v == 1;
+}
+
+void GameSettings::Set(Switch s, bool on) {
+    prefs_.SetInt(KeyOf(s), on ? 1 : 0);
+}
+
+bool GameSettings::Toggle(Switch s) {
+    const bool on = !On(s);
+    Set(s, on);
+    return on;
+}
+
+}  // namespace zarvik

@@ -1,0 +1,114 @@
+#include "ui/SettingsPanel.h"
+
+#include "platform/GameObject.h"
+#include "platform/Services.h"
+#include "platform/World.h"
+
+namespace zarvik {
+
+namespace {
+
+std::string OnOff(bool on) {
+    return on ? "ON" : "OFF";
+}
+
+// The on/off setting a row switches (the speed row has none).
+GameSettings::Switch SwitchOf(SettingsPanel::Row row) {
+    using S = GameSettings::Switch;
+    switch (row) {
+        case SettingsPanel::Row::Shake:
+            return S::ScreenShake;
+        case SettingsPanel::Row::LargeText:
+            return S::LargeText;
+        case SettingsPanel::Row::HighContrast:
+            return S::HighContrast;
+        case SettingsPanel::Row::Hand:
+            return S::LeftHanded;
+        case SettingsPanel::Row::ThreatPreview:
+            return S::ThreatPreview;
+        case SettingsPanel::Row::MisTapGuard:
+            return S::MisTapGuard;
+        case SettingsPanel::Row::Speed:
+            break;
+    }
+    return S::ScreenShake;
+}
+
+}  // namespace
+
+std::string SettingsPanel::LabelOf(Row row, const GameSettings& s) {
+    switch (row) {
+        case Row::Speed:
+            return "SPEED " + std::to_string(s.animationSpeed()) + "x";
+        case Row::Shake:
+            return "SHAKE " + OnOff(s.On(GameSettings::Switch::ScreenShake));
+        case Row::LargeText:
+            return "LARGE TEXT " + OnOff(s.On(GameSettings::Switch::LargeText));
+        case Row::HighContrast:
+            return "HIGH CONTRAST " + OnOff(s.On(GameSettings::Switch::HighContrast));
+        case Row::Hand:
+            return std::string("HAND ") + (s.On(GameSettings::Switch::LeftHanded) ? "LEFT" : "RIGHT");
+        case Row::ThreatPreview:
+            return "THREAT PREVIEW " + OnOff(s.On(GameSettings::Switch::ThreatPreview));
+        case Row::MisTapGuard:
+            return "CONFIRM RISKY MOVES " + OnOff(s.On(GameSettings::Switch::MisTapGuard));
+    }
+    return "";
+}
+
+GameSettings SettingsPanel::settings() const {
+    return GameSettings(world().services().prefs);
+}
+
+void SettingsPanel::Awake() {
+    if (!RegisterSingleton(this)) return;
+    ComponentRef<SettingsPanel> self(this);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (Button* b = rows[i].get())
+            b->AddListener([self, i] {
+                if (SettingsPanel* p = self.get()) p->Tap(static_cast<Row>(i));
+            });
+    if (Button* b = closeButton.get())
+        b->AddListener([self] {
+            if (SettingsPanel* p = self.get()) p->Close();
+        });
+    Close();
+}
+
+void SettingsPanel::Update() {
+    // The backdrop only swallows taps: it never shows as pressed.
+    if (Button* b = backdrop.get()) b->pressed = false;
+}
+
+void SettingsPanel::Open() {
+    Relabel();
+    if (GameObject* v = view.get()) v->SetActive(true);
+}
+
+void SettingsPanel::Close() {
+    if (GameObject* v = view.get()) v->SetActive(false);
+}
+
+bool SettingsPanel::isOpen() const {
+    const GameObject* v = view.get();
+    return v && v->activeInHierarchy();
+}
+
+void SettingsPanel::Tap(Row row) {
+    GameSettings s = settings();
+    if (row == Row::Speed) {
+        s.NextAnimationSpeed();
+    } else {
+        const bool on = s.Toggle(SwitchOf(row));
+        if (row == Row::Hand && onHandChanged) onHandChanged(on);
+    }
+    Relabel();
+}
+
+void SettingsPanel::Relabel() {
+    const GameSettings s = settings();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (Button* b = rows[i].get()) b->label = LabelOf(static_cast<Row>(i), s);
+}
+
+}  // namespace zarvik

@@ -1,0 +1,46 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+
+#include "core/Singleton.h"
+#include "platform/Button.h"
+#include "platform/Component.h"
+#include "platform/ComponentRef.h"
+#include "ui/GameSettings.h"
+
+namespace zarvik {
+
+// The settings panel the menu's SETTINGS button opens: a backdrop over the menu and one button
+// per setting whose label tells its value ("SPEED 2x", "SHAKE OFF", ...), and CLOSE. A tap on a
+// setting's button changes it and stores it at once; what it changes shows without a restart.
+// While the panel is open its backdrop, on top of every button made before it, takes the taps
+// that miss its own buttons, so nothing underneath is pressed through it.
+class SettingsPanel : public Component, public Singleton<SettingsPanel> {
+public:
+    enum class Row { Speed, Shake, LargeText, HighContrast, Hand, ThreatPreview, MisTapGuard };
+    static constexpr size_t kRows = 7;
+
+    ObjectRef view;                                  // "SettingsView": everything shown while open
+    ComponentRef<Button> backdrop;                   // swallows the taps that miss a button
+    std::array<ComponentRef<Button>, kRows> rows{};  // one button per Row, in Row order
+    ComponentRef<Button> closeButton;
+    std::function<void(bool leftHanded)> onHandChanged;  // the scene lays the hand out again
+
+    void Awake() override;
+    void Update() override;
+
+    void Open();
+    void Close();
+    bool isOpen() const;
+    // What a tap on the row's button does: the next value, stored, and the label redrawn.
+    void Tap(Row row);
+
+    static std::string LabelOf(Row row, const GameSettings& settings);
+
+private:
+    GameSettings settings() const;
+    void Relabel();
+};
+
+}  // namespace zarvik
