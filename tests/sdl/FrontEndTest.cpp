@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/Button.h"
 #include "platform/PrefStore.h"
@@ -49,20 +51,22 @@ TEST_F(FrontEndTest, RunsFramesFeedsTheHookAndLeavesNoAudioBehind) {
     EXPECT_EQ(services.audio, nullptr);
 }
 
-TEST_F(FrontEndTest, EscapePressesAShownInteractivePauseButtonOnly) {
+TEST_F(FrontEndTest, EscapeTapsAShownInteractivePauseButtonOnly) {
     GameObject& o = world.CreateObject("PauseButton");
     Button& pause = o.AddComponent<Button>("II", UiRect{480, 10, 50, 50});
     int clicks = 0;
     pause.AddListener([&] { ++clicks; });
+    std::vector<std::pair<uint64_t, Touch>> seen;  // what the game (and a recorder) got
     SdlOptions opt;
-    opt.maxFrames = 8;
-    opt.onFrame = [&](World&, uint64_t frame) {
-        if (frame == 0) PushKey(SDLK_ESCAPE);  // seen on the next frame
-        if (frame == 2) {
+    opt.maxFrames = 12;
+    opt.onFrame = [&](World& w, uint64_t frame) {
+        if (w.input.touchCount > 0) seen.push_back({frame, w.input.touches[0]});
+        if (frame == 0) PushKey(SDLK_ESCAPE);  // seen on the next frame: pressed then, released after
+        if (frame == 4) {
             pause.interactable = false;
             PushKey(SDLK_ESCAPE);
         }
-        if (frame == 4) {
+        if (frame == 7) {
             pause.interactable = true;
             o.SetActive(false);
             PushKey(SDLK_ESCAPE);
@@ -70,6 +74,12 @@ TEST_F(FrontEndTest, EscapePressesAShownInteractivePauseButtonOnly) {
     };
     ASSERT_EQ(front.Run(world, opt), 0) << front.lastError();
     EXPECT_EQ(clicks, 1);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].first, 1u);
+    EXPECT_EQ(seen[0].second.phase, TouchPhase::Began);
+    EXPECT_EQ(seen[0].second.position, (Vec2{505, 35}));
+    EXPECT_EQ(seen[1].first, 2u);
+    EXPECT_EQ(seen[1].second.phase, TouchPhase::Ended);
 }
 
 TEST_F(FrontEndTest, ClosingTheWindowEndsTheRun) {

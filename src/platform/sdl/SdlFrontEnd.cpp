@@ -73,11 +73,13 @@ private:
     bool ttf_ = false;
 };
 
-void PressPause(World& world) {
+// Esc presses the stats bar's pause button as a tap on it: through the touch input, so the
+// mis-tap guard, the recorder and a replay see it as they see every other press.
+void PressPause(World& world, SdlInput& input) {
     GameObject* o = world.FindByName("PauseButton");
     if (!o || !o->activeInHierarchy()) return;
     Button* b = o->GetComponent<Button>();
-    if (b && b->enabled && b->interactable) b->Click();
+    if (b && b->enabled && b->interactable) input.Tap({b->rect.x + b->rect.w / 2, b->rect.y + b->rect.h / 2});
 }
 
 // One shown frame plays `steps` game frames of the usual length (the "AnimationSpeed" setting), so
@@ -139,11 +141,11 @@ int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
             input.fullscreenPressed = false;
             window.ToggleFullscreen();
         }
-        input.Fill(world.input);
         if (input.pausePressed) {
             input.pausePressed = false;
-            PressPause(world);
+            PressPause(world, input);
         }
+        input.Fill(world.input);
         if (options.onFrame) options.onFrame(world, frame);
         StepShownFrame(world, GameSettings(world.services().prefs).animationSpeed());
         if (AudioManager* am = AudioManager::instance()) audio.SetSwitches(am->musicOn, am->fxOn);

@@ -55,6 +55,12 @@ void SdlInput::Handle(const SDL_Event& e) {
     }
 }
 
+void SdlInput::Tap(Vec2 p) {
+    if (source_ != Source::None || down_) return;
+    Push(Kind::Down, p);
+    Push(Kind::Up, p);
+}
+
 void SdlInput::Fill(Input& input) {
     input.Clear();
     if (!down_) {

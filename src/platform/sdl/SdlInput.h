@@ -20,6 +20,9 @@ public:
     void Handle(const SDL_Event& e);
     // The touch of this frame.
     void Fill(Input& input);
+    // A tap at `p` (press, then release on the next frame), as a finger would give it; nothing
+    // while a real touch is down, so it never cuts one short.
+    void Tap(Vec2 p);
 
     bool quit = false;
     bool pausePressed = false;       // Esc, until the front end takes it
