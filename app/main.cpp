@@ -1,5 +1,6 @@
 // zarvik: play (default), --headless, --bot, --replay, --inspect-save, --screenshot; --help lists every option.
 #include <chrono>
+#include <ctime>
 #include <iostream>
 #include <memory>
 
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
 
     uint64_t seed = o.seed.value_or(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     // The daily start: everyone who plays today draws the same levels.
-    if (o.daily) seed = DailySeedToday();
+    if (o.daily) seed = DailySeedOf(std::time(nullptr));
     std::optional<ReplayStart> recordStart;
     // The bot's data directory is scratch: its files need not survive a power cut.
     const bool sync = !o.bot;

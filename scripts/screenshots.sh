@@ -23,6 +23,24 @@ shot --screenshot docs/contrast.png --script "$work/contrast.txt"
 fresh
 "$zarvik" --seed $seed --data-dir "$work/data" --scene LastScene --screenshot docs/ending.png --frames 200 > /dev/null
 
+# The history panel over the menu, on a few past runs (three of them daily: their seeds are their days' seeds).
+fresh
+printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
+  282848216645 2026-12-01 2 35 'closed in' 11 \
+  874418259388 2026-12-02 3 60 'killed by a knife enemy' 11 \
+  928465761770 2026-12-04 1 10 'out of stamina' 11 \
+  14923685392124320195 2026-12-05 4 95 'killed by a rifle enemy' 10 \
+  584781940640 2026-12-07 3 70 'killed by a bomb' 0 \
+  515710375935 2026-12-09 5 140 'killed by a shotgun enemy' 12 \
+  275634625908 2026-12-12 2 25 'closed in' 10 \
+  2344941969977362037 2026-12-14 6 180 'killed by a gun enemy' 0 \
+  176668030011 2026-12-16 4 110 'out of stamina' 1 \
+  517992915839 2026-12-18 7 230 'killed by a rifle enemy' 3 \
+  12676541181996909684 2026-12-20 5 150 'killed by a knife enemy' 6 \
+  115004584808 2026-12-21 10 320 'escaped' 9 > "$work/data/history.txt"
+printf 'tap-button history\nwait 10\n' > "$work/history.txt"
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/history.png --script "$work/history.txt" > /dev/null
+
 # A hand with cards and a game-over panel: scripts grown from the dump of each run.
 python3 - "$zarvik" "$work" $seed <<'PY'
 import json, os, subprocess, sys

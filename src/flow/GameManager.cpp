@@ -4,11 +4,12 @@
 #include "core/Globals.h"
 #include "core/Tags.h"
 #include "flow/LevelVariables.h"
+#include "flow/ScoreManager.h"
 #include "player/PlayerController.h"
 #include "save/SaveManager.h"
 #include "ui/AudioManager.h"
 #include "ui/LeaderBoardManager.h"
-#include "flow/ScoreManager.h"
+#include "ui/RunHistory.h"
 #include "ui/StatsBarController.h"
 
 namespace zarvik {
@@ -207,6 +208,8 @@ void GameManager::GoNextLevel() {
         if (BoardManager* bm = BoardManager::instance()) bm->InstantiateNewLevel();
         return;
     }
+    // The run is won: its line goes into the history before the ending replaces the scene.
+    if (RunHistory* h = RunHistory::instance()) h->RecordEscape();
     world().LoadScene("LastScene");
     LeaderBoardManager::UpdateMedal("zarvik.infinite");
 }

@@ -1,9 +1,13 @@
 #include "flow/GameOverManager.h"
+#include "platform/Button.h"
 #include "platform/GameObject.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "platform/World.h"
 #include "scenes/MisTapGuard.h"
 #include "scenes/SceneParts.h"
+#include "ui/DailyStart.h"
+#include "ui/HistoryPanel.h"
 #include "ui/RunHistory.h"
 #include "ui/ThreatPreview.h"
 
@@ -14,18 +18,89 @@ namespace {
 constexpr int kCauseOrder = 62;   // over the game-over panel's pictures
 constexpr int kBannerOrder = 95;  // over everything but nothing hides it
 constexpr Color kCauseColour{1.0f, 0.92f, 0.75f, 1};
+constexpr Color kDailyColour{1.0f, 0.83f, 0.28f, 1};  // the daily mark, wherever it shows
+constexpr Color kDimColour{0.73f, 0.74f, 0.78f, 1};
+constexpr Color kWarnColour{0.95f, 0.45f, 0.4f, 1};
 
-// Told on the game-over panel, over the foot of its picture.
-ComponentRef<TextLabel> CauseLabel(World& w, SceneRefs& r) {
+// The history panel over the menu: the panel's picture, and what it shows in front of it.
+constexpr int kHistoryOrder = 70;
+constexpr UiRect kHistoryFrame{16, 160, 508, 704};
+constexpr UiRect kHistoryPlot{44, 256, 452, 140};
+constexpr float kHistoryRowsTop = 456;
+constexpr float kHistoryRowStep = 50;
+
+// Told on the game-over panel, over the foot of its picture; the daily mark under the score.
+ComponentRef<TextLabel> GameOverLabel(World& w, SceneRefs& r, const char* name, UiRect rect, Color colour) {
     GameObject* panel = r.gameOverManager.get();
     GameOverManager* g = panel ? panel->GetComponent<GameOverManager>() : nullptr;
     GameObject* canvas = g ? g->gameoverCanvas.get() : nullptr;
     if (!canvas) return {};
-    GameObject& o = w.CreateObject("GameOverCause", {}, canvas->handle());
-    TextLabel& label = o.AddComponent<TextLabel>("", UiRect{40, 432, 460, 30}, 20);
-    label.color = kCauseColour;
+    GameObject& o = w.CreateObject(name, {}, canvas->handle());
+    TextLabel& label = o.AddComponent<TextLabel>("", rect, 20);
+    label.color = colour;
     label.sortingOrder = kCauseOrder;
     return &label;
+}
+
+TextLabel& PanelLabel(World& w, GameObject& parent, const std::string& name, UiRect rect, float size, Color colour,
+                      TextLabel::Align align = TextLabel::Align::Centre) {
+    GameObject& o = w.CreateObject(name, {}, parent.handle());
+    TextLabel& label = o.AddComponent<TextLabel>("", rect, size);
+    label.color = colour;
+    label.align = align;
+    label.sortingOrder = kHistoryOrder + 2;
+    return label;
+}
+
+SpriteRenderer& PanelPicture(World& w, GameObject& parent, const std::string& name, const char* sprite, UiRect rect,
+                             int order) {
+    GameObject& o = w.CreateObject(name, {}, parent.handle());
+    SpriteRenderer& s = o.AddComponent<SpriteRenderer>(sprite, "UI", order);
+    s.screenSpace = true;
+    s.rect = rect;
+    return s;
+}
+
+void BuildHistoryPanel(World& w, SceneRefs& r) {
+    GameObject& root = w.CreateObject("HistoryPanel");
+    GameObject& view = w.CreateObject("HistoryView", {}, root.handle());
+    // Made after the menu, so it is the top button wherever the finger lands: no tap reaches
+    // the menu's buttons while the panel is open.
+    Button& backdrop =
+        w.CreateObject("HistoryBackdrop", {}, view.handle()).AddComponent<Button>("", UiRect{0, 0, 540, 960});
+    backdrop.sprite = "history_shade";
+    PanelPicture(w, view, "HistoryFrame", "history_panel", kHistoryFrame, kHistoryOrder);
+    PanelPicture(w, view, "HistoryPlot", "history_plot",
+                 {kHistoryPlot.x - 4, kHistoryPlot.y - 4, kHistoryPlot.w + 8, kHistoryPlot.h + 8}, kHistoryOrder + 1);
+
+    root.SetActive(false);  // fields first, then it wakes
+    HistoryPanel& p = root.AddComponent<HistoryPanel>();
+    p.view = &view;
+    p.openButton = r.historyBtn;
+    PanelLabel(w, view, "HistoryTitle", {24, 170, 492, 44}, 32, {1, 1, 1, 1}).text = "PAST RUNS";
+    p.summaryLabel = &PanelLabel(w, view, "HistorySummary", {24, 216, 492, 30}, 22, kCauseColour);
+    p.captionLabel = &PanelLabel(w, view, "HistoryCaption", {24, 404, 492, 22}, 16, kDimColour);
+    p.noteLabel = &PanelLabel(w, view, "HistoryNote", {24, 426, 492, 22}, 16, kWarnColour);
+    p.emptyLabel = &PanelLabel(w, view, "HistoryEmpty", {24, 560, 492, 60}, 30, kCauseColour);
+    p.plot = kHistoryPlot;
+    for (size_t i = 0; i < HistoryPanel::kPlotRuns; ++i)
+        p.bars.push_back(
+            &PanelPicture(w, view, "HistoryBar" + std::to_string(i), HistoryPanel::kBarSprite, {}, kHistoryOrder + 2));
+    for (size_t i = 0; i < HistoryPanel::kRows; ++i) {
+        const float y = kHistoryRowsTop + kHistoryRowStep * static_cast<float>(i);
+        HistoryPanel::Row row;
+        row.line = &PanelLabel(w, view, "HistoryRow" + std::to_string(i), {40, y, 460, 24}, 20, {1, 1, 1, 1},
+                               TextLabel::Align::Left);
+        row.mark = &PanelLabel(w, view, "HistoryRowDaily" + std::to_string(i), {40, y, 460, 24}, 20, kDailyColour,
+                               TextLabel::Align::Right);
+        row.cause = &PanelLabel(w, view, "HistoryRowCause" + std::to_string(i), {40, y + 23, 460, 22}, 18, kDimColour,
+                                TextLabel::Align::Left);
+        p.rows.push_back(row);
+    }
+    // Below the panel's picture, over the backdrop (buttons draw under the interface pictures).
+    p.closeButton = &w.CreateObject("CloseHistoryButton", {}, view.handle())
+                         .AddComponent<Button>("CLOSE", UiRect{170, 874, 200, 70});
+    root.SetActive(true);
 }
 
 }  // namespace
@@ -37,8 +112,16 @@ void BuildBeyondPart(World& w, SceneRefs& r) {
     history.SetActive(false);  // its fields are set before it wakes and reads the file
     RunHistory& h = history.AddComponent<RunHistory>();
     if (GameObject* panel = r.gameOverManager.get()) h.gameOver = panel->GetComponent<GameOverManager>();
-    h.causeLabel = CauseLabel(w, r);
+    h.causeLabel = GameOverLabel(w, r, "GameOverCause", {40, 432, 460, 30}, kCauseColour);
+    h.dailyLabel = GameOverLabel(w, r, "GameOverDaily", {40, 700, 460, 30}, kDailyColour);
     history.SetActive(true);
+
+    GameObject& daily = w.CreateObject("DailyStart");
+    daily.SetActive(false);
+    daily.AddComponent<DailyStart>().button = r.dailyBtn;
+    daily.SetActive(true);
+
+    BuildHistoryPanel(w, r);
 
     GameObject& guardObject = w.CreateObject("MisTapGuard");
     GameObject& banner = w.CreateObject("MisTapBanner", {}, guardObject.handle());

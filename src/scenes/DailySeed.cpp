@@ -1,5 +1,6 @@
 #include "scenes/DailySeed.h"
 
+#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <stdexcept>
@@ -21,11 +22,28 @@ uint64_t DailySeed(int year, int month, int day) {
     return z ^ (z >> 31);
 }
 
-uint64_t DailySeedToday() {
-    std::time_t now = std::time(nullptr);
+uint64_t DailySeedOf(std::time_t t) {
     std::tm local{};
-    localtime_r(&now, &local);
+    localtime_r(&t, &local);
     return DailySeed(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+uint64_t DailySeedToday() {
+    return DailySeedOf(std::time(nullptr));
+}
+
+bool IsDailySeed(uint64_t seed, const std::string& date) {
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-') return false;
+    int y = 0, m = 0, d = 0;
+    const char* s = date.data();
+    if (std::from_chars(s, s + 4, y).ptr != s + 4 || std::from_chars(s + 5, s + 7, m).ptr != s + 7 ||
+        std::from_chars(s + 8, s + 10, d).ptr != s + 10)
+        return false;
+    try {
+        return DailySeed(y, m, d) == seed;
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
 }
 
 }  // namespace zarvik

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <ctime>
+#include <string>
 
 namespace zarvik {
 
@@ -13,7 +15,15 @@ namespace zarvik {
 // (month 13, 30 February, a year outside 1..9999) throws std::invalid_argument.
 uint64_t DailySeed(int year, int month, int day);
 
+// The seed of the local date at `t`: the one code both the "--daily" launch and the menu's
+// DAILY button take the day's seed from.
+uint64_t DailySeedOf(std::time_t t);
+
 // The seed of today's local date.
 uint64_t DailySeedToday();
+
+// Whether `seed` is the day's seed of `date` (YYYY-MM-DD, as the run history writes it): a
+// daily run. A date that does not read is no day, and no seed is its seed.
+bool IsDailySeed(uint64_t seed, const std::string& date);
 
 }  // namespace zarvik

@@ -13,9 +13,10 @@
 #include "player/PlayerController.h"
 #include "save/ObjectKind.h"
 #include "save/SavedGameboard.h"
-#include "ui/TutorialManager.h"
 #include "scenes/GameQueries.h"
 #include "scenes/MainScene.h"
+#include "ui/HistoryPanel.h"
+#include "ui/TutorialManager.h"
 
 namespace zarvik {
 
@@ -111,6 +112,23 @@ ordered_json GameDump::Make(const World& w) {
     auto* tut = FromRef<TutorialManager>(MainSceneRefs().tutorialOverlay);
     bool inTutorial = gm && gm->GAMESTART && tut && tut->gameObject().activeInHierarchy();
     j["tutorialStep"] = inTutorial ? ordered_json(tut->tutIndex()) : ordered_json(nullptr);
+    // Only while it is open: what the history panel shows, its plot as bar heights (pixels), oldest first.
+    if (const HistoryPanel* hp = HistoryPanel::instance(); hp && hp->isOpen()) {
+        ordered_json panel;
+        panel["summary"] = hp->summaryLabel ? hp->summaryLabel->text : "";
+        panel["empty"] = hp->emptyLabel ? hp->emptyLabel->text : "";
+        ordered_json bars = ordered_json::array();
+        for (auto& b : hp->bars)
+            if (b && b->gameObject().activeInHierarchy()) bars.push_back(b->rect.h);
+        panel["bars"] = bars;
+        ordered_json rows = ordered_json::array();
+        for (auto& r : hp->rows)
+            if (r.line && !r.line->text.empty())
+                rows.push_back(r.line->text + " | " + (r.cause ? r.cause->text : "") +
+                               (r.mark && !r.mark->text.empty() ? " | " + r.mark->text : ""));
+        panel["rows"] = rows;
+        j["historyPanel"] = panel;
+    }
 
     // The records and medal counters as the preference store holds them.
     const PrefStore& prefs = w.services().prefs;

@@ -30,9 +30,17 @@ std::optional<Vec2> GameQueries::SlotPoint(int slot) {
 
 Button* GameQueries::FindButton(const World& w, const std::string& name) {
     static const std::map<std::string, std::string> objects = {
-        {"start", "StartButtonL"},  {"pause", "PauseButton"},         {"tips", "TipsButton"},
-        {"close-tips", "CloseTipsButton"}, {"retry", "RetryButton"}, {"main-menu", "MainMenuButton"},
-        {"restart", "RestartButton"}, {"close-intro", "CloseIntroButton"},
+        {"start", "StartButtonL"},
+        {"pause", "PauseButton"},
+        {"tips", "TipsButton"},
+        {"close-tips", "CloseTipsButton"},
+        {"retry", "RetryButton"},
+        {"main-menu", "MainMenuButton"},
+        {"restart", "RestartButton"},
+        {"close-intro", "CloseIntroButton"},
+        {"daily", "DailyButton"},
+        {"history", "HistoryButton"},
+        {"close-history", "CloseHistoryButton"},
     };
     auto it = objects.find(name);
     if (it == objects.end()) return nullptr;

@@ -11,6 +11,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Services.h"
 #include "player/PlayerController.h"
+#include "scenes/DailySeed.h"
 
 namespace zarvik {
 
@@ -150,6 +151,14 @@ std::string RunHistory::DateOf(std::time_t t) {
     return buf;
 }
 
+bool RunHistory::IsDaily(const Entry& e) {
+    return IsDailySeed(e.seed, e.date);
+}
+
+std::time_t RunHistory::Now() const {
+    return clock ? clock() : std::time(nullptr);
+}
+
 fs::path RunHistory::file() const {
     const fs::path& dir = world().services().dataDir;
     return dir.empty() ? fs::path() : dir / kFileName;
@@ -182,23 +191,35 @@ void RunHistory::Update() {
     }
     if (!recorded_) {
         recorded_ = true;
-        Record();
+        Record(Cause(g->ending(), g->subtitle() == "stamina", PlayerController::lastHitBy));
     }
 }
 
-void RunHistory::Record() {
-    const GameOverManager* g = gameOver.get();
+void RunHistory::RecordEscape() {
+    // The ending replaces the scene at the end of the frame: one line, however often it is asked.
+    if (escaped_) return;
+    escaped_ = true;
+    Record(kEscaped);
+}
+
+uint64_t RunHistory::gameSeed() const {
+    return dailySeed_.value_or(world().services().seedUsed);
+}
+
+void RunHistory::Record(const std::string& cause) {
     GameManager* gm = GameManager::instance();
     ScoreManager* sm = ScoreManager::instance();
     Entry e;
-    e.seed = world().services().seedUsed;
-    e.date = DateOf(clock ? clock() : std::time(nullptr));
+    e.seed = gameSeed();
+    e.date = dailySeed_ ? dailyDate_ : DateOf(Now());
+    dailySeed_.reset();  // whatever comes next is on the stream as it stands, until DAILY again
     e.level = gm ? gm->level : 0;
     e.score = sm ? sm->score : 0;
-    e.cause = Cause(g->ending(), g->subtitle() == "stamina", PlayerController::lastHitBy);
+    e.cause = cause;
     e.cardsUsed = PlayerController::cardsSpent - cardsAtStart_;
     causeText_ = CauseLine(e);
     if (TextLabel* label = causeLabel.get()) label->text = causeText_;
+    if (TextLabel* label = dailyLabel.get()) label->text = IsDaily(e) ? kDailyMark : "";
     entries_.push_back(e);
     if (entries_.size() > kCap) entries_.erase(entries_.begin());
     fs::path f = file();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Singleton.h"
@@ -19,7 +20,8 @@ class GameOverManager;
 
 // The record of finished games: when a game ends, one line goes to `history.txt` in the data
 // directory (nothing is written without one) and the game-over panel tells what ended the run
-// ("killed by a rifle enemy on level 4", "out of stamina on level 2", "closed in on level 3").
+// ("killed by a rifle enemy on level 4", "out of stamina on level 2", "closed in on level 3")
+// and marks a daily run. A game won on the last level is recorded as "escaped on level 10".
 //
 // The file is appended to, one tab-separated line a game:
 //   seed  date (YYYY-MM-DD)  level  score  cause  cards used
@@ -30,10 +32,12 @@ class RunHistory : public Component, public Singleton<RunHistory> {
 public:
     static constexpr size_t kCap = 1000;
     static constexpr const char* kFileName = "history.txt";
+    static constexpr const char* kEscaped = "escaped";  // the cause of a won game
+    static constexpr const char* kDailyMark = "DAILY RUN";
 
     struct Entry {
         uint64_t seed = 0;
-        std::string date;  // YYYY-MM-DD, the local date the game ended
+        std::string date;  // YYYY-MM-DD, the local date the game ended (a daily run: its day)
         int32_t level = 0;
         int32_t score = 0;
         std::string cause;  // "killed by a rifle enemy", "out of stamina", "closed in"
@@ -60,27 +64,45 @@ public:
     static std::string Cause(const std::string& ending, bool outOfStamina, const std::string& lastHitBy);
     static std::string CauseLine(const Entry& e);
     static std::string DateOf(std::time_t t);  // local date, YYYY-MM-DD
+    // A run on the day's seed of the date it was played.
+    static bool IsDaily(const Entry& e);
 
     // Set by the scene.
     ComponentRef<GameOverManager> gameOver;
     ComponentRef<TextLabel> causeLabel;  // on the game-over panel
-    std::function<std::time_t()> clock;  // when a game ends; none: the system clock
+    ComponentRef<TextLabel> dailyLabel;  // on the game-over panel: the daily mark, or nothing
+    std::function<std::time_t()> clock;  // the date of a game and of the day's seed; none: the system clock
 
     void Awake() override;
     void Update() override;
 
+    std::time_t Now() const;
+    // The game now starting is the day's game of `date` on its seed (the daily start reseeded the
+    // game's random source with it): its line records that seed in place of the launch seed, and
+    // that date even when the game ends after midnight, so it stays the day's run.
+    void BeginDaily(uint64_t seed, std::string date) {
+        dailySeed_ = seed;
+        dailyDate_ = std::move(date);
+    }
+    // The last level won: the game's line, "escaped".
+    void RecordEscape();
+
     const std::vector<Entry>& entries() const { return entries_; }  // oldest first
     const std::string& causeText() const { return causeText_; }   // of the last finished game
+    uint64_t gameSeed() const;                                    // of the game under way
     std::filesystem::path file() const;                             // empty without a data directory
 
 private:
-    void Record();
+    void Record(const std::string& cause);
 
     std::vector<Entry> entries_;
     std::string causeText_;
     bool running_ = false;   // a game is under way
     bool recorded_ = false;  // the ending on the panel has been written
+    bool escaped_ = false;   // the won game has its line
     int32_t cardsAtStart_ = 0;
+    std::optional<uint64_t> dailySeed_;  // of a game DAILY started, until its line is written
+    std::string dailyDate_;
 };
 
 }  // namespace zarvik

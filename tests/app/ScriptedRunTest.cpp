@@ -199,3 +199,22 @@ TEST_F(ScriptedRun, AGameContinuedFromItsSavePlaysOn) {
     EXPECT_EQ(Prisoner(on), next[0]);
     EXPECT_GT(on["cycle"], cont["cycle"]);
 }
+
+TEST_F(ScriptedRun, TheHistoryPanelAndTheDailyStartAnswerTheirScriptButtons) {
+    std::ofstream(dir / "data" / "history.txt") << "42\t2025-03-14\t4\t120\tkilled by a rifle enemy\t2\n"
+                                                << "43\t2025-03-15\t2\t30\tclosed in\t0\n";
+    json open = Play("tap-button history\nwait 5\n", 5);
+    ASSERT_TRUE(open.contains("historyPanel")) << open.dump(1);
+    EXPECT_EQ(open["historyPanel"]["summary"], "2 RUNS   BEST 120   MEAN 75");
+    EXPECT_EQ(open["historyPanel"]["rows"][0], "2025-03-15   SCORE 30 | closed in on level 2");
+    EXPECT_EQ(open["historyPanel"]["bars"].size(), 2u);
+    json closed = Play("tap-button history\nwait 5\ntap-button close-history\nwait 5\n", 5);
+    EXPECT_FALSE(closed.contains("historyPanel"));
+
+    json daily = Play("tap-button daily\nwait 60\nuntil-player-turn\n", 5);
+    EXPECT_EQ(daily["screen"], "board");
+    EXPECT_EQ(daily["level"], 1);
+    bool logged = false;
+    for (auto& line : daily["log"]) logged = logged || line.get<std::string>().rfind("Daily game, seed ", 0) == 0;
+    EXPECT_TRUE(logged) << daily["log"].dump(1);
+}

@@ -1,9 +1,8 @@
 // The run history: the file's lines, the cap, damaged files, and the record a finished game leaves.
 #include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 #include "BeyondGame.h"
+#include "HistoryFiles.h"
 #include "flow/GameOverManager.h"
 #include "flow/ScoreManager.h"
 
@@ -11,27 +10,6 @@ using namespace zarvik;
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path FreshDir(const std::string& name) {
-    static int n = 0;
-    fs::path d = fs::temp_directory_path() / ("zarvik_history_" + std::to_string(::getpid()) + "_" + name + "_" +
-                                              std::to_string(n++));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Spit(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
 
 RunHistory::Entry E(int level, const char* cause = "closed in") {
     return {42, "2025-03-14", level, level * 10, cause, 2};

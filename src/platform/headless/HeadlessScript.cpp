@@ -39,8 +39,9 @@ bool ParsePoints(const std::vector<std::string>& w, size_t from, std::vector<Vec
 }  // namespace
 
 const std::vector<std::string>& HeadlessScript::ButtonNames() {
-    static const std::vector<std::string> names = {"start", "pause",     "tips",    "close-tips",
-                                                   "retry", "main-menu", "restart", "close-intro"};
+    static const std::vector<std::string> names = {"start", "pause",     "tips",         "close-tips",
+                                                   "retry", "main-menu", "restart",      "close-intro",
+                                                   "daily", "history",   "close-history"};
     return names;
 }
 
@@ -85,8 +86,11 @@ ScriptParseResult HeadlessScript::Parse(std::string_view text) {
         } else if (op == "tap-button") {
             c.kind = ScriptCommand::Kind::TapButton;
             auto& names = ButtonNames();
-            if (w.size() != 2 || std::find(names.begin(), names.end(), w[1]) == names.end())
-                return fail("tap-button takes one of start, pause, tips, close-tips, retry, main-menu, restart, close-intro");
+            if (w.size() != 2 || std::find(names.begin(), names.end(), w[1]) == names.end()) {
+                std::string list;
+                for (auto& n : names) list += (list.empty() ? "" : ", ") + n;
+                return fail("tap-button takes one of " + list);
+            }
             c.text = w[1];
         } else if (op == "dump") {
             c.kind = ScriptCommand::Kind::Dump;

@@ -18,7 +18,8 @@ namespace zarvik {
 //   tap X Y                     finger down and up at a world point
 //   tap-slot I                  tap a hand slot (0..3) or the selected-card slot (5)
 //   tap-button NAME             tap a named button (start, pause, tips, close-tips, retry, main-menu,
-//                               restart, close-intro); it must be shown and interactive
+//                               restart, close-intro, daily, history, close-history); it must be
+//                               shown and interactive
 //   until-player-turn           step until the prisoner may aim (fails after 10,000 frames)
 //   dump FILE                   write the dump now
 struct ScriptCommand {

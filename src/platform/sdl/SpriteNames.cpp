@@ -26,8 +26,10 @@ const std::vector<std::string>& SpriteNames::All() {
             "stats_bar", "heart_on", "heart_off", "shield_on", "shield_off", "tips_panel", "tutorial_banner",
             // Screens.
             "gameover_panel", "gameover_prisoner", "gameover_died", "title_prisoner", "title_died", "subtitle_stamina",
-            "subtitle_govern", "button_start_l", "button_start_r", "button_continue_l", "button_continue_r",
-            "zeppelin", "intro", "ending_background", "ending_bomb", "menu_panel", "logo", "icon"};
+            "subtitle_govern", "button_start_l", "button_start_r", "button_continue_l", "button_continue_r", "zeppelin",
+            "intro", "ending_background", "ending_bomb", "menu_panel", "logo", "icon",
+            // The history panel.
+            "history_shade", "history_panel", "history_plot", "history_bar", "history_bar_daily"};
         for (const char* subject : {"knife", "baton", "gun", "shotgun", "rifle", "mine", "bomb", "cam", "heart",
                                     "potion", "shield", "syringe", "shovel", "shoes"})
             n.push_back(std::string("card_face_") + subject);

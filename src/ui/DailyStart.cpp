@@ -1,0 +1,51 @@
+#include "ui/DailyStart.h"
+
+#include <ctime>
+
+#include "core/Globals.h"
+#include "flow/GameManager.h"
+#include "platform/Services.h"
+#include "scenes/DailySeed.h"
+#include "ui/RunHistory.h"
+
+namespace zarvik {
+
+void DailyStart::Awake() {
+    RegisterSingleton(this);
+}
+
+void DailyStart::Start() {
+    ComponentRef<DailyStart> self(this);
+    if (Button* b = button.get())
+        b->AddListener([self] {
+            if (DailyStart* d = self.get()) d->Begin();
+        });
+}
+
+void DailyStart::Update() {
+    if (Button* b = button.get()) b->interactable = mayStart();
+}
+
+bool DailyStart::mayStart() const {
+    const GameManager* gm = GameManager::instance();
+    if (!gm || gm->GAMESTART || gm->gameSavedToLoad) return false;
+    // Just tapped (this or the start button): the game is on its way.
+    const Button* start = gm->startButtonL.get();
+    return !start || start->interactable;
+}
+
+bool DailyStart::Begin() {
+    if (!mayStart()) return false;
+    RunHistory* history = RunHistory::instance();
+    const std::time_t now = history ? history->Now() : std::time(nullptr);
+    lastSeed_ = DailySeedOf(now);
+    // The world's own stream, so the game's every draw from here follows from the day alone.
+    world().services().random.Seed(lastSeed_);
+    if (history) history->BeginDaily(lastSeed_, RunHistory::DateOf(now));
+    DebugLogLine("Daily game, seed " + std::to_string(lastSeed_));
+    // From here on as the start button: the tutorial first for a new player, else a new game.
+    GameManager::instance()->StartOrContinueGame();
+    return true;
+}
+
+}  // namespace zarvik
