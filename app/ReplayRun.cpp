@@ -106,6 +106,10 @@ int RunReplay(const AppOptions& o) {
             },
             start.saving);
         if (!session.error.empty()) return Fail(session.error);
+        if (start.clock) {
+            const auto at = static_cast<std::time_t>(*start.clock);
+            session.services->clock = [at] { return at; };
+        }
         World& world = *session.world;
         InputReplayer replayer(std::move(*parsed.replay));
         InvariantChecker checker(world);

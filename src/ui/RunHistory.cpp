@@ -156,7 +156,9 @@ bool RunHistory::IsDaily(const Entry& e) {
 }
 
 std::time_t RunHistory::Now() const {
-    return clock ? clock() : std::time(nullptr);
+    if (clock) return clock();
+    const Services& s = world().services();
+    return s.clock ? s.clock() : std::time(nullptr);
 }
 
 fs::path RunHistory::file() const {

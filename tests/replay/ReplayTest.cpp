@@ -87,6 +87,8 @@ TEST(ReplayText, TouchesReadBackExactlyAsRecorded) {
     start.seed = 18446744073709551615ull;
     start.prefs = {{"Intro", 1}, {"TutorialDone", 1}, {"BestScore", -7}};
     start.files = {{"SavedGameboard.zvk", {0x00, 0x01, 0xff, 0x7a}}, {"SavedGameboard.zvk.bak", {}}};
+    start.saving = false;
+    start.clock = -86400;  // a day before 1970 reads back as it was
     std::ostringstream text;
     {
         InputRecorder rec(text, start);
@@ -111,6 +113,8 @@ TEST(ReplayText, TouchesReadBackExactlyAsRecorded) {
     const ReplayRecord& r = *parsed.replay;
     EXPECT_EQ(r.start.seed, start.seed);
     EXPECT_EQ(r.start.prefs, start.prefs);
+    EXPECT_FALSE(r.start.saving);
+    EXPECT_EQ(r.start.clock, start.clock);
     ASSERT_EQ(r.start.files.size(), 2u);
     EXPECT_EQ(r.start.files[0].bytes, start.files[0].bytes);
     EXPECT_TRUE(r.start.files[1].bytes.empty());
@@ -170,6 +174,8 @@ TEST(ReplayText, ADamagedReplayNamesItsFirstBadLine) {
         {"zarvik-replay 1 seed 1\n5 began 1 1\nprefs Intro=1\n", "line 3: the prefs line must come before"},
         {"zarvik-replay 1 seed 1\nwait 5\n", "line 2: unknown line 'wait'"},
         {"zarvik-replay 1 seed 1\nnosave\nnosave\n", "line 3: a second nosave line"},
+        {"zarvik-replay 1 seed 1\nclock soon\n", "line 2: a clock line is"},
+        {"zarvik-replay 1 seed 1\nclock 5\nclock 6\n", "line 3: a second clock line"},
         {"zarvik-replay 1 seed 1\n5 began 1 1\nnosave\n", "line 3: the nosave line must come before"},
     };
     for (const Case& c : cases) {
@@ -226,6 +232,27 @@ TEST_F(ReplayRun, AGameThatCouldNotSaveReplaysWithoutSaving) {
     EXPECT_NE(ReadText(dir / "run.replay").find("\nnosave\n"), std::string::npos);
     EXPECT_EQ(recorded["prefs"], replayed["prefs"]);
     EXPECT_TRUE(recorded == replayed) << Differences(recorded, replayed);
+}
+
+TEST_F(ReplayRun, ADailyGamePlaysBackOnTheDayItWasRecorded) {
+    fs::path data = dir / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "prefs.txt") << "Intro=1\nTutorialDone=1\n";
+    std::string script = Write("play.txt", "tap-button daily\nwait 60\nuntil-player-turn\nwait 30\n");
+    auto [recorded, replayed] = RecordAndReplay("--seed 8 --script " + script, data);
+    EXPECT_TRUE(recorded == replayed) << Differences(recorded, replayed);
+
+    // The replay's clock line is the day it plays: moved a day on, the daily board is another.
+    std::string text = ReadText(dir / "run.replay");
+    size_t at = text.find("\nclock ");
+    ASSERT_NE(at, std::string::npos) << text.substr(0, 200);
+    size_t end = text.find('\n', at + 1);
+    const long long t = std::stoll(text.substr(at + 7, end - at - 7));
+    text.replace(at + 1, end - at - 1, "clock " + std::to_string(t + 86400));
+    std::string moved = Write("moved.replay", text);
+    RunResult other = Zarvik("--replay " + moved);
+    ASSERT_EQ(other.status, 0) << other.err;
+    EXPECT_NE(nlohmann::json::parse(other.out)["objects"], recorded["objects"]);
 }
 
 TEST_F(ReplayRun, AReplayNeverTouchesADataDirectoryThatIsInUse) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <ctime>
 
 #include "platform/AtomicFile.h"
 
@@ -23,6 +24,7 @@ ReplayStart ReplayStart::Capture(uint64_t seed, const std::map<std::string, int3
     s.seed = seed;
     s.prefs = prefs;
     s.saving = !dataDir.empty();
+    s.clock = static_cast<int64_t>(std::time(nullptr));
     if (!s.saving) return s;
     for (const std::string& name : fileNames) {
         std::error_code ec;
@@ -70,6 +72,7 @@ void InputRecorder::WriteStart(const ReplayStart& start) {
     for (auto& [key, value] : start.prefs) o << ' ' << key << '=' << value;
     o << '\n';
     if (!start.saving) o << "nosave\n";
+    if (start.clock) o << "clock " << *start.clock << '\n';
     static constexpr char kHex[] = "0123456789abcdef";
     for (const ReplayStart::DataFile& f : start.files) {
         std::string hex;

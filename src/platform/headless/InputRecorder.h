@@ -28,6 +28,8 @@ struct ReplayStart {
     // False when the game ran without a usable data directory: it saved nothing, so neither
     // may its replay, or the two would part at the first save.
     bool saving = true;
+    // When the recording started (seconds since 1970): the day a daily start draws its seed from.
+    std::optional<int64_t> clock;
 
     // The start of a game about to load in `dataDir`: those of `fileNames` that are there are taken
     // along. An empty `dataDir` is a game that plays without saving.
@@ -42,6 +44,7 @@ struct ReplayStart {
 //   zarvik-replay 1 seed 12345
 //   prefs Intro=1 TutorialDone=1
 //   nosave                                              (only when the game could not save)
+//   clock 1766469000                                    (when the recording started, Unix seconds)
 //   file SavedGameboard.zvk 0001000000ffffffff...      (zero or more, hex bytes)
 //   120 began 270 480.5                                 (frame, then phase x y per touch)
 //   121 moved 271.25 480.5

@@ -117,6 +117,12 @@ ReplayParseResult InputReplayer::Parse(std::string_view text) {
                 if (!r.start.prefs.emplace(key, *value).second) return fail("preference " + key + " given twice");
             }
             sawPrefs = true;
+        } else if (w[0] == "clock") {
+            auto t = w.size() == 2 ? Number<int64_t>(w[1]) : std::nullopt;
+            if (!t) return fail("a clock line is \"clock SECONDS\"");
+            if (!r.frames.empty()) return fail("the clock line must come before the first frame");
+            if (r.start.clock) return fail("a second clock line");
+            r.start.clock = *t;
         } else if (w[0] == "nosave") {
             if (w.size() != 1) return fail("a nosave line has nothing after the word");
             if (!r.frames.empty()) return fail("the nosave line must come before the first frame");
