@@ -1,5 +1,7 @@
 #include "bot/InvariantChecker.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <map>
 
 #include "cards/CardBoardManager.h"
@@ -86,10 +88,14 @@ void InvariantChecker::AfterFrame() {
         if (full != expected) Breach("the stats bar shows " + std::to_string(full) + " hearts for " + std::to_string(PlayerController::lifes) + " lives");
     }
 
-    // Saves: the file reads back to the record just written.
-    size_t saves = world_.services().log.Count("GameSaved");
-    if (saves != savesSeen_) {
-        savesSeen_ = saves;
+    // Saves: the file reads back to the record just written. Only the lines logged since the
+    // last frame are looked at: the log holds thousands, and a full log drops one for each new one.
+    const DebugLog& log = world_.services().log;
+    const auto fresh = static_cast<size_t>(std::min<uint64_t>(log.logged() - logSeen_, log.lines().size()));
+    logSeen_ = log.logged();
+    const bool saved = std::find(log.lines().end() - static_cast<std::ptrdiff_t>(fresh), log.lines().end(),
+                                 std::string("GameSaved")) != log.lines().end();
+    if (saved) {
         if (SaveManager* sm = SaveManager::instance(); sm && !sm->SavePath().empty()) {
             std::string err;
             auto bytes = AtomicFile::ReadAll(sm->SavePath(), &err);

@@ -32,7 +32,7 @@ private:
     ObjectRef holder_;
     uint64_t holderSince_ = 0;
     int holderIndex_ = -1;
-    size_t savesSeen_ = 0;
+    uint64_t logSeen_ = 0;  // log lines already looked at for a save
     bool waitingBefore_ = false;
 };
 

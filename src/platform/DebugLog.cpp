@@ -8,6 +8,7 @@ namespace zarvik {
 void DebugLog::Log(const std::string& line) {
     if (echo) std::fprintf(stderr, "[zarvik] %s\n", line.c_str());
     lines_.push_back(line);
+    ++logged_;
     while (lines_.size() > capacity) lines_.pop_front();
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "flow/GameManager.h"
 #include "harness/TestGame.h"
 #include "player/PlayerController.h"
+#include "save/SaveManager.h"
 #include "scenes/SceneSettings.h"
 #include "scenes/SceneTemplates.h"
 
@@ -22,6 +26,8 @@ namespace zarvik {
 void PrintTo(const Cell& c, std::ostream* os) { *os << c.ToString(); }
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct HandCard {
     CardSubject subject;
@@ -197,6 +203,39 @@ TEST(BotGamesTest, ShortRunEndsEveryGameWithInvariantsKept) {
     EXPECT_EQ(summary["games"], 3);
     EXPECT_EQ(summary["timeouts"], 0);
     EXPECT_TRUE(checker.violations().empty()) << checker.violations().front();
+}
+
+TEST(InvariantCheckerTest, ReadsBackEverySaveEvenWhenTheLogIsFull) {
+    const fs::path dir = fs::temp_directory_path() / ("zarvik-invariant-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+        TestGame g(21, true, dir);
+        BotDriver driver(*g.world, 21, 1);
+        InvariantChecker checker(*g.world);
+        DebugLog& log = g.world->services().log;
+        auto step = [&] {
+            driver.Frame();
+            g.world->Step(1.0f / 60.0f);
+            checker.AfterFrame();
+        };
+        for (int f = 0; f < 20000 && log.Count("GameSaved") == 0; ++f) step();
+        ASSERT_GT(log.Count("GameSaved"), 0u) << "the bot's game never saved";
+        EXPECT_TRUE(checker.violations().empty()) << checker.violations().front();
+
+        // A log at its capacity holds as many saves after a new one as before it: each must
+        // still be read back.
+        log.capacity = 3;
+        for (int i = 0; i < 3; ++i) log.Log("GameSaved");
+        checker.AfterFrame();
+        EXPECT_TRUE(checker.violations().empty()) << checker.violations().front();
+        SaveManager::instance()->savedGameboard.points += 1;  // the record no longer matches the file
+        log.Log("GameSaved");
+        checker.AfterFrame();
+        ASSERT_EQ(checker.violations().size(), 1u);
+        EXPECT_NE(checker.violations()[0].find("another board"), std::string::npos) << checker.violations()[0];
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
