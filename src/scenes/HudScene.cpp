@@ -436,12 +436,12 @@ void BuildLastScene(World& w) {
     w.CreateObject("SaveManager").AddComponent<SaveManager>();
 
     GameObject& scene = w.CreateObject("EndingBackground");
-    ScreenPicture(scene, "ending_background", {0, 0, kScreenW, kScreenH}, 0);
-    Label(w, scene, "EndingTitle", "MR. SMITH BROKE OUT", {20, 120, 500, 60}, 34, 1);
-    Label(w, scene, "EndingLine", "Ten floors behind him. The street ahead.", {20, 190, 500, 40},
-          20, 1);
-    Label(w, scene, "EndlessLine", "ENDLESS MODE UNLOCKED", {20, 700, 500, 40}, 22, 1).color =
-        kCaptionColour;
+    // The night behind everything, the prisoner on the wall and the bomb in the sky over it.
+    ScreenPicture(scene, "ending_background", {0, 0, kScreenW, kScreenH}, 0).sortingLayer = "Floor";
+    // The words sit on the dark ground under the wall, clear of the moon and the stars.
+    Label(w, scene, "EndingTitle", "MR. SMITH BROKE OUT", {20, 626, 500, 46}, 34, 1);
+    Label(w, scene, "EndingLine", "Ten floors behind him. The street ahead.", {20, 672, 500, 28}, 20, 1);
+    Label(w, scene, "EndlessLine", "ENDLESS MODE UNLOCKED", {20, 704, 500, 32}, 22, 1).color = kCaptionColour;
     GameObject& prisoner = Child(w, scene, "EndingPrisoner", {4.5f, 2.0f, 0.0f});
     prisoner.AddComponent<SpriteRenderer>("prisoner", "Characters", 5).size = {1.6f, 1.6f};
 

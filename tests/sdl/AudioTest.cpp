@@ -88,6 +88,20 @@ TEST_F(AudioTest, SwitchesMuteMusicAndEffectsApart) {
     EXPECT_EQ(v[2], 0);
 }
 
+TEST_F(AudioTest, ClipsAreMadeAheadOneAtATimeAndAPlayedOneIsNotMadeAgain) {
+    ASSERT_TRUE(opened);
+    Source("gun").Play();  // made on its first play
+    EXPECT_EQ(Playing(), 1);
+    size_t made = 0;
+    while (audio.MakeNext()) ++made;
+    EXPECT_EQ(made, SoundLibrary::All().size() - 1);
+    EXPECT_FALSE(audio.MakeNext());
+    Source("menuMusic").Play();
+    Source("door").Play();
+    EXPECT_EQ(Playing(), 3);
+    EXPECT_TRUE(logged.empty()) << logged.front();
+}
+
 TEST_F(AudioTest, UnknownClipIsReportedOnceAndSilent) {
     ASSERT_TRUE(opened);
     AudioSource& odd = world.CreateObject("odd").AddComponent<AudioSource>(SoundClip{"whistle", 1.0f, false, false});

@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <SDL.h>
+#include <SDL_image.h>
 
-#include "harness/TestGame.h"
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
 #include "flow/GameManager.h"
+#include "harness/TestGame.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TextLabel.h"
+#include "platform/sdl/AssetPaths.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "platform/sdl/SpriteAtlas.h"
 
 namespace zarvik {
 namespace {
@@ -69,6 +78,66 @@ TEST(GameWindow, TheRealSceneStartsAGameFromATapInTheWindowLoop) {
     ASSERT_TRUE(game.gm());
     EXPECT_TRUE(game.gm()->GAMESTART);
     for (auto& m : MissingPictures(game.services.log)) ADD_FAILURE() << m;
+}
+
+TEST(GameScreenshot, TheEndingShowsThePrisonerAndTheBombAndItsWordsClearOfTheSky) {
+    TestGame game(7);
+    game.world->LoadSceneNow("LastScene");
+    SdlFrontEnd front;
+    auto png = std::filesystem::temp_directory_path() / "zarvik_sdl_ending.png";
+    ASSERT_TRUE(front.Screenshot(*game.world, 200, png.string())) << front.lastError();  // past the bomb's tilt
+    SpriteAtlas atlas;
+    std::string error;
+    auto dir = AssetPaths::Find();
+    ASSERT_TRUE(dir && atlas.Load(*dir, error)) << error;
+    const PixelArt* sky = atlas.Art("ending_background");
+    ASSERT_TRUE(sky);
+    const float toArtX = static_cast<float>(sky->width) / 540.0f, toArtY = static_cast<float>(sky->height) / 960.0f;
+
+    // Every line of words lies on one plain colour of the night: no moon, star or tower under it.
+    int labels = 0;
+    for (GameObject* o : game.world->Objects()) {
+        const TextLabel* l = o->GetComponent<TextLabel>();
+        if (!l || !o->activeInHierarchy() || l->text.empty()) continue;
+        ++labels;
+        std::set<uint32_t> under;
+        for (int y = static_cast<int>(l->rect.y * toArtY); y <= static_cast<int>((l->rect.y + l->rect.h - 1) * toArtY);
+             ++y)
+            for (int x = static_cast<int>(l->rect.x * toArtX);
+                 x <= static_cast<int>((l->rect.x + l->rect.w - 1) * toArtX); ++x)
+                under.insert(sky->At(x, y));
+        EXPECT_EQ(under.size(), 1u) << "'" << l->text << "' overlaps the picture behind it";
+    }
+    EXPECT_EQ(labels, 3);
+
+    // The prisoner and the bomb are drawn over the night, not under it.
+    SDL_Surface* shot = IMG_Load(png.string().c_str());
+    ASSERT_TRUE(shot) << IMG_GetError();
+    auto differsFromSky = [&](const char* name) {
+        GameObject* o = game.world->FindByName(name);
+        if (!o || !o->activeInHierarchy()) return false;
+        const Vec2 c = game.world->camera.WorldToScreenPoint(o->position());
+        int differing = 0;
+        for (int dy = -10; dy <= 10; dy += 5)
+            for (int dx = -10; dx <= 10; dx += 5) {
+                const int x = static_cast<int>(c.x) + dx, y = static_cast<int>(c.y) + dy;
+                Uint32 px = 0;
+                std::memcpy(&px,
+                            static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * shot->format->BytesPerPixel,
+                            shot->format->BytesPerPixel);
+                Uint8 r, g, b;
+                SDL_GetRGB(px, shot->format, &r, &g, &b);
+                const uint32_t art = sky->At(static_cast<int>(static_cast<float>(x) * toArtX),
+                                             static_cast<int>(static_cast<float>(y) * toArtY));
+                if ((static_cast<uint32_t>(r) << 24 | static_cast<uint32_t>(g) << 16 | static_cast<uint32_t>(b) << 8 |
+                     0xffu) != art)
+                    ++differing;
+            }
+        return differing > 5;
+    };
+    EXPECT_TRUE(differsFromSky("EndingPrisoner"));
+    EXPECT_TRUE(differsFromSky("EndingBomb"));
+    SDL_FreeSurface(shot);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "platform/ParticleEffect.h"
 #include "platform/Random.h"
@@ -45,6 +46,34 @@ Color Mix(Color a, Color b, float t) {
 
 }  // namespace
 
+ParticlePainter::~ParticlePainter() {
+    if (flash_) SDL_DestroyTexture(flash_);
+}
+
+void ParticlePainter::Flash(float alpha) {
+    const Uint8 a = Byte(alpha);
+    if (a == 0) return;
+    constexpr int kW = 540, kH = 960;  // the logical screen
+    if (!flash_ && !flashUnsupported_) {
+        flash_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, kW, kH);
+        std::vector<Uint32> white(static_cast<size_t>(kW) * kH, 0xffffffffu);
+        if (flash_ && SDL_UpdateTexture(flash_, nullptr, white.data(), kW * 4) == 0) {
+            SDL_SetTextureBlendMode(flash_, SDL_BLENDMODE_BLEND);
+        } else {
+            if (flash_) SDL_DestroyTexture(flash_);
+            flash_ = nullptr;
+            flashUnsupported_ = true;
+        }
+    }
+    if (flash_) {
+        SDL_SetTextureAlphaMod(flash_, a);
+        SDL_RenderCopy(renderer_, flash_, nullptr, nullptr);
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, 255, 255, 255, a);
+    SDL_RenderFillRect(renderer_, nullptr);
+}
+
 void ParticlePainter::Dot(Vec2 p, float size, Color c) const {
     SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     SDL_FRect r{p.x - size * 0.5f, p.y - size * 0.5f, size, size};
@@ -59,7 +88,7 @@ void ParticlePainter::Star(Vec2 p, float size, Color c) const {
     Dot({p.x, p.y + size * 0.5f}, size * 0.35f, c);
 }
 
-void ParticlePainter::Draw(const ParticleEffect& effect, Vec2 centre, float cell, uint64_t seed) const {
+void ParticlePainter::Draw(const ParticleEffect& effect, Vec2 centre, float cell, uint64_t seed) {
     const float duration = std::max(0.05f, effect.duration);
     float t = effect.elapsed() / duration;
     if (effect.loop) t -= std::floor(t);
@@ -80,8 +109,7 @@ void ParticlePainter::Draw(const ParticleEffect& effect, Vec2 centre, float cell
     }
     if (kind == "camera") {
         // The whole view flashes white and fades, with a little drifting dust.
-        SDL_SetRenderDrawColor(renderer_, 255, 255, 255, Byte(0.7f * (1.0f - t)));
-        SDL_RenderFillRect(renderer_, nullptr);
+        Flash(0.7f * (1.0f - t));
         for (int i = 0; i < 24; ++i) {
             Vec2 p{rng.Value() * 540.0f, rng.Value() * 960.0f + t * 40.0f};
             Dot(p, 3, {0.9f, 0.9f, 0.85f, 1.0f - t});

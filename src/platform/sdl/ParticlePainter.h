@@ -4,6 +4,7 @@
 #include "platform/Vec.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace zarvik {
 
@@ -16,14 +17,22 @@ class ParticleEffect;
 class ParticlePainter {
 public:
     explicit ParticlePainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~ParticlePainter();
+    ParticlePainter(const ParticlePainter&) = delete;
+    ParticlePainter& operator=(const ParticlePainter&) = delete;
     // `centre` on the logical screen; `cell` is one board cell in pixels.
-    void Draw(const ParticleEffect& effect, Vec2 centre, float cell, uint64_t seed) const;
+    void Draw(const ParticleEffect& effect, Vec2 centre, float cell, uint64_t seed);
 
 private:
     void Dot(Vec2 p, float size, Color c) const;
     void Star(Vec2 p, float size, Color c) const;
+    void Flash(float alpha);
 
     SDL_Renderer* renderer_;
+    // The camera's flash: a white screen without an alpha channel, which SDL's software
+    // renderer blends at one alpha for the whole picture on its fast path.
+    SDL_Texture* flash_ = nullptr;
+    bool flashUnsupported_ = false;
 };
 
 }  // namespace zarvik

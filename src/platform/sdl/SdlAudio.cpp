@@ -35,35 +35,59 @@ bool SdlAudio::Open() {
     open_ = true;
     Mix_AllocateChannels(kChannels);
     voices_.assign(kChannels, Voice{});
-    SoundSynth synth(kRate);
-    for (const SoundClip& clip : SoundLibrary::All()) {
-        std::vector<float> mono = synth.Render(clip);
-        if (mono.empty()) {
-            Report("no sound is made for the clip '" + clip.name + "'");
-            continue;
-        }
-        std::vector<int16_t> stereo(mono.size() * 2);
-        for (size_t i = 0; i < mono.size(); ++i) {
-            auto v = static_cast<int16_t>(std::lround(std::clamp(mono[i], -1.0f, 1.0f) * 32767.0f));
-            stereo[2 * i] = stereo[2 * i + 1] = v;
-        }
-        Mix_Chunk* c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(stereo.data()),
-                                         static_cast<Uint32>(stereo.size() * sizeof(int16_t)));
-        if (!c) {
-            Report("the clip '" + clip.name + "' could not be loaded: " + Mix_GetError());
-            continue;
-        }
-        pcm_.push_back(std::move(stereo));  // the vector's buffer moves with it, the chunk stays valid
-        chunks_[clip.name] = c;
-    }
+    // The sounds are made later, not here: the first picture need not wait for them.
+    unmade_.clear();
+    for (const SoundClip& clip : SoundLibrary::All()) unmade_.push_back(clip.name);
     return true;
+}
+
+bool SdlAudio::MakeNext() {
+    while (open_ && !unmade_.empty()) {
+        std::string name = std::move(unmade_.front());
+        unmade_.pop_front();
+        if (chunks_.count(name)) continue;  // played already, so made
+        Chunk(name);
+        return true;
+    }
+    return false;
+}
+
+Mix_Chunk* SdlAudio::Chunk(const std::string& name) {
+    if (auto it = chunks_.find(name); it != chunks_.end()) return it->second;
+    Mix_Chunk*& chunk = chunks_[name];  // made once: a clip that cannot be made is not tried again
+    const auto& all = SoundLibrary::All();
+    auto clip = std::find_if(all.begin(), all.end(), [&](const SoundClip& c) { return c.name == name; });
+    if (clip == all.end()) {
+        Report("no sound for the clip '" + name + "'");
+        return chunk;
+    }
+    std::vector<float> mono = SoundSynth(kRate).Render(*clip);
+    if (mono.empty()) {
+        Report("no sound is made for the clip '" + name + "'");
+        return chunk;
+    }
+    std::vector<int16_t> stereo(mono.size() * 2);
+    for (size_t i = 0; i < mono.size(); ++i) {
+        auto v = static_cast<int16_t>(std::lround(std::clamp(mono[i], -1.0f, 1.0f) * 32767.0f));
+        stereo[2 * i] = stereo[2 * i + 1] = v;
+    }
+    chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(stereo.data()),
+                              static_cast<Uint32>(stereo.size() * sizeof(int16_t)));
+    if (!chunk) {
+        Report("the clip '" + name + "' could not be loaded: " + Mix_GetError());
+        return chunk;
+    }
+    pcm_.push_back(std::move(stereo));  // the vector's buffer moves with it, the chunk stays valid
+    return chunk;
 }
 
 void SdlAudio::Close() {
     if (!open_) return;
     Mix_HaltChannel(-1);
-    for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
+    for (auto& [name, c] : chunks_)
+        if (c) Mix_FreeChunk(c);
     chunks_.clear();
+    unmade_.clear();
     pcm_.clear();
     voices_.clear();
     Mix_CloseAudio();
@@ -73,13 +97,10 @@ void SdlAudio::Close() {
 
 void SdlAudio::Play(uint64_t sourceId, const std::string& clip, bool loop, bool isMusic) {
     if (!open_) return;
-    auto it = chunks_.find(clip);
-    if (it == chunks_.end()) {
-        if (reported_.insert(clip).second) Report("no sound for the clip '" + clip + "'");
-        return;
-    }
+    Mix_Chunk* chunk = Chunk(clip);
+    if (!chunk) return;  // reported when it could not be made
     Stop(sourceId);  // a source plays one clip at a time; playing again restarts it
-    int ch = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (ch < 0 || ch >= static_cast<int>(voices_.size())) return;  // every channel busy: this sound is dropped
     voices_[static_cast<size_t>(ch)] = {sourceId, isMusic};
     ApplyVolume(ch);

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -12,9 +12,10 @@ struct Mix_Chunk;
 
 namespace zarvik {
 
-// The game's sound through SDL_mixer: every clip synthesised into a chunk when the device
-// opens, one mixer channel per playing source, and the music and effects switches as
-// channel volumes. Without an audio device it reports once and stays silent.
+// The game's sound through SDL_mixer: each clip synthesised into a chunk when it first plays
+// (or earlier, when the front end has a moment to spare), one mixer channel per playing source,
+// and the music and effects switches as channel volumes. Without an audio device it reports
+// once and stays silent.
 class SdlAudio : public AudioBackend {
 public:
     SdlAudio() = default;
@@ -22,8 +23,11 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // Opens the device and makes the chunks; false (and silent from then on) when there is none.
+    // Opens the device; false (and silent from then on) when there is none.
     bool Open();
+    // Makes the next clip not yet made; false when every one is. For a moment when nothing
+    // moves on the screen, so a later first play does not wait for its sound.
+    bool MakeNext();
     void Close();
     bool isOpen() const { return open_; }
 
@@ -40,6 +44,7 @@ private:
         uint64_t source = 0;
         bool music = false;
     };
+    Mix_Chunk* Chunk(const std::string& clip);  // made on first use; nullptr when it cannot be
     void ApplyVolume(int channel);
     void Report(const std::string& line);
 
@@ -49,7 +54,7 @@ private:
     std::map<std::string, Mix_Chunk*> chunks_;
     std::vector<std::vector<int16_t>> pcm_;  // the chunks' samples, owned here
     std::vector<Voice> voices_;              // by channel
-    std::set<std::string> reported_;
+    std::deque<std::string> unmade_;         // the library's clips, in its order
 };
 
 }  // namespace zarvik

@@ -108,6 +108,8 @@ int SdlFrontEnd::Fail(const std::string& message) {
 
 int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
     error_.clear();
+    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
+    const Uint64 started = SDL_GetPerformanceCounter();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // pixel art stays crisp
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         return Fail(std::string("cannot start the video system: ") + SDL_GetError());
@@ -130,16 +132,25 @@ int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
     if (audio.Open()) world.services().audio = &audio;
 
     SdlInput input;
-    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     const auto frameTicks = static_cast<Uint64>(static_cast<double>(ticksPerSecond) * kFrameSeconds);
+    // The picture in the window and whether it must be drawn again whatever it shows (the
+    // window was uncovered, resized or its textures were lost).
+    uint64_t shown = 0;
+    bool stale = true;
+    bool first = true;
     for (uint64_t frame = 0; options.maxFrames == 0 || frame < options.maxFrames; ++frame) {
         const Uint64 start = SDL_GetPerformanceCounter();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) input.Handle(e);
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
+                stale = true;
+            input.Handle(e);
+        }
         if (input.quit) break;
         if (input.fullscreenPressed) {
             input.fullscreenPressed = false;
             window.ToggleFullscreen();
+            stale = true;
         }
         if (input.pausePressed) {
             input.pausePressed = false;
@@ -150,8 +161,22 @@ int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
         StepShownFrame(world, GameSettings(world.services().prefs).animationSpeed());
         if (AudioManager* am = AudioManager::instance()) audio.SetSwitches(am->musicOn, am->fxOn);
 
-        painter.Draw(world);
-        SDL_RenderPresent(window.renderer());
+        // A frame that shows what the window already shows is neither drawn nor presented: the
+        // menu at rest costs next to nothing.
+        const uint64_t picture = painter.Prepare(world);
+        if (stale || picture != shown) {
+            painter.Paint();
+            SDL_RenderPresent(window.renderer());
+            shown = picture;
+            stale = false;
+        } else {
+            audio.MakeNext();  // a still frame: time to make a sound ahead of its first play
+        }
+        if (first) {
+            first = false;
+            const Uint64 ms = (SDL_GetPerformanceCounter() - started) * 1000 / ticksPerSecond;
+            world.services().log.Log("first frame shown " + std::to_string(ms) + " ms after the front end started");
+        }
 
         // Vsync may hold the frame already; otherwise (or on a fast display) sleep out the rest.
         const Uint64 spent = SDL_GetPerformanceCounter() - start;

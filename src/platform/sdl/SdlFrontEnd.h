@@ -20,8 +20,9 @@ struct SdlOptions {
 };
 
 // The desktop front end: a window that shows the world and plays its sounds at 60 frames a
-// second, the mouse or a finger as the first touch, Esc for the stats bar's pause, F11 for the
-// full screen. Screenshot draws the same picture offscreen, without a window.
+// second (a frame whose picture has not changed is not drawn again), the mouse or a finger as the
+// first touch, Esc for the stats bar's pause, F11 for the full screen. The debug log notes when
+// the first frame was shown. Screenshot draws the same picture offscreen, without a window.
 class SdlFrontEnd {
 public:
     // Plays until the window closes (or `maxFrames`); 0 on a normal end, 1 when the window,

@@ -15,6 +15,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "platform/World.h"
+#include "platform/sdl/FrameSignature.h"
 #include "platform/sdl/ParticlePainter.h"
 #include "platform/sdl/SpriteAtlas.h"
 #include "platform/sdl/TextRenderer.h"
@@ -47,13 +48,6 @@ float Smooth(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);
 }
-
-struct DrawItem {
-    int rank;
-    int order;
-    size_t seq;
-    std::function<void()> draw;
-};
 
 bool IsUnder(const GameObject* o, const GameObject* ancestor) {
     for (const GameObject* p = o; p; p = p->parent())
@@ -144,26 +138,58 @@ Vec2 SdlRenderer::CameraShakeOf(const World& world) {
 }
 
 void SdlRenderer::Draw(World& world) {
+    Prepare(world);
+    Paint();
+}
+
+void SdlRenderer::Paint() {
+    // An opaque picture over the whole screen (the intro) hides everything under it.
+    size_t first = 0;
+    for (size_t i = items_.size(); i-- > 0;)
+        if (items_[i].coversScreen) {
+            first = i;
+            break;
+        }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (first == 0) {
+        SetColour(renderer_, kBackground);
+        SDL_RenderClear(renderer_);
+    }
+    for (size_t i = first; i < items_.size(); ++i) items_[i].draw();
+    items_.clear();
+}
+
+uint64_t SdlRenderer::Prepare(World& world) {
+    items_.clear();
     const GameSettings settings(world.services().prefs);
     if (atlas_.UseHighContrast(settings.On(GameSettings::Switch::HighContrast)) && floor_) {
         SDL_DestroyTexture(floor_);  // painted in the other look
         floor_ = nullptr;
     }
     const float textScale = settings.On(GameSettings::Switch::LargeText) ? kLargeText : 1.0f;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SetColour(renderer_, kBackground);
-    SDL_RenderClear(renderer_);
-
+    FrameSignature sig;
+    sig.Add(atlas_.generation());  // a switch of look makes every texture again
+    sig.Add(textScale);
     const Camera& cam = world.camera;
     const float ppu = cam.pixelsPerUnit;
     const Vec2 shake = CameraShakeOf(world);
     const MenuPose menuPose = MenuPoseOf(world);
     GameObject* menu = world.FindByName("Menu");
-    ParticlePainter particles(renderer_);
+    ParticlePainter& particles = particles_;
 
-    std::vector<DrawItem> items;
+    std::vector<DrawItem>& items = items_;
     size_t seq = 0;
-    auto add = [&](int rank, int order, std::function<void()> f) { items.push_back({rank, order, seq++, std::move(f)}); };
+    // Every item counts in the signature by its place in the order and what it draws.
+    auto add = [&](int rank, int order, std::function<void()> f, bool coversScreen = false) {
+        sig.Add(rank);
+        sig.Add(order);
+        items.push_back({rank, order, seq++, std::move(f), coversScreen});
+    };
+    // Whether an unturned picture at `dst` hides everything under it.
+    auto covers = [this](const std::string& sprite, const UiRect& dst, Color c) {
+        return atlas_.Opaque(sprite) && Byte(c.a) == 255 && dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= kWidth &&
+               dst.y + dst.h >= kHeight;
+    };
 
     auto tinted = [this](SDL_Texture* t, Color c) {
         SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
@@ -189,6 +215,7 @@ void SdlRenderer::Draw(World& world) {
 
     if (menu && menu->activeInHierarchy() && menuPose.visible && !menu->GetComponent<SpriteRenderer>()) {
         // The menu's backdrop and title, under its buttons.
+        sig.Add(menuPose.offsetX);
         add(LayerRank("UI"), -1, [=, this] {
             SDL_FRect panel{kMenuPanel.x + menuPose.offsetX, kMenuPanel.y, kMenuPanel.w, kMenuPanel.h};
             blit("menu_panel", panel, {1, 1, 1, 1}, false, 0);
@@ -210,16 +237,31 @@ void SdlRenderer::Draw(World& world) {
             if (auto* sr = dynamic_cast<SpriteRenderer*>(comp.get())) {
                 if (sr->sprite.empty()) continue;
                 if (sr->screenSpace) {
-                    add(LayerRank(sr->sortingLayer), sr->sortingOrder, [=] {
-                        blit(sr->sprite, {sr->rect.x + dx, sr->rect.y, sr->rect.w, sr->rect.h}, sr->color, flip, 0);
-                    });
+                    const UiRect dst{sr->rect.x + dx, sr->rect.y, sr->rect.w, sr->rect.h};
+                    sig.Add(sr->sprite);
+                    sig.Add(dst);
+                    sig.Add(sr->color);
+                    sig.Add(flip);
+                    add(
+                        LayerRank(sr->sortingLayer), sr->sortingOrder,
+                        [=] {
+                            blit(sr->sprite, {dst.x, dst.y, dst.w, dst.h}, sr->color, flip, 0);
+                        },
+                        covers(sr->sprite, dst, sr->color));
                     continue;
                 }
                 Vec3 at = o->transform.position + Vec3{sr->offset.x, sr->offset.y, 0};
                 Vec2 c = cam.WorldToScreenPoint(at) + shake + Vec2{dx, 0};
                 float w = sr->size.x * std::abs(scale.x) * ppu;
                 float h = sr->size.y * std::abs(scale.y) * ppu;
+                sig.Add(sr->sprite);
+                sig.Add(c);
+                sig.Add(w);
+                sig.Add(h);
+                sig.Add(sr->color);
+                sig.Add(flip);
                 if (o->name() == "Floor") {
+                    sig.Add(sr->size);
                     // The floor tiles one picture per cell and wears the board's frame.
                     add(LayerRank(sr->sortingLayer), sr->sortingOrder, [=, this] {
                         SDL_FRect outer{c.x - w * 0.5f - 7, c.y - h * 0.5f - 7, w + 14, h + 14};
@@ -246,6 +288,7 @@ void SdlRenderer::Draw(World& world) {
                     continue;
                 }
                 const float angle = -o->transform.rotation;  // the world turns counter-clockwise, the screen's y is down
+                sig.Add(angle);
                 add(LayerRank(sr->sortingLayer), sr->sortingOrder, [=] {
                     blit(sr->sprite, {c.x - w * 0.5f, c.y - h * 0.5f, w, h}, sr->color, flip, angle);
                 });
@@ -260,10 +303,21 @@ void SdlRenderer::Draw(World& world) {
                     r.y = c.y - r.h * 0.5f;
                 }
                 r.x += dx;
+                sig.Add(label->text);
+                sig.Add(r);
+                sig.Add(label->fontSize);
+                sig.Add(label->color);
+                sig.Add(static_cast<int>(label->align));
                 add(LayerRank(label->sortingLayer), label->sortingOrder, [=, this] {
                     text_.Draw(label->text, r, label->fontSize * textScale, label->color, AlignOf(label->align));
                 });
             } else if (auto* b = dynamic_cast<Button*>(comp.get())) {
+                sig.Add(b->rect);
+                sig.Add(dx);
+                sig.Add(b->interactable);
+                sig.Add(b->pressed);
+                sig.Add(b->sprite);
+                sig.Add(b->label);
                 add(LayerRank("UI"), 0, [=, this] {
                     SDL_FRect r{b->rect.x + dx, b->rect.y, b->rect.w, b->rect.h};
                     const bool live = b->interactable;
@@ -286,12 +340,17 @@ void SdlRenderer::Draw(World& world) {
             } else if (auto* p = dynamic_cast<ParticleEffect*>(comp.get())) {
                 if (!p->IsPlaying()) continue;
                 const uint64_t seed = o->handle().serial;
+                sig.Add(p->kind);
+                sig.Add(p->elapsed());
+                sig.Add(seed);
+                sig.Add(ppu);
                 if (p->kind == "camera") {
                     // The camera's own effect covers the view, under the interface.
                     add(LayerRank("UI"), -1000, [=, &particles] { particles.Draw(*p, {0, 0}, ppu, seed); });
                     continue;
                 }
                 Vec2 c = cam.WorldToScreenPoint(o->transform.position) + shake + Vec2{dx, 0};
+                sig.Add(c);
                 add(LayerRank("Effects"), 1000, [=, &particles] { particles.Draw(*p, c, ppu, seed); });
             }
         }
@@ -302,7 +361,7 @@ void SdlRenderer::Draw(World& world) {
         if (a.order != b.order) return a.order < b.order;
         return a.seq < b.seq;
     });
-    for (auto& item : items) item.draw();
+    return sig.value();
 }
 
 }  // namespace zarvik

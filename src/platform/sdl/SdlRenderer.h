@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/UiRect.h"
 #include "platform/Vec.h"
+#include "platform/sdl/ParticlePainter.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -26,12 +28,18 @@ class TextRenderer;
 class SdlRenderer {
 public:
     SdlRenderer(SDL_Renderer* renderer, SpriteAtlas& atlas, TextRenderer& text)
-        : renderer_(renderer), atlas_(atlas), text_(text) {}
+        : renderer_(renderer), atlas_(atlas), text_(text), particles_(renderer) {}
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    void Draw(World& world);
+    void Draw(World& world);  // Prepare, then Paint
+
+    // Gathers what the frame shows and answers its signature: the same number for the same
+    // picture, so the window may keep the last one. The world must not step before Paint.
+    uint64_t Prepare(World& world);
+    // Draws what Prepare gathered.
+    void Paint();
 
     static constexpr int kWidth = 540;
     static constexpr int kHeight = 960;
@@ -59,9 +67,19 @@ private:
     };
     void DrawFloor(SDL_FRect outer, const FloorKey& key, const std::function<void(float, float)>& paint);
 
+    struct DrawItem {
+        int rank;
+        int order;
+        size_t seq;
+        std::function<void()> draw;
+        bool coversScreen;  // an opaque picture over the whole screen
+    };
+
     SDL_Renderer* renderer_;
     SpriteAtlas& atlas_;
     TextRenderer& text_;
+    ParticlePainter particles_;
+    std::vector<DrawItem> items_;
     SDL_Texture* floor_ = nullptr;
     FloorKey floorKey_;
     bool floorUnsupported_ = false;

@@ -3,11 +3,31 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SpriteAtlas.h"
 
 namespace zarvik {
+
+namespace {
+
+// Without a graphics card's render node, OpenGL is Mesa's software rasteriser: it costs more
+// than a frame for this picture, and its code alone is half the game's memory. SDL's own
+// software renderer then draws the frame cheaper, straight into the window's shared memory.
+bool HasGpu() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+}  // namespace
 
 SdlWindow::~SdlWindow() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -24,6 +44,10 @@ bool SdlWindow::Open(const std::string& title, bool fullscreen, bool vsync, std:
         w = std::max(180, static_cast<int>(static_cast<float>(w) * fit));
         h = std::max(320, static_cast<int>(static_cast<float>(h) * fit));
     }
+    // A driver the player chose (SDL_RENDER_DRIVER) stands.
+    software_ = !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !HasGpu();
+    if (software_)  // the window's surface without OpenGL under it (unless the player says otherwise)
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -33,7 +57,9 @@ bool SdlWindow::Open(const std::string& title, bool fullscreen, bool vsync, std:
     }
     fullscreen_ = fullscreen;
     SDL_SetWindowMinimumSize(window_, 180, 320);
-    if (vsync) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (software_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_ && vsync)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     vsync_ = renderer_ != nullptr;
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);

@@ -9,7 +9,8 @@ namespace zarvik {
 class SpriteAtlas;
 
 // The game's window: portrait, resizable, the 540 x 960 logical screen letterboxed into it,
-// vsync where the driver offers it, F11 between a window and the full screen.
+// vsync where the driver offers it, SDL's software renderer where there is no graphics card,
+// F11 between a window and the full screen.
 class SdlWindow {
 public:
     SdlWindow() = default;
@@ -25,12 +26,15 @@ public:
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
     bool vsync() const { return vsync_; }
+    // Drawn by SDL's software renderer (no graphics card found).
+    bool software() const { return software_; }
 
 private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
     bool fullscreen_ = false;
+    bool software_ = false;
 };
 
 }  // namespace zarvik

@@ -192,6 +192,7 @@ SDL_Texture* SpriteAtlas::Placeholder() {
 }
 
 void SpriteAtlas::ReleaseTextures() {
+    ++generation_;
     for (auto& [name, t] : textures_) SDL_DestroyTexture(t);
     textures_.clear();
     for (auto& [key, t] : sized_) SDL_DestroyTexture(t);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -44,6 +45,9 @@ public:
     // Art without a single see-through pixel may be copied without blending.
     bool Opaque(const std::string& name) const { return opaque_.count(name) > 0; }
     void ReleaseTextures();
+    // Counts up whenever the pictures are made anew (loaded again, or their textures released):
+    // a picture drawn before may look different now.
+    uint64_t generation() const { return generation_; }
 
     // Switches to the high-contrast look (contrast.txt; the normal one where it is missing) or
     // back. True when the look changed: every texture is then made again on its next use.
@@ -76,6 +80,7 @@ private:
     std::set<std::string> opaque_;
     SDL_Texture* placeholder_ = nullptr;
     std::set<std::string> reportedMissing_;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace zarvik

@@ -77,15 +77,22 @@ SDL_Texture* TextRenderer::Line(const std::string& line, int pixelSize, int& w, 
     SDL_FreeSurface(s);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    if (cache_.size() >= kCacheLimit) Release();
+    if (cache_.size() >= kCacheLimit) ReleaseLines();  // the fitted sizes stay: a line being drawn is one of them
     cache_[key] = {t, w, h};
     return t;
 }
 
 void TextRenderer::Draw(const std::string& text, UiRect rect, float fontSize, Color color, Align align) {
     if (text.empty() || !renderer_ || file_.empty()) return;
-    auto lines = SplitLines(text);
     int size = std::max(kMinPixelSize, static_cast<int>(std::lround(fontSize)));
+    // The size a text was fitted to in a rectangle of this shape: measured once, not every frame.
+    FitKey fitKey{text, size, rect.w, rect.h};
+    auto fitted = fitted_.find(fitKey);
+    if (fitted != fitted_.end()) {
+        DrawLines(fitted->second.lines, fitted->second.size, rect, color, align);
+        return;
+    }
+    auto lines = SplitLines(text);
     // Shrink until the widest line fits the rectangle (a long phrase on a small banner).
     if (rect.w > 0) {
         for (; size > kMinPixelSize; size = size * 9 / 10) {
@@ -101,6 +108,14 @@ void TextRenderer::Draw(const std::string& text, UiRect rect, float fontSize, Co
             if (static_cast<float>(widest) <= rect.w && (rect.h <= 0 || static_cast<float>(totalH) <= rect.h * 1.2f)) break;
         }
     }
+    if (!Font(size)) return;
+    if (fitted_.size() >= kCacheLimit) fitted_.clear();
+    auto& fit = fitted_[std::move(fitKey)];
+    fit = {std::move(lines), size};
+    DrawLines(fit.lines, fit.size, rect, color, align);
+}
+
+void TextRenderer::DrawLines(const std::vector<std::string>& lines, int size, UiRect rect, Color color, Align align) {
     TTF_Font* f = Font(size);
     if (!f) return;
     const float skip = static_cast<float>(TTF_FontLineSkip(f));
@@ -120,9 +135,14 @@ void TextRenderer::Draw(const std::string& text, UiRect rect, float fontSize, Co
     }
 }
 
-void TextRenderer::Release() {
+void TextRenderer::ReleaseLines() {
     for (auto& [key, c] : cache_) SDL_DestroyTexture(c.texture);
     cache_.clear();
+}
+
+void TextRenderer::Release() {
+    ReleaseLines();
+    fitted_.clear();
 }
 
 }  // namespace zarvik

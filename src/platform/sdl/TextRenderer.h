@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/UiRect.h"
 #include "platform/Vec.h"
@@ -14,7 +15,8 @@ typedef struct _TTF_Font TTF_Font;
 namespace zarvik {
 
 // Interface text with SDL_ttf: one font file opened at the sizes asked for, and the rendered
-// lines kept as white textures (tinted when drawn) until the cache fills.
+// lines kept as white textures (tinted when drawn) until the cache fills, and the size each text
+// was shrunk to in its rectangle kept the same way.
 class TextRenderer {
 public:
     TextRenderer() = default;
@@ -37,6 +39,8 @@ public:
 private:
     TTF_Font* Font(int pixelSize);
     SDL_Texture* Line(const std::string& line, int pixelSize, int& w, int& h);
+    void ReleaseLines();
+    void DrawLines(const std::vector<std::string>& lines, int pixelSize, UiRect rect, Color color, Align align);
 
     std::filesystem::path file_;
     SDL_Renderer* renderer_ = nullptr;
@@ -46,6 +50,19 @@ private:
         int w, h;
     };
     std::map<std::pair<std::string, int>, Cached> cache_;
+    // A text's lines and the size they were shrunk to, by the text, the size asked for and the
+    // rectangle's width and height (its place does not change the fit).
+    struct FitKey {
+        std::string text;
+        int size;
+        float w, h;
+        auto operator<=>(const FitKey&) const = default;
+    };
+    struct Fitted {
+        std::vector<std::string> lines;
+        int size;
+    };
+    std::map<FitKey, Fitted> fitted_;
 };
 
 }  // namespace zarvik
