@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
             status = runner.Run(commands, o.frames.value_or(UINT64_MAX));
             if (status != 0) std::cerr << "zarvik: " << *o.script << ": " << runner.error() << "\n";
         }
-        int frames = static_cast<int>(o.script ? 1 : o.frames.value_or(60));
+        // A script has played its last frame already (a finger it holds is still down in it).
+        int frames = static_cast<int>(o.script ? 0 : o.frames.value_or(60));
         if (!front.Screenshot(*session.world, frames, *o.screenshot)) {
             std::cerr << "zarvik: " << front.lastError() << "\n";
             return 1;

@@ -23,6 +23,28 @@ shot --screenshot docs/contrast.png --script "$work/contrast.txt"
 fresh
 "$zarvik" --seed $seed --data-dir "$work/data" --scene LastScene --screenshot docs/ending.png --frames 200 > /dev/null
 
+# The threat preview: the prisoner's finger held on a walk, the enemies' next moves marked.
+python3 - "$zarvik" "$work" $seed <<'PY'
+import json, os, subprocess, sys
+zarvik, work, seed = sys.argv[1], sys.argv[2], sys.argv[3]
+data = os.path.join(work, "data")
+def run(script, extra):
+    subprocess.run(["rm", "-rf", data]); os.makedirs(data)
+    open(os.path.join(data, "prefs.txt"), "w").write("Intro=1\nTutorialDone=1\n")
+    open(os.path.join(work, "s.txt"), "w").write(script)
+    subprocess.run([zarvik, "--seed", seed, "--data-dir", data, "--script", os.path.join(work, "s.txt")] + extra,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+start = "start\nwait 60\nuntil-player-turn\n"
+run(start, ["--headless", "--dump", os.path.join(work, "d.json")])
+d = json.load(open(os.path.join(work, "d.json")))
+p = next((o["x"], o["y"]) for o in d["objects"] if o["kind"] == "player")
+blocked = {(o["x"], o["y"]) for o in d["objects"] if o["tag"] in ("_Wall", "_Enemy", "_Allied", "_Mine", "_Trap")}
+for dx, dy in ((0, 1), (1, 0), (-1, 0), (0, -1)):
+    t = (p[0] + dx, p[1] + dy)
+    if 0 <= t[0] <= 9 and 0 <= t[1] <= 9 and t not in blocked: break
+run(start + f"hold {p[0]} {p[1]} {t[0]} {t[1]}\nwait 10\n", ["--screenshot", "docs/threat.png"])
+PY
+
 # The history panel over the menu, on a few past runs (three of them daily: their seeds are their days' seeds).
 fresh
 printf '%s\t%s\t%s\t%s\t%s\t%s\n' \

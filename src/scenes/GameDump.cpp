@@ -16,6 +16,7 @@
 #include "scenes/GameQueries.h"
 #include "scenes/MainScene.h"
 #include "ui/HistoryPanel.h"
+#include "ui/ThreatPreview.h"
 #include "ui/TutorialManager.h"
 
 namespace zarvik {
@@ -128,6 +129,14 @@ ordered_json GameDump::Make(const World& w) {
                                (r.mark && !r.mark->text.empty() ? " | " + r.mark->text : ""));
         panel["rows"] = rows;
         j["historyPanel"] = panel;
+    }
+
+    // Only while the player aims with the preview on: the cells it marks for the enemies' next turn.
+    if (const ThreatPreview* tp = ThreatPreview::instance(); tp && !tp->marks().empty()) {
+        ordered_json marks = ordered_json::array();
+        for (const ThreatPreview::Mark& m : tp->marks())
+            marks.push_back({{"x", m.cell.x}, {"y", m.cell.y}, {"attack", m.attack}, {"possible", m.possible}});
+        j["threatMarks"] = marks;
     }
 
     // The records and medal counters as the preference store holds them.

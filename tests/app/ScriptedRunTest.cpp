@@ -218,3 +218,27 @@ TEST_F(ScriptedRun, TheHistoryPanelAndTheDailyStartAnswerTheirScriptButtons) {
     for (auto& line : daily["log"]) logged = logged || line.get<std::string>().rfind("Daily game, seed ", 0) == 0;
     EXPECT_TRUE(logged) << daily["log"].dump(1);
 }
+
+TEST_F(ScriptedRun, AHeldFingerAimsWithTheThreatPreviewAndItsReleaseWalks) {
+    const int seed = 5;
+    json d = Play(kStart, seed);
+    const Cell p = Prisoner(d);
+    auto targets = WalkTargets(d, p);
+    ASSERT_FALSE(targets.empty());
+    const Cell t = targets.front();
+    const std::string hold = "hold " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(t.x) +
+                             " " + std::to_string(t.y) + "\nwait 10\n";
+    json held = Play(kStart + hold, seed);
+    EXPECT_EQ(Prisoner(held), p) << "a held finger must not walk yet";
+    ASSERT_TRUE(held.contains("threatMarks")) << "the preview shows while the finger is down";
+    EXPECT_FALSE(held["threatMarks"].empty());
+    EXPECT_FALSE(d.contains("threatMarks"));
+
+    json released = Play(kStart + hold + "release\nuntil-player-turn\n", seed);
+    EXPECT_EQ(Prisoner(released), t);
+    EXPECT_FALSE(released.contains("threatMarks"));
+
+    int status = 0;
+    Play(kStart + "release\n", seed, &status);
+    EXPECT_EQ(status, 2) << "release with nothing held is a bad line";
+}

@@ -76,6 +76,12 @@ ScriptParseResult HeadlessScript::Parse(std::string_view text) {
         } else if (op == "swipe" || op == "cancel-drag") {
             c.kind = op == "swipe" ? ScriptCommand::Kind::Drag : ScriptCommand::Kind::CancelDrag;
             if (w.size() != 5 || !ParsePoints(w, 1, c.points)) return fail(op + " takes two points X0 Y0 X1 Y1");
+        } else if (op == "hold") {
+            c.kind = ScriptCommand::Kind::Hold;
+            if (w.size() < 3 || !ParsePoints(w, 1, c.points)) return fail("hold takes one or more points X Y");
+        } else if (op == "release") {
+            c.kind = ScriptCommand::Kind::Release;
+            if (w.size() != 1) return fail("release takes no argument");
         } else if (op == "tap") {
             c.kind = ScriptCommand::Kind::Tap;
             if (w.size() != 3 || !ParsePoints(w, 1, c.points)) return fail("tap takes one point X Y");

@@ -16,6 +16,9 @@ namespace zarvik {
 //   swipe X0 Y0 X1 Y1           drag with two points
 //   cancel-drag X0 Y0 X1 Y1     as swipe, but the touch ends Cancelled
 //   tap X Y                     finger down and up at a world point
+//   hold X0 Y0 [X1 Y1..]        finger down at (X0,Y0), through each further point, and kept down
+//                               (still) until `release` or the next touch command lifts it
+//   release                     lift the held finger where it is
 //   tap-slot I                  tap a hand slot (0..3) or the selected-card slot (5)
 //   tap-button NAME             tap a named button (start, pause, tips, close-tips, retry, main-menu,
 //                               restart, close-intro, daily, history, close-history); it must be
@@ -23,7 +26,7 @@ namespace zarvik {
 //   until-player-turn           step until the prisoner may aim (fails after 10,000 frames)
 //   dump FILE                   write the dump now
 struct ScriptCommand {
-    enum class Kind { Wait, Start, Drag, CancelDrag, Tap, TapSlot, TapButton, UntilPlayerTurn, Dump };
+    enum class Kind { Wait, Start, Drag, CancelDrag, Tap, TapSlot, TapButton, UntilPlayerTurn, Dump, Hold, Release };
     Kind kind = Kind::Wait;
     int line = 0;
     int count = 0;              // wait frames, slot index

@@ -7,6 +7,12 @@ ScriptRunner::ScriptRunner(World& world, ScriptHost& host, float frameSeconds)
 
 bool ScriptRunner::Frame() {
     if (frames_ >= maxFrames_) return false;
+    // A held finger stays on the glass, still, through frames that give no other touch.
+    if (held_ && world_.input.touchCount == 0) {
+        world_.input.touchCount = 1;
+        world_.input.touches[0] =
+            Touch{TouchPhase::Stationary, world_.camera.WorldToScreenPoint({held_->x, held_->y, 0})};
+    }
     host_.BeforeStep();
     world_.Step(dt_);
     world_.input.Clear();
@@ -21,7 +27,15 @@ bool ScriptRunner::TouchFrame(TouchPhase phase, Vec2 p) {
     return Frame();
 }
 
-bool ScriptRunner::Drag(const std::vector<Vec2>& points, bool cancel) {
+bool ScriptRunner::Release() {
+    if (!held_) return true;
+    const Vec2 at = *held_;
+    held_.reset();
+    return TouchFrame(TouchPhase::Ended, at);
+}
+
+bool ScriptRunner::Drag(const std::vector<Vec2>& points, bool cancel, bool keepDown) {
+    if (!Release()) return false;
     if (!TouchFrame(TouchPhase::Began, points.front())) return false;
     for (size_t i = 1; i < points.size(); ++i) {
         Vec2 a = points[i - 1], b = points[i];
@@ -30,10 +44,16 @@ bool ScriptRunner::Drag(const std::vector<Vec2>& points, bool cancel) {
             if (!TouchFrame(TouchPhase::Moved, at)) return false;
         }
     }
+    if (keepDown) {
+        held_ = points.back();
+        return true;
+    }
     return TouchFrame(cancel ? TouchPhase::Cancelled : TouchPhase::Ended, points.back());
 }
 
-bool ScriptRunner::Tap(Vec2 p) { return TouchFrame(TouchPhase::Began, p) && TouchFrame(TouchPhase::Ended, p); }
+bool ScriptRunner::Tap(Vec2 p) {
+    return Release() && TouchFrame(TouchPhase::Began, p) && TouchFrame(TouchPhase::Ended, p);
+}
 
 int ScriptRunner::Fail(const ScriptCommand& c, const std::string& why) {
     error_ = "line " + std::to_string(c.line) + ": " + why;
@@ -61,6 +81,13 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands, uint64_t maxFr
                 break;
             case K::Tap:
                 if (!Tap(c.points.front())) return 0;
+                break;
+            case K::Hold:
+                if (!Drag(c.points, false, true)) return 0;
+                break;
+            case K::Release:
+                if (!held_) return Fail(c, "release with no finger held");
+                if (!Release()) return 0;
                 break;
             case K::TapSlot: {
                 auto p = host_.SlotPoint(c.count);

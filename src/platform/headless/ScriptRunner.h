@@ -42,7 +42,9 @@ public:
 private:
     bool Frame();  // false when the frame budget is spent
     bool TouchFrame(TouchPhase phase, Vec2 worldPoint);
-    bool Drag(const std::vector<Vec2>& points, bool cancel);
+    // Down at the first point, through the others; lifted at the last unless `keepDown`.
+    bool Drag(const std::vector<Vec2>& points, bool cancel, bool keepDown = false);
+    bool Release();  // lifts a held finger; true when none is held
     bool Tap(Vec2 worldPoint);
     int Fail(const ScriptCommand& c, const std::string& why);
 
@@ -52,6 +54,7 @@ private:
     uint64_t frames_ = 0;
     uint64_t maxFrames_ = UINT64_MAX;
     std::string error_;
+    std::optional<Vec2> held_;  // world point of a finger kept down by `hold`
 };
 
 }  // namespace zarvik

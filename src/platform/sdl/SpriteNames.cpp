@@ -14,7 +14,7 @@ const std::vector<std::string>& SpriteNames::All() {
             // Aim markers.
             "cursor_walk", "cursor_guns", "cursor_bomb", "cursor_syringe", "cursor_potion", "cursor_cam",
             "cursor_heart", "cursor_shovel", "cursor_knife", "cursor_baton", "cursor_mine", "cursor_shield",
-            "cursor_jump", "cursor_fire", "cursor_hit", "jump_marker", "enemy_cursor",
+            "cursor_jump", "cursor_fire", "cursor_hit", "jump_marker", "enemy_cursor", "threat_attack", "threat_move",
             // Guards and friends.
             "enemy_knife", "enemy_gun", "enemy_shotgun", "enemy_rifle", "enemy_bomber", "enemy_doctor", "enemy_bat",
             "enemy_mines", "enemy_trap", "ally",
