@@ -4,6 +4,7 @@
 # DAILY (a game starts). Checks from screenshots that each panel shows and goes, and from the
 # preference file that the setting was stored.
 set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
 zarvik="$1"
 work="$2"
 rm -rf "$work"
@@ -15,16 +16,8 @@ printf '11\t2026-12-01\t2\t35\tclosed in\t4\n' > "$work/data/history.txt"
 export SDL_AUDIODRIVER=dummy
 xvfb-run -a -s "-screen 0 640x1024x24" bash -c "
   set -euo pipefail
-  SDL_VIDEODRIVER=x11 '$zarvik' --seed 11 --data-dir '$work/data' &
-  game=\$!
-  for i in \$(seq 1 100); do
-    win=\$(xdotool search --name Zarvik 2>/dev/null | head -n1 || true)
-    [ -n \"\$win\" ] && break
-    sleep 0.1
-  done
-  [ -n \"\$win\" ] || { echo 'no game window'; kill \$game; exit 1; }
-  xdotool windowmove \$win 0 0
-  sleep 1
+  source '$here/open_window.sh'
+  open_window '$zarvik' --seed 11 --data-dir '$work/data'
   click() { xdotool mousemove --window \$win \$1 \$2 click 1; sleep \${3:-0.6}; }
   import -window root '$work/menu.png'
   click 415 610                       # SETTINGS

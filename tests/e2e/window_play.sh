@@ -3,6 +3,7 @@
 # his row and taps a hand slot, and checks from screenshots that the board, the stats bar and the
 # hand are drawn and change after the move.
 set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
 zarvik="$1"
 work="$2"
 rm -rf "$work"
@@ -38,16 +39,8 @@ sy() { python3 -c "print(int(480 - ($1 - 3.6) * 54))"; }
 export SDL_AUDIODRIVER=dummy
 xvfb-run -a -s "-screen 0 640x1024x24" bash -c "
   set -euo pipefail
-  SDL_VIDEODRIVER=x11 '$zarvik' --seed $seed --data-dir '$work/data' &
-  game=\$!
-  for i in \$(seq 1 100); do
-    win=\$(xdotool search --name Zarvik 2>/dev/null | head -n1 || true)
-    [ -n \"\$win\" ] && break
-    sleep 0.1
-  done
-  [ -n \"\$win\" ] || { echo 'no game window'; kill \$game; exit 1; }
-  xdotool windowmove \$win 0 0
-  sleep 1
+  source '$here/open_window.sh'
+  open_window '$zarvik' --seed $seed --data-dir '$work/data'
   import -window root '$work/menu.png'
   # The start button.
   xdotool mousemove --window \$win 160 485 click 1

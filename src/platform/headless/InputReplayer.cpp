@@ -5,23 +5,11 @@
 #include <set>
 
 #include "platform/PrefStore.h"
+#include "platform/TextWords.h"
 
 namespace zarvik {
 
 namespace {
-
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        size_t j = i;
-        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
-        if (j > i) out.push_back(line.substr(i, j - i));
-        i = j;
-    }
-    return out;
-}
 
 template <typename T>
 std::optional<T> Number(std::string_view w) {
@@ -90,7 +78,7 @@ ReplayParseResult InputReplayer::Parse(std::string_view text) {
         pos = nl == std::string_view::npos ? text.size() : nl + 1;
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        auto w = Words(line);
+        auto w = SplitWords(line);
         if (w.empty()) continue;
         if (!sawHeader) {
             if (w[0] != InputRecorder::kMagic) return fail("not a replay (it must start with \"zarvik-replay\")");

@@ -1,21 +1,10 @@
 #include "platform/sdl/ContrastPalette.h"
 
+#include "platform/TextWords.h"
+
 namespace zarvik {
 
 namespace {
-
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-        size_t j = i;
-        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
-        if (j > i) words.push_back(line.substr(i, j - i));
-        i = j;
-    }
-    return words;
-}
 
 bool Shows(uint32_t px) {
     return (px & 0xffu) != 0;
@@ -36,7 +25,7 @@ bool ContrastPalette::Parse(std::string_view text, const std::string& source, co
         const std::string_view line = text.substr(start, end - start);
         start = end + 1;
         ++lineNo;
-        auto w = Words(line);
+        auto w = SplitWords(line);
         const std::string where = source + ":" + std::to_string(lineNo) + ": ";
         if (w.empty() || w[0].front() == '#') {
             if (end == text.size()) break;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/TextWords.h"
+
 namespace zarvik {
 
 namespace {
@@ -20,19 +22,6 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     }
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
-}
-
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        size_t j = i;
-        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
-        if (j > i) words.push_back(line.substr(i, j - i));
-        i = j;
-    }
-    return words;
 }
 
 std::string Where(const std::string& source, size_t lineIndex) {
@@ -89,7 +78,7 @@ bool PixelArt::ParsePalette(std::string_view text, const std::string& source, Pa
     auto lines = SplitLines(text);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (Skippable(lines[i])) continue;
-        auto w = Words(lines[i]);
+        auto w = SplitWords(lines[i]);
         if (w[0] != "color") {
             error = Where(source, i) + "a palette holds only 'color' lines, found '" + std::string(w[0]) + "'";
             return false;
@@ -109,7 +98,7 @@ std::optional<PixelArt> PixelArt::Parse(std::string_view text, const std::string
     bool sawRows = false;
     for (; i < lines.size(); ++i) {
         if (Skippable(lines[i])) continue;
-        auto w = Words(lines[i]);
+        auto w = SplitWords(lines[i]);
         if (w[0] == "rows") {
             if (w.size() != 1) {
                 error = Where(source, i) + "'rows' stands alone on its line";
