@@ -30,12 +30,20 @@ void WallSpriteControl::CheckWallsAround() {
     if (SpriteRenderer* r = wallRenderer.get()) r->sprite = (b < 0 || wallBelow) ? blackWall : wall;
 
     // Both walls of a diagonal pair see each other in the same frame, before either goes.
+    const uint64_t stamp = World::current().ColliderStamp(wallLayer);
+    if (cornersClear_ && stamp == cornersStamp_ && x == cornersX_ && y == cornersY_) return;
+    bool removed = false;
     const Cell corners[] = {{x + 1, y + 1}, {x + 1, y - 1}, {x - 1, y + 1}, {x - 1, y - 1}};
     for (Cell c : corners) {
         GameObject* o = CellQuery(c, wallLayer);
         if (!o || o->tag == Tags::BoardCollider || o->GetComponent<TeleTvSuppliesAndDoor>()) continue;
         world().Destroy(o->handle());
+        removed = true;
     }
+    cornersClear_ = !removed;
+    cornersStamp_ = stamp;
+    cornersX_ = x;
+    cornersY_ = y;
 }
 
 void WallSpriteControl::CheckTopWall() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/Component.h"
@@ -27,6 +28,13 @@ public:
 
     void CheckWallsAround();
     void CheckTopWall();
+
+private:
+    // The corner walls are looked for again only when something on the wall layers changed (or
+    // this wall stands elsewhere) since a look that found none: walls seldom come or go.
+    bool cornersClear_ = false;
+    uint64_t cornersStamp_ = 0;
+    int32_t cornersX_ = 0, cornersY_ = 0;
 };
 
 }  // namespace zarvik

@@ -7,6 +7,7 @@
 #include "core/Layers.h"
 #include "core/Tags.h"
 #include "enemies/EnemyLocker.h"
+#include "platform/World.h"
 #include "player/PlayerController.h"
 #include "save/ObjectKind.h"
 
@@ -14,16 +15,29 @@ namespace zarvik {
 
 namespace {
 
-// What lies on a cell's floor, the dangerous things first: a card or oil under a mine must not
-// hide the mine.
-Objects FloorKind(Cell c) {
-    static const LayerMask order[] = {
-        LayerMask{Layers::Mine}, LayerMask{Layers::FogTrap}, LayerMask{Layers::Trap},
-        LayerMask{Layers::Wall}, LayerMask{Layers::Oil},     LayerMask{Layers::Card},
-    };
-    for (LayerMask m : order)
-        if (GameObject* o = CellQuery(c, m)) return KindOf(*o);
-    return Objects::empty;
+// The floor's layers, the dangerous things first: a card or oil under a mine must not hide the mine.
+const LayerMask kFloorOrder[] = {
+    LayerMask{Layers::Mine}, LayerMask{Layers::FogTrap}, LayerMask{Layers::Trap},
+    LayerMask{Layers::Wall}, LayerMask{Layers::Oil},     LayerMask{Layers::Card},
+};
+const LayerMask kPeople{Layers::Player, Layers::Enemy, Layers::Allied};
+const LayerMask kBombs{Layers::Bomb};
+
+// Everything a cell query of the view's layers meets at the cell, in creation order: the
+// earliest of a layer in this list is what a cell query of that layer answers.
+struct CellContents {
+    std::vector<GameObject*> all;
+    GameObject* First(LayerMask m) const {
+        for (GameObject* o : all)
+            if (m.Contains(o->layer)) return o;
+        return nullptr;
+    }
+};
+
+LayerMask ViewedLayers() {
+    LayerMask m = kPeople | kBombs;
+    for (LayerMask f : kFloorOrder) m = m | f;
+    return m;
 }
 
 char MapChar(Objects o, bool doorOpen) {
@@ -55,15 +69,23 @@ char MapChar(Objects o, bool doorOpen) {
 
 BoardView BoardView::Read() {
     BoardView v;
-    const LayerMask people{Layers::Player, Layers::Enemy, Layers::Allied};
+    static const LayerMask viewed = ViewedLayers();
+    World& world = World::current();
+    CellContents here;
     for (int x = 0; x < kBoardSize; ++x)
         for (int y = 0; y < kBoardSize; ++y) {
-            if (GameObject* o = CellQuery({x, y}, people)) {
+            // One look at the cell answers the character, floor and bomb queries at once.
+            here.all = world.OverlapCircleAll(Cell{x, y}.ToWorld2(), kCellQueryRadius, viewed);
+            if (GameObject* o = here.First(kPeople)) {
                 v.character[x][y] = KindOf(*o);
                 if (auto* lock = o->GetComponent<EnemyLocker>()) v.stunned[x][y] = lock->lockedTurns > 0;
             }
-            v.floor[x][y] = FloorKind({x, y});
-            v.bomb[x][y] = CellQuery({x, y}, LayerMask{Layers::Bomb}) != nullptr;
+            for (LayerMask m : kFloorOrder)
+                if (GameObject* o = here.First(m)) {
+                    v.floor[x][y] = KindOf(*o);
+                    break;
+                }
+            v.bomb[x][y] = here.First(kBombs) != nullptr;
         }
     if (GameObject* p = World::current().FindWithTag(Tags::Player)) v.prisoner = CellOf(p->position());
     if (TeleTvSuppliesAndDoor* tv = TeleTvSuppliesAndDoor::instance()) {

@@ -1,8 +1,8 @@
 #include "bot/BotBrain.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
-#include <deque>
 
 #include "scenes/SceneSettings.h"
 
@@ -265,20 +265,23 @@ double BotBrain::Room(const BoardView& v, const Outcome& o) const {
 BoardView::Grid<int> BotBrain::Distances(const BoardView& v, const std::vector<Cell>& from, Cell opened) {
     BoardView::Grid<int> distance;
     for (auto& col : distance) col.fill(kFar);
-    std::deque<Cell> open;
+    // A cell joins the queue once, when its distance is set: the board bounds the queue, so it
+    // lives on the stack.
+    std::array<Cell, static_cast<size_t>(kBoardSize * kBoardSize)> queue;
+    size_t head = 0, tail = 0;
     for (Cell c : from) {
+        if (distance[c.x][c.y] == 0) continue;  // already a start
         distance[c.x][c.y] = 0;
-        open.push_back(c);
+        queue[tail++] = c;
     }
-    while (!open.empty()) {
-        Cell a = open.front();
-        open.pop_front();
+    while (head < tail) {
+        Cell a = queue[head++];
         for (Cell s : kSteps) {
             Cell n = a + s;
             if (!BoardView::Inside(n) || (v.IsWall(n) && n != opened) || distance[n.x][n.y] != kFar) continue;
             if (v.OtherCharacterAt(n)) continue;  // characters stand in the way of a walk
             distance[n.x][n.y] = distance[a.x][a.y] + 1;
-            open.push_back(n);
+            queue[tail++] = n;
         }
     }
     return distance;

@@ -9,6 +9,7 @@ namespace zarvik {
 Animator::State& Animator::AddState(std::string name, float length, bool loop, std::string next) {
     states_.push_back(State{std::move(name), length, loop, std::move(next), {}});
     if (current_.empty()) current_ = states_.back().name;
+    currentKnown_ = false;
     return states_.back();
 }
 
@@ -18,11 +19,13 @@ void Animator::AddEvent(const std::string& state, float time, std::string name, 
 }
 
 void Animator::AddTriggerTransition(std::string from, std::string trigger, std::string to) {
+    if (trigger.empty()) ++untriggeredTransitions_;  // taken like one on a bool that is never set
     transitions_.push_back(Transition{std::move(from), std::move(trigger), "", false, std::move(to)});
 }
 
 void Animator::AddBoolTransition(std::string from, std::string boolName, bool value, std::string to) {
     transitions_.push_back(Transition{std::move(from), "", std::move(boolName), value, std::move(to)});
+    ++untriggeredTransitions_;
 }
 
 void Animator::SetTrigger(const std::string& name) {
@@ -52,19 +55,32 @@ const Animator::State* Animator::Find(const std::string& name) const {
     return nullptr;
 }
 
+const Animator::State* Animator::Current() const {
+    if (!currentKnown_) {
+        const State* s = Find(current_);
+        currentFound_ = s != nullptr;
+        currentIndex_ = s ? static_cast<size_t>(s - states_.data()) : 0;
+        currentKnown_ = true;
+    }
+    return currentFound_ ? &states_[currentIndex_] : nullptr;
+}
+
 void Animator::Enter(const std::string& name) {
     current_ = name;
+    currentKnown_ = false;
     stateTime_ = 0;
     freshState_ = true;
 }
 
 float Animator::normalizedTime() const {
-    const State* s = Find(current_);
+    const State* s = Current();
     if (!s || s->length <= 0) return 1.0f;
     return std::min(stateTime_ / s->length, s->loop ? 1e9f : 1.0f);
 }
 
 bool Animator::TakeTransition() {
+    // With no trigger set only the transitions on a bool can be taken.
+    if (triggers_.empty() && untriggeredTransitions_ == 0) return false;
     for (auto& t : transitions_) {
         if (!t.from.empty() && t.from != current_) continue;
         if (!t.trigger.empty()) {
@@ -81,10 +97,14 @@ bool Animator::TakeTransition() {
 }
 
 void Animator::FireEvents(const State& s, float from, float to, bool includeStart) {
+    auto isDue = [&](const ClipEvent& e) {
+        return (includeStart && e.time <= to && e.time >= from) || (e.time > from && e.time <= to);
+    };
+    if (std::none_of(s.events.begin(), s.events.end(), isDue)) return;
     // Copy: an event may change this animator's state.
     std::vector<ClipEvent> due;
     for (auto& e : s.events)
-        if ((includeStart && e.time <= to && e.time >= from) || (e.time > from && e.time <= to)) due.push_back(e);
+        if (isDue(e)) due.push_back(e);
     std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.time < b.time; });
     std::string state = current_;
     for (auto& e : due) {
@@ -97,7 +117,7 @@ void Animator::Update() {
     // At most a few transitions per frame, so a chain of instant states cannot loop forever.
     for (int i = 0; i < 4 && TakeTransition(); ++i) {
     }
-    const State* s = Find(current_);
+    const State* s = Current();
     if (!s) return;
     float dt = world().time().deltaTime * speed;
     float from = stateTime_;

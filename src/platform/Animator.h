@@ -58,6 +58,8 @@ public:
 
 private:
     const State* Find(const std::string& name) const;
+    // The current state, found by name once per change of state (or of the list of states).
+    const State* Current() const;
     void Enter(const std::string& name);
     bool TakeTransition();
     void FireEvents(const State& s, float from, float to, bool includeStart);
@@ -68,6 +70,10 @@ private:
     std::map<std::string, bool> bools_;
     std::map<std::string, int> triggerCounts_;
     std::string current_;
+    mutable size_t currentIndex_ = 0;
+    mutable bool currentKnown_ = false;  // currentIndex_ (or its absence) is up to date
+    mutable bool currentFound_ = false;
+    size_t untriggeredTransitions_ = 0;  // transitions without a trigger: the others wait for one
     float stateTime_ = 0;
     bool freshState_ = true;  // events at time 0 fire on the first step in a state
 };

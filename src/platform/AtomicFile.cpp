@@ -11,6 +11,18 @@ namespace zarvik {
 
 namespace fs = std::filesystem;
 
+namespace {
+// A rename lives in the directory: flushing the file is not enough to keep it.
+void SyncDirectoryOf(const fs::path& path) {
+    fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+}  // namespace
+
 std::optional<std::string> AtomicFile::Write(const fs::path& path, std::string_view bytes, bool syncToDisk) {
     fs::path tmp = path;
     tmp += ".tmp";
@@ -42,15 +54,27 @@ std::optional<std::string> AtomicFile::Write(const fs::path& path, std::string_v
         ::unlink(tmp.c_str());
         return err;
     }
-    if (syncToDisk) {
-        // The rename itself lives in the directory: flush it too.
-        fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-        int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd >= 0) {
-            ::fsync(dfd);
-            ::close(dfd);
-        }
+    if (syncToDisk) SyncDirectoryOf(path);
+    return std::nullopt;
+}
+
+std::optional<std::string> AtomicFile::Link(const fs::path& from, const fs::path& to, bool syncToDisk) {
+    fs::path tmp = to;
+    tmp += ".tmp";
+    // A symbolic link is followed: the second name is the file's, not the link's.
+    auto linkTmp = [&] { return ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW); };
+    int linked = linkTmp();
+    if (linked != 0 && errno == EEXIST) {  // left by a process killed between the two steps
+        ::unlink(tmp.c_str());
+        linked = linkTmp();
     }
+    if (linked != 0) return "cannot link " + from.string() + " as " + tmp.string() + ": " + std::strerror(errno);
+    if (::rename(tmp.c_str(), to.c_str()) != 0) {
+        std::string err = "cannot replace " + to.string() + ": " + std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return err;
+    }
+    if (syncToDisk) SyncDirectoryOf(to);
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ColliderIndex.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/GameObject.h"
@@ -49,6 +50,7 @@ uint32_t ColliderIndex::LayerBit(const GameObject& o) {
 
 void ColliderIndex::Refresh(GameObject& o) {
     if (!Holds(o)) return;
+    NoteChange();
     entries_[o.indexSlot_].layerBit = LayerBit(o);
     Unplace(o.indexSlot_);
     Place(o.indexSlot_);
@@ -56,6 +58,7 @@ void ColliderIndex::Refresh(GameObject& o) {
 
 bool ColliderIndex::Append(GameObject& o) {
     if (stale_ || (!entries_.empty() && entries_.back().serial >= o.serial_)) return false;
+    NoteChange();
     Add(o);
     return true;
 }
@@ -111,6 +114,7 @@ void ColliderIndex::Unplace(uint32_t index) {
 void ColliderIndex::Moved(GameObject& o) {
     if (!Holds(o)) return;
     uint32_t index = o.indexSlot_;
+    if (uint32_t bit = entries_[index].layerBit) layerStamp_[static_cast<size_t>(std::countr_zero(bit))] = ++clock_;
     Vec2 lo, hi;
     Bounds(o, lo, hi);
     const Entry& e = entries_[index];

@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -23,7 +24,10 @@ public:
     };
 
     bool stale() const { return stale_; }
-    void MarkStale() { stale_ = true; }
+    void MarkStale() {
+        stale_ = true;
+        NoteChange();
+    }
     // `objects`: the active objects with a collider, in creation order.
     void Rebuild(const std::vector<GameObject*>& objects);
     bool Holds(const GameObject& o) const;
@@ -34,6 +38,29 @@ public:
     bool Append(GameObject& o);
 
     const std::vector<Entry>& entries() const { return entries_; }
+    // Which build the entries belong to: while it stays the same and the index is not stale, an
+    // entry's buckets follow its object.
+    uint64_t generation() const { return generation_; }
+    // Two entries in no common bucket cannot touch (entries outside the grid may touch anything).
+    static bool Apart(const Entry& a, const Entry& b) {
+        if (a.x0 > a.x1 || b.x0 > b.x1) return false;
+        return a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0;
+    }
+
+    // A number that changes whenever the answer of a query on the layers `maskBits` may have
+    // changed: any change of what is indexed, or a move of an indexed collider of those layers.
+    // Read while the index is up to date (a move while it is stale is not counted; the change
+    // that made it stale is).
+    uint64_t Stamp(uint32_t maskBits) const {
+        uint64_t s = anyStamp_;
+        for (uint32_t bits = maskBits; bits != 0; bits &= bits - 1) {
+            uint64_t l = layerStamp_[static_cast<size_t>(std::countr_zero(bits))];
+            if (l > s) s = l;
+        }
+        return s;
+    }
+    // Something a caller may filter its answers by (an indexed object's tag or components) changed.
+    void NoteChange() { anyStamp_ = ++clock_; }
 
     // Calls f(entry) for every entry that may overlap the box [lo, hi] (an entry may come more
     // than once when it covers several buckets).
@@ -72,6 +99,9 @@ private:
     void Unplace(uint32_t index);
 
     bool stale_ = true;
+    uint64_t clock_ = 0;
+    uint64_t anyStamp_ = 0;
+    uint64_t layerStamp_[32] = {};
     uint64_t generation_ = 0;  // which build an object's remembered slot belongs to
     std::vector<Entry> entries_;
     std::vector<std::vector<uint32_t>> buckets_ = std::vector<std::vector<uint32_t>>(kSide * kSide);

@@ -1,6 +1,8 @@
 #include "platform/GameObject.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "platform/World.h"
 
@@ -25,6 +27,10 @@ void GameObject::SetName(std::string n) {
 }
 
 void GameObject::SetPosition(Vec3 p) {
+    // Most objects are lined up at the same place frame after frame: the same bits change nothing.
+    const Vec3& now = transform.position.get();
+    auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+    if (same(p.x, now.x) && same(p.y, now.y) && same(p.z, now.z)) return;
     transform.position = p;
     world_->colliderIndex_.Moved(*this);
 }
@@ -61,6 +67,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     ++updating_;
     ++unstarted_;
     lookups_.clear();  // a remembered "none" may now have an answer
+    if (world_->colliderIndex_.Holds(*this)) world_->colliderIndex_.NoteChange();  // queries filtered by component
     if (!hasButton_ && raw->isButton_) {
         hasButton_ = true;
         world_->RegisterButtonObject(*this);

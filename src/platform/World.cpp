@@ -100,6 +100,7 @@ void World::IndexRemove(Index& index, const std::string& key, const GameObject& 
 }
 
 void World::Retagged(GameObject& o, const std::string& old) {
+    if (colliderIndex_.Holds(o)) colliderIndex_.NoteChange();  // queries filtered by tag may answer anew
     if (!old.empty()) IndexRemove(tagged_, old, o);
     if (!o.tag.empty()) IndexInsert(tagged_, o.tag, o);
 }
@@ -314,16 +315,24 @@ void World::RunDueCalls() {
 }
 
 void World::RunContacts() {
-    std::vector<ObjectHandle> triggers = std::move(triggerScratch_), bodies = std::move(bodyScratch_);
+    std::vector<ContactEntry> triggers = std::move(triggerScratch_), bodies = std::move(bodyScratch_);
     triggers.clear();
     bodies.clear();
-    for (const ColliderIndex::Entry& e : Colliders().entries()) {
-        if (e.object->collider->isTrigger) triggers.push_back(e.object->handle());
-        if (e.object->body) bodies.push_back(e.object->handle());
+    const std::vector<ColliderIndex::Entry>& entries = Colliders().entries();
+    const uint64_t generation = colliderIndex_.generation();
+    for (uint32_t i = 0; i < entries.size(); ++i) {
+        const GameObject& o = *entries[i].object;
+        if (o.collider->isTrigger) triggers.push_back({o.handle(), i});
+        if (o.body) bodies.push_back({o.handle(), i});
     }
-    for (ObjectHandle th : triggers) {
-        for (ObjectHandle bh : bodies) {
+    for (const auto& [th, ti] : triggers) {
+        for (const auto& [bh, bi] : bodies) {
             if (th == bh) continue;
+            // Pieces far apart are passed over without a look at their shapes, while the index
+            // still follows every piece (a contact report may change that).
+            if (!colliderIndex_.stale() && colliderIndex_.generation() == generation &&
+                ColliderIndex::Apart(entries[ti], entries[bi]))
+                continue;
             GameObject* t = Get(th);
             GameObject* b = Get(bh);
             if (!t || !b || !t->activeInHierarchy() || !b->activeInHierarchy()) continue;

@@ -111,6 +111,10 @@ public:
     // builds it) joins the index at its end, a changed piece is placed anew; anything else
     // has the index rebuilt.
     void ColliderIndexChanged(GameObject& o);
+    // Changes whenever an overlap query on `mask` may answer differently than before (an object of
+    // those layers moved, or anything indexed came, went or changed): a component that remembers
+    // an answer asks again only when this moved on.
+    uint64_t ColliderStamp(LayerMask mask) const { return Colliders().Stamp(mask.bits); }
 
 private:
     friend class GameObject;
@@ -165,7 +169,11 @@ private:
         ObjectHandle handle;
     };
     std::vector<StepEntry> stepScratch_;
-    std::vector<ObjectHandle> triggerScratch_, bodyScratch_;
+    struct ContactEntry {
+        ObjectHandle handle;
+        uint32_t entry;  // its place in the collider index when the contact pass began
+    };
+    std::vector<ContactEntry> triggerScratch_, bodyScratch_;
     uint64_t destroyEpoch_ = 0;  // counts the passes that freed objects
     std::vector<PendingCall> dueScratch_;
     std::map<std::string, std::function<void(World&)>> scenes_;

@@ -65,7 +65,8 @@ void SaveManager::Save() {
     // Until the new file is complete the menu offers no continue.
     prefs.SetInt(kSavedGameKey, 0);
     savedGameboard = CreateSavedGameboard();
-    if (auto error = WriteDurably(path, NrbfWriter::Write(savedGameboard), World::current().services().syncToDisk)) {
+    if (auto error = WriteDurably(path, NrbfWriter::Write(savedGameboard), SavedGameboardReadsBack(savedGameboard),
+                                  World::current().services().syncToDisk)) {
         DebugLogLine("SaveFailed: " + *error);
         return;
     }
@@ -73,18 +74,29 @@ void SaveManager::Save() {
     DebugLogLine("GameSaved");
 }
 
-std::optional<std::string> SaveManager::WriteDurably(const fs::path& path,
-                                                     const std::vector<uint8_t>& bytes, bool sync) {
+std::optional<std::string> SaveManager::WriteDurably(const fs::path& path, const std::vector<uint8_t>& bytes,
+                                                     bool readsBack, bool sync) {
     // Only a previous save that reads may replace the backup: a damaged one must not push out
     // the last good copy.
     if (Exists(path)) {
-        if (auto previous = AtomicFile::ReadAll(path, nullptr, NrbfReader::kMaxStreamBytes);
-            previous && NrbfReader::Read(*previous)) {
-            if (auto error = AtomicFile::Write(WithSuffix(path, kBackupSuffix), AsText(*previous), sync))
-                return error;
+        if (auto previous = AtomicFile::ReadAll(path, nullptr, NrbfReader::kMaxStreamBytes)) {
+            const bool ours = !lastWritten_.empty() && *previous == lastWritten_;
+            const bool reads = ours ? lastWrittenReads_ : static_cast<bool>(NrbfReader::Read(*previous));
+            // The file as it stands becomes the backup, under a second name where the file
+            // system allows, else as a copy of its bytes.
+            const fs::path backup = WithSuffix(path, kBackupSuffix);
+            if (reads && AtomicFile::Link(path, backup, sync)) {
+                if (auto error = AtomicFile::Write(backup, AsText(*previous), sync)) return error;
+            }
         }
     }
-    return AtomicFile::Write(path, AsText(bytes), sync);
+    if (auto error = AtomicFile::Write(path, AsText(bytes), sync)) {
+        lastWritten_.clear();
+        return error;
+    }
+    lastWritten_ = bytes;
+    lastWrittenReads_ = readsBack;
+    return std::nullopt;
 }
 
 SaveManager::ReadAttempt SaveManager::ReadSave(const fs::path& path) {

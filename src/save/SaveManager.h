@@ -56,11 +56,17 @@ class SaveManager : public Component, public Singleton<SaveManager> {
         std::string error;  // why it did not read
     };
     static ReadAttempt ReadSave(const std::filesystem::path& path);
-    // The previous save becomes the backup if it reads, then the new bytes replace it.
-    static std::optional<std::string> WriteDurably(const std::filesystem::path& path,
-                                                   const std::vector<uint8_t>& bytes, bool sync);
+    // The previous save becomes the backup if it reads, then the new bytes (which read back or
+    // not, as `readsBack` says) replace it.
+    std::optional<std::string> WriteDurably(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
+                                            bool readsBack, bool sync);
     // The key claims a save that cannot be continued: the backup, else a new game.
     void RecoverFromBackup(const std::filesystem::path& path, const std::string& reason);
+
+    // The bytes this manager last wrote and whether they read back: when the file still holds
+    // exactly them, the next save keeps them as the backup without parsing them again.
+    std::vector<uint8_t> lastWritten_;
+    bool lastWrittenReads_ = false;
 };
 
 }  // namespace zarvik

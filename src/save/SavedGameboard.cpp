@@ -42,4 +42,14 @@ std::optional<std::string> SavedCardProblem(const SavedCard& card) {
     return std::nullopt;
 }
 
+bool SavedGameboardReadsBack(const SavedGameboard& board) {
+    for (const SavedLayer* layer : {&board.characters, &board.world})
+        for (const auto& column : *layer)
+            for (Objects kind : column)
+                if (!ObjectsFromValue(static_cast<int32_t>(kind))) return false;
+    for (const auto& card : board.cards)
+        if (card && SavedCardProblem(*card)) return false;
+    return !board.actionCard || !SavedCardProblem(*board.actionCard);
+}
+
 }  // namespace zarvik

@@ -81,4 +81,8 @@ struct SavedGameboard {
     bool operator==(const SavedGameboard&) const = default;
 };
 
+// Whether a file written from the record reads back: beyond the file's form, which the writer
+// always gets right, a read asks only that every cell holds a kind and every card is a hand card.
+bool SavedGameboardReadsBack(const SavedGameboard& board);
+
 }  // namespace zarvik

@@ -52,6 +52,30 @@ INSTANTIATE_TEST_SUITE_P(
                       PruneCase{"BoardCornersAndEdges", {{0, 0}, {9, 9}, {0, 5}, {9, 0}}, {}}),
     [](const auto& c) { return std::string(c.param.name); });
 
+// Walls look for corner contacts again whenever a wall comes, goes or moves, however long the
+// board stood still before.
+TEST_F(BoardTest, AWallArrivingAtACornerLaterStillGoesWithItsNeighbour) {
+    Load({{'W', {2, 2}}, {'W', {3, 2}}, {'K', {9, 4}}});
+    g.Step(5);
+    ASSERT_EQ(Walls().size(), 2u);
+
+    bm().PlaceAt(Templates().wall, {4, 3});  // touches (3, 2) at a corner
+    g.Step();
+    EXPECT_EQ(g.At({4, 3}, LayerSets::wall), nullptr) << g.Map();
+    EXPECT_EQ(g.At({3, 2}, LayerSets::wall), nullptr) << g.Map();
+    EXPECT_NE(g.At({2, 2}, LayerSets::wall), nullptr) << g.Map();
+
+    // A wall moved next to another at a corner is seen there too.
+    GameObject* left = g.At({2, 2}, LayerSets::wall);
+    ASSERT_NE(left, nullptr);
+    bm().PlaceAt(Templates().wall, {6, 6});
+    g.Step(3);
+    left->SetPosition({5, 5, 0});
+    g.Step();
+    EXPECT_EQ(g.At({5, 5}, LayerSets::wall), nullptr) << g.Map();
+    EXPECT_EQ(g.At({6, 6}, LayerSets::wall), nullptr) << g.Map();
+}
+
 TEST_F(BoardTest, WallPicturesFollowTheirNeighbours) {
     Load({{'W', {2, 4}}, {'W', {2, 5}}, {'W', {6, 0}}, {'W', {8, 8}}, {'W', {8, 9}}, {'T', {4, 6}}, {'W', {4, 7}},
           {'K', {9, 4}}});

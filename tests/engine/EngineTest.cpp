@@ -6,6 +6,7 @@
 #include "core/Cell.h"
 #include "core/CellQuery.h"
 #include "platform/Animator.h"
+#include "platform/AtomicFile.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
 #include "platform/ComponentRef.h"
@@ -202,6 +203,41 @@ TEST(Engine, ContactsAreReportedBetweenTriggersAndBodiesEachFrame) {
     EXPECT_EQ(p.others, (std::vector<std::string>{"card", "card"}));
 }
 
+namespace {
+// Sends whatever touches it to another place at once, within the same contact pass.
+struct Sender : Component {
+    Vec3 to;
+    void OnTriggerStay(GameObject& other) override { other.SetPosition(to); }
+};
+}  // namespace
+
+// Contacts are found by the shapes wherever the pieces stand at that moment of the pass: at the
+// very edge of a box, on a trigger the board-wide floor covers, and after a report moved a body.
+TEST(Engine, ContactsFollowPiecesMovedDuringTheContactPass) {
+    Bare b;
+    GameObject& sender = b.world.CreateObject("sender", {2, 2, 0});
+    sender.collider = Collider::Box({0.8f, 0.8f}, true);
+    sender.AddComponent<Sender>().to = {6, 6, 0};
+    GameObject& far = b.world.CreateObject("far", {6, 6, 0});
+    far.collider = Collider::Circle(0.2f, true);
+    Toucher& farSeen = far.AddComponent<Toucher>();
+    GameObject& floor = b.world.CreateObject("floor", {4.5f, 4.5f, 0});
+    floor.collider = Collider::Box({10, 10}, true);
+    Toucher& floorSeen = floor.AddComponent<Toucher>();
+    GameObject& body = b.world.CreateObject("body", {2.69f, 2, 0});  // 0.29 from the box's side
+    body.collider = Collider::Circle(0.3f);
+    body.body = true;
+    b.world.Step(kFrame);
+    EXPECT_EQ(body.position(), (Vec3{6, 6, 0})) << "the box's edge counts";
+    EXPECT_EQ(farSeen.others, (std::vector<std::string>{"body"})) << "seen where the report sent it";
+    EXPECT_EQ(floorSeen.others, (std::vector<std::string>{"body"}));
+    body.SetPosition({2.71f, 2, 0});  // 0.31 from the side: apart
+    b.world.Step(kFrame);
+    EXPECT_EQ(body.position(), (Vec3{2.71f, 2, 0}));
+    EXPECT_EQ(farSeen.others.size(), 1u);
+    EXPECT_EQ(floorSeen.others.size(), 2u);
+}
+
 TEST(Engine, AnimatorTakesTriggersAndFiresClipEventsInOrder) {
     Bare b;
     GameObject& o = b.world.CreateObject("card");
@@ -223,6 +259,38 @@ TEST(Engine, AnimatorTakesTriggersAndFiresClipEventsInOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"Back", "Make", "Take"}));
     EXPECT_EQ(a.currentState(), "Shown");
     EXPECT_FALSE(a.IsTriggerSet("ShowCard"));
+}
+
+// The animator finds its current state once per change: states and transitions added later, a
+// bool transition and a state played before it exists all still count.
+TEST(Engine, AnimatorSeesStatesAndTransitionsAddedAfterItsFirstFrames) {
+    Bare b;
+    GameObject& o = b.world.CreateObject("prisoner");
+    Animator& a = o.AddComponent<Animator>();
+    std::vector<std::string> calls;
+    a.AddState("Idle");
+    b.world.Step(kFrame);
+    a.Play("Walk");  // no such state yet: nothing plays
+    b.world.Step(kFrame);
+    EXPECT_FLOAT_EQ(a.normalizedTime(), 1.0f);
+    a.AddState("Walk", 0.5f, true);
+    a.AddEvent("Walk", 0.0f, "Step", [&] { calls.push_back("Step"); });
+    b.world.Step(kFrame);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Step"}));
+    EXPECT_LT(a.normalizedTime(), 1.0f);
+    a.AddBoolTransition("Walk", "Stunned", true, "Idle");
+    b.world.Step(kFrame);
+    EXPECT_EQ(a.currentState(), "Walk");
+    a.SetBool("Stunned", true);
+    b.world.Step(kFrame);
+    EXPECT_EQ(a.currentState(), "Idle");
+    a.AddTriggerTransition("", "Die", "Dead");
+    a.AddState("Dead", 1.0f);
+    a.AddEvent("Dead", 0.0f, "Fall", [&] { calls.push_back("Fall"); });
+    a.SetTrigger("Die");
+    b.world.Step(kFrame);
+    EXPECT_EQ(a.currentState(), "Dead");
+    EXPECT_EQ(calls, (std::vector<std::string>{"Step", "Fall"}));
 }
 
 TEST(Engine, AudioSourcePlaysForItsClipLength) {
@@ -350,4 +418,42 @@ TEST_F(PrefStoreFile, ADamagedFileIsKeptAsideAndTheStoreStartsFromDefaults) {
     for (auto& e : std::filesystem::directory_iterator(dir))
         if (e.path().filename().string().rfind("prefs.txt.bad", 0) == 0) ++kept;
     EXPECT_EQ(kept, 5);
+}
+
+// The save's backup: a second name for a file, put in place in one step.
+TEST_F(PrefStoreFile, ALinkReplacesTheTargetWithTheSourcesBytesAndLeavesNoTemporaryFile) {
+    auto text = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto from = dir / "save", to = dir / "save.bak", tmp = dir / "save.bak.tmp";
+    ASSERT_FALSE(AtomicFile::Write(from, "first", false));
+    ASSERT_FALSE(AtomicFile::Write(to, "old backup", false));
+    EXPECT_FALSE(AtomicFile::Link(from, to, true));
+    EXPECT_EQ(text(to), "first");
+    EXPECT_FALSE(std::filesystem::exists(tmp));
+    // The next write of the source is a new file: the backup keeps what it had.
+    ASSERT_FALSE(AtomicFile::Write(from, "second", false));
+    EXPECT_EQ(text(to), "first");
+
+    // A temporary name left by a killed process is no obstacle.
+    std::ofstream(tmp) << "stale";
+    EXPECT_FALSE(AtomicFile::Link(from, to, false));
+    EXPECT_EQ(text(to), "second");
+    EXPECT_FALSE(std::filesystem::exists(tmp));
+
+    // A symbolic link gives the file it points at the name, never itself.
+    const auto real = dir / "real", pointer = dir / "pointer";
+    ASSERT_FALSE(AtomicFile::Write(real, "pointed at", false));
+    std::filesystem::create_symlink(real, pointer);
+    EXPECT_FALSE(AtomicFile::Link(pointer, to, false));
+    EXPECT_FALSE(std::filesystem::is_symlink(to));
+    ASSERT_FALSE(AtomicFile::Write(real, "pointed at anew", false));
+    EXPECT_EQ(text(to), "pointed at");
+
+    // Nothing to link: an error, and the target as it was.
+    auto error = AtomicFile::Link(dir / "missing", to, false);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("missing"), std::string::npos) << *error;
+    EXPECT_EQ(text(to), "pointed at");
 }

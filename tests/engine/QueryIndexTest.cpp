@@ -238,3 +238,77 @@ TEST(QueryIndex, AChildGivenToADyingObjectOutlivesItAsARoot) {
     EXPECT_TRUE(b.world.Get(ch)->activeInHierarchy());
     EXPECT_EQ(b.At({1, 1}, kEnemies), b.world.Get(ch));
 }
+
+namespace {
+// Gives two other objects a ticker from its Start.
+struct TickerGiver : Component {
+    GameObject* earlier = nullptr;
+    GameObject* later = nullptr;
+    Ticker* earlierTicker = nullptr;
+    Ticker* laterTicker = nullptr;
+    void Start() override {
+        earlierTicker = &earlier->AddComponent<Ticker>();
+        laterTicker = &later->AddComponent<Ticker>();
+    }
+};
+}  // namespace
+
+// The start pass walks the objects in creation order: a component given during it to an object
+// still ahead starts (and updates) this frame, one given to an object passed over waits a frame.
+TEST(QueryIndex, AComponentAddedDuringTheStartsStartsThisFrameOnlyOnALaterObject) {
+    Bare b;
+    GameObject& first = b.world.CreateObject("first");
+    GameObject& middle = b.world.CreateObject("middle");
+    GameObject& last = b.world.CreateObject("last");
+    for (GameObject* o : {&first, &middle, &last}) o->AddComponent<Quiet>();
+    b.world.Step(kFrame);
+    b.world.Step(kFrame);  // all quiet now
+    auto& giver = middle.AddComponent<TickerGiver>();
+    giver.earlier = &first;
+    giver.later = &last;
+    b.world.Step(kFrame);
+    ASSERT_NE(giver.laterTicker, nullptr);
+    EXPECT_EQ(giver.laterTicker->starts, 1);  // still ahead of the start pass
+    EXPECT_EQ(giver.laterTicker->updates, 1);
+    EXPECT_EQ(giver.earlierTicker->starts, 0);  // already passed over
+    EXPECT_EQ(giver.earlierTicker->updates, 0);
+    b.world.Step(kFrame);
+    EXPECT_EQ(giver.earlierTicker->starts, 1);
+    EXPECT_EQ(giver.earlierTicker->updates, 1);
+    EXPECT_EQ(giver.laterTicker->updates, 2);
+}
+
+TEST(QueryIndex, TheColliderStampMovesWithEverythingAQueryOnTheMaskCouldSee) {
+    Bare b;
+    GameObject& wall = b.Piece("wall", 9, {1, 1, 0});
+    GameObject& enemy = b.Piece("enemy", 10, {5, 5, 0});
+    uint64_t last = b.world.ColliderStamp(kWalls);
+    auto changed = [&] {
+        uint64_t now = b.world.ColliderStamp(kWalls);
+        bool moved = now != last;
+        last = now;
+        return moved;
+    };
+    enemy.SetPosition({6, 5, 0});
+    EXPECT_FALSE(changed()) << "an enemy's move is nothing to a wall query";
+    wall.SetPosition({1, 1, 0});
+    EXPECT_FALSE(changed()) << "standing still is no move";
+    wall.SetPosition({2, 1, 0});
+    EXPECT_TRUE(changed());
+    GameObject& other = b.Piece("other wall", 9, {4, 4, 0});
+    EXPECT_TRUE(changed());
+    other.tag = "_Wall";
+    EXPECT_TRUE(changed());
+    other.AddComponent<Quiet>();
+    EXPECT_TRUE(changed());
+    other.SetActive(false);
+    EXPECT_TRUE(changed());
+    other.SetActive(true);
+    EXPECT_TRUE(changed());
+    enemy.layer = 9;
+    EXPECT_TRUE(changed());
+    b.world.Destroy(other.handle());
+    EXPECT_FALSE(changed()) << "a destruction is a request until the frame ends";
+    b.world.Step(kFrame);
+    EXPECT_TRUE(changed());
+}

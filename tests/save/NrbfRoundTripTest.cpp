@@ -65,6 +65,28 @@ TEST(NrbfWriter, MadeBoardsRoundTrip) {
     }
 }
 
+// The save keeps its last bytes' verdict instead of reading them again: it must be the reader's.
+TEST(NrbfWriter, ReadsBackSaysWhatTheReaderSaysOfTheWrittenFile) {
+    std::vector<std::pair<std::string, SavedGameboard>> cases;
+    for (const SavedGameboard& board : MadeBoards()) cases.emplace_back("made board", board);
+    SavedGameboard base = MadeBoards().front();
+    auto with = [&](const char* name, auto change) {
+        SavedGameboard b = base;
+        change(b);
+        cases.emplace_back(name, b);
+    };
+    with("card type past the last", [](SavedGameboard& b) { b.cards[1] = SavedCard{1, 1, kSavedCardTypeMax + 1, 0}; });
+    with("walk in the hand", [](SavedGameboard& b) { b.cards[0] = SavedCard{1, 1, 0, kSavedCardSubjectMax + 1}; });
+    with("negative action card subject", [](SavedGameboard& b) { b.actionCard = SavedCard{1, 1, 0, -1}; });
+    with("no kind in a cell", [](SavedGameboard& b) { b.world[3][4] = static_cast<Objects>(kObjectsMax + 1); });
+    with("negative kind in a cell", [](SavedGameboard& b) { b.characters[0][9] = static_cast<Objects>(-1); });
+    for (const auto& [name, board] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(SavedGameboardReadsBack(board), static_cast<bool>(NrbfReader::Read(NrbfWriter::Write(board))));
+    }
+    EXPECT_FALSE(SavedGameboardReadsBack(cases.back().second));
+}
+
 TEST(NrbfWriter, NullSlotsAreWrittenAsOneNullOrARun) {
     SavedGameboard board;
     board.cards[0] = SavedCard{1, 1, 0, 0};

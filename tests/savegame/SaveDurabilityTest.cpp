@@ -82,6 +82,23 @@ TEST_F(SaveDurability, ADamagedSaveDoesNotPushOutTheBackup) {
     ExpectBinaryFormatterReads(Backup());
 }
 
+// The save remembers what it wrote; a file put there by anything else is judged by reading it.
+TEST_F(SaveDurability, AnotherGoodFileInPlaceOfTheLastSaveBecomesTheBackup) {
+    Launch();
+    game().LoadBoard(kSmallBoard, 2);
+    saver().Save();
+    game().gm()->level = 3;
+    saver().Save();
+    const fs::path other = fs::path(ZARVIK_TEST_DATA) / "saves" / "midgame-slots-1-3-null.zvk";
+    ASSERT_TRUE(ReadRecord(other));
+    WriteBytes(SaveFile(), FileBytes(other));
+    game().gm()->level = 4;
+    saver().Save();
+    EXPECT_EQ(FileBytes(Backup()), FileBytes(other));
+    ASSERT_TRUE(ReadRecord(SaveFile()));
+    EXPECT_EQ(ReadRecord(SaveFile())->level, 4);
+}
+
 TEST_F(SaveDurability, TheKeyIsZeroWhileTheNewFileIsWritten) {
     Launch();
     game().LoadBoard(kSmallBoard, 2);
