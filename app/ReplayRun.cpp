@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <unistd.h>
 
 #include "HeadlessGame.h"
+#include "ScratchDirectory.h"
 #include "bot/InvariantChecker.h"
 #include "platform/AtomicFile.h"
 #include "platform/headless/InputReplayer.h"
@@ -25,27 +25,6 @@ int Fail(const std::string& what) {
     std::cerr << "zarvik: " << what << "\n";
     return 2;
 }
-
-// A directory of our own that nobody else's files are in, removed when the replay ends.
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "zarvik-replay-XXXXXX").string();
-        if (ec) return;
-        if (char* made = mkdtemp(pattern.data())) path_ = made;
-    }
-    ~ScratchDirectory() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // A replay starts from its own state only: a directory with someone's preferences or saved game
 // in it would both change the game and be overwritten by it.
@@ -78,7 +57,7 @@ int RunReplay(const AppOptions& o) {
         if (std::find(ReplayDataFiles().begin(), ReplayDataFiles().end(), f.name) == ReplayDataFiles().end())
             return Fail(*o.replay + ": the replay carries an unknown data file '" + f.name + "'");
 
-    ScratchDirectory scratch;
+    ScratchDirectory scratch("replay");
     fs::path dir;
     if (o.dataDir) {
         dir = *o.dataDir;

@@ -8,8 +8,9 @@
 #include "BotRun.h"
 #include "HeadlessGame.h"
 #include "ReplayRun.h"
-#include "platform/headless/InputRecorder.h"
+#include "ScratchDirectory.h"
 #include "bot/BotDriver.h"
+#include "platform/headless/InputRecorder.h"
 #include "save/SaveJsonPrinter.h"
 #include "scenes/DailySeed.h"
 #include "scenes/MisTapGuard.h"
@@ -39,17 +40,31 @@ int main(int argc, char** argv) {
     // The daily start: everyone who plays today draws the same levels.
     if (o.daily) seed = DailySeedOf(std::time(nullptr));
     std::optional<ReplayStart> recordStart;
-    // The bot's data directory is scratch: its files need not survive a power cut.
+    // The bot's data directory is scratch: its files need not survive a power cut. Without
+    // --data-dir it is a directory of its own, so the bot never plays over the player's saved
+    // game, history and records; where none can be made it plays without saving.
     const bool sync = !o.bot;
-    GameSession session(o.dataDir.value_or(""), seed, o.verbose, sync, [&](PrefStore& prefs, const std::filesystem::path& dir) {
-        if (o.bot) {
-            // The bot starts where a returning player does: the tutorial and the intro already seen.
-            if (!prefs.HasKey("TutorialDone")) prefs.SetInt("TutorialDone", 1);
-            if (!prefs.HasKey("Intro")) prefs.SetInt("Intro", 1);
-        }
-        // What the scene is about to read, so a replay can start from the same place anywhere.
-        if (o.record) recordStart = ReplayStart::Capture(seed, prefs.values(), dir, ReplayDataFiles());
-    });
+    std::string dataDir = o.dataDir.value_or("");
+    std::unique_ptr<ScratchDirectory> botScratch;
+    if (o.bot && !o.dataDir) {
+        botScratch = std::make_unique<ScratchDirectory>("bot");
+        dataDir = botScratch->path().string();
+        if (dataDir.empty())
+            std::cerr << "zarvik: cannot make a scratch directory for the bot (playing without saving)\n";
+    }
+    const bool saving = !(o.bot && !o.dataDir && dataDir.empty());
+    GameSession session(
+        dataDir, seed, o.verbose, sync,
+        [&](PrefStore& prefs, const std::filesystem::path& dir) {
+            if (o.bot) {
+                // The bot starts where a returning player does: the tutorial and the intro already seen.
+                if (!prefs.HasKey("TutorialDone")) prefs.SetInt("TutorialDone", 1);
+                if (!prefs.HasKey("Intro")) prefs.SetInt("Intro", 1);
+            }
+            // What the scene is about to read, so a replay can start from the same place anywhere.
+            if (o.record) recordStart = ReplayStart::Capture(seed, prefs.values(), dir, ReplayDataFiles());
+        },
+        saving);
     if (!session.error.empty()) std::cerr << "zarvik: " << session.error << " (playing without saving)\n";
 
     std::unique_ptr<InputRecorder> recorder;

@@ -1,12 +1,14 @@
 // The program as tools outside the project run it: flags, statuses, scripts and the dump.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -92,4 +94,24 @@ TEST_F(CommandLine, TheDumpCarriesEveryKeyToolsRead) {
         EXPECT_TRUE(j.contains(key)) << key;
     EXPECT_EQ(j["frame"], 4);  // the run ends one frame after the last line
     EXPECT_EQ(j["hand"].size(), 4u);
+}
+
+TEST_F(CommandLine, TheBotWithoutADataDirectoryLeavesThePlayersFilesAlone) {
+    // The player's data directory (from XDG_DATA_HOME) with a game in progress and a record.
+    fs::path home = dir / "share";
+    fs::create_directories(home / "zarvik");
+    std::ofstream(home / "zarvik" / "prefs.txt") << "BestScore=900\nSavedGame=1\n";
+    fs::path runtime = dir / "run";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    std::string env = "XDG_DATA_HOME=" + home.string() + " XDG_RUNTIME_DIR=" + runtime.string() + " ";
+    std::string cmd =
+        env + std::string(ZARVIK_BINARY_DIR) + "/app/zarvik --bot --games 1 --seed 3 --headless > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(home / "zarvik" / "prefs.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "BestScore=900\nSavedGame=1\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(home / "zarvik"), fs::directory_iterator()), 1)
+        << "the bot wrote into the player's data directory";
+    EXPECT_TRUE(fs::is_empty(runtime)) << "the bot's scratch directory was left behind";
 }
