@@ -28,6 +28,7 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
     services->games = games.get();
     services->seedUsed = seed;
     services->syncToDisk = syncToDisk;
+    games->syncToDisk = syncToDisk;
     if (usable) services->dataDir = dir;
     for (auto& w : prefs->warnings) services->log.Log(w);
     for (auto& w : games->warnings) services->log.Log(w);

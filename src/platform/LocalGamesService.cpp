@@ -184,7 +184,7 @@ bool LocalGamesService::Apply(const Request& r) {
 bool LocalGamesService::Save(const std::map<std::string, double>& achievements,
                              const std::map<std::string, int64_t>& bestScores) {
     if (file_.empty()) return true;
-    if (auto err = AtomicFile::Write(file_, Format(achievements, bestScores))) {
+    if (auto err = AtomicFile::Write(file_, Format(achievements, bestScores), syncToDisk)) {
         warnings.push_back(*err);
         return false;
     }

@@ -36,6 +36,8 @@ public:
     // next request made and then goes off by itself.
     bool offline = false;
     bool failNext = false;
+    // Flush the file to disk before it replaces the old one; off for scratch data directories.
+    bool syncToDisk = true;
 
     // What the front end's leaderboard panel shows.
     const std::map<std::string, double>& achievements() const { return achievements_; }

@@ -101,7 +101,7 @@ RunHistory::Contents RunHistory::Load(const fs::path& file) {
     return c;
 }
 
-std::optional<std::string> RunHistory::Append(const fs::path& file, const Entry& e, size_t cap) {
+std::optional<std::string> RunHistory::Append(const fs::path& file, const Entry& e, size_t cap, bool syncToDisk) {
     Contents c = Load(file);
     if (c.error) {
         // Not a file we can read: keep it whole beside the new one.
@@ -116,7 +116,7 @@ std::optional<std::string> RunHistory::Append(const fs::path& file, const Entry&
         size_t drop = c.entries.size() > cap ? c.entries.size() - cap : 0;
         std::string text;
         for (size_t i = drop; i < c.entries.size(); ++i) text += Format(c.entries[i]) + '\n';
-        return AtomicFile::Write(file, text);
+        return AtomicFile::Write(file, text, syncToDisk);
     }
     // A last line cut short (a crash mid-write) must not swallow this one.
     bool needsNewline = false;
@@ -226,7 +226,7 @@ void RunHistory::Record(const std::string& cause) {
     if (entries_.size() > kCap) entries_.erase(entries_.begin());
     fs::path f = file();
     if (f.empty()) return;
-    if (auto err = RunHistory::Append(f, e)) DebugLogLine("History: " + *err);
+    if (auto err = RunHistory::Append(f, e, kCap, world().services().syncToDisk)) DebugLogLine("History: " + *err);
 }
 
 }  // namespace zarvik

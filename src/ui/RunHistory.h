@@ -58,7 +58,9 @@ public:
     static Contents Load(const std::filesystem::path& file);
     // Adds one game; returns what went wrong, if anything (the game is never lost silently:
     // the caller logs it).
-    static std::optional<std::string> Append(const std::filesystem::path& file, const Entry& e, size_t cap = kCap);
+    // `syncToDisk` flushes a rewrite (at the cap) before it replaces the file; off for scratch directories.
+    static std::optional<std::string> Append(const std::filesystem::path& file, const Entry& e, size_t cap = kCap,
+                                             bool syncToDisk = true);
 
     // The ending as the panel says it, and with its level.
     static std::string Cause(const std::string& ending, bool outOfStamina, const std::string& lastHitBy);
