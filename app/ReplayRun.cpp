@@ -6,9 +6,9 @@
 #include <iostream>
 
 #include "HeadlessGame.h"
-#include "ScratchDirectory.h"
 #include "bot/InvariantChecker.h"
 #include "platform/AtomicFile.h"
+#include "platform/ScratchDirectory.h"
 #include "platform/headless/InputReplayer.h"
 #include "save/SaveManager.h"
 

@@ -1,8 +1,5 @@
 #include "BenchGame.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -22,16 +19,9 @@ namespace {
 constexpr int32_t kCrowdedLevel = 10;
 constexpr int32_t kHeldCycles = 1000000;
 
-fs::path ScratchDir() {
-    static std::atomic<int> next{0};
-    fs::path dir = fs::temp_directory_path() /
-                   ("zarvik-bench-" + std::to_string(::getpid()) + "-" + std::to_string(next++));
-    fs::create_directories(dir);
-    return dir;
-}
 }  // namespace
 
-BenchGame::BenchGame(uint64_t seed) : dir_(ScratchDir()) {
+BenchGame::BenchGame(uint64_t seed) : scratch_(std::make_unique<ScratchDirectory>("bench")), dir_(scratch_->path()) {
     prefs_ = std::make_unique<PrefStore>(dir_ / "prefs.txt", false);
     prefs_->SetInt("TutorialDone", 1);
     services_ = std::make_unique<Services>(*prefs_, seed);
@@ -44,8 +34,6 @@ BenchGame::BenchGame(uint64_t seed) : dir_(ScratchDir()) {
 
 BenchGame::~BenchGame() {
     world_.reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
 }
 
 void BenchGame::NewScene() {

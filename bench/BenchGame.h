@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/PrefStore.h"
+#include "platform/ScratchDirectory.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 
@@ -35,6 +36,7 @@ public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
 private:
+    std::unique_ptr<ScratchDirectory> scratch_;  // the data directory, removed with the game
     std::filesystem::path dir_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<Services> services_;

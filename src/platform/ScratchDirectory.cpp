@@ -1,4 +1,4 @@
-#include "ScratchDirectory.h"
+#include "platform/ScratchDirectory.h"
 
 #include <unistd.h>
 
