@@ -23,6 +23,9 @@ public:
     std::string label;
     std::string sprite;  // picture behind the label, "" for a plain panel
     UiRect rect{};
+    // Its place among the interface's pictures when drawn (the "UI" layer): a button on a panel
+    // is drawn over the panel's picture. Taps go to the newest button under the finger either way.
+    int sortingOrder = 0;
     std::vector<std::function<void()>> onClick;
     bool pressed = false;  // a touch began on it and has not ended
 };

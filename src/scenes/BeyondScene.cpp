@@ -113,7 +113,7 @@ void BuildBeyondPart(World& w, SceneRefs& r) {
     RunHistory& h = history.AddComponent<RunHistory>();
     if (GameObject* panel = r.gameOverManager.get()) h.gameOver = panel->GetComponent<GameOverManager>();
     h.causeLabel = GameOverLabel(w, r, "GameOverCause", {40, 432, 460, 30}, kCauseColour);
-    h.dailyLabel = GameOverLabel(w, r, "GameOverDaily", {40, 700, 460, 30}, kDailyColour);
+    h.dailyLabel = GameOverLabel(w, r, "GameOverDaily", {40, 672, 460, 22}, kDailyColour);  // above the buttons
     history.SetActive(true);
 
     GameObject& daily = w.CreateObject("DailyStart");

@@ -82,8 +82,11 @@ TextLabel& Label(World& w, GameObject& parent, const char* name, const std::stri
     return l;
 }
 
-Button& MakeButton(World& w, GameObject& parent, const char* name, const char* label, UiRect rect) {
-    return Child(w, parent, name).AddComponent<Button>(label, rect);
+// `order` places it among the interface's pictures: over the panel it lies on.
+Button& MakeButton(World& w, GameObject& parent, const char* name, const char* label, UiRect rect, int order = 0) {
+    Button& b = Child(w, parent, name).AddComponent<Button>(label, rect);
+    b.sortingOrder = order;
+    return b;
 }
 
 // ---- Stats bar -------------------------------------------------------------------------------
@@ -116,8 +119,8 @@ void BuildStatsBar(World& w, SceneRefs& r) {
     TextLabel& action =
         Label(w, bar, "ActionText", "WALK", {140, 94, 260, 46}, 26, kStatsOrder + 1);
 
-    Button& pause = MakeButton(w, bar, "PauseButton", "PAUSE", {16, 92, 110, 50});
-    Button& tips = MakeButton(w, bar, "TipsButton", "TIPS", {414, 92, 110, 50});
+    Button& pause = MakeButton(w, bar, "PauseButton", "PAUSE", {16, 92, 110, 50}, kStatsOrder + 2);
+    Button& tips = MakeButton(w, bar, "TipsButton", "TIPS", {414, 92, 110, 50}, kStatsOrder + 2);
 
     // Off while its fields are set, as the scene editor holds them, then woken.
     bar.SetActive(false);
@@ -185,7 +188,7 @@ void BuildTipsBoard(World& w, SceneRefs& r) {
         if (heading) l.color = kCaptionColour;
         y -= kTipsLineStep;
     }
-    Button& close = MakeButton(w, panel, "CloseTipsButton", "CLOSE", {170, 870, 200, 70});
+    Button& close = MakeButton(w, panel, "CloseTipsButton", "CLOSE", {170, 870, 200, 70}, kTipsOrder + 2);
     TipsBoardController& tips = panel.AddComponent<TipsBoardController>();
     tips.tipsTransform = &panel;
     tips.yMin = kTipsYMin;
@@ -240,8 +243,8 @@ void BuildGameOverPanel(World& w, SceneRefs& r) {
         Label(w, canvas, "GameOverScore", "0", {70, 628, 200, 44}, 32, kGameOverOrder + 1);
     TextLabel& level =
         Label(w, canvas, "GameOverLevel", "1", {270, 628, 200, 44}, 32, kGameOverOrder + 1);
-    Button& retry = MakeButton(w, canvas, "RetryButton", "RETRY", {60, 696, 200, 80});
-    Button& mainMenu = MakeButton(w, canvas, "MainMenuButton", "MENU", {280, 696, 200, 80});
+    Button& retry = MakeButton(w, canvas, "RetryButton", "RETRY", {60, 696, 200, 80}, kGameOverOrder + 1);
+    Button& mainMenu = MakeButton(w, canvas, "MainMenuButton", "MENU", {280, 696, 200, 80}, kGameOverOrder + 1);
     retry.interactable = false;  // the slide-in makes them pressable
     mainMenu.interactable = false;
     canvas.SetActive(false);
@@ -351,7 +354,7 @@ void BuildIntro(World& w) {
         Label(w, intro, "IntroLine", line, {20, y, 500, 40}, 20, kIntroOrder + 1);
         y += 44;
     }
-    Button& close = MakeButton(w, intro, "CloseIntroButton", "CLOSE", {170, 820, 200, 80});
+    Button& close = MakeButton(w, intro, "CloseIntroButton", "CLOSE", {170, 820, 200, 80}, kIntroOrder + 2);
     intro.SetActive(false);
     IntroManager& m = intro.AddComponent<IntroManager>();
     m.closeBtn = &close;

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "flow/GameManager.h"
 #include "harness/TestGame.h"
@@ -138,6 +140,62 @@ TEST(GameScreenshot, TheEndingShowsThePrisonerAndTheBombAndItsWordsClearOfTheSky
     EXPECT_TRUE(differsFromSky("EndingPrisoner"));
     EXPECT_TRUE(differsFromSky("EndingBomb"));
     SDL_FreeSurface(shot);
+}
+
+// A plain button's face (inside its dark edge, below its lit top), as the player must see it
+// whatever panel it lies on: a live face or a greyed one, never the picture under it.
+bool FaceShows(SDL_Surface* shot, const UiRect& r) {
+    const int x = static_cast<int>(r.x) + 5, y = static_cast<int>(r.y + r.h) - 6;
+    Uint32 px = 0;
+    std::memcpy(&px, static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * shot->format->BytesPerPixel,
+                shot->format->BytesPerPixel);
+    Uint8 cr, cg, cb;
+    SDL_GetRGB(px, shot->format, &cr, &cg, &cb);
+    auto near = [&](int r0, int g0, int b0) {
+        return std::abs(cr - r0) <= 3 && std::abs(cg - g0) <= 3 && std::abs(cb - b0) <= 3;
+    };
+    return near(199, 115, 41) || near(77, 77, 82);
+}
+
+TEST(GameScreenshot, EveryPanelsButtonsAreDrawnOverThePanel) {
+    TestGame game(7, true);
+    SdlFrontEnd front;
+    const auto png = std::filesystem::temp_directory_path() / "zarvik_sdl_buttons.png";
+    struct Screen {
+        const char* name;
+        std::function<void()> show;
+        std::vector<const char*> buttons;
+    };
+    const std::vector<Screen> screens = {
+        {"intro", [] {}, {"CloseIntroButton"}},
+        {"board",
+         [&] {
+             if (GameObject* intro = game.world->FindByName("IntroPanel")) intro->SetActive(false);
+             game.LoadBoard({"T.........", "..........", "..........", "..........", "..........", "..........",
+                             "..........", "..........", "..........", "....P....K"});
+         },
+         {"PauseButton", "TipsButton"}},
+        {"game over",
+         [&] {
+             // The panel as its slide-in leaves it, over the board.
+             if (GameObject* panel = game.world->FindByName("GameOverPanel")) panel->SetActive(true);
+             if (GameObject* canvas = game.world->FindByName("GameOverCanvas")) canvas->SetActive(true);
+         },
+         {"RetryButton", "MainMenuButton"}},
+    };
+    for (const Screen& screen : screens) {
+        screen.show();
+        ASSERT_TRUE(front.Screenshot(*game.world, 2, png.string())) << front.lastError();
+        SDL_Surface* shot = IMG_Load(png.string().c_str());
+        ASSERT_TRUE(shot) << IMG_GetError();
+        for (const char* name : screen.buttons) {
+            GameObject* o = game.world->FindByName(name);
+            ASSERT_TRUE(o && o->activeInHierarchy()) << screen.name << ": " << name << " is not shown";
+            EXPECT_TRUE(FaceShows(shot, o->GetComponent<Button>()->rect))
+                << screen.name << ": " << name << " is hidden under the panel's picture";
+        }
+        SDL_FreeSurface(shot);
+    }
 }
 
 }  // namespace

@@ -318,7 +318,8 @@ uint64_t SdlRenderer::Prepare(World& world) {
                 sig.Add(b->pressed);
                 sig.Add(b->sprite);
                 sig.Add(b->label);
-                add(LayerRank("UI"), 0, [=, this] {
+                sig.Add(b->sortingOrder);
+                add(LayerRank("UI"), b->sortingOrder, [=, this] {
                     SDL_FRect r{b->rect.x + dx, b->rect.y, b->rect.w, b->rect.h};
                     const bool live = b->interactable;
                     const float press = b->pressed ? 0.8f : 1.0f;
