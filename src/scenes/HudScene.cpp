@@ -49,7 +49,7 @@ constexpr Vec3 kTipsBoardAt{4.5f, 4.5f, 0.0f};
 constexpr float kTipsYMin = 0.0f;
 constexpr float kTipsYMax = 3.5f;
 constexpr float kTipsFirstLine = 4.4f;  // height of the heading above the panel's centre
-constexpr float kTipsLineStep = 0.6f;
+constexpr float kTipsLineStep = 0.55f;  // every line inside the panel
 
 // The airships cross the sky over the board's upper rows, entering just off either side.
 constexpr Vec3 kAirshipLane{0.0f, 7.8f, 0.0f};
@@ -182,7 +182,8 @@ void BuildTipsBoard(World& w, SceneRefs& r) {
     for (const std::string& line : TipLines()) {
         GameObject& o = Child(w, panel, "TipLine", kTipsBoardAt + Vec3{0, y, 0});
         bool heading = line.find(':') == std::string::npos;
-        TextLabel& l = o.AddComponent<TextLabel>(line, UiRect{}, heading ? 22.0f : 17.0f);
+        // As wide as the panel's inside, so every line keeps its size instead of shrinking to fit.
+        TextLabel& l = o.AddComponent<TextLabel>(line, UiRect{0, 0, 470, 30}, heading ? 22.0f : 17.0f);
         l.worldSpace = true;
         l.sortingOrder = kTipsOrder + 1;
         if (heading) l.color = kCaptionColour;
