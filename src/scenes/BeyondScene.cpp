@@ -127,6 +127,8 @@ void BuildBeyondPart(World& w, SceneRefs& r) {
     GameObject& banner = w.CreateObject("MisTapBanner", {}, guardObject.handle());
     TextLabel& text = banner.AddComponent<TextLabel>("Tap again to confirm", UiRect{60, 150, 420, 50}, 28);
     text.sortingOrder = kBannerOrder;
+    // On a plate of its own, so the question reads over whatever board lies under it.
+    PanelPicture(w, banner, "MisTapPlate", "tutorial_banner", {40, 144, 460, 62}, kBannerOrder - 1);
     guardObject.SetActive(false);
     MisTapGuard& guard = guardObject.AddComponent<MisTapGuard>();
     guard.banner = &banner;
