@@ -69,6 +69,7 @@ void TestGame::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         world->Step(kFrame);
         world->input.Clear();
+        if (afterFrame) afterFrame();
     }
 }
 
@@ -150,6 +151,7 @@ void TestGame::Touch(Vec2 p, int phase) {
     world->input.touches[0].position = world->camera.WorldToScreenPoint({p.x, p.y, 0});
     world->Step(kFrame);
     world->input.Clear();
+    if (afterFrame) afterFrame();
 }
 
 void TestGame::TouchDown(Vec2 p) { Touch(p, static_cast<int>(TouchPhase::Began)); }

@@ -42,6 +42,9 @@ public:
     CardBoardManager* hand() const;
     GameObject* player() const;
 
+    // Called after every frame the harness steps (invariant checks).
+    std::function<void()> afterFrame;
+
     void Step(int frames = 1);
     void StepSeconds(double seconds);
     // Steps until the condition holds (checked before each frame); false if it never did.
