@@ -112,8 +112,8 @@ void BuildBeyondPart(World& w, SceneRefs& r) {
     history.SetActive(false);  // its fields are set before it wakes and reads the file
     RunHistory& h = history.AddComponent<RunHistory>();
     if (GameObject* panel = r.gameOverManager.get()) h.gameOver = panel->GetComponent<GameOverManager>();
-    h.causeLabel = GameOverLabel(w, r, "GameOverCause", {40, 432, 460, 30}, kCauseColour);
-    h.dailyLabel = GameOverLabel(w, r, "GameOverDaily", {40, 672, 460, 22}, kDailyColour);  // above the buttons
+    h.causeLabel = GameOverLabel(w, r, "GameOverCause", {40, 415, 460, 29}, kCauseColour);
+    h.dailyLabel = GameOverLabel(w, r, "GameOverDaily", {40, 648, 460, 21}, kDailyColour);  // above the buttons
     history.SetActive(true);
 
     GameObject& daily = w.CreateObject("DailyStart");

@@ -229,23 +229,20 @@ void BuildGameOverPanel(World& w, SceneRefs& r) {
     panel.SetActive(false);  // the game controller switches it on once a game is under way
 
     GameObject& canvas = Child(w, panel, "GameOverCanvas");
-    ScreenPicture(canvas, "gameover_panel", {20, 160, 500, 640}, kGameOverOrder);
-    SpriteRenderer& vignette = ScreenPicture(Child(w, canvas, "Vignette"), "gameover_prisoner",
-                                             {40, 175, 460, 290}, kGameOverOrder + 1);
-    SpriteRenderer& title = ScreenPicture(Child(w, canvas, "Title"), "title_prisoner",
-                                          {70, 475, 400, 70}, kGameOverOrder + 1);
-    SpriteRenderer& subTitle = ScreenPicture(Child(w, canvas, "SubTitle"), "subtitle_govern",
-                                             {70, 548, 400, 46}, kGameOverOrder + 1);
-    Label(w, canvas, "ScoreCaption", "SCORE", {70, 604, 200, 24}, 16, kGameOverOrder + 1).color =
-        kCaptionColour;
-    Label(w, canvas, "LevelCaption", "LEVEL", {270, 604, 200, 24}, 16, kGameOverOrder + 1).color =
-        kCaptionColour;
-    TextLabel& score =
-        Label(w, canvas, "GameOverScore", "0", {70, 628, 200, 44}, 32, kGameOverOrder + 1);
-    TextLabel& level =
-        Label(w, canvas, "GameOverLevel", "1", {270, 628, 200, 44}, 32, kGameOverOrder + 1);
-    Button& retry = MakeButton(w, canvas, "RetryButton", "RETRY", {60, 696, 200, 80}, kGameOverOrder + 1);
-    Button& mainMenu = MakeButton(w, canvas, "MainMenuButton", "MENU", {280, 696, 200, 80}, kGameOverOrder + 1);
+    // Between the stats bar and the hand, over neither.
+    ScreenPicture(canvas, "gameover_panel", {20, 152, 500, 620}, kGameOverOrder);
+    SpriteRenderer& vignette =
+        ScreenPicture(Child(w, canvas, "Vignette"), "gameover_prisoner", {40, 166, 460, 281}, kGameOverOrder + 1);
+    SpriteRenderer& title =
+        ScreenPicture(Child(w, canvas, "Title"), "title_prisoner", {70, 457, 400, 68}, kGameOverOrder + 1);
+    SpriteRenderer& subTitle =
+        ScreenPicture(Child(w, canvas, "SubTitle"), "subtitle_govern", {70, 528, 400, 45}, kGameOverOrder + 1);
+    Label(w, canvas, "ScoreCaption", "SCORE", {70, 582, 200, 23}, 16, kGameOverOrder + 1).color = kCaptionColour;
+    Label(w, canvas, "LevelCaption", "LEVEL", {270, 582, 200, 23}, 16, kGameOverOrder + 1).color = kCaptionColour;
+    TextLabel& score = Label(w, canvas, "GameOverScore", "0", {70, 605, 200, 43}, 32, kGameOverOrder + 1);
+    TextLabel& level = Label(w, canvas, "GameOverLevel", "1", {270, 605, 200, 43}, 32, kGameOverOrder + 1);
+    Button& retry = MakeButton(w, canvas, "RetryButton", "RETRY", {60, 671, 200, 77}, kGameOverOrder + 1);
+    Button& mainMenu = MakeButton(w, canvas, "MainMenuButton", "MENU", {280, 671, 200, 77}, kGameOverOrder + 1);
     retry.interactable = false;  // the slide-in makes them pressable
     mainMenu.interactable = false;
     canvas.SetActive(false);
