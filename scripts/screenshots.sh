@@ -23,57 +23,6 @@ shot --screenshot docs/contrast.png --script "$work/contrast.txt"
 fresh
 "$zarvik" --seed $seed --data-dir "$work/data" --scene LastScene --screenshot docs/ending.png --frames 200 > /dev/null
 
-# The threat preview: the prisoner's finger held on a walk, the enemies' next moves marked.
-python3 - "$zarvik" "$work" $seed <<'PY'
-import json, os, subprocess, sys
-zarvik, work, seed = sys.argv[1], sys.argv[2], sys.argv[3]
-data = os.path.join(work, "data")
-def run(script, extra):
-    subprocess.run(["rm", "-rf", data]); os.makedirs(data)
-    open(os.path.join(data, "prefs.txt"), "w").write("Intro=1\nTutorialDone=1\n")
-    open(os.path.join(work, "s.txt"), "w").write(script)
-    subprocess.run([zarvik, "--seed", seed, "--data-dir", data, "--script", os.path.join(work, "s.txt")] + extra,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-start = "start\nwait 60\nuntil-player-turn\n"
-run(start, ["--headless", "--dump", os.path.join(work, "d.json")])
-d = json.load(open(os.path.join(work, "d.json")))
-p = next((o["x"], o["y"]) for o in d["objects"] if o["kind"] == "player")
-blocked = {(o["x"], o["y"]) for o in d["objects"] if o["tag"] in ("_Wall", "_Enemy", "_Allied", "_Mine", "_Trap")}
-for dx, dy in ((0, 1), (1, 0), (-1, 0), (0, -1)):
-    t = (p[0] + dx, p[1] + dy)
-    if 0 <= t[0] <= 9 and 0 <= t[1] <= 9 and t not in blocked: break
-run(start + f"hold {p[0]} {p[1]} {t[0]} {t[1]}\nwait 10\n", ["--screenshot", "docs/threat.png"])
-PY
-
-# The mis-tap guard asking: a continued game with 2 stamina left, and a walk that would spend them.
-python3 - "$zarvik" "$work" $seed <<'PY'
-import json, os, subprocess, sys
-zarvik, work, seed = sys.argv[1], sys.argv[2], sys.argv[3]
-data = os.path.join(work, "data")
-saved = open("tests/data/saves/start-level1.zvk", "rb").read()
-# level 1, stamina 100, lifes 3, points 0: the saved board's four numbers, with the stamina made 2
-numbers = bytes([1, 0, 0, 0, 100, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0])
-at = saved.index(numbers)
-low = saved[:at + 4] + bytes([2, 0, 0, 0]) + saved[at + 8:]
-def run(script, extra):
-    subprocess.run(["rm", "-rf", data]); os.makedirs(data)
-    open(os.path.join(data, "prefs.txt"), "w").write("Intro=1\nSavedGame=1\nTutorialDone=1\n")
-    open(os.path.join(data, "SavedGameboard.zvk"), "wb").write(low)
-    open(os.path.join(work, "s.txt"), "w").write(script)
-    subprocess.run([zarvik, "--seed", seed, "--data-dir", data, "--script", os.path.join(work, "s.txt")] + extra,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-start = "start\nwait 60\nuntil-player-turn\n"
-run(start, ["--headless", "--dump", os.path.join(work, "d.json")])
-d = json.load(open(os.path.join(work, "d.json")))
-p = next((o["x"], o["y"]) for o in d["objects"] if o["kind"] == "player")
-blocked = {(o["x"], o["y"]) for o in d["objects"] if o["tag"] in ("_Wall", "_Enemy", "_Allied", "_Mine", "_Trap")}
-def free(c): return 0 <= c[0] <= 9 and 0 <= c[1] <= 9 and c not in blocked
-for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-    a, b = (p[0] + dx, p[1] + dy), (p[0] + 2 * dx, p[1] + 2 * dy)
-    if free(a) and free(b): break
-run(start + f"swipe {p[0]} {p[1]} {b[0]} {b[1]}\nwait 5\n", ["--screenshot", "docs/mistap.png"])
-PY
-
 # The history panel over the menu, on a few past runs (three of them daily: their seeds are their days' seeds).
 fresh
 printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
@@ -92,14 +41,16 @@ printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
 printf 'tap-button history\nwait 10\n' > "$work/history.txt"
 "$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/history.png --script "$work/history.txt" > /dev/null
 
-# A hand with cards and a game-over panel: scripts grown from the dump of each run.
+# A hand with cards, a game-over panel, the threat preview and the mis-tap question: scripts grown
+# from the dump of each run.
 python3 - "$zarvik" "$work" $seed <<'PY'
 import json, os, subprocess, sys
 zarvik, work, seed = sys.argv[1], sys.argv[2], sys.argv[3]
-def run(script, extra=()):
+def run(script, extra=(), prefs="Intro=1\nTutorialDone=1\n", save=None):
     data = os.path.join(work, "data")
     subprocess.run(["rm", "-rf", data]); os.makedirs(data)
-    open(os.path.join(data, "prefs.txt"), "w").write("Intro=1\nTutorialDone=1\n")
+    open(os.path.join(data, "prefs.txt"), "w").write(prefs)
+    if save is not None: open(os.path.join(data, "SavedGameboard.zvk"), "wb").write(save)
     open(os.path.join(work, "s.txt"), "w").write(script)
     subprocess.run([zarvik, "--headless", "--seed", seed, "--data-dir", data, "--script", os.path.join(work, "s.txt"),
                     "--dump", os.path.join(work, "d.json")] + list(extra), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -144,5 +95,24 @@ for turn in range(120):
     else: script += swipe(p, goal)
 script += "wait 150\n"
 run(script, ["--screenshot", "docs/gameover.png"])
+start = "start\nwait 60\nuntil-player-turn\n"
+# The threat preview: the prisoner's finger held on a walk, the enemies' next moves marked.
+d = run(start)
+p = me(d)
+t = next(c for c in ((p[0], p[1] + 1), (p[0] + 1, p[1]), (p[0] - 1, p[1]), (p[0], p[1] - 1)) if free(d, c))
+run(start + f"hold {p[0]} {p[1]} {t[0]} {t[1]}\nwait 10\n", ["--screenshot", "docs/threat.png"])
+# The mis-tap guard asking: a continued game with 2 stamina left, and a walk that would spend them.
+saved = open("tests/data/saves/start-level1.zvk", "rb").read()
+# level 1, stamina 100, lifes 3, points 0: the saved board's four numbers, with the stamina made 2
+numbers = bytes([1, 0, 0, 0, 100, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0])
+at = saved.index(numbers)
+low = saved[:at + 4] + bytes([2, 0, 0, 0]) + saved[at + 8:]
+continued = dict(prefs="Intro=1\nSavedGame=1\nTutorialDone=1\n", save=low)
+d = run(start, **continued)
+p = me(d)
+step = next((dx, dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))
+            if free(d, (p[0] + dx, p[1] + dy)) and free(d, (p[0] + 2 * dx, p[1] + 2 * dy)))
+run(start + f"swipe {p[0]} {p[1]} {p[0] + 2 * step[0]} {p[1] + 2 * step[1]}\nwait 5\n", ["--screenshot", "docs/mistap.png"],
+    **continued)
 PY
 echo "docs/: $(ls docs)"
