@@ -43,15 +43,7 @@ protected:
     Cell PlayerCell() const { return CellOf(g.player()->position()); }
 
     // Puts a card into the selected-card slot, as a restored hand would.
-    CardController* GiveCard(CardSubject subject, int reach, int cost = 1) {
-        bool eye = subject >= CardSubject::cam;
-        const Template& t = eye ? Templates().eyeCard : Templates().weaponCard;
-        GameObject& o = g.world->Instantiate(t, SceneSettings::actionCardSlot);
-        auto* card = o.GetComponent<CardController>();
-        card->LoadCard(reach, cost, subject, 5);
-        g.hand()->ACTIONCARD = card;
-        return card;
-    }
+    CardController* GiveCard(CardSubject subject, int reach, int cost = 1) { return g.GiveCard(subject, reach, cost); }
 
     ThreatPreview& preview() { return *ThreatPreview::instance(); }
     MisTapGuard& guard() { return *MisTapGuard::instance(); }

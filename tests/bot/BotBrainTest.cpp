@@ -47,14 +47,7 @@ protected:
         ASSERT_TRUE(g.PlayerMayAim());
     }
     // A card resting in hand slot `slot`, as a restored hand holds it.
-    void Give(HandCard c, int slot) {
-        bool eye = c.subject >= CardSubject::cam;
-        const Template& t = eye ? Templates().eyeCard : Templates().weaponCard;
-        GameObject& o = g.world->Instantiate(t, SceneSettings::handSlots[slot]);
-        auto* card = o.GetComponent<CardController>();
-        card->LoadCard(c.reach, 1, c.subject, slot);
-        g.hand()->cards[static_cast<size_t>(slot)] = card;
-    }
+    void Give(HandCard c, int slot) { g.GiveCard(c.subject, c.reach, 1, slot); }
     BotPlan Decide() {
         BotBrain brain(3);
         return brain.Decide(BoardView::Read());

@@ -6,6 +6,7 @@
 
 #include "board/BoardManager.h"
 #include "cards/CardBoardManager.h"
+#include "cards/CardController.h"
 #include "core/BoardConstants.h"
 #include "core/CellQuery.h"
 #include "core/Layers.h"
@@ -14,6 +15,7 @@
 #include "player/PlayerController.h"
 #include "scenes/GameQueries.h"
 #include "scenes/MainScene.h"
+#include "scenes/SceneSettings.h"
 #include "scenes/SceneTemplates.h"
 
 namespace zarvik {
@@ -64,6 +66,21 @@ GameManager* TestGame::gm() const { return GameManager::instance(); }
 BoardManager* TestGame::board() const { return BoardManager::instance(); }
 CardBoardManager* TestGame::hand() const { return CardBoardManager::instance(); }
 GameObject* TestGame::player() const { return world->FindWithTag(Tags::Player); }
+
+CardController* TestGame::GiveCard(CardSubject subject, int reach, int cost, int slot) {
+    const bool eye = subject >= CardSubject::cam;
+    const Template& t = eye ? Templates().eyeCard : Templates().weaponCard;
+    const bool selected = slot == 5;
+    GameObject& o = world->Instantiate(
+        t, selected ? SceneSettings::actionCardSlot : SceneSettings::handSlots[static_cast<size_t>(slot)]);
+    auto* card = o.GetComponent<CardController>();
+    card->LoadCard(reach, cost, subject, slot);
+    if (selected)
+        hand()->ACTIONCARD = card;
+    else
+        hand()->cards[static_cast<size_t>(slot)] = card;
+    return card;
+}
 
 void TestGame::Step(int frames) {
     for (int i = 0; i < frames; ++i) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CardKinds.h"
 #include "core/Cell.h"
 #include "platform/LayerMask.h"
 #include "platform/LocalGamesService.h"
@@ -15,6 +16,7 @@
 
 namespace zarvik {
 
+class CardController;
 class GameManager;
 class BoardManager;
 class CardBoardManager;
@@ -57,6 +59,9 @@ public:
     // at `level`. The prisoner is created last, so his first turn cycle holds everyone.
     void LoadBoard(const std::vector<std::string>& rows, int level = 1);
     GameObject* At(Cell c, LayerMask mask) const;
+    // Puts a card at rest in hand slot `slot` (0..3), or in the selected-card slot (5), as a
+    // restored hand holds it.
+    CardController* GiveCard(CardSubject subject, int reach, int cost = 1, int slot = 5);
     std::string Map() const;  // the board as rows, for failure messages
 
     // Touches, by world point. Each call covers one frame (it steps).
