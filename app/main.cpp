@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         if (dataDir.empty())
             std::cerr << "zarvik: cannot make a scratch directory for the bot (playing without saving)\n";
     }
-    const bool saving = !(o.bot && !o.dataDir && dataDir.empty());
+    const bool saving = !botScratch || !dataDir.empty();
     GameSession session(
         dataDir, seed, o.verbose, sync,
         [&](PrefStore& prefs, const std::filesystem::path& dir) {

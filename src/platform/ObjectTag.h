@@ -24,10 +24,7 @@ public:
 
     operator const std::string&() const { return value_; }  // NOLINT: reads as the string itself
     operator std::string_view() const { return value_; }    // NOLINT
-    const std::string& str() const { return value_; }
     bool empty() const { return value_.empty(); }
-    size_t size() const { return value_.size(); }
-    const char* c_str() const { return value_.c_str(); }
 
     friend bool operator==(const ObjectTag& a, std::string_view b) { return a.value_ == b; }
     friend bool operator==(const ObjectTag& a, const ObjectTag& b) { return a.value_ == b.value_; }

@@ -21,4 +21,20 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
     return words;
 }
 
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        while (!line.empty() && Blank(line.back())) line.remove_suffix(1);
+        lines.push_back(line);
+        if (end == text.size()) break;
+        start = end + 1;
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
 }  // namespace zarvik

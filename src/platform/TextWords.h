@@ -9,4 +9,8 @@ namespace zarvik {
 // reads the same. The views point into `line`.
 std::vector<std::string_view> SplitWords(std::string_view line);
 
+// The lines of a small text file (pictures, the contrast look), each without its line end and
+// trailing blanks; empty lines at the end are left out. The views point into `text`.
+std::vector<std::string_view> SplitLines(std::string_view text);
+
 }  // namespace zarvik

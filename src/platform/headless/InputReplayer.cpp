@@ -77,8 +77,7 @@ ReplayParseResult InputReplayer::Parse(std::string_view text) {
         std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         pos = nl == std::string_view::npos ? text.size() : nl + 1;
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        auto w = SplitWords(line);
+        auto w = SplitWords(line);  // a Windows line end is a blank to it
         if (w.empty()) continue;
         if (!sawHeader) {
             if (w[0] != InputRecorder::kMagic) return fail("not a replay (it must start with \"zarvik-replay\")");

@@ -17,20 +17,12 @@ bool ContrastPalette::Parse(std::string_view text, const std::string& source, co
     recolour_.clear();
     outlines_.clear();
     PixelArt::Palette contrast;
-    size_t lineNo = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNo;
+    const std::vector<std::string_view> lines = SplitLines(text);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
         auto w = SplitWords(line);
-        const std::string where = source + ":" + std::to_string(lineNo) + ": ";
-        if (w.empty() || w[0].front() == '#') {
-            if (end == text.size()) break;
-            continue;
-        }
+        const std::string where = source + ":" + std::to_string(i + 1) + ": ";
+        if (w.empty() || w[0].front() == '#') continue;
         if (w[0] == "color") {
             std::string ignored;
             if (w.size() != 3 || !PixelArt::ParsePalette(line, source, contrast, ignored) || !shared.count(w[1][0])) {
@@ -56,7 +48,6 @@ bool ContrastPalette::Parse(std::string_view text, const std::string& source, co
             error = where + "unknown line '" + std::string(w[0]) + "' (expected color or outline)";
             return false;
         }
-        if (end == text.size()) break;
     }
     for (const auto& [key, colour] : contrast) {
         auto it = shared.find(key);

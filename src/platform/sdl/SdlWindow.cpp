@@ -45,8 +45,8 @@ bool SdlWindow::Open(const std::string& title, bool fullscreen, bool vsync, std:
         h = std::max(320, static_cast<int>(static_cast<float>(h) * fit));
     }
     // A driver the player chose (SDL_RENDER_DRIVER) stands.
-    software_ = !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !HasGpu();
-    if (software_)  // the window's surface without OpenGL under it (unless the player says otherwise)
+    const bool software = !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !HasGpu();
+    if (software)  // the window's surface without OpenGL under it (unless the player says otherwise)
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -57,7 +57,7 @@ bool SdlWindow::Open(const std::string& title, bool fullscreen, bool vsync, std:
     }
     fullscreen_ = fullscreen;
     SDL_SetWindowMinimumSize(window_, 180, 320);
-    if (software_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_ && vsync)
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     vsync_ = renderer_ != nullptr;

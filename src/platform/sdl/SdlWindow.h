@@ -26,15 +26,12 @@ public:
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
     bool vsync() const { return vsync_; }
-    // Drawn by SDL's software renderer (no graphics card found).
-    bool software() const { return software_; }
 
 private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
     bool fullscreen_ = false;
-    bool software_ = false;
 };
 
 }  // namespace zarvik

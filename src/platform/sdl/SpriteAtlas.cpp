@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/sdl/ContrastPalette.h"
+#include "platform/sdl/SdlRenderer.h"
 
 namespace zarvik {
 
@@ -143,7 +144,7 @@ SDL_Texture* SpriteAtlas::Sized(const std::string& name, int w, int h, bool mirr
     const PixelArt* art = Art(name);
     if (!art || art->width <= 0 || art->height <= 0) return nullptr;
     // Made in the byte order of the offscreen picture, so the copy needs no conversion.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SdlRenderer::kPixelFormat);
     if (!s) return nullptr;
     // The same 16.16 stepping from the middle of the first source pixel as SDL's scaled blits,
     // so a pre-scaled picture shows the very pixels a scaled copy would.
@@ -167,8 +168,7 @@ SDL_Texture* SpriteAtlas::Sized(const std::string& name, int w, int h, bool mirr
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
     SDL_FreeSurface(s);
     if (!t) return nullptr;
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(t, Opaque(name) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // the blend mode is the drawer's, per copy
     if (sized_.size() >= kCacheLimit) {
         for (auto& [k, old] : sized_) SDL_DestroyTexture(old);
         sized_.clear();

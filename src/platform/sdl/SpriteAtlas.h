@@ -52,7 +52,6 @@ public:
     // Switches to the high-contrast look (contrast.txt; the normal one where it is missing) or
     // back. True when the look changed: every texture is then made again on its next use.
     bool UseHighContrast(bool on);
-    bool highContrast() const { return highContrast_; }
 
     // Where reports go (a missing picture, a damaged file).
     std::function<void(const std::string&)> log;
