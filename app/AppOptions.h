@@ -23,8 +23,8 @@ struct AppOptions {
     std::optional<std::string> replay;
     std::optional<uint64_t> gameFrames;  // the bot abandons a game not over after this many frames
     std::optional<int> untilLevel;      // the bot's run stops once the prisoner may act on this level
-    bool daily = false;
-    std::optional<std::string> scene;   // start in this scene ("MainScene", "LastScene") instead of the menu                 // seed the game from today's date
+    bool daily = false;                 // seed the game from today's date
+    std::optional<std::string> scene;   // start in this scene ("MainScene", "LastScene") instead of the menu
 
     // Parses argv; on --help/--version/bad input prints what it must and sets `exitCode`.
     static AppOptions Parse(int argc, char** argv, std::optional<int>& exitCode);

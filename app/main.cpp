@@ -85,7 +85,6 @@ int main(int argc, char** argv) {
         // Offscreen: no window is needed; the script, if any, plays first.
         HeadlessGame game(session);
         SdlFrontEnd front;
-        FrameHook hook;
         std::vector<ScriptCommand> commands;
         if (o.script) {
             auto parsed = LoadScript(*o.script);

@@ -554,8 +554,7 @@ void BotBrain::ConsiderWeapons(const BoardView& v) {
     const int enemies = v.EnemyCount();
     for (const auto& card : v.hand) {
         CardSubject s = card.subject;
-        bool kills = s == CardSubject::knife || s == CardSubject::gun || s == CardSubject::shotgun || s == CardSubject::rifle;
-        if (!kills && s != CardSubject::syringe && s != CardSubject::baton) continue;
+        if (!Strikes(s) && s != CardSubject::baton) continue;
         for (Cell step : kSteps) {
             std::vector<Cell> aim = AimCells(v, step, card.effectBound);
             if (aim.empty() || !v.EnemyAt(aim.back())) continue;

@@ -43,8 +43,7 @@ void FogTrap::Update() {
         if (prisoner) {
             Bleed();
             if (PlayerController* pc = prisoner->GetComponent<PlayerController>()) {
-                PlayerController::lastHitBy = "fog trap";
-                pc->ReceiveAttackFromEnemy();
+                pc->ReceiveAttackFromEnemy("fog trap");
             }
             busy = true;
         }

@@ -53,8 +53,7 @@ void GunEnemyController::EnemyAttack() {
     ShowCursors();
     ZK_INVOKE(HideCursors, 1.0f);
     if (PlayerController* pc = Prisoner(player)) {
-        PlayerController::lastHitBy = KindName();
-        pc->ReceiveAttackFromEnemy();
+        pc->ReceiveAttackFromEnemy(KindName());
     }
     EndTurn();
 }

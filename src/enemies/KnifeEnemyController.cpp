@@ -19,8 +19,7 @@ void KnifeEnemyController::Act() {
 void KnifeEnemyController::EnemyAttack() {
     if (AudioManager* audio = AudioManager::instance()) audio->KnifeAudio();
     if (PlayerController* pc = Prisoner(player)) {
-        PlayerController::lastHitBy = "knife enemy";
-        pc->ReceiveAttackFromEnemy();
+        pc->ReceiveAttackFromEnemy("knife enemy");
     }
     SetAttackTrigger();
     ShowMarkerAt(cursor, playerPos);

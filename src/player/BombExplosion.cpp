@@ -35,8 +35,7 @@ void BombExplosion::Start() {
     if (GameObject* player = CellQueryAt(c, playerLayer, kNarrowRadius)) {
         HitEffect();
         if (PlayerController* pc = player->GetComponent<PlayerController>()) {
-            PlayerController::lastHitBy = "bomb";
-            pc->ReceiveAttackFromEnemy();
+            pc->ReceiveAttackFromEnemy("bomb");
         }
     }
     if (GameObject* ally = CellQueryAt(c, alliedLayer)) {

@@ -43,8 +43,7 @@ void MineScript::FiringTest() {
     if (enemy && !(blast && blast->enemyLayer.Contains(enemy->layer))) LeaderBoardManager::UpdateMedal("zarvik.killer");
     if (player)
         if (PlayerController* pc = player->GetComponent<PlayerController>()) {
-            PlayerController::lastHitBy = "mine";
-            pc->ReceiveAttackFromEnemy();
+            pc->ReceiveAttackFromEnemy("mine");
         }
     BombExplosion::TiltCamera();
     PassTurn();

@@ -181,7 +181,8 @@ void PlayerController::CollectFollowers(const GameObject& o) {
 // ---------------------------------------------------------------------------------------------
 // Hits and the end of the game
 
-void PlayerController::ReceiveAttackFromEnemy() {
+void PlayerController::ReceiveAttackFromEnemy(const std::string& by) {
+    lastHitBy = by;
     DebugLogLine("ReceivedAttack");
     if (shieldOn) {
         shieldOn = false;

@@ -41,7 +41,7 @@ public:
     static inline bool shoot = false;        // one muzzle flash is wanted
     static inline bool singleActionMade = false;  // the running supply action has granted its benefit
     // For the run history: who dealt the last hit ("knife enemy", "rifle enemy", "fog trap",
-    // "mine", "bomb"; set by whoever calls ReceiveAttackFromEnemy, "" before any), and how many
+    // "mine", "bomb"; as ReceiveAttackFromEnemy was told, "" before any), and how many
     // cards his actions have spent since the scene opened.
     static inline std::string lastHitBy;
     static inline int32_t cardsSpent = 0;
@@ -83,8 +83,8 @@ public:
     void Start() override;
     void Update() override;
 
-    // One hit: the shield takes it if it is up, else a life.
-    void ReceiveAttackFromEnemy();
+    // One hit from `by` (kept for the run history): the shield takes it if it is up, else a life.
+    void ReceiveAttackFromEnemy(const std::string& by);
     void Die();
     void Surrend();
 

@@ -38,11 +38,11 @@ bool DailyStart::Begin() {
     if (!mayStart()) return false;
     RunHistory* history = RunHistory::instance();
     const std::time_t now = history ? history->Now() : std::time(nullptr);
-    lastSeed_ = DailySeedOf(now);
+    const uint64_t seed = DailySeedOf(now);
     // The world's own stream, so the game's every draw from here follows from the day alone.
-    world().services().random.Seed(lastSeed_);
-    if (history) history->BeginDaily(lastSeed_, RunHistory::DateOf(now));
-    DebugLogLine("Daily game, seed " + std::to_string(lastSeed_));
+    world().services().random.Seed(seed);
+    if (history) history->BeginDaily(seed, RunHistory::DateOf(now));
+    DebugLogLine("Daily game, seed " + std::to_string(seed));
     // From here on as the start button: the tutorial first for a new player, else a new game.
     GameManager::instance()->StartOrContinueGame();
     return true;

@@ -26,10 +26,6 @@ public:
     // The tap: false when there was a game to continue and nothing started.
     bool Begin();
     bool mayStart() const;
-    uint64_t lastSeed() const { return lastSeed_; }
-
-private:
-    uint64_t lastSeed_ = 0;
 };
 
 }  // namespace zarvik

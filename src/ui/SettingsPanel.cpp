@@ -37,21 +37,23 @@ GameSettings::Switch SwitchOf(SettingsPanel::Row row) {
 }  // namespace
 
 std::string SettingsPanel::LabelOf(Row row, const GameSettings& s) {
+    if (row == Row::Speed) return "SPEED " + std::to_string(s.animationSpeed()) + "x";
+    const bool on = s.On(SwitchOf(row));
     switch (row) {
-        case Row::Speed:
-            return "SPEED " + std::to_string(s.animationSpeed()) + "x";
-        case Row::Shake:
-            return "SHAKE " + OnOff(s.On(GameSettings::Switch::ScreenShake));
-        case Row::LargeText:
-            return "LARGE TEXT " + OnOff(s.On(GameSettings::Switch::LargeText));
-        case Row::HighContrast:
-            return "HIGH CONTRAST " + OnOff(s.On(GameSettings::Switch::HighContrast));
         case Row::Hand:
-            return std::string("HAND ") + (s.On(GameSettings::Switch::LeftHanded) ? "LEFT" : "RIGHT");
+            return std::string("HAND ") + (on ? "LEFT" : "RIGHT");
+        case Row::Shake:
+            return "SHAKE " + OnOff(on);
+        case Row::LargeText:
+            return "LARGE TEXT " + OnOff(on);
+        case Row::HighContrast:
+            return "HIGH CONTRAST " + OnOff(on);
         case Row::ThreatPreview:
-            return "THREAT PREVIEW " + OnOff(s.On(GameSettings::Switch::ThreatPreview));
+            return "THREAT PREVIEW " + OnOff(on);
         case Row::MisTapGuard:
-            return "CONFIRM RISKY MOVES " + OnOff(s.On(GameSettings::Switch::MisTapGuard));
+            return "CONFIRM RISKY MOVES " + OnOff(on);
+        case Row::Speed:
+            break;
     }
     return "";
 }

@@ -249,11 +249,11 @@ TEST_F(PlayerTest, JumpOnTheSpotSpendsTheTurn) {
 TEST_F(PlayerTest, ShieldAbsorbsOneHit) {
     Board(Line("....P....."));
     PlayerController::shieldOn = true;
-    pc().ReceiveAttackFromEnemy();
+    pc().ReceiveAttackFromEnemy("knife enemy");
     EXPECT_FALSE(PlayerController::shieldOn);
     EXPECT_EQ(PlayerController::lifes, 3);
     EXPECT_FALSE(pc().hitParticles->IsPlaying());
-    pc().ReceiveAttackFromEnemy();
+    pc().ReceiveAttackFromEnemy("knife enemy");
     EXPECT_EQ(PlayerController::lifes, 2);
     EXPECT_TRUE(pc().hitParticles->IsPlaying());
     EXPECT_EQ(g.services.log.Count("ReceivedAttack"), 2u);
