@@ -88,6 +88,7 @@ RunHistory::Contents RunHistory::Load(const fs::path& file) {
         c.error = err.empty() ? std::string("cannot read it") : err;
         return c;
     }
+    c.openLastLine = !bytes->empty() && bytes->back() != '\n';
     std::istringstream in(std::string(bytes->begin(), bytes->end()));
     std::string line;
     while (std::getline(in, line)) {
@@ -118,18 +119,9 @@ std::optional<std::string> RunHistory::Append(const fs::path& file, const Entry&
         for (size_t i = drop; i < c.entries.size(); ++i) text += Format(c.entries[i]) + '\n';
         return AtomicFile::Write(file, text, syncToDisk);
     }
-    // A last line cut short (a crash mid-write) must not swallow this one.
-    bool needsNewline = false;
-    {
-        std::ifstream tail(file, std::ios::binary | std::ios::ate);
-        if (tail && tail.tellg() > 0) {
-            tail.seekg(-1, std::ios::end);
-            needsNewline = tail.get() != '\n';
-        }
-    }
     std::ofstream out(file, std::ios::binary | std::ios::app);
     if (!out) return "cannot open " + file.string() + " to record the game";
-    if (needsNewline) out << '\n';
+    if (c.openLastLine) out << '\n';  // a last line cut short (a crash mid-write) must not swallow this one
     out << Format(e) << '\n';
     out.flush();
     if (!out) return "cannot write " + file.string() + " to record the game";

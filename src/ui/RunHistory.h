@@ -50,6 +50,7 @@ public:
         std::vector<Entry> entries;
         size_t damaged = 0;
         size_t lines = 0;  // non-empty lines, damaged ones included
+        bool openLastLine = false;         // the last byte is no line end (a write cut short)
         std::optional<std::string> error;  // the file could not be read at all
     };
 
