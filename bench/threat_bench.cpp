@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "BenchGame.h"
 #include "board/BoardManager.h"
 #include "flow/GameManager.h"
-#include "platform/PrefStore.h"
-#include "platform/Services.h"
-#include "platform/World.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneTemplates.h"
 #include "ui/ThreatPreview.h"
@@ -54,14 +52,7 @@ const Template* TemplateFor(char c) {
 }
 
 void ThreatPreviewRecompute(benchmark::State& state) {
-    PrefStore prefs;
-    prefs.SetInt("TutorialDone", 1);
-    Services services(prefs, 7);
-    World world(services);
-    RegisterScenes(world);
-    world.LoadSceneNow("MainScene");
-    world.Step(1.0f / 60.0f);
-
+    bench::BenchGame game(7);  // the main scene, every manager started
     GameManager* gm = GameManager::instance();
     BoardManager* bm = BoardManager::instance();
     if (GameObject* pb = gm->playBoard.get()) pb->SetActive(true);
