@@ -46,7 +46,7 @@ void AlliedController::AlliedAttack() {
 }
 
 void AlliedController::AlliedMove() {
-    WalkStep(enemyPos);
+    WalkStep();
 }
 
 void AlliedController::HideCursor() {

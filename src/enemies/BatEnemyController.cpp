@@ -67,7 +67,7 @@ void BatEnemyController::EnemyAttack() {
 }
 
 void BatEnemyController::EnemyMove() {
-    WalkStep(playerPos);
+    WalkStep();
 }
 
 void BatEnemyController::HideCursor() {

@@ -64,7 +64,7 @@ void BomberEnemy::LaunchBomb() {
 }
 
 void BomberEnemy::EnemyMove() {
-    WalkStep(playerPos);
+    WalkStep();
 }
 
 }  // namespace zarvik

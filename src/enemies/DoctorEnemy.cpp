@@ -29,7 +29,7 @@ void DoctorEnemy::EnemyAttack() {
 }
 
 void DoctorEnemy::EnemyMove() {
-    WalkStep(playerPos);
+    WalkStep();
 }
 
 }  // namespace zarvik

@@ -67,7 +67,7 @@ const char* GunEnemyController::KindName() const {
 }
 
 void GunEnemyController::EnemyMove() {
-    WalkStep(playerPos);
+    WalkStep();
 }
 
 }  // namespace zarvik

@@ -28,7 +28,7 @@ void KnifeEnemyController::EnemyAttack() {
 }
 
 void KnifeEnemyController::EnemyMove() {
-    WalkStep(playerPos);
+    WalkStep();
 }
 
 void KnifeEnemyController::HideCursor() {

@@ -49,7 +49,7 @@ void MinesEnemy::ReleaseMine() {
 }
 
 void MinesEnemy::EnemyMove() {
-    WalkStep(playerPos);
+    WalkStep();
 }
 
 }  // namespace zarvik

@@ -44,7 +44,7 @@ void TrapEnemy::ReleaseTrap() {
 }
 
 void TrapEnemy::EnemyMove() {
-    WalkStep(playerPos);
+    WalkStep();
 }
 
 }  // namespace zarvik

@@ -79,23 +79,19 @@ std::optional<Cell> TurnCharacter::WalkTarget(Cell guard) const {
     return CellOf(nextPos);
 }
 
-void TurnCharacter::WalkStep(Cell guard) {
-    if (CellOf(nextPos) == guard) {
-        // Never onto the prisoner (or the ally's target): the turn is spent standing still.
+void TurnCharacter::WalkStep() {
+    // Never onto the prisoner (or the ally's target): the turn is spent standing still; and
+    // once on the cell the walk is over.
+    if (!WalkTarget(WalkGuard())) {
         EndTurn();
         OnWalkEnded();
         return;
     }
-    Vec3 here = gameObject().position();
-    if (!SamePosition(here, nextPos)) {
-        if (AudioManager* audio = AudioManager::instance()) audio->WalkAudio();
-        Vec3 to{nextPos.x, nextPos.y, 0.0f};
-        Vec3 step = MoveTowards({here.x, here.y, 0.0f}, to, enemySpeed * DeltaTime());
-        gameObject().SetPosition(step);
-        return;
-    }
-    EndTurn();
-    OnWalkEnded();
+    const Vec3 here = gameObject().position();
+    if (AudioManager* audio = AudioManager::instance()) audio->WalkAudio();
+    Vec3 to{nextPos.x, nextPos.y, 0.0f};
+    Vec3 step = MoveTowards({here.x, here.y, 0.0f}, to, enemySpeed * DeltaTime());
+    gameObject().SetPosition(step);
 }
 
 void TurnCharacter::EndTurn() {

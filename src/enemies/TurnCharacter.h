@@ -94,9 +94,9 @@ class TurnCharacter : public Component {
     virtual std::vector<Cell> AttackCells() const = 0;
     virtual Cell WalkGuard() const = 0;
 
-    // The walk step: ends the turn at once when the walk would end on `guard` (where the
+    // The walk step: ends the turn at once when the walk would end on WalkGuard() (where the
     // prisoner, or the ally's target, was seen), walks toward nextPos, or ends the turn there.
-    void WalkStep(Cell guard);
+    void WalkStep();
     // Where the decided walk ends; none when it ends where it stands.
     std::optional<Cell> WalkTarget(Cell guard) const;
     // Clears STARTACTION and hands the turn on.
