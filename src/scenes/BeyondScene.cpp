@@ -6,6 +6,7 @@
 #include "platform/World.h"
 #include "scenes/MisTapGuard.h"
 #include "scenes/SceneParts.h"
+#include "scenes/ScenePieces.h"
 #include "ui/DailyStart.h"
 #include "ui/HistoryPanel.h"
 #include "ui/RunHistory.h"
@@ -44,21 +45,15 @@ ComponentRef<TextLabel> GameOverLabel(World& w, SceneRefs& r, const char* name, 
 
 TextLabel& PanelLabel(World& w, GameObject& parent, const std::string& name, UiRect rect, float size, Color colour,
                       TextLabel::Align align = TextLabel::Align::Centre) {
-    GameObject& o = w.CreateObject(name, {}, parent.handle());
-    TextLabel& label = o.AddComponent<TextLabel>("", rect, size);
+    TextLabel& label = Label(w, parent, name, "", rect, size, kHistoryOrder + 2);
     label.color = colour;
     label.align = align;
-    label.sortingOrder = kHistoryOrder + 2;
     return label;
 }
 
 SpriteRenderer& PanelPicture(World& w, GameObject& parent, const std::string& name, const char* sprite, UiRect rect,
                              int order) {
-    GameObject& o = w.CreateObject(name, {}, parent.handle());
-    SpriteRenderer& s = o.AddComponent<SpriteRenderer>(sprite, "UI", order);
-    s.screenSpace = true;
-    s.rect = rect;
-    return s;
+    return ScreenPicture(Child(w, parent, name), sprite, rect, order);
 }
 
 void BuildHistoryPanel(World& w, SceneRefs& r) {

@@ -16,6 +16,7 @@
 #include "player/CameraScript.h"
 #include "save/SaveManager.h"
 #include "scenes/SceneParts.h"
+#include "scenes/ScenePieces.h"
 #include "scenes/SceneTemplates.h"
 #include "ui/IntroManager.h"
 #include "ui/LastSceneController.h"
@@ -63,31 +64,6 @@ constexpr float kSlideSeconds = 0.5f;
 constexpr float kEndingTiltAt = 2.0f;  // seconds into the ending before the bomb goes off
 
 constexpr Color kCaptionColour{0.85f, 0.8f, 0.6f, 1};
-
-SpriteRenderer& ScreenPicture(GameObject& o, const char* sprite, UiRect rect, int order) {
-    SpriteRenderer& s = o.AddComponent<SpriteRenderer>(sprite, "UI", order);
-    s.screenSpace = true;
-    s.rect = rect;
-    return s;
-}
-
-GameObject& Child(World& w, GameObject& parent, const char* name, Vec3 at = {}) {
-    return w.CreateObject(name, at, parent.handle());
-}
-
-TextLabel& Label(World& w, GameObject& parent, const char* name, const std::string& text,
-                 UiRect rect, float size, int order) {
-    TextLabel& l = Child(w, parent, name).AddComponent<TextLabel>(text, rect, size);
-    l.sortingOrder = order;
-    return l;
-}
-
-// `order` places it among the interface's pictures: over the panel it lies on.
-Button& MakeButton(World& w, GameObject& parent, const char* name, const char* label, UiRect rect, int order = 0) {
-    Button& b = Child(w, parent, name).AddComponent<Button>(label, rect);
-    b.sortingOrder = order;
-    return b;
-}
 
 // ---- Stats bar -------------------------------------------------------------------------------
 

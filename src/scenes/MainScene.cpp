@@ -8,6 +8,7 @@
 #include "player/CameraScript.h"
 #include "scenes/GameConfig.h"
 #include "scenes/SceneParts.h"
+#include "scenes/ScenePieces.h"
 #include "scenes/SceneSettings.h"
 #include "ui/AudioManager.h"
 
@@ -62,11 +63,6 @@ void BuildAudio(World& w, SceneRefs& r) {
     r.audioManager = &o;
 }
 
-Button& AddButton(World& w, GameObject& parent, const char* name, const char* label, UiRect rect) {
-    GameObject& o = w.CreateObject(name, {}, parent.handle());
-    return o.AddComponent<Button>(label, rect);
-}
-
 void BuildMenu(World& w, SceneRefs& r) {
     GameObject& menu = w.CreateObject("Menu");
     Animator& a = menu.AddComponent<Animator>();
@@ -78,16 +74,16 @@ void BuildMenu(World& w, SceneRefs& r) {
     a.AddTriggerTransition("Shown", "MoveMenu", "SlideOut");
     a.AddTriggerTransition("Hidden", "MoveMenu", "SlideIn");
     r.menu = &menu;
-    r.startButtonL = &AddButton(w, menu, "StartButtonL", "START", {60, 430, 200, 110});
-    r.startButtonR = &AddButton(w, menu, "StartButtonR", "START", {280, 430, 200, 110});
+    r.startButtonL = &MakeButton(w, menu, "StartButtonL", "START", {60, 430, 200, 110});
+    r.startButtonR = &MakeButton(w, menu, "StartButtonR", "START", {280, 430, 200, 110});
     // The row between the start buttons and the links: a game on the day's seed, past runs, settings.
-    r.dailyBtn = &AddButton(w, menu, "DailyButton", "DAILY", {60, 575, 130, 70});
-    r.historyBtn = &AddButton(w, menu, "HistoryButton", "HISTORY", {205, 575, 130, 70});
-    r.settingsBtn = &AddButton(w, menu, "SettingsButton", "SETTINGS", {350, 575, 130, 70});
-    r.moreGamesBtn = &AddButton(w, menu, "MoreGamesButton", "MORE GAMES", {60, 700, 200, 70});
-    r.strL = &AddButton(w, menu, "RateButtonL", "RATE", {280, 700, 95, 70});
-    r.strR = &AddButton(w, menu, "RateButtonR", "RATE", {385, 700, 95, 70});
-    r.showLeaderBoardBtn = &AddButton(w, menu, "LeaderboardButton", "RECORDS", {60, 790, 420, 70});
+    r.dailyBtn = &MakeButton(w, menu, "DailyButton", "DAILY", {60, 575, 130, 70});
+    r.historyBtn = &MakeButton(w, menu, "HistoryButton", "HISTORY", {205, 575, 130, 70});
+    r.settingsBtn = &MakeButton(w, menu, "SettingsButton", "SETTINGS", {350, 575, 130, 70});
+    r.moreGamesBtn = &MakeButton(w, menu, "MoreGamesButton", "MORE GAMES", {60, 700, 200, 70});
+    r.strL = &MakeButton(w, menu, "RateButtonL", "RATE", {280, 700, 95, 70});
+    r.strR = &MakeButton(w, menu, "RateButtonR", "RATE", {385, 700, 95, 70});
+    r.showLeaderBoardBtn = &MakeButton(w, menu, "LeaderboardButton", "RECORDS", {60, 790, 420, 70});
     // The menu's buttons take taps only while the menu lies over the board: from the start of its
     // slide out until it is back, their places on the screen belong to the board.
     std::vector<ComponentRef<Button>> buttons = {r.startButtonL, r.startButtonR, r.moreGamesBtn, r.strL, r.strR,

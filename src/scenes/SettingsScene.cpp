@@ -3,6 +3,7 @@
 #include "platform/TextLabel.h"
 #include "platform/World.h"
 #include "scenes/SceneParts.h"
+#include "scenes/ScenePieces.h"
 #include "ui/SettingsPanel.h"
 
 namespace zarvik {
@@ -19,11 +20,6 @@ UiRect RowRect(size_t i) {
     return {kRowX, kFirstRowY + kRowStep * static_cast<float>(i), kRowW, kRowH};
 }
 
-Button& AddButton(World& w, GameObject& parent, const std::string& name, UiRect rect) {
-    GameObject& o = w.CreateObject(name, {}, parent.handle());
-    return o.AddComponent<Button>("", rect);
-}
-
 }  // namespace
 
 void BuildSettingsPart(World& w, SceneRefs& r) {
@@ -34,7 +30,7 @@ void BuildSettingsPart(World& w, SceneRefs& r) {
     GameObject& o = w.CreateObject("SettingsPanel");
     GameObject& view = w.CreateObject("SettingsView", {}, o.handle());
     // Made after every other button of the scene, so the backdrop is on top of them all.
-    Button& backdrop = AddButton(w, view, "SettingsBackdrop", kBackdrop);
+    Button& backdrop = MakeButton(w, view, "SettingsBackdrop", "", kBackdrop);
     backdrop.sprite = "menu_panel";
     GameObject& title = w.CreateObject("SettingsTitle", {}, view.handle());
     TextLabel& label = title.AddComponent<TextLabel>("SETTINGS", kTitle, 34);
@@ -44,9 +40,9 @@ void BuildSettingsPart(World& w, SceneRefs& r) {
     SettingsPanel& panel = o.AddComponent<SettingsPanel>();
     panel.view = &view;
     panel.backdrop = &backdrop;
-    for (size_t i = 0; i < SettingsPanel::kRows; ++i) panel.rows[i] = &AddButton(w, view, kRowNames[i], RowRect(i));
-    Button& close = AddButton(w, view, "CloseSettingsButton", RowRect(SettingsPanel::kRows));
-    close.label = "CLOSE";
+    for (size_t i = 0; i < SettingsPanel::kRows; ++i)
+        panel.rows[i] = &MakeButton(w, view, kRowNames[i], "", RowRect(i));
+    Button& close = MakeButton(w, view, "CloseSettingsButton", "CLOSE", RowRect(SettingsPanel::kRows));
     panel.closeButton = &close;
     panel.onHandChanged = [&w](bool leftHanded) { LayOutHand(w, leftHanded); };
     o.SetActive(true);
