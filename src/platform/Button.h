@@ -28,6 +28,9 @@ public:
     int sortingOrder = 0;
     std::vector<std::function<void()>> onClick;
     bool pressed = false;  // a touch began on it and has not ended
+    // A panel's backdrop: it takes the touches over it from the buttons under it, and is never
+    // pressed or clicked itself.
+    bool swallowsOnly = false;
 };
 
 }  // namespace zarvik

@@ -20,9 +20,10 @@ void UiEvents::Process(World& world) {
         Button* b = *it;
         bool inside = b->rect.Contains(t.position.x, t.position.y);
         if (t.phase == TouchPhase::Began) {
-            b->pressed = inside && b->interactable;
-            if (b->pressed) {
-                // Only the top button under the finger is pressed.
+            const bool takes = inside && b->interactable;
+            b->pressed = takes && !b->swallowsOnly;
+            if (takes) {
+                // Only the top button under the finger is pressed (a backdrop: none).
                 for (auto jt = std::next(it); jt != buttons.rend(); ++jt) (*jt)->pressed = false;
                 return;
             }

@@ -32,6 +32,7 @@ void BuildSettingsPart(World& w, SceneRefs& r) {
     // Made after every other button of the scene, so the backdrop is on top of them all.
     Button& backdrop = MakeButton(w, view, "SettingsBackdrop", "", kBackdrop);
     backdrop.sprite = "menu_panel";
+    backdrop.swallowsOnly = true;
     GameObject& title = w.CreateObject("SettingsTitle", {}, view.handle());
     TextLabel& label = title.AddComponent<TextLabel>("SETTINGS", kTitle, 34);
     label.sortingOrder = kTitleOrder;

@@ -77,11 +77,6 @@ void SettingsPanel::Awake() {
     Close();
 }
 
-void SettingsPanel::Update() {
-    // The backdrop only swallows taps: it never shows as pressed.
-    if (Button* b = backdrop.get()) b->pressed = false;
-}
-
 void SettingsPanel::Open() {
     Relabel();
     if (GameObject* v = view.get()) v->SetActive(true);

@@ -28,7 +28,6 @@ public:
     std::function<void(bool leftHanded)> onHandChanged;  // the scene lays the hand out again
 
     void Awake() override;
-    void Update() override;
 
     void Open();
     void Close();
