@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/AudioBackend.h"
 #include "platform/DebugLog.h"
@@ -35,6 +36,15 @@ public:
     // The calendar: the day of the daily seed and the date a run ends on; none: the system clock.
     // A replay fixes it to the time its recording started, so a daily run plays back on any day.
     std::function<std::time_t()> clock;
+    // Runs `then` once what has been written to the data directory is in lasting storage: the
+    // browser's, whose writes land some frames later; none: at once (the files are on disk
+    // when a write returns).
+    std::function<void(std::function<void()> then)> whenStored;
+    // A front end that can hand the player a file and take one from them (the browser's download
+    // and file picker); none: the settings panel offers neither. A picked file's bytes come back
+    // through SettingsPanel::Imported.
+    std::function<void(const std::string& name, const std::vector<uint8_t>& bytes)> offerFile;
+    std::function<void()> pickFile;
 };
 
 }  // namespace zarvik

@@ -70,8 +70,41 @@ void SaveManager::Save() {
         DebugLogLine("SaveFailed: " + *error);
         return;
     }
-    prefs.SetInt(kSavedGameKey, 1);
-    DebugLogLine("GameSaved");
+    ClaimWhenStored("GameSaved");
+}
+
+void SaveManager::ClaimWhenStored(std::string logLine) {
+    Services& services = world().services();
+    PrefStore& prefs = services.prefs;
+    auto keyNow = [&prefs] { return prefs.HasKey(kSavedGameKey) ? prefs.GetInt(kSavedGameKey) : -1; };
+    auto claim = [&prefs, &services, keyNow, before = keyNow(), logLine = std::move(logLine)] {
+        if (keyNow() != before) return;  // a game over (or a new game) took the key meanwhile
+        prefs.SetInt(kSavedGameKey, 1);
+        services.log.Log(logLine);
+    };
+    if (services.whenStored)
+        services.whenStored(claim);
+    else
+        claim();
+}
+
+std::optional<std::vector<uint8_t>> SaveManager::ExportBytes() const {
+    const fs::path path = SavePath();
+    PrefStore& prefs = world().services().prefs;
+    if (path.empty() || !prefs.HasKey(kSavedGameKey) || prefs.GetInt(kSavedGameKey) != 1) return std::nullopt;
+    return AtomicFile::ReadAll(path, nullptr, NrbfReader::kMaxStreamBytes);
+}
+
+std::optional<std::string> SaveManager::Adopt(const std::vector<uint8_t>& bytes) {
+    const fs::path path = SavePath();
+    if (path.empty()) return std::string("this game has no data directory to keep it in");
+    if (bytes.size() > NrbfReader::kMaxStreamBytes) return std::string("the file is too large for a saved game");
+    NrbfReadResult read = NrbfReader::Read(bytes);
+    if (!read) return "not a saved game: " + read.error;
+    if (auto error = WriteDurably(path, bytes, true, world().services().syncToDisk)) return error;
+    savedGameboard = std::move(*read.board);
+    ClaimWhenStored("GameImported");
+    return std::nullopt;
 }
 
 std::optional<std::string> SaveManager::WriteDurably(const fs::path& path, const std::vector<uint8_t>& bytes,

@@ -41,6 +41,14 @@ class SaveManager : public Component, public Singleton<SaveManager> {
     // Forgets the save: the key goes, the file stays.
     void ResetSaveManager();
 
+    // The saved game's bytes as its file holds them, to take elsewhere; nothing when there is no
+    // game to continue.
+    std::optional<std::vector<uint8_t>> ExportBytes() const;
+    // Takes a saved game from elsewhere (a file this game wrote on any machine) as the one to
+    // continue, the current one kept as the backup; when the bytes do not read, the reason and
+    // nothing is changed.
+    std::optional<std::string> Adopt(const std::vector<uint8_t>& bytes);
+
     // The record of the game as it stands: both layers cell by cell, the prisoner, score, hand.
     SavedGameboard CreateSavedGameboard() const;
     // Level and score, then the board, then the hand, from `savedGameboard`.
@@ -60,6 +68,9 @@ class SaveManager : public Component, public Singleton<SaveManager> {
     // not, as `readsBack` says) replace it.
     std::optional<std::string> WriteDurably(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
                                             bool readsBack, bool sync);
+    // Sets the key to 1 once the file is in lasting storage, unless the key was changed
+    // meanwhile (the run ended before the storage had the file); `logLine` goes to the log then.
+    void ClaimWhenStored(std::string logLine);
     // The key claims a save that cannot be continued: the backup, else a new game.
     void RecoverFromBackup(const std::filesystem::path& path, const std::string& reason);
 

@@ -1,5 +1,6 @@
 #include "platform/Button.h"
 #include "platform/GameObject.h"
+#include "platform/Services.h"
 #include "platform/TextLabel.h"
 #include "platform/World.h"
 #include "scenes/SceneParts.h"
@@ -14,10 +15,14 @@ namespace {
 constexpr UiRect kBackdrop{16, 196, 508, 688};
 constexpr UiRect kTitle{60, 214, 420, 50};
 constexpr float kRowX = 60, kRowW = 420, kRowH = 62, kFirstRowY = 272, kRowStep = 72;
+// With EXPORT and IMPORT (a row of their own) the rows close up, and a line for what they did
+// goes under CLOSE.
+constexpr float kTransferRowH = 54, kTransferRowStep = 62, kGap = 12, kStatusH = 44;
 constexpr int kTitleOrder = 1;  // over the backdrop
 
-UiRect RowRect(size_t i) {
-    return {kRowX, kFirstRowY + kRowStep * static_cast<float>(i), kRowW, kRowH};
+UiRect RowRect(size_t i, bool transfer) {
+    const float step = transfer ? kTransferRowStep : kRowStep;
+    return {kRowX, kFirstRowY + step * static_cast<float>(i), kRowW, transfer ? kTransferRowH : kRowH};
 }
 
 }  // namespace
@@ -41,10 +46,25 @@ void BuildSettingsPart(World& w, SceneRefs& r) {
     SettingsPanel& panel = o.AddComponent<SettingsPanel>();
     panel.view = &view;
     panel.backdrop = &backdrop;
+    const Services& services = w.services();
+    const bool transfer = services.offerFile && services.pickFile;
     for (size_t i = 0; i < SettingsPanel::kRows; ++i)
-        panel.rows[i] = &MakeButton(w, view, kRowNames[i], "", RowRect(i));
-    Button& close = MakeButton(w, view, "CloseSettingsButton", "CLOSE", RowRect(SettingsPanel::kRows));
+        panel.rows[i] = &MakeButton(w, view, kRowNames[i], "", RowRect(i, transfer));
+    size_t next = SettingsPanel::kRows;
+    if (transfer) {
+        const UiRect row = RowRect(next++, true);
+        const float half = (row.w - kGap) / 2;
+        panel.exportButton = &MakeButton(w, view, "ExportButton", "EXPORT", {row.x, row.y, half, row.h});
+        panel.importButton = &MakeButton(w, view, "ImportButton", "IMPORT", {row.x + half + kGap, row.y, half, row.h});
+    }
+    const UiRect closeRect = RowRect(next, transfer);
+    Button& close = MakeButton(w, view, "CloseSettingsButton", "CLOSE", closeRect);
     panel.closeButton = &close;
+    if (transfer) {
+        TextLabel& status = Label(w, view, "SettingsStatus", "", {kRowX, closeRect.y + closeRect.h + 6, kRowW, kStatusH},
+                                  20, kTitleOrder);
+        panel.status = &status;
+    }
     panel.onHandChanged = [&w](bool leftHanded) { LayOutHand(w, leftHanded); };
     o.SetActive(true);
 

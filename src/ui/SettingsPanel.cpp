@@ -1,8 +1,11 @@
 #include "ui/SettingsPanel.h"
 
+#include "core/Globals.h"
+#include "flow/GameManager.h"
 #include "platform/GameObject.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "save/SaveManager.h"
 
 namespace zarvik {
 
@@ -74,7 +77,56 @@ void SettingsPanel::Awake() {
         b->AddListener([self] {
             if (SettingsPanel* p = self.get()) p->Close();
         });
+    if (Button* b = exportButton.get())
+        b->AddListener([self] {
+            if (SettingsPanel* p = self.get()) p->Export();
+        });
+    if (Button* b = importButton.get())
+        b->AddListener([self] {
+            if (SettingsPanel* p = self.get()) p->Import();
+        });
     Close();
+}
+
+void SettingsPanel::Export() {
+    Services& services = world().services();
+    SaveManager* saves = SaveManager::instance();
+    auto bytes = saves ? saves->ExportBytes() : std::nullopt;
+    if (!services.offerFile || !bytes) {
+        Say("NO SAVED GAME TO EXPORT");
+        return;
+    }
+    services.offerFile(kExportName, *bytes);
+    DebugLogLine("GameExported");
+    Say("SAVED GAME EXPORTED");
+}
+
+void SettingsPanel::Import() {
+    Say("");
+    if (auto& pick = world().services().pickFile) pick();
+}
+
+void SettingsPanel::Imported(const std::vector<uint8_t>& bytes) {
+    SaveManager* saves = SaveManager::instance();
+    GameManager* gm = GameManager::instance();
+    if (!saves || !gm) return;
+    if (gm->GAMESTART) {
+        Say("LEAVE THE GAME TO IMPORT ONE");
+        return;
+    }
+    if (auto error = saves->Adopt(bytes)) {
+        DebugLogLine("ImportRefused: " + *error);
+        Say("NOT A SAVED GAME: NOTHING CHANGED");
+        return;
+    }
+    // The menu's button continues the imported game (once the storage has it, the key says so
+    // for the next start too).
+    gm->gameSavedToLoad = true;
+    Say("SAVED GAME IMPORTED: CONTINUE IT");
+}
+
+void SettingsPanel::Say(const std::string& line) {
+    if (TextLabel* l = status.get()) l->text = line;
 }
 
 void SettingsPanel::Open() {

@@ -2,11 +2,13 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/Singleton.h"
 #include "platform/Button.h"
 #include "platform/Component.h"
 #include "platform/ComponentRef.h"
+#include "platform/TextLabel.h"
 #include "ui/GameSettings.h"
 
 namespace zarvik {
@@ -16,6 +18,10 @@ namespace zarvik {
 // setting's button changes it and stores it at once; what it changes shows without a restart.
 // While the panel is open its backdrop, on top of every button made before it, takes the taps
 // that miss its own buttons, so nothing underneath is pressed through it.
+//
+// Where the front end can hand files over (the browser), EXPORT gives the saved game to the
+// player as a file and IMPORT takes one back (the same bytes on every machine, so a game moves
+// between a phone and a desktop); a line under the buttons says how it went.
 class SettingsPanel : public Component, public Singleton<SettingsPanel> {
 public:
     enum class Row { Speed, Shake, LargeText, HighContrast, Hand, ThreatPreview, MisTapGuard };
@@ -25,6 +31,9 @@ public:
     ComponentRef<Button> backdrop;                   // swallows the taps that miss a button
     std::array<ComponentRef<Button>, kRows> rows{};  // one button per Row, in Row order
     ComponentRef<Button> closeButton;
+    ComponentRef<Button> exportButton;   // only where the front end can hand files over
+    ComponentRef<Button> importButton;
+    ComponentRef<TextLabel> status;      // what the last export or import did
     std::function<void(bool leftHanded)> onHandChanged;  // the scene lays the hand out again
 
     void Awake() override;
@@ -35,11 +44,19 @@ public:
     // What a tap on the row's button does: the next value, stored, and the label redrawn.
     void Tap(Row row);
 
+    void Export();
+    void Import();  // asks the front end for a file; its bytes come back through Imported
+    // A file the player picked: the game to continue from now on, or refused with a message
+    // and nothing changed when it is not a saved game.
+    void Imported(const std::vector<uint8_t>& bytes);
+
     static std::string LabelOf(Row row, const GameSettings& settings);
+    static constexpr const char* kExportName = "SavedGameboard.zvk";
 
 private:
     GameSettings settings() const;
     void Relabel();
+    void Say(const std::string& line);
 };
 
 }  // namespace zarvik

@@ -1,8 +1,10 @@
 #include "platform/sdl/SdlFrontEnd.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
+#ifdef ZARVIK_HAVE_PNG
+#include <SDL_image.h>
+#endif
 
 #include <iostream>
 #include <memory>
@@ -106,78 +108,47 @@ int SdlFrontEnd::Fail(const std::string& message) {
     return 1;
 }
 
-int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
-    error_.clear();
-    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
-    const Uint64 started = SDL_GetPerformanceCounter();
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // pixel art stays crisp
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
-        return Fail(std::string("cannot start the video system: ") + SDL_GetError());
+// The window while it is open: SDL's video, the pictures and the font, the renderer, the sound.
+struct SdlFrontEnd::Window {
     struct SdlQuit {
         ~SdlQuit() { SDL_Quit(); }
-    } quitAtEnd;
-
-    std::string error;
-    auto assets = std::make_unique<Assets>();
-    if (!assets->Load(world, error)) return Fail(error);
+    };
+    World* world = nullptr;
+    SdlOptions options;
+    Uint64 ticksPerSecond = 0;
+    Uint64 started = 0;
+    std::unique_ptr<SdlQuit> quitAtEnd;  // last to go
+    std::unique_ptr<Assets> assets;
     SdlWindow window;
-    if (!window.Open(options.title, options.fullscreen, options.vsync, error)) return Fail(error);
-    window.SetIcon(assets->atlas, "icon");
-    assets->Attach(window.renderer());
-    SdlRenderer painter(window.renderer(), assets->atlas, assets->text);
-
+    std::unique_ptr<SdlRenderer> painter;
     SdlAudio audio;
-    audio.log = LogTo(world);
-    AudioBackend* previousAudio = world.services().audio;
-    if (audio.Open()) world.services().audio = &audio;
-
+    AudioBackend* previousAudio = nullptr;
     SdlInput input;
-    const auto frameTicks = static_cast<Uint64>(static_cast<double>(ticksPerSecond) * kFrameSeconds);
     // The picture in the window and whether it must be drawn again whatever it shows (the
     // window was uncovered, resized or its textures were lost).
     uint64_t shown = 0;
     bool stale = true;
-    bool first = true;
-    for (uint64_t frame = 0; options.maxFrames == 0 || frame < options.maxFrames; ++frame) {
+    uint64_t frame = 0;
+
+    ~Window() {
+        // The world outlives the window: its sources must not reach a closed device.
+        if (world) world->services().audio = previousAudio;
+        audio.Close();
+        painter.reset();
+        assets.reset();
+    }
+};
+
+SdlFrontEnd::SdlFrontEnd() = default;
+SdlFrontEnd::~SdlFrontEnd() = default;
+
+int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
+    if (!Open(world, options)) return 1;
+    const Uint64 ticksPerSecond = open_->ticksPerSecond;
+    const auto frameTicks = static_cast<Uint64>(static_cast<double>(ticksPerSecond) * kFrameSeconds);
+    for (;;) {
         const Uint64 start = SDL_GetPerformanceCounter();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
-                stale = true;
-            input.Handle(e);
-        }
-        if (input.quit) break;
-        if (input.fullscreenPressed) {
-            input.fullscreenPressed = false;
-            window.ToggleFullscreen();
-            stale = true;
-        }
-        if (input.pausePressed) {
-            input.pausePressed = false;
-            PressPause(world, input);
-        }
-        input.Fill(world.input);
-        if (options.onFrame) options.onFrame(world, frame);
-        StepShownFrame(world, GameSettings(world.services().prefs).animationSpeed());
-        if (AudioManager* am = AudioManager::instance()) audio.SetSwitches(am->musicOn, am->fxOn);
-
-        // A frame that shows what the window already shows is neither drawn nor presented: the
-        // menu at rest costs next to nothing.
-        const uint64_t picture = painter.Prepare(world);
-        if (stale || picture != shown) {
-            painter.Paint();
-            SDL_RenderPresent(window.renderer());
-            shown = picture;
-            stale = false;
-        } else {
-            audio.MakeNext();  // a still frame: time to make a sound ahead of its first play
-        }
-        if (first) {
-            first = false;
-            const Uint64 ms = (SDL_GetPerformanceCounter() - started) * 1000 / ticksPerSecond;
-            world.services().log.Log("first frame shown " + std::to_string(ms) + " ms after the front end started");
-        }
-
+        if (!ShowFrame()) break;
         // Vsync may hold the frame already; otherwise (or on a fast display) sleep out the rest.
         const Uint64 spent = SDL_GetPerformanceCounter() - start;
         if (spent < frameTicks) {
@@ -185,11 +156,87 @@ int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
             if (ms > 0) SDL_Delay(ms);
         }
     }
-    // The world outlives the window: its sources must not reach a closed device.
-    world.services().audio = previousAudio;
-    audio.Close();
-    assets.reset();
+    Close();
     return 0;
+}
+
+bool SdlFrontEnd::Open(World& world, const SdlOptions& options) {
+    error_.clear();
+    open_.reset();
+    auto w = std::make_unique<Window>();
+    w->options = options;
+    w->ticksPerSecond = SDL_GetPerformanceFrequency();
+    w->started = SDL_GetPerformanceCounter();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // pixel art stays crisp
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        return Fail(std::string("cannot start the video system: ") + SDL_GetError()) == 0;
+    w->quitAtEnd = std::make_unique<Window::SdlQuit>();
+
+    std::string error;
+    w->assets = std::make_unique<Assets>();
+    if (!w->assets->Load(world, error)) return Fail(error) == 0;
+    if (!w->window.Open(options.title, options.fullscreen, options.vsync, error)) return Fail(error) == 0;
+    w->window.SetIcon(w->assets->atlas, "icon");
+    w->assets->Attach(w->window.renderer());
+    w->painter = std::make_unique<SdlRenderer>(w->window.renderer(), w->assets->atlas, w->assets->text);
+
+    w->audio.log = LogTo(world);
+    w->world = &world;
+    w->previousAudio = world.services().audio;
+    if (w->audio.Open()) world.services().audio = &w->audio;
+    open_ = std::move(w);
+    return true;
+}
+
+bool SdlFrontEnd::ShowFrame() {
+    if (!open_) return false;
+    Window& w = *open_;
+    World& world = *w.world;
+    if (w.options.maxFrames != 0 && w.frame >= w.options.maxFrames) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
+            w.stale = true;
+        if (w.options.pauseWhenHidden && e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_HIDDEN)
+            w.input.pausePressed = true;
+        w.input.Handle(e);
+    }
+    if (w.input.quit) return false;
+    if (w.input.fullscreenPressed) {
+        w.input.fullscreenPressed = false;
+        w.window.ToggleFullscreen();
+        w.stale = true;
+    }
+    if (w.input.pausePressed) {
+        w.input.pausePressed = false;
+        PressPause(world, w.input);
+    }
+    w.input.Fill(world.input);
+    if (w.options.onFrame) w.options.onFrame(world, w.frame);
+    StepShownFrame(world, GameSettings(world.services().prefs).animationSpeed());
+    if (AudioManager* am = AudioManager::instance()) w.audio.SetSwitches(am->musicOn, am->fxOn);
+
+    // A frame that shows what the window already shows is neither drawn nor presented: the
+    // menu at rest costs next to nothing.
+    const uint64_t picture = w.painter->Prepare(world);
+    if (w.stale || picture != w.shown) {
+        w.painter->Paint();
+        SDL_RenderPresent(w.window.renderer());
+        w.shown = picture;
+        w.stale = false;
+    } else {
+        w.audio.MakeNext();  // a still frame: time to make a sound ahead of its first play
+    }
+    if (w.frame == 0) {
+        const Uint64 ms = (SDL_GetPerformanceCounter() - w.started) * 1000 / w.ticksPerSecond;
+        world.services().log.Log("first frame shown " + std::to_string(ms) + " ms after the front end started");
+    }
+    ++w.frame;
+    return true;
+}
+
+void SdlFrontEnd::Close() {
+    open_.reset();
 }
 
 bool SdlFrontEnd::DrawOffscreen(World& world, int times) {
@@ -251,8 +298,13 @@ bool SdlFrontEnd::Screenshot(World& world, int frames, const std::string& png, c
     }
     assets->Attach(nullptr);
     SDL_DestroyRenderer(r);
+#ifdef ZARVIK_HAVE_PNG
     bool ok = IMG_SavePNG(surface, png.c_str()) == 0;
     if (!ok) Fail("cannot write " + png + ": " + IMG_GetError());
+#else
+    bool ok = false;
+    Fail("cannot write " + png + ": this build writes no PNG");
+#endif
     SDL_FreeSurface(surface);
     return ok;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace zarvik {
@@ -17,6 +18,8 @@ struct SdlOptions {
     bool vsync = true;
     uint64_t maxFrames = 0;  // 0: until the window is closed
     FrameHook onFrame;
+    // A window put out of sight (a browser tab in the background) presses pause as Esc does.
+    bool pauseWhenHidden = false;
 };
 
 // The desktop front end: a window that shows the world and plays its sounds at 60 frames a
@@ -25,9 +28,22 @@ struct SdlOptions {
 // the first frame was shown. Screenshot draws the same picture offscreen, without a window.
 class SdlFrontEnd {
 public:
+    SdlFrontEnd();
+    ~SdlFrontEnd();
+    SdlFrontEnd(const SdlFrontEnd&) = delete;
+    SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
+
     // Plays until the window closes (or `maxFrames`); 0 on a normal end, 1 when the window,
     // the assets or the font are missing (the reason on standard error and in lastError()).
     int Run(World& world, const SdlOptions& options);
+
+    // Run in three pieces, for a host that owns the loop and calls back once a frame (the
+    // browser's): Open makes the window (false with lastError() when it cannot), ShowFrame
+    // takes the frame's events, steps the world and shows the picture when it changed (false
+    // once the window was closed or `maxFrames` were shown), Close lets the window go.
+    bool Open(World& world, const SdlOptions& options);
+    bool ShowFrame();
+    void Close();
 
     // Steps the world `frames` frames of 1/60 s (the hook runs before each), then draws it
     // with SDL's software renderer and saves it as a 540 x 960 PNG.
@@ -42,8 +58,10 @@ public:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 private:
+    struct Window;  // what an open window holds
     int Fail(const std::string& message);
     std::string error_;
+    std::unique_ptr<Window> open_;
 };
 
 }  // namespace zarvik
