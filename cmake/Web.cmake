@@ -10,6 +10,8 @@ endif()
 # The rules read saves and scripts with exceptions for their errors.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# What this Emscripten's C++ library lacks of C++20, ahead of every source.
+add_compile_options("SHELL:-include ${PROJECT_SOURCE_DIR}/src/platform/web/StdGaps.h")
 
 # Debian's nlohmann-json3-dev: only its headers, copied out of /usr/include so that the host's C
 # headers stay out of the WebAssembly build's include path.
@@ -29,7 +31,5 @@ if(ZARVIK_BUILD_TESTS)
   endif()
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${ZARVIK_GTEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  add_library(GTest::gtest ALIAS gtest)
-  add_library(GTest::gtest_main ALIAS gtest_main)
-  add_library(GTest::gmock ALIAS gmock)
+  # GoogleTest's own build names them GTest::gtest and so on already.
 endif()

@@ -191,7 +191,7 @@ uint64_t SdlRenderer::Prepare(World& world) {
                dst.y + dst.h >= kHeight;
     };
 
-    auto tinted = [this](SDL_Texture* t, Color c) {
+    auto tinted = [](SDL_Texture* t, Color c) {
         SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
         SDL_SetTextureAlphaMod(t, Byte(c.a));
     };
@@ -216,7 +216,7 @@ uint64_t SdlRenderer::Prepare(World& world) {
     if (menu && menu->activeInHierarchy() && menuPose.visible && !menu->GetComponent<SpriteRenderer>()) {
         // The menu's backdrop and title, under its buttons.
         sig.Add(menuPose.offsetX);
-        add(LayerRank("UI"), -1, [=, this] {
+        add(LayerRank("UI"), -1, [=] {
             SDL_FRect panel{kMenuPanel.x + menuPose.offsetX, kMenuPanel.y, kMenuPanel.w, kMenuPanel.h};
             blit("menu_panel", panel, {1, 1, 1, 1}, false, 0);
             SDL_FRect logo{kMenuLogo.x + menuPose.offsetX, kMenuLogo.y, kMenuLogo.w, kMenuLogo.h};

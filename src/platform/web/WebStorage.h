@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace zarvik {
+
+// The data directory in the browser's lasting storage (IndexedDB, through Emscripten's IDBFS).
+// The page mounts it and reads it back before the game starts (web/zarvik-pre.js). Writes land
+// in memory at once and reach the storage later, a whole sync at a time: after each frame
+// whatever changed is handed over, and what waited for the storage (a save's claim) runs once a
+// sync that began after it asked has finished.
+class WebStorage {
+public:
+    static constexpr const char* kDataDir = "/data";
+
+    // What Services::whenStored does in the browser.
+    void WhenStored(std::function<void()> then);
+    // After each frame: runs what the storage now has, then hands over what changed.
+    void Frame();
+    // How many syncs have finished, for the page's tests.
+    static int SyncsDone();
+
+private:
+    struct Waiting {
+        int sync;  // the sync that must finish first
+        std::function<void()> then;
+    };
+    std::vector<Waiting> waiting_;
+};
+
+}  // namespace zarvik

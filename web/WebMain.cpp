@@ -1,0 +1,123 @@
+// The game in a browser: the desktop's scenes, rules, renderer and input through SDL2 for the
+// web, the data directory in IndexedDB, and the browser's own loop calling one frame at a time
+// (requestAnimationFrame: nothing runs while the tab is hidden).
+#include <emscripten.h>
+
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "HeadlessGame.h"
+#include "platform/Button.h"
+#include "platform/GameObject.h"
+#include "platform/sdl/SdlFrontEnd.h"
+#include "platform/web/WebFiles.h"
+#include "platform/web/WebStorage.h"
+#include "scenes/GameDump.h"
+#include "scenes/GameQueries.h"
+#include "scenes/MisTapGuard.h"
+#include "ui/SettingsPanel.h"
+
+using namespace zarvik;
+
+namespace {
+
+struct WebGame {
+    std::unique_ptr<GameSession> session;
+    WebStorage storage;
+    SdlFrontEnd front;
+    bool firstShown = false;
+};
+
+WebGame* game = nullptr;
+
+EM_JS(void, zarvik_page_first_frame, (), { if (Module.zarvikFirstFrame) Module.zarvikFirstFrame(); });
+EM_JS(void, zarvik_page_failed, (const char* why), { if (Module.zarvikFailed) Module.zarvikFailed(UTF8ToString(why)); });
+
+// One frame of the browser's loop: a picked file, the frame itself, then the storage.
+void Frame() {
+    for (auto& bytes : WebFiles::TakePicked())
+        if (SettingsPanel* panel = SettingsPanel::instance()) panel->Imported(bytes);
+    if (!game->front.ShowFrame()) {
+        emscripten_cancel_main_loop();
+        game->front.Close();
+        return;
+    }
+    game->storage.Frame();
+    if (!game->firstShown) {
+        game->firstShown = true;
+        zarvik_page_first_frame();
+    }
+}
+
+}  // namespace
+
+int main() {
+    game = new WebGame();  // lives as long as the page
+    const auto seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    game->session = std::make_unique<GameSession>(WebStorage::kDataDir, seed, false);
+    GameSession& session = *game->session;
+    if (!session.error.empty()) std::cerr << "zarvik: " << session.error << " (playing without saving)\n";
+    Services& services = *session.services;
+    services.whenStored = [](std::function<void()> then) { game->storage.WhenStored(std::move(then)); };
+    services.offerFile = WebFiles::Offer;
+    services.pickFile = WebFiles::Pick;
+    // The scene again, now that the panel can offer EXPORT and IMPORT.
+    session.world->LoadSceneNow("MainScene");
+
+    SdlOptions options;
+    options.pauseWhenHidden = true;
+    options.onFrame = [](World& w, uint64_t) {
+        if (MisTapGuard* guard = MisTapGuard::instance()) guard->Filter(w.input);
+    };
+    if (!game->front.Open(*session.world, options)) {
+        zarvik_page_failed(game->front.lastError().c_str());
+        return 1;
+    }
+    // The browser calls Frame at the display's rate and never while the tab is hidden.
+    emscripten_set_main_loop(Frame, 0, 0);
+    return 0;
+}
+
+// What the page's tests and benchmarks read: the JSON dump, where a button (by its script name
+// or its object's name) or a world point is on the logical 540 x 960 screen, and how many syncs
+// the storage has finished.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* zarvik_dump() {
+    static std::string text;
+    text = game && game->session ? GameDump::Text(*game->session->world) : "{}";
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zarvik_button(const char* name) {
+    static std::string text;
+    text = "null";
+    if (!game || !game->session || !name) return text.c_str();
+    World& world = *game->session->world;
+    // A script's name for it ("start", "close-intro"...) or its object's ("ExportButton").
+    Button* b = GameQueries::FindButton(world, name);
+    if (!b)
+        if (GameObject* o = world.FindByName(name)) b = o->GetComponent<Button>();
+    if (b) {
+        const UiRect& r = b->rect;
+        text = "[" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," +
+               std::to_string(r.h) + "]";
+    }
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zarvik_screen_point(float x, float y) {
+    static std::string text;
+    text = "null";
+    if (!game || !game->session) return text.c_str();
+    const Vec2 p = game->session->world->camera.WorldToScreenPoint({x, y, 0});
+    text = "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int zarvik_syncs_done() {
+    return WebStorage::SyncsDone();
+}
+}

@@ -1,0 +1,129 @@
+// Linked into zarvik.js ahead of the program: the data directory in IndexedDB, and files handed
+// to and taken from the player. The C++ half is src/platform/web/.
+
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  // The data directory is read back from the browser's storage before the game starts.
+  var dir = '/data';
+  FS.mkdir(dir);
+  var persistent = typeof indexedDB !== 'undefined';
+  if (persistent) {
+    try {
+      FS.mount(IDBFS, {}, dir);
+    } catch (e) {
+      persistent = false;
+      console.warn('zarvik: no lasting storage here, playing without it: ' + e);
+    }
+  }
+  Module.zarvikStorage.persistent = persistent;
+  if (!persistent) return;
+  addRunDependency('zarvik-storage');
+  FS.syncfs(true, function (err) {
+    if (err) {
+      // The game starts all the same, from what could be read (or a new game).
+      console.warn('zarvik: the saved data could not be read back: ' + err);
+    }
+    Module.zarvikStorage.synced = Module.zarvikStorage.signature();
+    removeRunDependency('zarvik-storage');
+  });
+});
+
+// One sync at a time from memory to IndexedDB (a whole transaction: every file written before it
+// began lands together), whenever the directory changed or a claim waits for one.
+Module.zarvikStorage = {
+  dir: '/data',
+  persistent: false,
+  started: 0,   // syncs begun
+  done: 0,      // the number of the last sync that finished well
+  running: false,
+  wanted: false,
+  retryAt: 0,
+  synced: '',   // the directory as the last sync began
+  // Names, sizes and change times of everything in the directory: what IDBFS itself compares.
+  signature: function () {
+    var parts = [];
+    var walk = function (path) {
+      var node;
+      try { node = FS.lookupPath(path).node; } catch (e) { return; }
+      parts.push(path + ':' + node.timestamp + ':' + (node.usedBytes || 0));
+      if (FS.isDir(node.mode)) {
+        FS.readdir(path).forEach(function (name) {
+          if (name !== '.' && name !== '..') walk(path + '/' + name);
+        });
+      }
+    };
+    walk(this.dir);
+    return parts.join('|');
+  },
+  // The number of the next sync to begin: one running now began before the caller's writes.
+  nextSync: function () {
+    this.wanted = true;
+    return this.started + 1;
+  },
+  tick: function () {
+    if (this.running || !this.persistent) return this.done;
+    if (Date.now() < this.retryAt) return this.done;
+    var now = this.signature();
+    if (!this.wanted && now === this.synced) return this.done;
+    var self = this;
+    var number = ++this.started;
+    this.running = true;
+    this.wanted = false;
+    FS.syncfs(false, function (err) {
+      self.running = false;
+      if (err) {
+        // Tried again shortly; what waits for it keeps waiting.
+        console.warn('zarvik: the storage did not take the data directory yet: ' + err);
+        self.wanted = true;
+        self.retryAt = Date.now() + 1000;
+        return;
+      }
+      self.synced = now;
+      self.done = number;
+    });
+    return this.done;
+  },
+};
+
+Module.zarvikFiles = {
+  // A download of `bytes` named `name`.
+  offer: function (name, bytes) {
+    var url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    var a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+  },
+  // The file picker; the chosen file's bytes go to the game for its next frame.
+  pick: function () {
+    var input = document.getElementById('zarvik-import');
+    if (!input) {
+      input = document.createElement('input');
+      input.type = 'file';
+      input.id = 'zarvik-import';
+      input.accept = '.zvk,application/octet-stream';
+      input.style.display = 'none';
+      input.addEventListener('change', function () {
+        var file = input.files && input.files[0];
+        input.value = '';
+        if (!file) return;
+        // Far larger than any saved game: refused by the game's reader, not read whole here.
+        var limit = 1 << 20;
+        file.slice(0, limit + 1).arrayBuffer().then(function (buffer) {
+          var bytes = new Uint8Array(buffer);
+          var ptr = _malloc(Math.max(1, bytes.length));
+          HEAPU8.set(bytes, ptr);
+          _zarvik_file_picked(ptr, bytes.length);
+          _free(ptr);
+        }, function (e) {
+          console.warn('zarvik: the file could not be read: ' + e);
+        });
+      });
+      document.body.appendChild(input);
+    }
+    input.click();
+  },
+};
