@@ -422,6 +422,9 @@ TEST_F(PrefStoreFile, ADamagedFileIsKeptAsideAndTheStoreStartsFromDefaults) {
 
 // The save's backup: a second name for a file, put in place in one step.
 TEST_F(PrefStoreFile, ALinkReplacesTheTargetWithTheSourcesBytesAndLeavesNoTemporaryFile) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "Emscripten's file systems give a file no second name: the save writes the backup's bytes";
+#endif
     auto text = [](const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
