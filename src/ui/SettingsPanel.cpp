@@ -120,7 +120,10 @@ void SettingsPanel::Imported(const std::vector<uint8_t>& bytes) {
         return;
     }
     // The menu's button continues the imported game (once the storage has it, the key says so
-    // for the next start too).
+    // for the next start too). Whoever brings a game has played: no tutorial stands before it,
+    // and none would let the key be kept at the next start.
+    Prefs().SetInt("TutorialDone", 1);
+    gm->SHOWTUTORIAL = false;
     gm->gameSavedToLoad = true;
     Say("SAVED GAME IMPORTED: CONTINUE IT");
 }

@@ -31,8 +31,9 @@ class SaveTransfer : public SaveGameTest {
 protected:
     // A launch whose storage keeps what is written until Store() and whose front end can hand
     // files over, as the browser's does (the scene is built again with them).
-    TestGame& LaunchLikeBrowser() {
-        Launch();
+    TestGame& LaunchLikeBrowser(bool tutorialDone = true) {
+        game_.reset();
+        game_ = std::make_unique<TestGame>(1, tutorialDone, dir_);
         Services& s = game().services;
         s.whenStored = [this](std::function<void()> then) { waiting_.push_back(std::move(then)); };
         s.offerFile = [this](const std::string& name, const std::vector<uint8_t>& bytes) { offered_[name] = bytes; };
@@ -109,11 +110,12 @@ TEST_F(SaveTransfer, ExportGivesTheSavedFileAndImportContinuesItsBoard) {
     EXPECT_EQ(offered_[SettingsPanel::kExportName], saved);
     EXPECT_EQ(Status(), "SAVED GAME EXPORTED");
 
-    // The file goes to another game that never played: there it is the game to continue.
+    // The file goes to a fresh install, the tutorial not played: there it is the game to
+    // continue, now and after a restart.
     const std::vector<uint8_t> file = offered_[SettingsPanel::kExportName];
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    LaunchLikeBrowser();
+    LaunchLikeBrowser(false);
     ASSERT_FALSE(game().gm()->gameSavedToLoad);
     OpenPanel();
     TapNamed("ImportButton");
@@ -123,6 +125,8 @@ TEST_F(SaveTransfer, ExportGivesTheSavedFileAndImportContinuesItsBoard) {
     EXPECT_EQ(FileBytes(SaveFile()), file);
     Store();
     EXPECT_EQ(SavedGameKey(), 1);
+    LaunchLikeBrowser(false);
+    EXPECT_FALSE(game().gm()->SHOWTUTORIAL);
     Continue();
     EXPECT_EQ(saver().CreateSavedGameboard(), board);
     EXPECT_EQ(game().gm()->level, 3);

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The game in a browser: installs what is missing, builds the web libraries once (into a cache
+# outside the clone), builds the site into build/web/site/ and serves it on http://127.0.0.1:8000
+# (loopback only; any static web host serves the folder as well).
+#   bash scripts/web.sh            build and serve
+#   bash scripts/web.sh build      build only (what CI does)
+#   ZARVIK_WEB_PORT=N              another port
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode="${1:-serve}"
+# What the web build needs besides the desktop's: the compiler, the source packages' tools, the
+# test libraries' sources, and for the browser tests Debian's chromium and its websocket client.
+packages=(emscripten dpkg-dev googletest nlohmann-json3-dev fonts-dejavu-core python3 python3-websocket chromium)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The site's icons are drawn by the desktop build's tool.
+bash scripts/setup.sh
+cmake --preset release > /dev/null
+cmake --build --preset release --target zarvik_icon > /dev/null
+export ZARVIK_ICON_TOOL="$PWD/build/release/src/platform/sdl/zarvik_icon"
+ZARVIK_WEB_PREFIX="$(bash scripts/web-deps.sh)"
+export ZARVIK_WEB_PREFIX
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+cmake --preset web > /dev/null
+cmake --build --preset web -j "$(nproc)"
+echo "The site: $PWD/build/web/site/"
+if [ "$mode" = build ]; then exit 0; fi
+# python3 from the machine's own Python, whichever is first on PATH: the server needs only the standard library.
+exec python3 web/tools/serve.py build/web/site "${ZARVIK_WEB_PORT:-8000}"
