@@ -11,6 +11,7 @@
 #include "HeadlessGame.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
+#include "platform/TextLabel.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/web/WebFiles.h"
 #include "platform/web/WebStorage.h"
@@ -81,8 +82,8 @@ int main() {
 }
 
 // What the page's tests and benchmarks read: the JSON dump, where a button (by its script name
-// or its object's name) or a world point is on the logical 540 x 960 screen, and how many syncs
-// the storage has finished.
+// or its object's name), a hand slot or a world point is on the logical 540 x 960 screen, a
+// label's text, whether the prisoner may aim, and how many syncs the storage has finished.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* zarvik_dump() {
@@ -115,6 +116,30 @@ EMSCRIPTEN_KEEPALIVE const char* zarvik_screen_point(float x, float y) {
     const Vec2 p = game->session->world->camera.WorldToScreenPoint({x, y, 0});
     text = "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
     return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zarvik_slot_point(int slot) {
+    static std::string text;
+    text = "null";
+    if (!game || !game->session) return text.c_str();
+    if (auto w = GameQueries::SlotPoint(slot)) {
+        const Vec2 p = game->session->world->camera.WorldToScreenPoint({w->x, w->y, 0});
+        text = "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
+    }
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zarvik_label(const char* name) {
+    static std::string text;
+    text = "null";
+    if (!game || !game->session || !name) return text.c_str();
+    if (GameObject* o = game->session->world->FindByName(name))
+        if (TextLabel* l = o->GetComponent<TextLabel>()) text = nlohmann::json(l->text).dump();
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int zarvik_may_aim() {
+    return GameQueries::PlayerMayAim() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int zarvik_syncs_done() {

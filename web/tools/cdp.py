@@ -181,10 +181,15 @@ class Browser:
             self.pump(0.1)
 
     def navigate(self, url):
+        since = len(self.events)
         self.send("Page.navigate", {"url": url})
+        self.wait_event("Page.loadEventFired", 60, since)
 
     def reload(self):
+        """A reload, once the new page has loaded (never an answer from the page before it)."""
+        since = len(self.events)
         self.send("Page.reload", {"ignoreCache": False})
+        self.wait_event("Page.loadEventFired", 60, since)
 
     def screenshot(self, path):
         data = self.send("Page.captureScreenshot", {"format": "png"})["data"]

@@ -1,0 +1,313 @@
+"""The game in a real browser: Debian's chromium, headless, on a phone-sized touch screen, against
+the site served on 127.0.0.1, driven over the DevTools protocol with touches.
+
+    /usr/bin/python3 tests/web/site_test.py SITE_DIR SAVE.zvk [SCREENSHOT_DIR]
+
+The intro closes; the tutorial's game starts and a swipe walks the prisoner; a reload finds the
+intro seen; a file that is no saved game is refused; a saved game is imported and continued; a
+hand card is tapped and a move made; a reload continues the same board from the browser's
+storage; with the server gone and the network off a reload still starts the game; an export
+imported into a fresh browser gives the same board. The console shows no error. Screenshots go to
+SCREENSHOT_DIR (default: a temporary folder). Ends with "N passed, N failed".
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web", "tools"))
+from cdp import Browser  # noqa: E402
+
+SITE, SAVE = sys.argv[1], sys.argv[2]
+SHOTS = sys.argv[3] if len(sys.argv) > 3 else tempfile.mkdtemp(prefix="zarvik-site-shots-")
+os.makedirs(SHOTS, exist_ok=True)
+SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web", "tools", "serve.py")
+
+
+class Server:
+    """The site on a free loopback port."""
+
+    def __init__(self, port=0):
+        self.proc = subprocess.Popen([sys.executable, SERVER, SITE, str(port)], stdout=subprocess.PIPE, text=True)
+        self.url = self.proc.stdout.readline().strip()
+        self.port = int(self.url.rsplit(":", 1)[1].strip("/"))
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=10)
+
+
+class Game:
+    """The page's game: its dump, its buttons, touches at its logical 540 x 960 screen."""
+
+    def __init__(self, browser):
+        self.b = browser
+
+    def started(self, timeout=60):
+        self.b.wait_for("window.zarvikFirstFrameAt", timeout, "the first frame")
+        self.b.pump(0.3)
+
+    def dump(self):
+        return json.loads(self.b.eval("Module.UTF8ToString(Module._zarvik_dump())"))
+
+    def call(self, name, *args):
+        types = json.dumps(["string" if isinstance(a, str) else "number" for a in args])
+        return json.loads(self.b.eval("Module.UTF8ToString(Module.ccall(%s, 'number', %s, %s))"
+                                      % (json.dumps(name), types, json.dumps(list(args)))))
+
+    def css(self, lx, ly):
+        w, h = self.b.eval("[innerWidth, innerHeight]")
+        s = min(w / 540, h / 960)
+        return (w - 540 * s) / 2 + lx * s, (h - 960 * s) / 2 + ly * s
+
+    def cell(self, x, y):
+        return self.css(*self.call("zarvik_screen_point", float(x), float(y)))
+
+    def tap_at(self, x, y):
+        self.b.touch("touchStart", x, y)
+        self.b.pump(0.1)
+        self.b.touch("touchEnd")
+        self.b.pump(0.25)
+
+    def tap(self, button):
+        r = self.call("zarvik_button", button)
+        assert r, "no button " + button
+        self.tap_at(*self.css(r[0] + r[2] / 2, r[1] + r[3] / 2))
+
+    def swipe(self, start, end, steps=6):
+        (x0, y0), (x1, y1) = self.cell(*start), self.cell(*end)
+        self.b.touch("touchStart", x0, y0)
+        self.b.pump(0.1)
+        for i in range(1, steps + 1):
+            self.b.touch("touchMove", x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps)
+            self.b.pump(0.05)
+        self.b.pump(0.1)
+        self.b.touch("touchEnd")
+        self.b.pump(0.2)
+
+    def until(self, condition, timeout=30, what="the game"):
+        deadline = time.time() + timeout
+        while True:
+            d = self.dump()
+            if condition(d):
+                return d
+            if time.time() > deadline:
+                raise AssertionError("timed out waiting for %s; screen %s, paused %s, active %s, turn %s"
+                                     % (what, d.get("screen"), d.get("gamePaused"), d.get("activeCharacter"),
+                                        d.get("turnIndex")))
+            self.b.pump(0.2)
+
+    def player(self, d=None):
+        d = d or self.dump()
+        return next(((o["x"], o["y"]) for o in d["objects"] if o["kind"] == "player"), None)
+
+    def board(self, d=None):
+        """What a continue must bring back: the level, the prisoner's state, every object's cell, the hand."""
+        d = d or self.dump()
+        return {"level": d["level"], "score": d["score"], "lifes": d["lifes"], "stamina": d["stamina"],
+                "hand": d["hand"], "actionCard": d["actionCard"],
+                "objects": sorted((o["kind"], o["x"], o["y"]) for o in d["objects"])}
+
+    def import_file(self, path):
+        """IMPORT in the open settings panel, the file chooser answered with `path`."""
+        self.b.send("Page.setInterceptFileChooserDialog", {"enabled": True})
+        since = len(self.b.events)
+        self.tap("ImportButton")
+        chooser = self.b.wait_event("Page.fileChooserOpened", 10, since)["params"]
+        self.b.send("DOM.setFileInputFiles", {"files": [os.path.abspath(path)],
+                                              "backendNodeId": chooser["backendNodeId"]})
+        self.b.pump(0.5)
+
+    def free(self, d, cell):
+        x, y = cell
+        if not (0 <= x <= 9 and 0 <= y <= 9):
+            return False
+        return not any(o["x"] == x and o["y"] == y and o["tag"] in ("_Wall", "_Enemy", "_Allied")
+                       for o in d["objects"])
+
+    def walk_once(self):
+        """One step of the prisoner to a free neighbouring cell."""
+        d = self.until(lambda d: d.get("screen") in ("board", "tutorial") and self.player(d) and self.may_aim(),
+                       60, "the prisoner's turn")
+        me = self.player(d)
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            to = (me[0] + dx, me[1] + dy)
+            if self.free(d, to):
+                self.swipe(me, to)
+                return me, to
+        raise AssertionError("the prisoner is closed in at %s" % (me,))
+
+    def may_aim(self):
+        return self.b.eval("Module.ccall('zarvik_may_aim', 'number', [], [])") == 1
+
+
+results = []
+
+
+def check(name, fn):
+    try:
+        fn()
+        results.append((name, None))
+        print("ok:", name, flush=True)
+    except Exception as e:  # a failed step is reported and the next runs
+        results.append((name, e))
+        print("FAILED:", name, "-", e, flush=True)
+        traceback.print_exc()
+
+
+def main():
+    server = Server()
+    browser = Browser()
+    game = Game(browser)
+    remembered = {}
+    try:
+        def first_visit():
+            browser.navigate(server.url)
+            game.started()
+            assert game.dump()["screen"] == "intro", game.dump()["screen"]
+            browser.screenshot(os.path.join(SHOTS, "phone-intro.png"))
+            game.tap("close-intro")
+            game.until(lambda d: d["screen"] == "menu", 10, "the menu")
+            browser.screenshot(os.path.join(SHOTS, "phone-menu.png"))
+        check("the intro closes on a tap", first_visit)
+
+        def tutorial_walk():
+            game.tap("start")
+            game.until(lambda d: d["gameStart"], 20, "a game to start")
+            before, to = game.walk_once()
+            game.until(lambda d: game.player(d) == to, 10, "the prisoner to walk")
+            browser.screenshot(os.path.join(SHOTS, "phone-tutorial.png"))
+        check("a game starts and a swipe walks the prisoner", tutorial_walk)
+
+        def reload_keeps_prefs():
+            browser.reload()
+            game.started()
+            assert game.dump()["screen"] == "menu", "the intro came back: " + game.dump()["screen"]
+        check("a reload finds the intro seen (the preferences were stored)", reload_keeps_prefs)
+
+        def refuse_bad_file():
+            game.tap("SettingsButton")
+            bad = os.path.join(SHOTS, "not-a-save.zvk")
+            with open(bad, "wb") as f:
+                f.write(b"this is not a saved game")
+            game.import_file(bad)
+            text = game.call("zarvik_label", "SettingsStatus")
+            assert text == "NOT A SAVED GAME: NOTHING CHANGED", text
+            browser.screenshot(os.path.join(SHOTS, "phone-import-refused.png"))
+        check("an imported file that does not read is refused", refuse_bad_file)
+
+        def import_and_continue():
+            game.import_file(SAVE)
+            text = game.call("zarvik_label", "SettingsStatus")
+            assert text == "SAVED GAME IMPORTED: CONTINUE IT", text
+            game.tap("CloseSettingsButton")
+            game.tap("start")
+            d = game.until(lambda d: d["gameStart"] and game.player(d), 20, "the imported game")
+            saved = json.load(open(SAVE[:-4] + ".json"))
+            assert d["level"] == saved["level"], (d["level"], saved["level"])
+            assert d["score"] == saved["points"], (d["score"], saved["points"])
+            browser.screenshot(os.path.join(SHOTS, "phone-level.png"))
+        check("an imported saved game continues", import_and_continue)
+
+        def card_and_move():
+            game.until(lambda d: game.may_aim(), 60, "the prisoner's turn")
+            d = game.dump()
+            slot = next(i for i, c in enumerate(d["hand"]) if c)
+            r = game.call("zarvik_slot_point", slot)
+            game.tap_at(*game.css(*r))
+            game.until(lambda d2: d2["hand"] != d["hand"] or d2["actionCard"] != d["actionCard"], 10,
+                       "the tapped card to be selected")
+            browser.screenshot(os.path.join(SHOTS, "phone-hand.png"))
+            cycles = d["cycle"]
+            game.walk_once()
+            game.until(lambda d2: d2["cycle"] > cycles and game.may_aim(), 60, "the next turn cycle")
+            done = browser.eval("Module.ccall('zarvik_syncs_done','number',[],[])")
+            game.b.pump(1.0)
+            browser.wait_for("Module.ccall('zarvik_syncs_done','number',[],[]) > %d" % done, 20, "the save to be stored")
+            remembered["board"] = game.board()
+            browser.screenshot(os.path.join(SHOTS, "phone-board.png"))
+        check("a hand card is tapped and a move made", card_and_move)
+
+        def reload_continues():
+            browser.reload()
+            game.started()
+            game.tap("start")
+            d = game.until(lambda d: d["gameStart"] and game.player(d), 20, "the continued game")
+            game.until(lambda d: game.may_aim(), 60, "the prisoner's turn")
+            assert game.board() == remembered["board"], (game.board(), remembered["board"])
+        check("a reload continues the same board from the browser's storage", reload_continues)
+
+        def offline_reload():
+            server.stop()
+            browser.send("Network.emulateNetworkConditions",
+                         {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+            browser.eval("delete window.zarvikFirstFrameAt")
+            browser.reload()
+            game.started()
+            game.tap("start")
+            game.until(lambda d: d["gameStart"] and game.player(d), 20, "the game offline")
+            game.until(lambda d: game.may_aim(), 60, "the prisoner's turn")
+            assert game.board() == remembered["board"]
+            browser.send("Network.emulateNetworkConditions",
+                         {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        check("with no network a reload still starts the game", offline_reload)
+
+        def export_then_import():
+            downloads = tempfile.mkdtemp(prefix="zarvik-downloads-")
+            browser.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+            browser.reload()
+            game.started()
+            game.tap("SettingsButton")
+            game.tap("ExportButton")
+            path = os.path.join(downloads, "SavedGameboard.zvk")
+            deadline = time.time() + 20
+            while not os.path.exists(path) and time.time() < deadline:
+                browser.pump(0.2)
+            assert os.path.exists(path), "no download"
+            # Another browser, another phone: the file brings the same board.
+            other = Browser()
+            try:
+                other_server = Server()
+                try:
+                    g2 = Game(other)
+                    other.navigate(other_server.url)
+                    g2.started()
+                    g2.tap("close-intro")
+                    g2.until(lambda d: d["screen"] == "menu", 10, "the menu")
+                    g2.tap("SettingsButton")
+                    g2.import_file(path)
+                    g2.tap("CloseSettingsButton")
+                    g2.tap("start")
+                    g2.until(lambda d: d["gameStart"] and g2.player(d), 20, "the imported game")
+                    g2.until(lambda d: g2.may_aim(), 60, "the prisoner's turn")
+                    assert g2.board() == remembered["board"], (g2.board(), remembered["board"])
+                    bad = other.errors()
+                    assert not bad, bad
+                finally:
+                    other_server.stop()
+            finally:
+                other.close()
+        check("an exported game imported elsewhere gives the same board", export_then_import)
+
+        def no_console_error():
+            bad = browser.errors()
+            assert not bad, bad
+        check("the console shows no error", no_console_error)
+    finally:
+        browser.close()
+        try:
+            server.stop()
+        except Exception:
+            pass
+    passed = sum(1 for _, e in results if e is None)
+    failed = len(results) - passed
+    print("screenshots in", SHOTS)
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
