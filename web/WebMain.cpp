@@ -1,6 +1,7 @@
 // The game in a browser: the desktop's scenes, rules, renderer and input through SDL2 for the
-// web, the data directory in IndexedDB, and the browser's own loop calling one frame at a time
-// (requestAnimationFrame: nothing runs while the tab is hidden).
+// web, every game frame through the same frame driver, the data directory in IndexedDB, and the
+// browser's own loop calling one shown frame at a time (requestAnimationFrame: nothing runs
+// while the tab is hidden).
 #include <emscripten.h>
 
 #include <chrono>
@@ -67,12 +68,11 @@ int main() {
     // The scene again, now that the panel can offer EXPORT and IMPORT.
     session.world->LoadSceneNow("MainScene");
 
+    // The player's touches pass the mis-tap guard, as in the desktop's window.
+    session.driver->filter = MisTapGuard::FilterFrame;
     SdlOptions options;
     options.pauseWhenHidden = true;
-    options.onFrame = [](World& w, uint64_t) {
-        if (MisTapGuard* guard = MisTapGuard::instance()) guard->Filter(w.input);
-    };
-    if (!game->front.Open(*session.world, options)) {
+    if (!game->front.Open(*session.driver, options)) {
         zarvik_page_failed(game->front.lastError().c_str());
         return 1;
     }

@@ -17,7 +17,7 @@ constexpr UiRect kTitle{60, 214, 420, 50};
 constexpr float kRowX = 60, kRowW = 420, kRowH = 62, kFirstRowY = 272, kRowStep = 72;
 // With EXPORT and IMPORT (a row of their own) the rows close up, and a line for what they did
 // goes under CLOSE.
-constexpr float kTransferRowH = 54, kTransferRowStep = 62, kGap = 12, kStatusH = 44;
+constexpr float kTransferRowH = 54, kTransferRowStep = 62, kGap = 12, kStatusH = 34;
 constexpr int kTitleOrder = 1;  // over the backdrop
 
 UiRect RowRect(size_t i, bool transfer) {
@@ -61,7 +61,7 @@ void BuildSettingsPart(World& w, SceneRefs& r) {
     Button& close = MakeButton(w, view, "CloseSettingsButton", "CLOSE", closeRect);
     panel.closeButton = &close;
     if (transfer) {
-        TextLabel& status = Label(w, view, "SettingsStatus", "", {kRowX, closeRect.y + closeRect.h + 6, kRowW, kStatusH},
+        TextLabel& status = Label(w, view, "SettingsStatus", "", {kRowX, closeRect.y + closeRect.h + 2, kRowW, kStatusH},
                                   20, kTitleOrder);
         panel.status = &status;
     }

@@ -12,6 +12,7 @@
 #include "platform/Button.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "platform/headless/FrameDriver.h"
 #include "platform/sdl/AssetPaths.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
@@ -84,19 +85,23 @@ void PressPause(World& world, SdlInput& input) {
     if (b && b->enabled && b->interactable) input.Tap({b->rect.x + b->rect.w / 2, b->rect.y + b->rect.h / 2});
 }
 
-// One shown frame plays `steps` game frames of the usual length (the "AnimationSpeed" setting), so
-// every delay keeps its game time. The frame's touch events reach its first game frame only; a
-// finger still down stays down, still, for the others, as between two frames without motion.
-void StepShownFrame(World& world, int steps) {
+// One shown frame plays `steps` game frames (the "AnimationSpeed" setting), so every delay keeps
+// its game time. The frame's touch events reach its first game frame only; a finger still down
+// stays down, still, for the others, as between two frames without motion.
+void StepShownFrame(FrameDriver& driver, int steps) {
+    World& world = driver.world();
     for (int i = 0; i < steps; ++i) {
-        if (i > 0 && world.input.touchCount > 0) {
-            Touch& t = world.input.touches[0];
-            if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled)
-                world.input.Clear();
-            else
-                t.phase = TouchPhase::Stationary;
+        if (i > 0) {
+            world.input = driver.lastInput();
+            if (world.input.touchCount > 0) {
+                Touch& t = world.input.touches[0];
+                if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled)
+                    world.input.Clear();
+                else
+                    t.phase = TouchPhase::Stationary;
+            }
         }
-        world.Step(SdlFrontEnd::kFrameSeconds);
+        driver.Frame();
     }
 }
 
@@ -113,7 +118,7 @@ struct SdlFrontEnd::Window {
     struct SdlQuit {
         ~SdlQuit() { SDL_Quit(); }
     };
-    World* world = nullptr;
+    FrameDriver* driver = nullptr;
     SdlOptions options;
     Uint64 ticksPerSecond = 0;
     Uint64 started = 0;
@@ -132,7 +137,7 @@ struct SdlFrontEnd::Window {
 
     ~Window() {
         // The world outlives the window: its sources must not reach a closed device.
-        if (world) world->services().audio = previousAudio;
+        if (driver) driver->world().services().audio = previousAudio;
         audio.Close();
         painter.reset();
         assets.reset();
@@ -142,10 +147,10 @@ struct SdlFrontEnd::Window {
 SdlFrontEnd::SdlFrontEnd() = default;
 SdlFrontEnd::~SdlFrontEnd() = default;
 
-int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
-    if (!Open(world, options)) return 1;
+int SdlFrontEnd::Run(FrameDriver& driver, const SdlOptions& options) {
+    if (!Open(driver, options)) return 1;
     const Uint64 ticksPerSecond = open_->ticksPerSecond;
-    const auto frameTicks = static_cast<Uint64>(static_cast<double>(ticksPerSecond) * kFrameSeconds);
+    const auto frameTicks = static_cast<Uint64>(static_cast<double>(ticksPerSecond) * FrameDriver::kFrameSeconds);
     for (;;) {
         const Uint64 start = SDL_GetPerformanceCounter();
         if (!ShowFrame()) break;
@@ -160,7 +165,8 @@ int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
     return 0;
 }
 
-bool SdlFrontEnd::Open(World& world, const SdlOptions& options) {
+bool SdlFrontEnd::Open(FrameDriver& driver, const SdlOptions& options) {
+    World& world = driver.world();
     error_.clear();
     open_.reset();
     auto w = std::make_unique<Window>();
@@ -181,7 +187,7 @@ bool SdlFrontEnd::Open(World& world, const SdlOptions& options) {
     w->painter = std::make_unique<SdlRenderer>(w->window.renderer(), w->assets->atlas, w->assets->text);
 
     w->audio.log = LogTo(world);
-    w->world = &world;
+    w->driver = &driver;
     w->previousAudio = world.services().audio;
     if (w->audio.Open()) world.services().audio = &w->audio;
     open_ = std::move(w);
@@ -191,7 +197,8 @@ bool SdlFrontEnd::Open(World& world, const SdlOptions& options) {
 bool SdlFrontEnd::ShowFrame() {
     if (!open_) return false;
     Window& w = *open_;
-    World& world = *w.world;
+    FrameDriver& driver = *w.driver;
+    World& world = driver.world();
     if (w.options.maxFrames != 0 && w.frame >= w.options.maxFrames) return false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -213,7 +220,7 @@ bool SdlFrontEnd::ShowFrame() {
     }
     w.input.Fill(world.input);
     if (w.options.onFrame) w.options.onFrame(world, w.frame);
-    StepShownFrame(world, GameSettings(world.services().prefs).animationSpeed());
+    StepShownFrame(driver, GameSettings(world.services().prefs).animationSpeed());
     if (AudioManager* am = AudioManager::instance()) w.audio.SetSwitches(am->musicOn, am->fxOn);
 
     // A frame that shows what the window already shows is neither drawn nor presented: the
@@ -266,12 +273,10 @@ bool SdlFrontEnd::DrawOffscreen(World& world, int times) {
     return true;
 }
 
-bool SdlFrontEnd::Screenshot(World& world, int frames, const std::string& png, const FrameHook& hook) {
+bool SdlFrontEnd::Screenshot(FrameDriver& driver, int frames, const std::string& png) {
+    World& world = driver.world();
     error_.clear();
-    for (int f = 0; f < frames; ++f) {
-        if (hook) hook(world, static_cast<uint64_t>(f));
-        world.Step(kFrameSeconds);
-    }
+    driver.Frames(static_cast<uint64_t>(frames < 0 ? 0 : frames));
     std::string error;
     auto assets = std::make_unique<Assets>();
     if (!assets->Load(world, error)) {

@@ -6,10 +6,11 @@
 
 namespace zarvik {
 
+class FrameDriver;
 class World;
 
-// A hook run every frame after the window's input is in World::input and before the frame
-// steps: a bot or a test may replace the touches there.
+// A hook run every shown frame after the window's input is in World::input and before the
+// frame's game frames step: a test may replace the touches there.
 using FrameHook = std::function<void(World& world, uint64_t frame)>;
 
 struct SdlOptions {
@@ -26,6 +27,8 @@ struct SdlOptions {
 // second (a frame whose picture has not changed is not drawn again), the mouse or a finger as the
 // first touch, Esc for the stats bar's pause, F11 for the full screen. The debug log notes when
 // the first frame was shown. Screenshot draws the same picture offscreen, without a window.
+// Every game frame goes through the frame driver: the window's touches are what its source
+// finds in World::input when it has none of its own (the bot's replace them).
 class SdlFrontEnd {
 public:
     SdlFrontEnd();
@@ -35,27 +38,26 @@ public:
 
     // Plays until the window closes (or `maxFrames`); 0 on a normal end, 1 when the window,
     // the assets or the font are missing (the reason on standard error and in lastError()).
-    int Run(World& world, const SdlOptions& options);
+    int Run(FrameDriver& driver, const SdlOptions& options);
 
     // Run in three pieces, for a host that owns the loop and calls back once a frame (the
     // browser's): Open makes the window (false with lastError() when it cannot), ShowFrame
-    // takes the frame's events, steps the world and shows the picture when it changed (false
-    // once the window was closed or `maxFrames` were shown), Close lets the window go.
-    bool Open(World& world, const SdlOptions& options);
+    // takes the frame's events, plays its game frames through the driver and shows the picture
+    // when it changed (false once the window was closed or `maxFrames` were shown), Close lets
+    // the window go.
+    bool Open(FrameDriver& driver, const SdlOptions& options);
     bool ShowFrame();
     void Close();
 
-    // Steps the world `frames` frames of 1/60 s (the hook runs before each), then draws it
-    // with SDL's software renderer and saves it as a 540 x 960 PNG.
-    bool Screenshot(World& world, int frames, const std::string& png, const FrameHook& hook = {});
+    // Runs `frames` frames through the driver, then draws the world with SDL's software
+    // renderer and saves it as a 540 x 960 PNG.
+    bool Screenshot(FrameDriver& driver, int frames, const std::string& png);
 
     // Draws the world `times` times with the software renderer, offscreen, as a screenshot
     // does (the pictures are made once): what the drawing benchmark measures.
     bool DrawOffscreen(World& world, int times);
 
     const std::string& lastError() const { return error_; }
-
-    static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 private:
     struct Window;  // what an open window holds
