@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# The web build's tests: builds the site (bash scripts/web.sh build), then runs the engine and
+# rules tests in WebAssembly under Node and the site's end-to-end test in headless chromium.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/web.sh build
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+ctest --preset web
