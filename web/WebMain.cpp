@@ -4,10 +4,12 @@
 // while the tab is hidden).
 #include <emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HeadlessGame.h"
 #include "platform/Button.h"
@@ -25,10 +27,31 @@ using namespace zarvik;
 
 namespace {
 
+// The time each shown frame took in the game's own code (its game frames and its drawing), for
+// the page's benchmark.
+struct FrameTimes {
+    std::vector<double> ms;
+    void Add(double t) {
+        if (ms.size() < 100000) ms.push_back(t);
+    }
+    std::string Json() const {
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        double total = 0;
+        for (double t : sorted) total += t;
+        auto at = [&](double q) { return sorted.empty() ? 0.0 : sorted[static_cast<size_t>(q * static_cast<double>(sorted.size() - 1))]; };
+        return "{\"frames\":" + std::to_string(sorted.size()) + ",\"meanMs\":" +
+               std::to_string(sorted.empty() ? 0.0 : total / static_cast<double>(sorted.size())) + ",\"medianMs\":" +
+               std::to_string(at(0.5)) + ",\"p95Ms\":" + std::to_string(at(0.95)) + ",\"maxMs\":" +
+               std::to_string(sorted.empty() ? 0.0 : sorted.back()) + "}";
+    }
+};
+
 struct WebGame {
     std::unique_ptr<GameSession> session;
     WebStorage storage;
     SdlFrontEnd front;
+    FrameTimes times;
     bool firstShown = false;
 };
 
@@ -41,11 +64,13 @@ EM_JS(void, zarvik_page_failed, (const char* why), { if (Module.zarvikFailed) Mo
 void Frame() {
     for (auto& bytes : WebFiles::TakePicked())
         if (SettingsPanel* panel = SettingsPanel::instance()) panel->Imported(bytes);
+    const double start = emscripten_get_now();
     if (!game->front.ShowFrame()) {
         emscripten_cancel_main_loop();
         game->front.Close();
         return;
     }
+    game->times.Add(emscripten_get_now() - start);
     game->storage.Frame();
     if (!game->firstShown) {
         game->firstShown = true;
@@ -140,6 +165,17 @@ EMSCRIPTEN_KEEPALIVE const char* zarvik_label(const char* name) {
 
 EMSCRIPTEN_KEEPALIVE int zarvik_may_aim() {
     return GameQueries::PlayerMayAim() ? 1 : 0;
+}
+
+// The shown frames' times since the last call (and whether every frame is drawn from now on).
+EMSCRIPTEN_KEEPALIVE const char* zarvik_frame_times(int drawEveryFrame) {
+    static std::string text;
+    text = "null";
+    if (!game) return text.c_str();
+    text = game->times.Json();
+    game->times.ms.clear();
+    game->front.DrawEveryFrame(drawEveryFrame != 0);
+    return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int zarvik_syncs_done() {

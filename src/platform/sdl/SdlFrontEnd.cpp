@@ -133,6 +133,7 @@ struct SdlFrontEnd::Window {
     // window was uncovered, resized or its textures were lost).
     uint64_t shown = 0;
     bool stale = true;
+    bool drawEveryFrame = false;
     uint64_t frame = 0;
 
     ~Window() {
@@ -226,7 +227,7 @@ bool SdlFrontEnd::ShowFrame() {
     // A frame that shows what the window already shows is neither drawn nor presented: the
     // menu at rest costs next to nothing.
     const uint64_t picture = w.painter->Prepare(world);
-    if (w.stale || picture != w.shown) {
+    if (w.stale || w.drawEveryFrame || picture != w.shown) {
         w.painter->Paint();
         SDL_RenderPresent(w.window.renderer());
         w.shown = picture;
@@ -244,6 +245,10 @@ bool SdlFrontEnd::ShowFrame() {
 
 void SdlFrontEnd::Close() {
     open_.reset();
+}
+
+void SdlFrontEnd::DrawEveryFrame(bool on) {
+    if (open_) open_->drawEveryFrame = on;
 }
 
 bool SdlFrontEnd::DrawOffscreen(World& world, int times) {

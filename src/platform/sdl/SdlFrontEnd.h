@@ -48,6 +48,8 @@ public:
     bool Open(FrameDriver& driver, const SdlOptions& options);
     bool ShowFrame();
     void Close();
+    // Draws every shown frame, changed or not: what a benchmark of the drawing needs.
+    void DrawEveryFrame(bool on);
 
     // Runs `frames` frames through the driver, then draws the world with SDL's software
     // renderer and saves it as a 540 x 960 PNG.
