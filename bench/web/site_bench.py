@@ -69,7 +69,7 @@ def load_times(url):
         try:
             b.navigate(url)
             first.append(first_frame(b))
-            b.wait_for("navigator.serviceWorker.controller", 30, "the service worker")
+            b.wait_for("!!navigator.serviceWorker.controller", 30, "the service worker")
             b.reload()
             again.append(first_frame(b))
         finally:

@@ -6,12 +6,16 @@ the site served on 127.0.0.1, driven over the DevTools protocol with touches.
 The intro closes; the tutorial's game starts and a swipe walks the prisoner; a reload finds the
 intro seen; a file that is no saved game is refused; a saved game is imported and continued; a
 hand card is tapped and a move made; a reload continues the same board from the browser's
-storage; with the server gone and the network off a reload still starts the game; an export
+storage; with the server gone and the network off a reload still starts the game; a new version
+of the site is kept whole while the old one plays and replaces it on the next visit; an export
 imported into a fresh browser gives the same board. The console shows no error. Screenshots go to
 SCREENSHOT_DIR (default: a temporary folder). Ends with "N passed, N failed".
 """
+import hashlib
 import json
 import os
+import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -28,10 +32,10 @@ SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "w
 
 
 class Server:
-    """The site on a free loopback port."""
+    """The site on a loopback port (a free one unless given)."""
 
-    def __init__(self, port=0):
-        self.proc = subprocess.Popen([sys.executable, SERVER, SITE, str(port)], stdout=subprocess.PIPE, text=True)
+    def __init__(self, port=0, site=SITE):
+        self.proc = subprocess.Popen([sys.executable, SERVER, site, str(port)], stdout=subprocess.PIPE, text=True)
         self.url = self.proc.stdout.readline().strip()
         self.port = int(self.url.rsplit(":", 1)[1].strip("/"))
 
@@ -158,6 +162,24 @@ def check(name, fn):
         traceback.print_exc()
 
 
+def next_version(marker):
+    """A copy of the site as its next version would be: its page changed, the service worker
+    naming the new page's bytes and a new version."""
+    folder = tempfile.mkdtemp(prefix="zarvik-site-next-")
+    shutil.rmtree(folder)
+    shutil.copytree(SITE, folder)
+    page = os.path.join(folder, "index.html")
+    text = open(page).read().replace("</body>", "<!-- %s -->\n</body>" % marker)
+    open(page, "w").write(text)
+    sha = hashlib.sha256(open(page, "rb").read()).hexdigest()
+    worker = os.path.join(folder, "sw.js")
+    text = open(worker).read()
+    text = re.sub(r"'index.html': '[0-9a-f]+'", "'index.html': '%s'" % sha, text)
+    text = re.sub(r"const VERSION = '[0-9a-f]+'", "const VERSION = '%s'" % sha[:16], text)
+    open(worker, "w").write(text)
+    return folder
+
+
 def main():
     server = Server()
     browser = Browser()
@@ -254,6 +276,33 @@ def main():
             browser.send("Network.emulateNetworkConditions",
                          {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
         check("with no network a reload still starts the game", offline_reload)
+
+        def new_version():
+            marker = "zarvik-next-version"
+            folder = next_version(marker)
+            newer = Server(server.port, folder)
+            try:
+                page_has = "document.documentElement.outerHTML.includes(%s)" % json.dumps(marker)
+                browser.eval("delete window.zarvikFirstFrameAt")
+                browser.reload()
+                game.started()
+                assert not browser.eval(page_has), "the new version came in the middle of a visit"
+                browser.wait_for("navigator.serviceWorker.getRegistration().then(r => !!(r && r.waiting))", 30,
+                                 "the new version to be kept")
+                browser.eval("delete window.zarvikFirstFrameAt")
+                browser.reload()
+                game.started()
+                assert browser.eval(page_has), "the next visit still shows the old version"
+                kept = browser.eval("caches.keys()", await_promise=True)
+                assert len(kept) == 1, kept
+                game.tap("start")
+                game.until(lambda d: d["gameStart"] and game.player(d), 20, "the game after the update")
+                game.until(lambda d: game.may_aim(), 60, "the prisoner's turn")
+                assert game.board() == remembered["board"], "the update lost the saved game"
+            finally:
+                newer.stop()
+                shutil.rmtree(folder, ignore_errors=True)
+        check("a new version of the site replaces the old one on the next visit, whole", new_version)
 
         def export_then_import():
             downloads = tempfile.mkdtemp(prefix="zarvik-downloads-")

@@ -62,42 +62,38 @@
     onAbort: function (what) { say('Zarvik stopped: ' + what); },
   };
 
+  // When the program began to load, for the load benchmark (bench/web/site_bench.py).
   function loadGame() {
+    if (window.zarvikLoadStartAt !== undefined) return;  // once a page
+    window.zarvikLoadStartAt = performance.now();
     var script = document.createElement('script');
     script.src = 'zarvik.js';
     script.onerror = function () { say('Zarvik could not be loaded.'); };
     document.body.appendChild(script);
   }
-  function within(ms, promise) {
-    return Promise.race([promise, new Promise(function (resolve) { setTimeout(resolve, ms); })]);
-  }
-  function installed(worker) {
-    return new Promise(function (resolve) {
-      var check = function () {
-        if (worker.state === 'installed' || worker.state === 'activated') resolve(true);
-        if (worker.state === 'redundant') resolve(false);
-      };
-      worker.addEventListener('statechange', check);
-      check();
-    });
+
+  function takeOver(worker) {
+    say('Updating...');
+    navigator.serviceWorker.addEventListener('controllerchange', function () { location.reload(); });
+    worker.postMessage('take-over');
   }
 
   function start() {
     if (!('serviceWorker' in navigator)) return loadGame();
-    navigator.serviceWorker.register('sw.js').then(function (reg) {
+    // The registration as it stands: registering again would wait for the browser's own
+    // update check.
+    navigator.serviceWorker.getRegistration().then(function (reg) {
       // The first visit: the worker keeps the site for next time while the game loads.
-      if (!navigator.serviceWorker.controller) return loadGame();
-      // This page came from the kept site: a newer one, if the server has it, takes over first.
-      return within(3000, reg.update().catch(function () {})).then(function () {
-        var next = reg.installing || reg.waiting;
-        if (!next) return loadGame();
-        say('Updating...');
-        return within(20000, installed(next)).then(function (ok) {
-          if (!ok) return loadGame();
-          navigator.serviceWorker.addEventListener('controllerchange', function () { location.reload(); });
-          next.postMessage('take-over');
-        });
-      });
+      if (!reg || !navigator.serviceWorker.controller) {
+        loadGame();
+        return navigator.serviceWorker.register('sw.js');
+      }
+      // This page came from the kept site. A newer version found on an earlier visit (and kept
+      // whole) takes over before anything of this one loads; else the game starts at once,
+      // offline too, and a newer version the server has is kept meanwhile for the next visit.
+      if (reg.waiting) return takeOver(reg.waiting);
+      loadGame();
+      return reg.update().catch(function () {});  // offline: nothing newer to find
     }).catch(function (e) {
       console.warn('zarvik: playing without offline play: ' + e);
       loadGame();

@@ -171,9 +171,10 @@ class Browser:
         return r.get("result", {}).get("value")
 
     def wait_for(self, expression, timeout=30, what=None):
+        """Until `expression` (a promise's value when it is one) is true; its value."""
         deadline = time.time() + timeout
         while True:
-            value = self.eval(expression)
+            value = self.eval(expression, await_promise=True)
             if value:
                 return value
             if time.time() > deadline:
