@@ -253,6 +253,46 @@ def main():
             browser.screenshot(os.path.join(SHOTS, "phone-board.png"))
         check("a hand card is tapped and a move made", card_and_move)
 
+        def turn_the_phone():
+            def fits():
+                w, h, r, cw, ch = browser.eval("[innerWidth, innerHeight, devicePixelRatio, "
+                                               "document.getElementById('canvas').width, "
+                                               "document.getElementById('canvas').height]")
+                return abs(cw - w * r) <= 1 and abs(ch - h * r) <= 1
+            for (w, h), name in (((browser.height, browser.width), "landscape"), ((browser.width, browser.height), "portrait")):
+                browser.send("Emulation.setDeviceMetricsOverride",
+                             {"width": w, "height": h, "deviceScaleFactor": browser.scale, "mobile": True})
+                browser.wait_for("innerWidth === %d" % w, 10, "the page to turn")
+                browser.pump(0.5)
+                assert fits(), "the picture is not at the device's pixels after turning to " + name
+                # The touches still land where the picture shows the button: PAUSE on its side,
+                # the menu's CONTINUE back upright.
+                if name == "landscape":
+                    game.tap("pause")
+                    game.until(lambda d: d["gamePaused"], 10, "a tap on PAUSE")
+                    browser.pump(1.0)
+                    browser.screenshot(os.path.join(SHOTS, "phone-landscape.png"))
+                else:
+                    game.tap("start")
+                    game.until(lambda d: not d["gamePaused"], 10, "a tap on CONTINUE")
+        check("turning the phone fits the picture again, and taps still land", turn_the_phone)
+
+        def hidden_tab():
+            game.until(lambda d: game.may_aim(), 30, "the prisoner's turn")
+            other = browser.send("Target.createTarget", {"url": "about:blank"})
+            try:
+                browser.wait_for("document.hidden", 10, "the tab to be hidden")
+                browser.pump(0.3)
+                frame = game.dump()["frame"]
+                browser.pump(1.0)
+                assert game.dump()["frame"] == frame, "frames ran in a hidden tab"
+                assert browser.eval("Module.SDL2.audioContext.state") != "running", "sound plays in a hidden tab"
+            finally:
+                browser.send("Target.closeTarget", {"targetId": other["targetId"]})
+            browser.wait_for("!document.hidden", 10, "the tab to be shown")
+            game.until(lambda d: d["gamePaused"], 10, "the game to be paused")
+        check("a hidden tab runs no frame, plays no sound and pauses the game", hidden_tab)
+
         def reload_continues():
             browser.reload()
             game.started()
