@@ -191,6 +191,7 @@ def main():
             game.started()
             assert game.dump()["screen"] == "intro", game.dump()["screen"]
             browser.screenshot(os.path.join(SHOTS, "phone-intro.png"))
+            assert browser.eval("!!(Module.SDL2 && Module.SDL2.audio)"), "the game opened no sound device"
             game.tap("close-intro")
             game.until(lambda d: d["screen"] == "menu", 10, "the menu")
             browser.screenshot(os.path.join(SHOTS, "phone-menu.png"))
@@ -380,6 +381,27 @@ def main():
             finally:
                 other.close()
         check("an exported game imported elsewhere gives the same board", export_then_import)
+
+        def damaged_storage():
+            read = "Module.FS.readFile(%s)"
+            browser.eval("delete window.zarvikFirstFrameAt")
+            browser.reload()
+            game.started()
+            assert browser.eval("Module.FS.analyzePath('/data/SavedGameboard.zvk.bak').exists"), "no backup kept"
+            backup = browser.eval("Array.from(%s)" % (read % "'/data/SavedGameboard.zvk.bak'"))
+            done = browser.eval("Module.ccall('zarvik_syncs_done','number',[],[])")
+            browser.eval("Module.FS.writeFile('/data/SavedGameboard.zvk', 'damaged by the test')")
+            browser.wait_for("Module.ccall('zarvik_syncs_done','number',[],[]) > %d" % done, 20, "the damage stored")
+            browser.eval("delete window.zarvikFirstFrameAt")
+            browser.reload()
+            game.started()
+            game.tap("start")
+            d = game.until(lambda d: d["gameStart"] and game.player(d), 20, "the game from the backup")
+            assert any("continuing from SavedGameboard.zvk.bak" in line for line in d["log"]), d["log"][-5:]
+            kept = browser.eval("new TextDecoder().decode(%s)" % (read % "'/data/SavedGameboard.zvk.bad'"))
+            assert kept == "damaged by the test", "the damaged bytes were not kept aside"
+            assert browser.eval("Array.from(%s)" % (read % "'/data/SavedGameboard.zvk.bak'")) == backup
+        check("a damaged save in the browser's storage falls back to its backup, kept aside", damaged_storage)
 
         def no_console_error():
             bad = browser.errors()
