@@ -7,6 +7,11 @@ if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "cmake/Web.cmake is for the Emscripten toolchain")
 endif()
 
+if(NOT CMAKE_PREFIX_PATH)
+  message(FATAL_ERROR "zarvik: the web build needs the libraries scripts/web-deps.sh builds (ZARVIK_WEB_PREFIX): "
+                      "build it with bash scripts/web.sh build")
+endif()
+
 # The rules read saves and scripts with exceptions for their errors.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

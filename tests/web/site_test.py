@@ -163,21 +163,26 @@ def check(name, fn):
 
 
 def next_version(marker):
-    """A copy of the site as its next version would be: its page changed, the service worker
-    naming the new page's bytes and a new version."""
+    """A copy of the site as its next version would be: its page and its loader changed (each
+    telling its version), the service worker naming their new bytes and a new version."""
     folder = tempfile.mkdtemp(prefix="zarvik-site-next-")
     shutil.rmtree(folder)
     shutil.copytree(SITE, folder)
     page = os.path.join(folder, "index.html")
     text = open(page).read().replace("</body>", "<!-- %s -->\n</body>" % marker)
     open(page, "w").write(text)
-    sha = hashlib.sha256(open(page, "rb").read()).hexdigest()
+    boot = os.path.join(folder, "boot.js")
+    loader = open(boot).read()
+    open(boot, "w").write("window.zarvikLoaderVersion = %s;\n" % json.dumps(marker) + loader)
     worker = os.path.join(folder, "sw.js")
     text = open(worker).read()
-    text = re.sub(r"'index.html': '[0-9a-f]+'", "'index.html': '%s'" % sha, text)
-    text = re.sub(r"const VERSION = '[0-9a-f]+'", "const VERSION = '%s'" % sha[:16], text)
+    for name in ("index.html", "boot.js"):
+        sha = hashlib.sha256(open(os.path.join(folder, name), "rb").read()).hexdigest()
+        text = re.sub(r"'%s': '[0-9a-f]+'" % re.escape(name), "'%s': '%s'" % (name, sha), text)
+    version = hashlib.sha256(text.encode()).hexdigest()[:16]
+    text = re.sub(r"const VERSION = '[0-9a-f]+'", "const VERSION = '%s'" % version, text)
     open(worker, "w").write(text)
-    return folder
+    return folder, version
 
 
 def main():
@@ -320,22 +325,27 @@ def main():
 
         def new_version():
             marker = "zarvik-next-version"
-            folder = next_version(marker)
+            folder, version = next_version(marker)
             newer = Server(server.port, folder)
             try:
-                page_has = "document.documentElement.outerHTML.includes(%s)" % json.dumps(marker)
-                browser.eval("delete window.zarvikFirstFrameAt")
-                browser.reload()
-                game.started()
-                assert not browser.eval(page_has), "the new version came in the middle of a visit"
-                browser.wait_for("navigator.serviceWorker.getRegistration().then(r => !!(r && r.waiting))", 30,
-                                 "the new version to be kept")
-                browser.eval("delete window.zarvikFirstFrameAt")
-                browser.reload()
-                game.started()
-                assert browser.eval(page_has), "the next visit still shows the old version"
+                page_is_new = "document.body.innerHTML.includes(%s)" % json.dumps(marker)
+                loader_is_new = "window.zarvikLoaderVersion === %s" % json.dumps(marker)
+
+                def visit():
+                    browser.eval("delete window.zarvikFirstFrameAt")
+                    browser.reload()
+                    game.started()
+                    new_page, new_loader = browser.eval(page_is_new), browser.eval(loader_is_new)
+                    assert new_page == new_loader, "a page of one version with a loader of another"
+                    return new_page
+                # The visit that finds the new version may take it (when the browser found it
+                # before the page began) or keep it for the next; the next one has it.
+                if not visit():
+                    browser.wait_for("navigator.serviceWorker.getRegistration().then(r => !!(r && r.waiting))", 30,
+                                     "the new version to be kept")
+                    assert visit(), "the next visit still shows the old version"
                 kept = browser.eval("caches.keys()", await_promise=True)
-                assert len(kept) == 1, kept
+                assert kept == ["zarvik-" + version], kept
                 game.tap("start")
                 game.until(lambda d: d["gameStart"] and game.player(d), 20, "the game after the update")
                 game.until(lambda d: game.may_aim(), 60, "the prisoner's turn")

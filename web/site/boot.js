@@ -80,22 +80,27 @@
 
   function start() {
     if (!('serviceWorker' in navigator)) return loadGame();
-    // The registration as it stands: registering again would wait for the browser's own
-    // update check.
-    navigator.serviceWorker.getRegistration().then(function (reg) {
-      // The first visit: the worker keeps the site for next time while the game loads.
-      if (!reg || !navigator.serviceWorker.controller) {
-        loadGame();
-        return navigator.serviceWorker.register('sw.js');
-      }
-      // This page came from the kept site. A newer version found on an earlier visit (and kept
-      // whole) takes over before anything of this one loads; else the game starts at once,
-      // offline too, and a newer version the server has is kept meanwhile for the next visit.
-      if (reg.waiting) return takeOver(reg.waiting);
+    var sw = navigator.serviceWorker;
+    // The first visit: the worker keeps the site for next time while the game loads.
+    if (!sw.controller) {
       loadGame();
-      return reg.update().catch(function () {});  // offline: nothing newer to find
+      sw.register('sw.js').catch(function (e) { console.warn('zarvik: playing without offline play: ' + e); });
+      return;
+    }
+    // This page came from the kept site. A newer version found on an earlier visit (and kept
+    // whole) takes over before anything of this one loads; else the game starts at once,
+    // offline too, and a newer version the server has is kept meanwhile for the next visit.
+    // (The registration as it stands, asked for briefly: a worker still taking over may hold
+    // the answer, and the game does not wait for it.)
+    var answered = false;
+    setTimeout(function () { if (!answered) loadGame(); }, 1000);
+    sw.getRegistration().then(function (reg) {
+      answered = true;
+      if (reg && reg.waiting && window.zarvikLoadStartAt === undefined) return takeOver(reg.waiting);
+      loadGame();
+      if (reg) return reg.update().catch(function () {});  // offline: nothing newer to find
     }).catch(function (e) {
-      console.warn('zarvik: playing without offline play: ' + e);
+      console.warn('zarvik: ' + e);
       loadGame();
     });
   }
