@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CellQuery.h"
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Tags.h"
 #include "flow/GameManager.h"
@@ -159,21 +160,21 @@ void BoardManager::BuildLevel() {
 
 void BoardManager::GenerateWallsAndHoles() {
     PlaceMany(wallTemplate, MAXWALLS, true, "walls");
-    PlaceMany(eyeCardTemplate, LevelVariables::MAXEYE, false, "eye cards");
-    PlaceMany(weaponCardTemplate, LevelVariables::MAXWEAPON, false, "weapon cards");
+    PlaceMany(eyeCardTemplate, State().levelVars.MAXEYE, false, "eye cards");
+    PlaceMany(weaponCardTemplate, State().levelVars.MAXWEAPON, false, "weapon cards");
     PlaceMany(oilTemplate, MAXOIL, false, "oil stains");
 }
 
 void BoardManager::GenerateEnemies() {
-    PlaceMany(knifeEnemy, LevelVariables::knifeEnemies, true, "knife enemies");
-    PlaceMany(batEnemy, LevelVariables::batEnemies, true, "bat enemies");
-    PlaceMany(gunEnemy, LevelVariables::gunEnemies, true, "gun enemies");
-    PlaceMany(shotGunEnemy, LevelVariables::shotGunEnemies, true, "shotgun enemies");
-    PlaceMany(rifleEnemy, LevelVariables::rifleEnemies, true, "rifle enemies");
-    PlaceMany(bomberEnemy, LevelVariables::bomberEnemies, true, "bombers");
-    PlaceMany(minesEnemy, LevelVariables::minesEnemy, true, "mine layers");
-    PlaceMany(trapEnemy, LevelVariables::trapEnemies, true, "trap layers");
-    PlaceMany(doctorEnemy, LevelVariables::doctorEnemies, true, "doctors");
+    PlaceMany(knifeEnemy, State().levelVars.knifeEnemies, true, "knife enemies");
+    PlaceMany(batEnemy, State().levelVars.batEnemies, true, "bat enemies");
+    PlaceMany(gunEnemy, State().levelVars.gunEnemies, true, "gun enemies");
+    PlaceMany(shotGunEnemy, State().levelVars.shotGunEnemies, true, "shotgun enemies");
+    PlaceMany(rifleEnemy, State().levelVars.rifleEnemies, true, "rifle enemies");
+    PlaceMany(bomberEnemy, State().levelVars.bomberEnemies, true, "bombers");
+    PlaceMany(minesEnemy, State().levelVars.minesEnemy, true, "mine layers");
+    PlaceMany(trapEnemy, State().levelVars.trapEnemies, true, "trap layers");
+    PlaceMany(doctorEnemy, State().levelVars.doctorEnemies, true, "doctors");
 }
 
 void BoardManager::InstantiateTvWallExit() {
@@ -315,9 +316,9 @@ void BoardManager::LoadBoardAndStart(const SavedGameboard& saved) {
 
     if (player) {
         // His creation reset his state; the saved values go over it.
-        PlayerController::stamina = saved.stamina;
-        PlayerController::lifes = saved.lifes;
-        PlayerController::shieldOn = saved.shield;
+        State().prisoner.stamina = saved.stamina;
+        State().prisoner.lifes = saved.lifes;
+        State().prisoner.shieldOn = saved.shield;
     } else {
         InstantiatePlayer();
     }

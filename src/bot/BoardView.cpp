@@ -4,6 +4,7 @@
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
 #include "core/CellQuery.h"
+#include "core/GameState.h"
 #include "core/Layers.h"
 #include "core/Tags.h"
 #include "enemies/EnemyLocker.h"
@@ -92,10 +93,10 @@ BoardView BoardView::Read() {
         v.monitor = CellOf(tv->gameObject().position());
         v.doorOpen = tv->becomeDoor;
     }
-    v.lifes = PlayerController::lifes;
-    v.stamina = PlayerController::stamina;
-    v.shield = PlayerController::shieldOn;
-    v.invisible = PlayerController::invisible;
+    v.lifes = State().prisoner.lifes;
+    v.stamina = State().prisoner.stamina;
+    v.shield = State().prisoner.shieldOn;
+    v.invisible = State().prisoner.invisible;
     if (CardBoardManager* h = CardBoardManager::instance()) {
         bool freeSlot = false;
         for (size_t i = 0; i < h->cards.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "cards/CardBoardManager.h"
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Layers.h"
 #include "core/Tags.h"
@@ -200,7 +201,7 @@ void CardController::DisableAndDestroy() {
 void CardController::OnTriggerStay(GameObject& other) {
     if (other.tag != Tags::Player) return;
     // Walking across the card does not take it; ending the action on it does.
-    if (PlayerController::STARTACTION) return;
+    if (State().prisoner.STARTACTION) return;
     if (spent_) return;
     if (slot == kNoSlot) slot = CheckEmptySlot();
     if (slot < 0) return;  // no room: try again while he still stands here

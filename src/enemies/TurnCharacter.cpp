@@ -6,6 +6,7 @@
 #include "board/BoardManager.h"
 #include "core/BoardConstants.h"
 #include "core/CellQuery.h"
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Tags.h"
 #include "flow/GameManager.h"
@@ -316,7 +317,7 @@ PlayerController* TurnCharacter::Prisoner(const ObjectRef& player) {
 }
 
 bool TurnCharacter::PrisonerInvisible() {
-    return PlayerController::invisible != 0;
+    return State().prisoner.invisible != 0;
 }
 
 }  // namespace zarvik

@@ -1,3 +1,4 @@
+#include "core/GameState.h"
 #include "flow/GameManager.h"
 
 #include "board/BoardManager.h"
@@ -96,7 +97,7 @@ void GameManager::PrepareTurnManager() {
 
     if (characters.empty()) return;
     ACTIVECHARACTER = characters.front();
-    if (PlayerController::invisible > 0) PlayerController::invisible -= 1;
+    if (State().prisoner.invisible > 0) State().prisoner.invisible -= 1;
     if (GAMESTART) ZK_INVOKE(SaveGame, 1.0f);
 }
 
@@ -204,7 +205,7 @@ void GameManager::GoNextLevel() {
         level += 1;
         LevelVariables::GenerateLevelVars(level);
         ACTIVECHARACTER = ObjectRef();
-        PlayerController::stamina += 50;
+        State().prisoner.stamina += 50;
         if (BoardManager* bm = BoardManager::instance()) bm->InstantiateNewLevel();
         return;
     }

@@ -1,3 +1,4 @@
+#include "core/GameState.h"
 #include "flow/GameOverManager.h"
 
 #include "board/BoardManager.h"
@@ -87,7 +88,7 @@ void GameOverManager::CheckPrisonerGameOver() {
         Surrender();
         return;
     }
-    if (PlayerController::stamina <= 0) Surrender();
+    if (State().prisoner.stamina <= 0) Surrender();
 }
 
 bool GameOverManager::HasWayOut(bool fourWalls) const {
@@ -115,7 +116,7 @@ void GameOverManager::Surrender() {
 }
 
 void GameOverManager::CheckPlayerLifes() {
-    if (PlayerController::lifes > 0) return;
+    if (State().prisoner.lifes > 0) return;
     if (GameManager* gm = GameManager::instance()) gm->GAMESTART = false;
     if (GameObject* p = player.get())
         if (auto* pc = p->GetComponent<PlayerController>()) pc->Die();
@@ -123,7 +124,7 @@ void GameOverManager::CheckPlayerLifes() {
 }
 
 void GameOverManager::PrisonerGameOver() {
-    ShowGameOver("prisoner", prisonerImageSp, prisonerSp, PlayerController::stamina <= 0);
+    ShowGameOver("prisoner", prisonerImageSp, prisonerSp, State().prisoner.stamina <= 0);
 }
 
 void GameOverManager::DieGameOver() {

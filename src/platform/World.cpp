@@ -417,7 +417,7 @@ void World::LoadSceneNow(const std::string& name) {
     auto it = scenes_.find(name);
     if (it == scenes_.end()) throw std::invalid_argument("no scene named " + name);
     ClearAll();
-    if (onSceneReset) onSceneReset();
+    state_.reset();
     sceneName_ = name;
     auto builder = it->second;
     builder(*this);

@@ -9,6 +9,7 @@
 #include "cards/CardController.h"
 #include "core/BoardConstants.h"
 #include "core/CellQuery.h"
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Tags.h"
 #include "enemies/EnemyLocker.h"
@@ -55,35 +56,17 @@ bool IsWeaponCard(const CardController* card) { return card && card->type == Car
 // ---------------------------------------------------------------------------------------------
 // Game-wide state
 
-void PlayerController::ResetStatics() {
-    lifes = 3;
-    stamina = 100;
-    shieldOn = false;
-    invisible = 0;
-    ACTION = CardSubject::walk;
-    STARTACTION = false;
-    playerStartPos = {};
-    actionPosition = {};
-    direction = {};
-    aiming = false;
-    shoot = false;
-    singleActionMade = false;
-    lastHitBy.clear();
-    cardsSpent = 0;
-    cardScript.Reset();
-}
-
 void PlayerController::EndAction() {
-    if (CardController* card = cardScript.get()) {
-        stamina -= card->staminaNumber;
+    if (CardController* card = State().prisoner.cardScript.get()) {
+        State().prisoner.stamina -= card->staminaNumber;
         card->DisableAndDestroy();
-        cardsSpent += 1;
-        ACTION = CardSubject::walk;
+        State().prisoner.cardsSpent += 1;
+        State().prisoner.ACTION = CardSubject::walk;
     }
-    direction = {};
-    actionPosition = playerStartPos;
-    STARTACTION = false;
-    singleActionMade = false;
+    State().prisoner.direction = {};
+    State().prisoner.actionPosition = State().prisoner.playerStartPos;
+    State().prisoner.STARTACTION = false;
+    State().prisoner.singleActionMade = false;
     if (GameManager* gm = GameManager::instance()) gm->EndTurn();
     if (AudioManager* a = Audio()) a->StopWalkAudio();
 }
@@ -93,19 +76,19 @@ void PlayerController::EndAction() {
 
 void PlayerController::Awake() {
     // A new prisoner starts fresh; a restored game overwrites these from the saved board.
-    lifes = 3;
-    stamina = 100;
-    shieldOn = false;
+    State().prisoner.lifes = 3;
+    State().prisoner.stamina = 100;
+    State().prisoner.shieldOn = false;
     followers_.clear();
     CollectFollowers(gameObject());
 }
 
 void PlayerController::OnEnable() {
     CreateEffect(shovelExplosion, gameObject().position());
-    playerStartPos = PlayerCell();
-    direction = {};
-    actionPosition = playerStartPos;
-    STARTACTION = false;
+    State().prisoner.playerStartPos = PlayerCell();
+    State().prisoner.direction = {};
+    State().prisoner.actionPosition = State().prisoner.playerStartPos;
+    State().prisoner.STARTACTION = false;
     if (GameObject* cam = world().FindByName("MainCamera"))
         if (auto* a = cam->GetComponent<Animator>()) a->SetTrigger("Tilt");
     if (GameManager* gm = GameManager::instance()) gm->PrepareTurnManager();
@@ -118,7 +101,7 @@ void PlayerController::Start() {
 void PlayerController::Update() {
     KeepChildrenWithPlayer();
 
-    if (GameObject* cloak = invisibleTovel.get()) cloak->SetActive(invisible > 0);
+    if (GameObject* cloak = invisibleTovel.get()) cloak->SetActive(State().prisoner.invisible > 0);
 
     if (ParticleEffect* stars = starsParticles.get()) {
         if (LOCKED) {
@@ -129,17 +112,17 @@ void PlayerController::Update() {
     }
 
     GameManager* gm = GameManager::instance();
-    if (gm && gm->ACTIVECHARACTER.get() == &gameObject() && lifes > 0 && stamina > 0 && !gm->GAMEPAUSED &&
-        !STARTACTION) {
-        ACTION = CheckActionCard();
+    if (gm && gm->ACTIVECHARACTER.get() == &gameObject() && State().prisoner.lifes > 0 && State().prisoner.stamina > 0 && !gm->GAMEPAUSED &&
+        !State().prisoner.STARTACTION) {
+        State().prisoner.ACTION = CheckActionCard();
         CheckInput();
     }
 
-    if (STARTACTION && lifes > 0 && stamina > 0) RunActionStep();
+    if (State().prisoner.STARTACTION && State().prisoner.lifes > 0 && State().prisoner.stamina > 0) RunActionStep();
 }
 
 void PlayerController::RunActionStep() {
-    switch (ACTION) {
+    switch (State().prisoner.ACTION) {
         case CardSubject::knife: StabEnemy(); break;
         case CardSubject::baton: UseBaton(); break;
         case CardSubject::gun:
@@ -182,14 +165,14 @@ void PlayerController::CollectFollowers(const GameObject& o) {
 // Hits and the end of the game
 
 void PlayerController::ReceiveAttackFromEnemy(const std::string& by) {
-    lastHitBy = by;
+    State().prisoner.lastHitBy = by;
     DebugLogLine("ReceivedAttack");
-    if (shieldOn) {
-        shieldOn = false;
+    if (State().prisoner.shieldOn) {
+        State().prisoner.shieldOn = false;
         return;
     }
     if (ParticleEffect* hit = hitParticles.get()) hit->Play();
-    lifes -= 1;
+    State().prisoner.lifes -= 1;
     if (AudioManager* a = Audio()) a->DamageAudio();
 }
 
@@ -208,29 +191,29 @@ void PlayerController::Surrend() {
 CardSubject PlayerController::CheckActionCard() {
     CardBoardManager* hand = CardBoardManager::instance();
     CardController* card = hand ? hand->ACTIONCARD.get() : nullptr;
-    cardScript.Set(card);
+    State().prisoner.cardScript.Set(card);
     return card ? card->subject : CardSubject::walk;
 }
 
 void PlayerController::CheckInput() {
-    if (ACTION == CardSubject::shoes) {
-        if (CardController* card = cardScript.get()) JumpAction(card->effectBound);
+    if (State().prisoner.ACTION == CardSubject::shoes) {
+        if (CardController* card = State().prisoner.cardScript.get()) JumpAction(card->effectBound);
         return;
     }
     const Input& input = world().input;
-    if (input.touchCount == 0 || STARTACTION) return;
+    if (input.touchCount == 0 || State().prisoner.STARTACTION) return;
     LOCKED = false;
     touch = input.GetTouch(0);
     switch (touch.phase) {
         case TouchPhase::Began:
-            direction = {};
+            State().prisoner.direction = {};
             touchStartPos = world().camera.ScreenToWorldPoint(touch.position).xy();
             gridHitted = world().OverlapPoint(touchStartPos, gridLayer) != nullptr;
             break;
         case TouchPhase::Moved:
             if (gridHitted) {
-                CardController* card = cardScript.get();
-                int cardDistance = ACTION == CardSubject::walk ? gridLength : (card ? card->effectBound : 0);
+                CardController* card = State().prisoner.cardScript.get();
+                int cardDistance = State().prisoner.ACTION == CardSubject::walk ? gridLength : (card ? card->effectBound : 0);
                 RenderDirection(cardDistance);
             }
             break;
@@ -251,51 +234,51 @@ void PlayerController::RenderDirection(int cardDistance) {
     float dy = now.y - touchStartPos.y;
 
     // Chosen once per gesture; a tie aims vertically.
-    if (direction == Cell{}) {
+    if (State().prisoner.direction == Cell{}) {
         if (std::abs(dx) > std::abs(dy)) {
-            if (dx > 0) direction = kRight;
-            else if (dx < 0) direction = kLeft;
+            if (dx > 0) State().prisoner.direction = kRight;
+            else if (dx < 0) State().prisoner.direction = kLeft;
         } else {
-            if (dy > 0) direction = kUp;
-            else if (dy < 0) direction = kDown;
+            if (dy > 0) State().prisoner.direction = kUp;
+            else if (dy < 0) State().prisoner.direction = kDown;
         }
     }
 
-    actionPosition = {RoundToCell(static_cast<float>(playerStartPos.x) + dx * multiplyTouchFactor),
-                      RoundToCell(static_cast<float>(playerStartPos.y) + dy * multiplyTouchFactor)};
+    State().prisoner.actionPosition = {RoundToCell(static_cast<float>(State().prisoner.playerStartPos.x) + dx * multiplyTouchFactor),
+                      RoundToCell(static_cast<float>(State().prisoner.playerStartPos.y) + dy * multiplyTouchFactor)};
 
-    bool horizontal = direction == kRight || direction == kLeft;
-    bool vertical = direction == kUp || direction == kDown;
+    bool horizontal = State().prisoner.direction == kRight || State().prisoner.direction == kLeft;
+    bool vertical = State().prisoner.direction == kUp || State().prisoner.direction == kDown;
     if (horizontal || vertical) {
         Cell lo = horizontal ? horMin : vertMin;
         Cell hi = horizontal ? horMax : vertMax;
-        actionPosition.x = ClampInt(actionPosition.x, lo.x, hi.x);
-        actionPosition.y = ClampInt(actionPosition.y, lo.y, hi.y);
+        State().prisoner.actionPosition.x = ClampInt(State().prisoner.actionPosition.x, lo.x, hi.x);
+        State().prisoner.actionPosition.y = ClampInt(State().prisoner.actionPosition.y, lo.y, hi.y);
         for (const ObjectRef& marker : cursors) {
             GameObject* m = marker.get();
             if (!m) continue;
             Cell mc = CellOf(m->position());
             int32_t v = horizontal ? mc.x : mc.y;
-            int32_t from = horizontal ? playerStartPos.x : playerStartPos.y;
-            int32_t to = horizontal ? actionPosition.x : actionPosition.y;
+            int32_t from = horizontal ? State().prisoner.playerStartPos.x : State().prisoner.playerStartPos.y;
+            int32_t to = horizontal ? State().prisoner.actionPosition.x : State().prisoner.actionPosition.y;
             ShowMarker(marker, (from < v && v <= to) || (to <= v && v < from));
         }
     }
 
-    if (CardController* card = cardScript.get()) aiming = IsWeaponCard(card) && actionPosition != playerStartPos;
+    if (CardController* card = State().prisoner.cardScript.get()) State().prisoner.aiming = IsWeaponCard(card) && State().prisoner.actionPosition != State().prisoner.playerStartPos;
 }
 
 void PlayerController::CheckWallAndEnemiesBound(int maxDistance) {
     Cell s = PlayerCell();
-    playerStartPos = s;
+    State().prisoner.playerStartPos = s;
     horMax = {s.x + maxDistance, s.y};
     horMin = {s.x - maxDistance, s.y};
     vertMax = {s.x, s.y + maxDistance};
     vertMin = {s.x, s.y - maxDistance};
 
     BoardManager* bm = BoardManager::instance();
-    bool wallsStop = ACTION != CardSubject::shovel;
-    bool beforeCharacters = StopsBeforeCharacters(ACTION);
+    bool wallsStop = State().prisoner.ACTION != CardSubject::shovel;
+    bool beforeCharacters = StopsBeforeCharacters(State().prisoner.ACTION);
 
     // Walks outward from him one cell at a time; answers the first stop, or `edge`.
     auto scan = [&](Cell step, int32_t cells, int32_t edge) {
@@ -332,22 +315,22 @@ void PlayerController::CheckWallAndEnemiesBound(int maxDistance) {
 
 void PlayerController::ResetInput() {
     gridHitted = false;
-    if (IsWeaponCard(cardScript.get()) && actionPosition != playerStartPos) shoot = true;
+    if (IsWeaponCard(State().prisoner.cardScript.get()) && State().prisoner.actionPosition != State().prisoner.playerStartPos) State().prisoner.shoot = true;
     for (const ObjectRef& m : cursors) ShowMarker(m, false);
     for (const ObjectRef& m : jumpGrid) ShowMarker(m, false);
-    aiming = false;
+    State().prisoner.aiming = false;
 }
 
 void PlayerController::CreatePositionsPathAndAction() {
     // `nothing` is no action at all: starting it would hold the turn for ever.
-    if (actionPosition == playerStartPos || ACTION == CardSubject::nothing) {
-        direction = {};
+    if (State().prisoner.actionPosition == State().prisoner.playerStartPos || State().prisoner.ACTION == CardSubject::nothing) {
+        State().prisoner.direction = {};
         return;
     }
-    if (ACTION == CardSubject::walk) SetRun(true);
-    positionsToNext = PathCells(playerStartPos, actionPosition);
+    if (State().prisoner.ACTION == CardSubject::walk) SetRun(true);
+    positionsToNext = PathCells(State().prisoner.playerStartPos, State().prisoner.actionPosition);
     positionIndex = 0;
-    STARTACTION = true;
+    State().prisoner.STARTACTION = true;
 }
 
 std::vector<Cell> PlayerController::PathCells(Cell from, Cell to) {
@@ -364,7 +347,7 @@ std::vector<Cell> PlayerController::PathCells(Cell from, Cell to) {
 // Walking
 
 void PlayerController::WalkAction() {
-    if (actionPosition == playerStartPos) {
+    if (State().prisoner.actionPosition == State().prisoner.playerStartPos) {
         // An oil slide that found no room.
         SetRun(false);
         EndAction();
@@ -386,10 +369,10 @@ void PlayerController::WalkAction() {
     } else {
         me.SetPosition(target);  // he rests on the cell centre
         positionIndex += 1;
-        stamina -= 1;
+        State().prisoner.stamina -= 1;
         CheckWhatIsBehindAndNext();
     }
-    if (STARTACTION && positionIndex == static_cast<int32_t>(positionsToNext.size())) {
+    if (State().prisoner.STARTACTION && positionIndex == static_cast<int32_t>(positionsToNext.size())) {
         SetRun(false);
         EndAction();
     }
@@ -415,12 +398,12 @@ void PlayerController::CheckWhatIsBehindAndNext() {
     Cell slide{r.Range(0, gridLength - 2), r.Range(0, gridLength - 2)};
     if (r.Range(0, 99) < 50) {
         slide = {ClampInt(slide.x, horMin.x, horMax.x), ClampInt(slide.y, horMin.y, horMax.y)};
-        direction = slide.x < c.x ? kLeft : kRight;
+        State().prisoner.direction = slide.x < c.x ? kLeft : kRight;
     } else {
         slide = {ClampInt(slide.x, vertMin.x, vertMax.x), ClampInt(slide.y, vertMin.y, vertMax.y)};
-        direction = slide.y < c.y ? kDown : kUp;
+        State().prisoner.direction = slide.y < c.y ? kDown : kUp;
     }
-    actionPosition = slide;
+    State().prisoner.actionPosition = slide;
     CreatePositionsPathAndAction();
 }
 
@@ -434,12 +417,12 @@ GameObject* PlayerController::EnemyOrAllyOn(Cell c) const {
 
 void PlayerController::StabEnemy() {
     if (AudioManager* a = Audio()) a->KnifeAudio();
-    if (GameObject* target = EnemyOrAllyOn(actionPosition)) {
-        CreateEffect(enemyExplosion, actionPosition.ToWorld());
+    if (GameObject* target = EnemyOrAllyOn(State().prisoner.actionPosition)) {
+        CreateEffect(enemyExplosion, State().prisoner.actionPosition.ToWorld());
         if (enemyLayer.Contains(target->layer)) {
             LeaderBoardManager::UpdateMedal("zarvik.knifer");
             LeaderBoardManager::UpdateMedal("zarvik.killer");
-            if (CardController* card = cardScript.get()) AddScore(card->effectBound);
+            if (CardController* card = State().prisoner.cardScript.get()) AddScore(card->effectBound);
         } else {
             AddScore(-100);
         }
@@ -450,16 +433,16 @@ void PlayerController::StabEnemy() {
 
 void PlayerController::ShootEnemy() {
     if (AudioManager* a = Audio()) {
-        if (ACTION == CardSubject::rifle) a->RifleAudio();
-        else if (ACTION == CardSubject::gun) a->GunAudio();
+        if (State().prisoner.ACTION == CardSubject::rifle) a->RifleAudio();
+        else if (State().prisoner.ACTION == CardSubject::gun) a->GunAudio();
         else a->ShotGunAudio();
     }
-    if (GameObject* target = EnemyOrAllyOn(actionPosition)) {
-        CreateEffect(enemyExplosion, actionPosition.ToWorld());
+    if (GameObject* target = EnemyOrAllyOn(State().prisoner.actionPosition)) {
+        CreateEffect(enemyExplosion, State().prisoner.actionPosition.ToWorld());
         bool enemy = enemyLayer.Contains(target->layer);
         world().Destroy(target->handle());
         if (enemy) {
-            if (CardController* card = cardScript.get()) AddScore(card->effectBound);
+            if (CardController* card = State().prisoner.cardScript.get()) AddScore(card->effectBound);
             LeaderBoardManager::UpdateMedal("zarvik.gunner");
             LeaderBoardManager::UpdateMedal("zarvik.killer");
         } else {
@@ -471,22 +454,22 @@ void PlayerController::ShootEnemy() {
 
 void PlayerController::UseBaton() {
     if (AudioManager* a = Audio()) a->BatAudio();
-    if (GameObject* target = EnemyOrAllyOn(actionPosition))
+    if (GameObject* target = EnemyOrAllyOn(State().prisoner.actionPosition))
         if (auto* locker = target->GetComponent<EnemyLocker>()) locker->AddLock();
     EndAction();
 }
 
 void PlayerController::LaunchBombOrMine(const Template& t) {
-    if (!STARTACTION) return;
+    if (!State().prisoner.STARTACTION) return;
     if (AudioManager* a = Audio()) a->ReleaseAudio();
-    STARTACTION = false;
+    State().prisoner.STARTACTION = false;
     GameObject& thrown = world().Instantiate(t, gameObject().position());
     if (thrown.tag == Tags::Bomb) {
         LeaderBoardManager::UpdateMedal("zarvik.bomber");
-        if (auto* bomb = thrown.GetComponent<BombScript>()) bomb->LaunchBomb(actionPosition);
+        if (auto* bomb = thrown.GetComponent<BombScript>()) bomb->LaunchBomb(State().prisoner.actionPosition);
     } else {
         LeaderBoardManager::UpdateMedal("zarvik.miner");
-        if (auto* mine = thrown.GetComponent<MineScript>()) mine->LaunchBomb(actionPosition);
+        if (auto* mine = thrown.GetComponent<MineScript>()) mine->LaunchBomb(State().prisoner.actionPosition);
     }
     EndAction();
 }
@@ -501,8 +484,8 @@ std::vector<Cell> PlayerController::JumpLandingCells(Cell s, int cardBound) cons
 
 void PlayerController::JumpAction(int cardBound) {
     Cell s = PlayerCell();
-    playerStartPos = s;
-    actionPosition = s;
+    State().prisoner.playerStartPos = s;
+    State().prisoner.actionPosition = s;
     std::vector<Cell> landing = JumpLandingCells(s, cardBound);
     auto isLanding = [&](Cell c) { return std::find(landing.begin(), landing.end(), c) != landing.end(); };
 
@@ -518,7 +501,7 @@ void PlayerController::JumpAction(int cardBound) {
         Cell to = CellOf(world().camera.ScreenToWorldPoint(t.position));
         if (!isLanding(to)) return;
         ResetInput();
-        STARTACTION = true;
+        State().prisoner.STARTACTION = true;
         CreateEffect(shovelExplosion, to.ToWorld());
         gameObject().SetPosition(to.ToWorld());
         if (AudioManager* a = Audio()) a->CardAudio();
@@ -532,36 +515,36 @@ void PlayerController::JumpAction(int cardBound) {
 // Supplies
 
 bool PlayerController::GrantBenefitOnce() {
-    if (singleActionMade) return false;
+    if (State().prisoner.singleActionMade) return false;
     if (AudioManager* a = Audio()) a->EyeBenefitAudio();
-    singleActionMade = true;
+    State().prisoner.singleActionMade = true;
     if (GameObject* fog = eyeCardFog.get()) fog->SetActive(true);
     return true;
 }
 
 void PlayerController::MakeInvisible() {
-    if (GrantBenefitOnce()) invisible = 3;
+    if (GrantBenefitOnce()) State().prisoner.invisible = 3;
     WalkAction();
 }
 
 void PlayerController::AddLifes() {
-    if (GrantBenefitOnce() && lifes <= 2) lifes += 1;
+    if (GrantBenefitOnce() && State().prisoner.lifes <= 2) State().prisoner.lifes += 1;
     WalkAction();
 }
 
 void PlayerController::AddStamina() {
-    if (GrantBenefitOnce()) stamina += 11;
+    if (GrantBenefitOnce()) State().prisoner.stamina += 11;
     WalkAction();
 }
 
 void PlayerController::AddShield() {
-    if (GrantBenefitOnce()) shieldOn = true;
+    if (GrantBenefitOnce()) State().prisoner.shieldOn = true;
     WalkAction();
 }
 
 void PlayerController::UseSyringe() {
     if (AudioManager* a = Audio()) a->KnifeAudio();
-    if (GameObject* enemy = CellQuery(actionPosition, enemyLayer)) {
+    if (GameObject* enemy = CellQuery(State().prisoner.actionPosition, enemyLayer)) {
         LeaderBoardManager::UpdateMedal("zarvik.brainwash");
         AddScore(100);
         Vec3 at = enemy->position();
@@ -576,15 +559,15 @@ void PlayerController::UseSyringe() {
 
 void PlayerController::UseShovel() {
     if (AudioManager* a = Audio()) a->BombAudio();
-    if (GameObject* wall = CellQuery(actionPosition, wallLayer)) {
-        CreateEffect(shovelExplosion, actionPosition.ToWorld());
+    if (GameObject* wall = CellQuery(State().prisoner.actionPosition, wallLayer)) {
+        CreateEffect(shovelExplosion, State().prisoner.actionPosition.ToWorld());
         // The exit monitor cannot be dug away.
         if (!wall->GetComponent<TeleTvSuppliesAndDoor>()) world().Destroy(wall->handle());
     } else {
-        if (GameObject* oil = CellQuery(actionPosition, oilLayer)) world().Destroy(oil->handle());
-        if (GameObject* mine = CellQuery(actionPosition, mineLayer)) world().Destroy(mine->handle());
-        if (trapTemplate) world().Instantiate(trapTemplate, actionPosition.ToWorld());
-        CreateEffect(shovelExplosion, actionPosition.ToWorld());
+        if (GameObject* oil = CellQuery(State().prisoner.actionPosition, oilLayer)) world().Destroy(oil->handle());
+        if (GameObject* mine = CellQuery(State().prisoner.actionPosition, mineLayer)) world().Destroy(mine->handle());
+        if (trapTemplate) world().Instantiate(trapTemplate, State().prisoner.actionPosition.ToWorld());
+        CreateEffect(shovelExplosion, State().prisoner.actionPosition.ToWorld());
     }
     EndAction();
 }

@@ -7,6 +7,7 @@
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
 #include "core/CellQuery.h"
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "flow/GameManager.h"
 #include "flow/ScoreManager.h"
@@ -171,9 +172,9 @@ void SaveManager::ResetSaveManager() {
 SavedGameboard SaveManager::CreateSavedGameboard() const {
     SavedGameboard record;
     if (const GameManager* gm = GameManager::instance()) record.level = gm->level;
-    record.stamina = PlayerController::stamina;
-    record.lifes = PlayerController::lifes;
-    record.shield = PlayerController::shieldOn;
+    record.stamina = State().prisoner.stamina;
+    record.lifes = State().prisoner.lifes;
+    record.shield = State().prisoner.shieldOn;
     if (const ScoreManager* score = ScoreManager::instance()) record.points = score->score;
     for (int x = 0; x < kSaveGrid; ++x) {
         for (int y = 0; y < kSaveGrid; ++y) {

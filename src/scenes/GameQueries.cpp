@@ -3,6 +3,7 @@
 #include <map>
 
 #include "cards/CardBoardManager.h"
+#include "core/GameState.h"
 #include "core/Tags.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverManager.h"
@@ -16,8 +17,8 @@ bool GameQueries::PlayerMayAim() {
     GameManager* gm = GameManager::instance();
     if (!gm) return false;
     GameObject* p = World::current().FindWithTag(Tags::Player);
-    return p && gm->ACTIVECHARACTER.get() == p && !gm->GAMEPAUSED && !PlayerController::STARTACTION &&
-           PlayerController::lifes > 0 && PlayerController::stamina > 0;
+    return p && gm->ACTIVECHARACTER.get() == p && !gm->GAMEPAUSED && !State().prisoner.STARTACTION &&
+           State().prisoner.lifes > 0 && State().prisoner.stamina > 0;
 }
 
 std::optional<Vec2> GameQueries::SlotPoint(int slot) {

@@ -18,14 +18,9 @@ class GamesService;
 // Counting and storing never depend on the service: its answers are never waited for.
 class LeaderBoardManager : public Component {
 public:
-    // Deeds over all games, each mirrored under its key ("Killer", "Knifer", ...).
-    static inline int32_t topgunner = 0, infinite = 0, gunner = 0, knifer = 0, brainwash = 0, general = 0, killer = 0,
-                          bomber = 0, miner = 0;
-    // Set once their count reaches the achievement; never cleared while the program runs.
-    static inline bool kniferB = false, bomberB = false, gunnerB = false, topgunnerB = false, minerB = false,
-                       brainB = false, killer50B = false, killer100B = false, infiniteB = false;
-    static inline bool generalB = false;  // all nine above
-    static inline std::string gameID = GameServiceIds::leaderboard_zarvik_leaderboard;
+    // The counts of the deeds and the achievements reached are the world's: State().medals.
+    // The game's leaderboard.
+    static constexpr const char* gameID = GameServiceIds::leaderboard_zarvik_leaderboard;
 
     ComponentRef<Button> showLeaderBoardBtn;  // the menu's records button
 
@@ -41,8 +36,6 @@ public:
     static void PostScore(int32_t score);
     static void PostScore(int32_t score, const std::string& levelScore);
     static void ShowLeaderboard();
-
-    static void ResetStatics();
 
 private:
     static void ReportAchievement(const std::string& medalId);

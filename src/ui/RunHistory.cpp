@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverManager.h"
@@ -173,8 +174,8 @@ void RunHistory::Update() {
     bool running = gm && gm->GAMESTART;
     if (running && !running_) {
         // A new game (or a continued one): its own hits and cards.
-        cardsAtStart_ = PlayerController::cardsSpent;
-        PlayerController::lastHitBy.clear();
+        cardsAtStart_ = State().prisoner.cardsSpent;
+        State().prisoner.lastHitBy.clear();
     }
     running_ = running;
 
@@ -185,7 +186,7 @@ void RunHistory::Update() {
     }
     if (!recorded_) {
         recorded_ = true;
-        Record(Cause(g->ending(), g->subtitle() == "stamina", PlayerController::lastHitBy));
+        Record(Cause(g->ending(), g->subtitle() == "stamina", State().prisoner.lastHitBy));
     }
 }
 
@@ -210,7 +211,7 @@ void RunHistory::Record(const std::string& cause) {
     e.level = gm ? gm->level : 0;
     e.score = sm ? sm->score : 0;
     e.cause = cause;
-    e.cardsUsed = PlayerController::cardsSpent - cardsAtStart_;
+    e.cardsUsed = State().prisoner.cardsSpent - cardsAtStart_;
     causeText_ = CauseLine(e);
     if (TextLabel* label = causeLabel.get()) label->text = causeText_;
     if (TextLabel* label = dailyLabel.get()) label->text = IsDaily(e) ? kDailyMark : "";

@@ -6,6 +6,7 @@
 
 #include "board/BoardManager.h"
 #include "core/BoardConstants.h"
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Layers.h"
 #include "core/Tags.h"
@@ -167,7 +168,8 @@ std::optional<BoardCopy> ReadBoard(CardSubject action, Cell target) {
 // The copy of the board in a scratch world: the characters made from their templates.
 class Scratch {
 public:
-    explicit Scratch(const BoardCopy& b) : services_(prefs_, 1), world_(services_), grid_(kBoardSize) {
+    Scratch(const BoardCopy& b, const GameState& state) : services_(prefs_, 1), world_(services_), grid_(kBoardSize) {
+        StateOf(world_) = state;
         for (const ObstacleCopy& o : b.obstacles) {
             GameObject& g = world_.CreateObject("Obstacle", o.position);
             g.tag = o.tag;
@@ -230,15 +232,11 @@ std::vector<ThreatPreview::CharacterThreat> ThreatPreview::Forecast(CardSubject 
     std::optional<BoardCopy> board = ReadBoard(action, target);
     if (!board) return {};
     std::vector<CharacterThreat> threats;
-    // The hide card's cloak is on before the enemies' turns: they see an invisible prisoner.
-    struct Cloak {
-        int32_t kept = PlayerController::invisible;
-        explicit Cloak(bool on) {
-            if (on && PlayerController::invisible <= 0) PlayerController::invisible = 1;
-        }
-        ~Cloak() { PlayerController::invisible = kept; }
-    } cloak(action == CardSubject::cam);
-    Scratch scratch(*board);
+    // The copy plays on a copy of the game's state; the hide card's cloak is on in it before the
+    // enemies' turns: they see an invisible prisoner.
+    GameState state = State();
+    if (action == CardSubject::cam && state.prisoner.invisible <= 0) state.prisoner.invisible = 1;
+    Scratch scratch(*board, state);
     std::vector<UncertainWalk> uncertain;
     for (size_t i = 0; i < board->characters.size(); ++i) {
         if (!board->characters[i].acts) continue;
@@ -319,9 +317,9 @@ bool ThreatPreview::ReadAim(CardSubject& action, Cell& target) const {
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) return false;
     GameObject* p = world().FindWithTag(Tags::Player);
     auto* pc = p ? p->GetComponent<PlayerController>() : nullptr;
-    if (!pc || !pc->gridHitted || PlayerController::actionPosition == PlayerController::playerStartPos) return false;
-    action = PlayerController::ACTION;
-    target = PlayerController::actionPosition;
+    if (!pc || !pc->gridHitted || State().prisoner.actionPosition == State().prisoner.playerStartPos) return false;
+    action = State().prisoner.ACTION;
+    target = State().prisoner.actionPosition;
     return true;
 }
 
@@ -338,7 +336,7 @@ void ThreatPreview::Refresh() {
         return;
     }
     // Only a new aim is worth a new forecast.
-    if (shown_ && aimed_ == target && aimedAction_ == action && aimedFrom_ == PlayerController::playerStartPos) return;
+    if (shown_ && aimed_ == target && aimedAction_ == action && aimedFrom_ == State().prisoner.playerStartPos) return;
     Show(action, target);
 }
 
@@ -349,7 +347,7 @@ void ThreatPreview::Show(CardSubject action, Cell target) {
     shown_ = true;
     aimed_ = target;
     aimedAction_ = action;
-    aimedFrom_ = PlayerController::playerStartPos;
+    aimedFrom_ = State().prisoner.playerStartPos;
     PlaceMarkers();
 }
 

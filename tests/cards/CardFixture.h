@@ -9,6 +9,7 @@
 #include "cards/CardController.h"
 #include "core/CardKinds.h"
 #include "core/Cell.h"
+#include "core/GameState.h"
 #include "core/Layers.h"
 #include "flow/GameManager.h"
 #include "harness/TestGame.h"
@@ -88,7 +89,7 @@ protected:
     // The prisoner's walk to `to` along his row, to its end.
     void WalkTo(Cell to) {
         g.Swipe(CellOf(g.player()->position()), to);
-        ASSERT_TRUE(g.StepUntil([] { return !PlayerController::STARTACTION; }, 2000)) << g.Map();
+        ASSERT_TRUE(g.StepUntil([] { return !State().prisoner.STARTACTION; }, 2000)) << g.Map();
     }
 };
 

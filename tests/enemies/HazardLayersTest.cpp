@@ -1,5 +1,6 @@
 // The mine layer and the trap layer: a hazard on the first turn, then walks between hazards.
 #include "EnemyBoard.h"
+#include "core/GameState.h"
 #include "enemies/MinesEnemy.h"
 #include "enemies/TrapEnemy.h"
 #include "player/MineScript.h"
@@ -59,7 +60,7 @@ TEST_F(MineLayer, MaySendItsMineOntoThePrisoner) {
 
 TEST_F(MineLayer, IgnoresInvisibilityAndNeverTurns) {
     Load({{'P', {1, 4}}, {'M', {4, 4}}});
-    PlayerController::invisible = 3;
+    State().prisoner.invisible = 3;
     GameObject* m = CharacterAt({4, 4});
     ASSERT_GT(PlayTurn(m), 0);
     EXPECT_EQ(Tagged(Tags::Mine).size(), 1u);

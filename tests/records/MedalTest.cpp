@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/GameState.h"
 #include "platform/Button.h"
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
@@ -25,11 +26,7 @@ protected:
     RecordingGamesService games;
     World world{services};
 
-    void SetUp() override {
-        services.games = &games;
-        LB::ResetStatics();
-    }
-    void TearDown() override { LB::ResetStatics(); }
+    void SetUp() override { services.games = &games; }
 
     // The medal keeper's scene object, started by one frame.
     LeaderBoardManager& StartKeeper(Button* button = nullptr) {
@@ -62,9 +59,9 @@ TEST_F(Medals, StartKeepsCountsAlreadyStored) {
     prefs.SetInt("Killer", 12);
     prefs.SetInt("Infinite", 1);  // what the ending writes
     StartKeeper();
-    EXPECT_EQ(LB::killer, 12);
-    EXPECT_EQ(LB::infinite, 1);
-    EXPECT_TRUE(LB::infiniteB);
+    EXPECT_EQ(State().medals.killer, 12);
+    EXPECT_EQ(State().medals.infinite, 1);
+    EXPECT_TRUE(State().medals.infiniteB);
     EXPECT_EQ(prefs.GetInt("Killer"), 12);
 }
 
@@ -125,9 +122,9 @@ TEST_F(Medals, EveryDeedWithinTheThresholdReportsAgain) {
     LB::InitMedals();
     for (int i = 0; i < 3; ++i) LB::UpdateMedal("zarvik.killer");
     EXPECT_EQ(games.progress, (std::vector<std::string>(3, Ids::achievement_killer50)));
-    EXPECT_EQ(LB::killer, 52);
-    EXPECT_TRUE(LB::killer50B);
-    EXPECT_FALSE(LB::killer100B);
+    EXPECT_EQ(State().medals.killer, 52);
+    EXPECT_TRUE(State().medals.killer50B);
+    EXPECT_FALSE(State().medals.killer100B);
     games.Pump();
     EXPECT_EQ(LogCount("Reported achievement"), 3u);
 }
@@ -137,8 +134,8 @@ TEST_F(Medals, CounterAndStoreAgreeAfterEveryDeed) {
     LB::UpdateMedal("zarvik.knifer");
     LB::UpdateMedal("zarvik.killer");
     LB::UpdateMedal("zarvik.killer");
-    EXPECT_EQ(LB::knifer, 1);
-    EXPECT_EQ(LB::killer, 2);
+    EXPECT_EQ(State().medals.knifer, 1);
+    EXPECT_EQ(State().medals.killer, 2);
     EXPECT_EQ(prefs.GetInt("Knifer"), 1);
     EXPECT_EQ(prefs.GetInt("Killer"), 2);
 }
@@ -148,7 +145,7 @@ TEST_F(Medals, UnknownIdentifierCountsNothing) {
     auto before = prefs.values();
     for (const char* id : {"zarvik.Killer", "killer", "zarvik.topgunner", ""}) LB::UpdateMedal(id);
     EXPECT_EQ(prefs.values(), before);
-    EXPECT_EQ(LB::killer + LB::gunner + LB::topgunner + LB::general, 0);
+    EXPECT_EQ(State().medals.killer + State().medals.gunner + State().medals.topgunner + State().medals.general, 0);
     EXPECT_TRUE(games.progress.empty());
 }
 
@@ -166,7 +163,7 @@ void StoreEveryMedal(PrefStore& p) {
 TEST_F(Medals, AllNineFlagsReportTheGeneralAtStartAndAtEveryDeed) {
     StoreEveryMedal(prefs);
     StartKeeper();
-    EXPECT_TRUE(LB::generalB);
+    EXPECT_TRUE(State().medals.generalB);
     EXPECT_EQ(games.progress, std::vector<std::string>{Ids::achievement_general_encomium});
 
     games.progress.clear();
@@ -182,20 +179,20 @@ TEST_F(Medals, EightFlagsAreNotEnoughForTheGeneral) {
     StoreEveryMedal(prefs);
     prefs.SetInt("Gunner", 150);  // gunner, but not top gunner
     LB::InitMedals();
-    EXPECT_TRUE(LB::gunnerB);
-    EXPECT_FALSE(LB::topgunnerB);
-    EXPECT_FALSE(LB::generalB);
+    EXPECT_TRUE(State().medals.gunnerB);
+    EXPECT_FALSE(State().medals.topgunnerB);
+    EXPECT_FALSE(State().medals.generalB);
     EXPECT_TRUE(games.progress.empty());
 }
 
 TEST_F(Medals, FlagsStaySetWhenTheStoreGoesDown) {
     prefs.SetInt("Knifer", 100);
     LB::InitMedals();
-    ASSERT_TRUE(LB::kniferB);
+    ASSERT_TRUE(State().medals.kniferB);
     prefs.SetInt("Knifer", 0);
     LB::InitMedals();
-    EXPECT_EQ(LB::knifer, 0);
-    EXPECT_TRUE(LB::kniferB);
+    EXPECT_EQ(State().medals.knifer, 0);
+    EXPECT_TRUE(State().medals.kniferB);
 }
 
 TEST_F(Medals, FailedReportIsLoggedAndTheNextDeedReportsAgain) {
