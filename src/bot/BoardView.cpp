@@ -41,30 +41,8 @@ LayerMask ViewedLayers() {
     return m;
 }
 
-char MapChar(Objects o, bool doorOpen) {
-    switch (o) {
-        case Objects::player: return 'P';
-        case Objects::allied: return 'A';
-        case Objects::batEnemy: return 'V';
-        case Objects::knifeEnemy: return 'K';
-        case Objects::gunEnemy: return 'G';
-        case Objects::shotGunEnemy: return 'S';
-        case Objects::rifleEnemy: return 'R';
-        case Objects::bomberEnemy: return 'B';
-        case Objects::trapEnemy: return 'X';
-        case Objects::doctorEnemy: return 'D';
-        case Objects::minesEnemy: return 'M';
-        case Objects::mine: return 'm';
-        case Objects::trap: return 't';
-        case Objects::fogTrap: return 'f';
-        case Objects::oilStain: return 'o';
-        case Objects::wall: return 'W';
-        case Objects::tvWall: return doorOpen ? 'O' : 'T';
-        case Objects::weaponCard: return 'w';
-        case Objects::eyecard: return 'e';
-        default: return '.';
-    }
-}
+// The test boards' legend; an open door is an 'O'.
+char MapChar(Objects o, bool doorOpen) { return o == Objects::tvWall && doorOpen ? 'O' : Kind(o).legend; }
 
 }  // namespace
 

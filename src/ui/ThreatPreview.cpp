@@ -1,11 +1,11 @@
 #include "ui/ThreatPreview.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 
 #include "board/BoardManager.h"
 #include "core/BoardConstants.h"
+#include "core/BoardKinds.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Layers.h"
@@ -13,8 +13,7 @@
 #include "enemies/AlliedController.h"
 #include "enemies/BatEnemyController.h"
 #include "enemies/EnemyLocker.h"
-#include "enemies/MinesEnemy.h"
-#include "enemies/TrapEnemy.h"
+#include "enemies/HazardLayer.h"
 #include "platform/GameObject.h"
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
@@ -33,18 +32,12 @@ constexpr int kMoveOrder = 1;
 constexpr int kAttackOrder = 2;
 constexpr float kPossibleAlpha = 0.45f;
 
-// The character templates, looked up by the name their objects carry.
-constexpr std::array kCharacterTemplates = {
-    &SceneTemplates::batEnemy,    &SceneTemplates::trapEnemy,  &SceneTemplates::doctorEnemy,
-    &SceneTemplates::knifeEnemy,  &SceneTemplates::gunEnemy,   &SceneTemplates::shotGunEnemy,
-    &SceneTemplates::rifleEnemy,  &SceneTemplates::bomberEnemy, &SceneTemplates::minesEnemy,
-    &SceneTemplates::ally,
-};
-
+// The template of a kind that takes turns, looked up by the name its objects carry.
 const Template* CharacterTemplate(const std::string& name) {
-    for (auto member : kCharacterTemplates) {
-        const Template& t = Templates().*member;
-        if (t && t.name == name) return &t;
+    for (const BoardKind& k : kBoardKinds) {
+        if (!k.character || name != k.name) continue;
+        const Template& t = Templates().*(k.made);
+        return t ? &t : nullptr;
     }
     return nullptr;
 }
@@ -58,7 +51,7 @@ struct CharacterCopy {
     Cell cell;
     bool ally = false;
     int32_t lockedTurns = 0;
-    int32_t counter = 0;  // the mine or trap layer's walks to go
+    int32_t counter = 0;  // a hazard layer's walks to go
     Cell enemyPos{};      // the ally's last target
     bool acts = true;     // an ally made by this very action waits for the next cycle
     bool stun = false;    // struck by the baton
@@ -118,8 +111,7 @@ void AddCharacter(BoardCopy& b, GameObject& o, bool ally) {
     c.cell = CellOf(o.position());
     c.ally = ally;
     if (EnemyLocker* locker = o.GetComponent<EnemyLocker>()) c.lockedTurns = locker->lockedTurns;
-    if (auto* m = o.GetComponent<MinesEnemy>()) c.counter = m->mineCounter;
-    if (auto* x = o.GetComponent<TrapEnemy>()) c.counter = x->trapCounter;
+    if (auto* h = o.GetComponent<HazardLayer>()) c.counter = h->counter;
     if (auto* a = o.GetComponent<AlliedController>()) c.enemyPos = a->enemyPos;
     b.characters.push_back(c);
 }
@@ -192,8 +184,7 @@ public:
                 locker->lockedTurns = c.lockedTurns;
                 if (c.stun) locker->AddLock();
             }
-            if (auto* m = o.GetComponent<MinesEnemy>()) m->mineCounter = c.counter;
-            if (auto* x = o.GetComponent<TrapEnemy>()) x->trapCounter = c.counter;
+            if (auto* h = o.GetComponent<HazardLayer>()) h->counter = c.counter;
             if (auto* a = o.GetComponent<AlliedController>()) a->enemyPos = c.enemyPos;
             if (auto* bat = o.GetComponent<BatEnemyController>()) bat->wallGrid = &grid_;
             characters_.push_back(&o);
