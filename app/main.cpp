@@ -13,7 +13,7 @@
 #include "platform/headless/FrameDriver.h"
 #include "platform/headless/InputRecorder.h"
 #include "save/SaveJsonPrinter.h"
-#include "scenes/DailySeed.h"
+#include "flow/DailySeed.h"
 #include "scenes/MisTapGuard.h"
 #ifdef ZARVIK_HAVE_SDL
 #include "platform/sdl/SdlFrontEnd.h"

@@ -6,16 +6,14 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Tags.h"
-#include "flow/GameManager.h"
-#include "flow/LevelVariables.h"
-#include "player/PlayerController.h"
-#include "save/SavedGameboard.h"
-#include "ui/AudioManager.h"
+#include "core/GameFlow.h"
+#include "savefile/SavedGameboard.h"
+#include "core/SoundCues.h"
 
 namespace zarvik {
 
 namespace {
-GameManager* Game() { return GameManager::instance(); }
+GameFlow* Game() { return Flow(); }
 
 // One of the cells, uniformly (there is at least one).
 Cell PickCell(const std::vector<Cell>& cells) {
@@ -137,7 +135,7 @@ void BoardManager::BuildBoardAndStart() {
     InstantiateTvWallExit();
     InstantiatePlayer();
     ReportUnplaced();
-    if (GameManager* gm = Game()) gm->GAMESTART = true;
+    if (GameFlow* gm = Game()) gm->GAMESTART = true;
 }
 
 void BoardManager::InstantiateNewLevel() {
@@ -225,7 +223,7 @@ void BoardManager::SpawnCard(bool supplies) {
         const Template& card = eye ? templates.eyeCard : templates.weaponCard;
         if (card) PlaceAt(card, c, false, true);
     }
-    if (AudioManager* a = AudioManager::instance()) a->ReleaseAudio();
+    if (SoundCues* a = Sounds()) a->ReleaseAudio();
 }
 
 const Template& BoardManager::TemplateOf(Objects kind) const {
@@ -241,7 +239,7 @@ void BoardManager::BuildTutorial() {
     player = &PlaceAt(templates.prisoner, {2, 4}, true, false);
     tvWallExit = &PlaceAt(templates.tvWall, {4, 9}, true, false);
     if (GameObject* t = tutorialGameobj.get()) t->SetActive(true);
-    if (GameManager* gm = Game()) gm->GAMESTART = true;
+    if (GameFlow* gm = Game()) gm->GAMESTART = true;
 }
 
 void BoardManager::SpawnBatEnemyForTutorial() {
@@ -306,7 +304,7 @@ void BoardManager::LoadBoardAndStart(const SavedGameboard& saved) {
     }
     if (!tvWallExit) InstantiateTvWallExit();
     ReportUnplaced();
-    if (GameManager* gm = Game()) {
+    if (GameFlow* gm = Game()) {
         gm->GAMESTART = true;
         gm->GAMEPAUSED = false;
     }

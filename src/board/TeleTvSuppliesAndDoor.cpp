@@ -3,7 +3,7 @@
 #include "board/BoardManager.h"
 #include "core/CellQuery.h"
 #include "core/Tags.h"
-#include "flow/GameManager.h"
+#include "core/GameFlow.h"
 #include "platform/World.h"
 
 namespace zarvik {
@@ -27,7 +27,7 @@ void TeleTvSuppliesAndDoor::Awake() {
 }
 
 void TeleTvSuppliesAndDoor::Update() {
-    GameManager* gm = GameManager::instance();
+    GameFlow* gm = Flow();
     if (gm && gm->GAMESTART && !gm->SHOWTUTORIAL && !world().FindWithTag(Tags::Enemy)) ShowDoor();
 
     KeepScreenWithMonitor();
@@ -61,7 +61,7 @@ void TeleTvSuppliesAndDoor::ShowDoor() {
 
 void TeleTvSuppliesAndDoor::GoNextLevel() {
     becomeDoor = false;
-    if (GameManager* gm = GameManager::instance()) gm->GoNextLevel();
+    if (GameFlow* gm = Flow()) gm->GoNextLevel();
     if (GameObject* m = monitor.get()) m->SetActive(true);
     Show(title, suppliesSp);
     Show(tvRenderer, tvSp);

@@ -7,7 +7,7 @@
 #include "core/BoardKinds.h"
 #include "core/CardKinds.h"
 #include "core/Cell.h"
-#include "save/SavedGameboard.h"
+#include "savefile/SavedGameboard.h"
 
 namespace zarvik {
 

@@ -15,7 +15,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "player/PlayerController.h"
-#include "save/NrbfReader.h"
+#include "savefile/NrbfReader.h"
 #include "save/SaveManager.h"
 #include "scenes/GameQueries.h"
 #include "ui/StatsBarController.h"

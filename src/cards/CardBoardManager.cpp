@@ -3,9 +3,9 @@
 #include "cards/CardController.h"
 #include "core/Globals.h"
 #include "core/Tags.h"
-#include "flow/GameManager.h"
-#include "save/SavedGameboard.h"
-#include "ui/AudioManager.h"
+#include "core/GameFlow.h"
+#include "savefile/SavedGameboard.h"
+#include "core/SoundCues.h"
 
 namespace zarvik {
 
@@ -19,7 +19,7 @@ void CardBoardManager::Awake() {
 }
 
 void CardBoardManager::Update() {
-    const GameManager* gm = GameManager::instance();
+    const GameFlow* gm = Flow();
     if (!gm || !gm->GAMESTART || gm->GAMEPAUSED) return;
     if (cardBoardInteractable) CheckInput();
     cardBoardInteractable = CheckBoardInteractable();
@@ -50,7 +50,7 @@ void CardBoardManager::CheckInput() {
         clickedCard_ = card;
         if (card->clickable) {
             startClick_ = true;
-            if (AudioManager* audio = AudioManager::instance()) audio->ReleaseAudio();
+            if (SoundCues* audio = Sounds()) audio->ReleaseAudio();
         }
     } else if (touch.phase == TouchPhase::Ended) {
         if (card && card == clickedCard_.get() && startClick_) {

@@ -9,8 +9,7 @@
 #include "core/Tags.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
-#include "player/PlayerController.h"
-#include "ui/AudioManager.h"
+#include "core/SoundCues.h"
 
 namespace zarvik {
 
@@ -125,7 +124,7 @@ void CardController::ChangeCardBackImage() {
 }
 
 void CardController::AudioCard() {
-    if (AudioManager* audio = AudioManager::instance()) audio->EyeBenefitAudio();
+    if (SoundCues* audio = Sounds()) audio->EyeBenefitAudio();
 }
 
 void CardController::TakeTheCard() {

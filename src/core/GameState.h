@@ -4,12 +4,19 @@
 
 #include "core/CardKinds.h"
 #include "core/Cell.h"
+#include "core/Outlet.h"
 #include "platform/ComponentRef.h"
 #include "platform/World.h"
 
 namespace zarvik {
 
 class CardController;
+class GameFlow;
+class HistoryCues;
+class MedalCues;
+class ScoreKeeper;
+class SoundCues;
+class StatsCues;
 
 // The prisoner's game-wide state: what outlives his object (a level change, a restored board)
 // and what the characters, the cards and the presentation read of him.
@@ -60,12 +67,24 @@ struct MedalState {
     bool generalB = false;  // all nine above
 };
 
+// Where the rules reach what the layers above them fill (core/Outlet.h): the game controller
+// and the score keeper, the sounds, the medal keeper, the stats bar and the run history.
+struct Outlets {
+    Outlet<GameFlow> flow;
+    Outlet<ScoreKeeper> score;
+    Outlet<SoundCues> sounds;
+    Outlet<MedalCues> medals;
+    Outlet<StatsCues> stats;
+    Outlet<HistoryCues> history;
+};
+
 // The game's state in one place, owned by the World it plays in (a scene load starts it anew).
 // The threat preview's scratch world carries a copy of its own, so nothing is shared between them.
 struct GameState : WorldState {
     PrisonerState prisoner;
     LevelVarsState levelVars;
     MedalState medals;
+    Outlets outlets;
 };
 
 // The state of a world, or of the current one: how every component reaches it.

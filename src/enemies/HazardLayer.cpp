@@ -1,8 +1,8 @@
 #include "enemies/HazardLayer.h"
 
 #include "platform/World.h"
-#include "player/MineScript.h"
-#include "ui/AudioManager.h"
+#include "hazards/MineScript.h"
+#include "core/SoundCues.h"
 
 namespace zarvik {
 
@@ -39,7 +39,7 @@ void HazardLayer::ReleaseHazard() {
 }
 
 void HazardLayer::Throw() {
-    if (AudioManager* audio = AudioManager::instance()) audio->ReleaseAudio();
+    if (SoundCues* audio = Sounds()) audio->ReleaseAudio();
     SetAttackTrigger();
     STARTACTION = false;
     counter = walksBetween;
@@ -60,7 +60,7 @@ void HazardLayer::Dig() {
     counter = walksBetween;
     if (!SamePosition(nextPos, gameObject().position())) {
         // Placed at once: nothing flies.
-        if (AudioManager* audio = AudioManager::instance()) audio->BombAudio();
+        if (SoundCues* audio = Sounds()) audio->BombAudio();
         SetAttackTrigger();
         if (placeEffect) world().Instantiate(placeEffect, nextPos);
         if (hazard) world().Instantiate(hazard, nextPos);

@@ -1,10 +1,10 @@
-#include "core/GameState.h"
 #include "flow/GameOverManager.h"
 
 #include "board/BoardManager.h"
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
 #include "core/CellQuery.h"
+#include "core/GameState.h"
 #include "core/Tags.h"
 #include "flow/GameManager.h"
 #include "flow/ScoreManager.h"
@@ -12,7 +12,7 @@
 #include "platform/World.h"
 #include "player/PlayerController.h"
 #include "save/SaveManager.h"
-#include "ui/AudioManager.h"
+#include "core/SoundCues.h"
 
 namespace zarvik {
 
@@ -133,7 +133,7 @@ void GameOverManager::DieGameOver() {
 
 void GameOverManager::ShowGameOver(const char* endingName, const std::string& imageSp,
                                    const std::string& titleSp, bool outOfStamina) {
-    if (AudioManager* a = AudioManager::instance()) {
+    if (SoundCues* a = Sounds()) {
         a->StopWalkAudio();
         a->PlayMusic();
     }
@@ -164,7 +164,7 @@ void GameOverManager::GoToMainMenu() {
 void GameOverManager::RetryGame() {
     if (GameManager* gm = GameManager::instance()) gm->StartGame();
     Trigger(panelAnimator, "GameOverTrigger");
-    if (AudioManager* a = AudioManager::instance()) a->StopMusic();
+    if (SoundCues* a = Sounds()) a->StopMusic();
     ending_.clear();
     subtitle_.clear();
 }

@@ -13,12 +13,11 @@
 #include "core/Globals.h"
 #include "core/Tags.h"
 #include "enemies/EnemyLocker.h"
-#include "flow/GameManager.h"
-#include "flow/ScoreManager.h"
-#include "player/BombScript.h"
-#include "player/MineScript.h"
-#include "ui/AudioManager.h"
-#include "ui/LeaderBoardManager.h"
+#include "core/GameFlow.h"
+#include "hazards/BombScript.h"
+#include "hazards/MineScript.h"
+#include "core/SoundCues.h"
+#include "core/MedalCues.h"
 
 namespace zarvik {
 
@@ -26,10 +25,10 @@ namespace {
 // The reach scans and the jump take 9 as the board's last index.
 constexpr int kLastIndex = kBoardSize - 1;
 
-AudioManager* Audio() { return AudioManager::instance(); }
+SoundCues* Audio() { return Sounds(); }
 
 void AddScore(int32_t points) {
-    if (ScoreManager* s = ScoreManager::instance()) s->AddScore(points);
+    if (ScoreKeeper* s = Score()) s->AddScore(points);
 }
 
 int32_t ClampInt(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v, lo), hi); }
@@ -67,8 +66,8 @@ void PlayerController::EndAction() {
     State().prisoner.actionPosition = State().prisoner.playerStartPos;
     State().prisoner.STARTACTION = false;
     State().prisoner.singleActionMade = false;
-    if (GameManager* gm = GameManager::instance()) gm->EndTurn();
-    if (AudioManager* a = Audio()) a->StopWalkAudio();
+    if (GameFlow* gm = Flow()) gm->EndTurn();
+    if (SoundCues* a = Audio()) a->StopWalkAudio();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -91,7 +90,7 @@ void PlayerController::OnEnable() {
     State().prisoner.STARTACTION = false;
     if (GameObject* cam = world().FindByName("MainCamera"))
         if (auto* a = cam->GetComponent<Animator>()) a->SetTrigger("Tilt");
-    if (GameManager* gm = GameManager::instance()) gm->PrepareTurnManager();
+    if (GameFlow* gm = Flow()) gm->PrepareTurnManager();
 }
 
 void PlayerController::Start() {
@@ -111,7 +110,7 @@ void PlayerController::Update() {
         }
     }
 
-    GameManager* gm = GameManager::instance();
+    GameFlow* gm = Flow();
     if (gm && gm->ACTIVECHARACTER.get() == &gameObject() && State().prisoner.lifes > 0 && State().prisoner.stamina > 0 && !gm->GAMEPAUSED &&
         !State().prisoner.STARTACTION) {
         State().prisoner.ACTION = CheckActionCard();
@@ -173,12 +172,12 @@ void PlayerController::ReceiveAttackFromEnemy(const std::string& by) {
     }
     if (ParticleEffect* hit = hitParticles.get()) hit->Play();
     State().prisoner.lifes -= 1;
-    if (AudioManager* a = Audio()) a->DamageAudio();
+    if (SoundCues* a = Audio()) a->DamageAudio();
 }
 
 void PlayerController::Die() {
     if (Animator* a = animator.get()) a->SetTrigger("Die");
-    if (AudioManager* a = Audio()) a->DamageAudio();
+    if (SoundCues* a = Audio()) a->DamageAudio();
 }
 
 void PlayerController::Surrend() {
@@ -353,7 +352,7 @@ void PlayerController::WalkAction() {
         EndAction();
         return;
     }
-    if (AudioManager* a = Audio()) a->WalkAudio();
+    if (SoundCues* a = Audio()) a->WalkAudio();
     if (positionIndex < 0 || positionIndex >= static_cast<int32_t>(positionsToNext.size())) {
         // No cell left to walk to: the path is spent.
         SetRun(false);
@@ -416,12 +415,12 @@ GameObject* PlayerController::EnemyOrAllyOn(Cell c) const {
 }
 
 void PlayerController::StabEnemy() {
-    if (AudioManager* a = Audio()) a->KnifeAudio();
+    if (SoundCues* a = Audio()) a->KnifeAudio();
     if (GameObject* target = EnemyOrAllyOn(State().prisoner.actionPosition)) {
         CreateEffect(enemyExplosion, State().prisoner.actionPosition.ToWorld());
         if (enemyLayer.Contains(target->layer)) {
-            LeaderBoardManager::UpdateMedal("zarvik.knifer");
-            LeaderBoardManager::UpdateMedal("zarvik.killer");
+            CountMedal("zarvik.knifer");
+            CountMedal("zarvik.killer");
             if (CardController* card = State().prisoner.cardScript.get()) AddScore(card->effectBound);
         } else {
             AddScore(-100);
@@ -432,7 +431,7 @@ void PlayerController::StabEnemy() {
 }
 
 void PlayerController::ShootEnemy() {
-    if (AudioManager* a = Audio()) {
+    if (SoundCues* a = Audio()) {
         if (State().prisoner.ACTION == CardSubject::rifle) a->RifleAudio();
         else if (State().prisoner.ACTION == CardSubject::gun) a->GunAudio();
         else a->ShotGunAudio();
@@ -443,8 +442,8 @@ void PlayerController::ShootEnemy() {
         world().Destroy(target->handle());
         if (enemy) {
             if (CardController* card = State().prisoner.cardScript.get()) AddScore(card->effectBound);
-            LeaderBoardManager::UpdateMedal("zarvik.gunner");
-            LeaderBoardManager::UpdateMedal("zarvik.killer");
+            CountMedal("zarvik.gunner");
+            CountMedal("zarvik.killer");
         } else {
             AddScore(-100);
         }
@@ -453,7 +452,7 @@ void PlayerController::ShootEnemy() {
 }
 
 void PlayerController::UseBaton() {
-    if (AudioManager* a = Audio()) a->BatAudio();
+    if (SoundCues* a = Audio()) a->BatAudio();
     if (GameObject* target = EnemyOrAllyOn(State().prisoner.actionPosition))
         if (auto* locker = target->GetComponent<EnemyLocker>()) locker->AddLock();
     EndAction();
@@ -461,14 +460,14 @@ void PlayerController::UseBaton() {
 
 void PlayerController::LaunchBombOrMine(const Template& t) {
     if (!State().prisoner.STARTACTION) return;
-    if (AudioManager* a = Audio()) a->ReleaseAudio();
+    if (SoundCues* a = Audio()) a->ReleaseAudio();
     State().prisoner.STARTACTION = false;
     GameObject& thrown = world().Instantiate(t, gameObject().position());
     if (thrown.tag == Tags::Bomb) {
-        LeaderBoardManager::UpdateMedal("zarvik.bomber");
+        CountMedal("zarvik.bomber");
         if (auto* bomb = thrown.GetComponent<BombScript>()) bomb->LaunchBomb(State().prisoner.actionPosition);
     } else {
-        LeaderBoardManager::UpdateMedal("zarvik.miner");
+        CountMedal("zarvik.miner");
         if (auto* mine = thrown.GetComponent<MineScript>()) mine->LaunchBomb(State().prisoner.actionPosition);
     }
     EndAction();
@@ -504,7 +503,7 @@ void PlayerController::JumpAction(int cardBound) {
         State().prisoner.STARTACTION = true;
         CreateEffect(shovelExplosion, to.ToWorld());
         gameObject().SetPosition(to.ToWorld());
-        if (AudioManager* a = Audio()) a->CardAudio();
+        if (SoundCues* a = Audio()) a->CardAudio();
         EndAction();
     } else if (t.phase == TouchPhase::Ended) {
         ResetInput();
@@ -516,7 +515,7 @@ void PlayerController::JumpAction(int cardBound) {
 
 bool PlayerController::GrantBenefitOnce() {
     if (State().prisoner.singleActionMade) return false;
-    if (AudioManager* a = Audio()) a->EyeBenefitAudio();
+    if (SoundCues* a = Audio()) a->EyeBenefitAudio();
     State().prisoner.singleActionMade = true;
     if (GameObject* fog = eyeCardFog.get()) fog->SetActive(true);
     return true;
@@ -543,9 +542,9 @@ void PlayerController::AddShield() {
 }
 
 void PlayerController::UseSyringe() {
-    if (AudioManager* a = Audio()) a->KnifeAudio();
+    if (SoundCues* a = Audio()) a->KnifeAudio();
     if (GameObject* enemy = CellQuery(State().prisoner.actionPosition, enemyLayer)) {
-        LeaderBoardManager::UpdateMedal("zarvik.brainwash");
+        CountMedal("zarvik.brainwash");
         AddScore(100);
         Vec3 at = enemy->position();
         CreateEffect(syringeEffect, at);
@@ -558,7 +557,7 @@ void PlayerController::UseSyringe() {
 }
 
 void PlayerController::UseShovel() {
-    if (AudioManager* a = Audio()) a->BombAudio();
+    if (SoundCues* a = Audio()) a->BombAudio();
     if (GameObject* wall = CellQuery(State().prisoner.actionPosition, wallLayer)) {
         CreateEffect(shovelExplosion, State().prisoner.actionPosition.ToWorld());
         // The exit monitor cannot be dug away.

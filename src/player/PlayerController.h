@@ -6,6 +6,7 @@
 
 #include "core/CardKinds.h"
 #include "core/GameState.h"
+#include "core/PrisonerBody.h"
 #include "core/Cell.h"
 #include "platform/Animator.h"
 #include "platform/Component.h"
@@ -25,7 +26,7 @@ class CardController;
 //
 // Per frame: the invisibility cloak, the stun stars, then (on his turn, alive, with stamina,
 // not paused, no action running) the aiming step, then one step of the running action.
-class PlayerController : public Component {
+class PlayerController : public Component, public PrisonerBody {
 public:
     // The prisoner's game-wide state (lives, stamina, the aimed action...) is the world's:
     // State().prisoner.
@@ -35,7 +36,6 @@ public:
     static void EndAction();
 
     // --- Instance state ---------------------------------------------------------------------
-    bool LOCKED = false;  // held by a trap, the doctor or the bat: shows the stun stars
     int32_t gridLength = 10;
 
     // Configuration, set on the prisoner's template.
@@ -66,7 +66,7 @@ public:
     void Update() override;
 
     // One hit from `by` (kept for the run history): the shield takes it if it is up, else a life.
-    void ReceiveAttackFromEnemy(const std::string& by);
+    void ReceiveAttackFromEnemy(const std::string& by) override;
     void Die();
     void Surrend();
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "save/SavedGameboard.h"
+#include "savefile/SavedGameboard.h"
 
 namespace zarvik {
 

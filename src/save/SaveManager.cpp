@@ -9,12 +9,11 @@
 #include "core/CellQuery.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
-#include "flow/GameManager.h"
-#include "flow/ScoreManager.h"
+#include "core/GameFlow.h"
 #include "platform/AtomicFile.h"
 #include "player/PlayerController.h"
-#include "save/NrbfReader.h"
-#include "save/NrbfWriter.h"
+#include "savefile/NrbfReader.h"
+#include "savefile/NrbfWriter.h"
 #include "save/ObjectKind.h"
 
 namespace zarvik {
@@ -162,7 +161,7 @@ void SaveManager::RecoverFromBackup(const fs::path& path, const std::string& rea
     }
     // Nothing to continue: a new game rather than an empty board with no game running.
     DebugLogLine(line + "; backup: " + backup.error + "; starting a new game");
-    if (GameManager* gm = GameManager::instance()) gm->StartGame();
+    if (GameFlow* gm = Flow()) gm->StartGame();
 }
 
 void SaveManager::ResetSaveManager() {
@@ -171,11 +170,11 @@ void SaveManager::ResetSaveManager() {
 
 SavedGameboard SaveManager::CreateSavedGameboard() const {
     SavedGameboard record;
-    if (const GameManager* gm = GameManager::instance()) record.level = gm->level;
+    if (const GameFlow* gm = Flow()) record.level = gm->level;
     record.stamina = State().prisoner.stamina;
     record.lifes = State().prisoner.lifes;
     record.shield = State().prisoner.shieldOn;
-    if (const ScoreManager* score = ScoreManager::instance()) record.points = score->score;
+    if (const ScoreKeeper* score = Score()) record.points = score->score;
     for (int x = 0; x < kSaveGrid; ++x) {
         for (int y = 0; y < kSaveGrid; ++y) {
             const Cell cell{x, y};
@@ -193,8 +192,8 @@ SavedGameboard SaveManager::CreateSavedGameboard() const {
 }
 
 void SaveManager::LoadSavedGameboard() {
-    if (GameManager* gm = GameManager::instance()) gm->level = savedGameboard.level;
-    if (ScoreManager* score = ScoreManager::instance()) score->score = savedGameboard.points;
+    if (GameFlow* gm = Flow()) gm->level = savedGameboard.level;
+    if (ScoreKeeper* score = Score()) score->score = savedGameboard.points;
     if (BoardManager* board = BoardManager::instance()) board->LoadBoardAndStart(savedGameboard);
     if (CardBoardManager* hand = CardBoardManager::instance()) hand->LoadCards(savedGameboard);
 }

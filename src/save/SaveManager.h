@@ -7,7 +7,7 @@
 #include "core/Singleton.h"
 #include "platform/Component.h"
 #include "platform/LayerMask.h"
-#include "save/SavedGameboard.h"
+#include "savefile/SavedGameboard.h"
 
 namespace zarvik {
 

@@ -13,7 +13,7 @@
 #include "platform/World.h"
 #include "player/PlayerController.h"
 #include "save/ObjectKind.h"
-#include "save/SavedGameboard.h"
+#include "savefile/SavedGameboard.h"
 #include "scenes/GameQueries.h"
 #include "scenes/MainScene.h"
 #include "ui/HistoryPanel.h"

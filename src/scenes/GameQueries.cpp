@@ -14,11 +14,8 @@
 namespace zarvik {
 
 bool GameQueries::PlayerMayAim() {
-    GameManager* gm = GameManager::instance();
-    if (!gm) return false;
-    GameObject* p = World::current().FindWithTag(Tags::Player);
-    return p && gm->ACTIVECHARACTER.get() == p && !gm->GAMEPAUSED && !State().prisoner.STARTACTION &&
-           State().prisoner.lifes > 0 && State().prisoner.stamina > 0;
+    const GameManager* gm = GameManager::instance();
+    return gm && gm->PlayerMayAim();
 }
 
 std::optional<Vec2> GameQueries::SlotPoint(int slot) {

@@ -5,7 +5,7 @@
 #include "core/Globals.h"
 #include "flow/GameManager.h"
 #include "platform/Services.h"
-#include "scenes/DailySeed.h"
+#include "flow/DailySeed.h"
 #include "ui/RunHistory.h"
 
 namespace zarvik {

@@ -55,6 +55,8 @@ GamesService* LeaderBoardManager::Service() {
     return World::hasCurrent() ? World::current().services().games : nullptr;
 }
 
+void LeaderBoardManager::Awake() { State().outlets.medals.Fill(*this, *this); }
+
 void LeaderBoardManager::Start() {
     if (GamesService* g = Service()) {
         g->Initialise();

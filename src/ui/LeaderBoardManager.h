@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/MedalCues.h"
 #include "platform/Button.h"
 #include "platform/Component.h"
 #include "platform/ComponentRef.h"
@@ -15,8 +16,9 @@ class GamesService;
 // preference store, and reports an achievement to the games service whenever a count is within
 // the achievement's threshold (again on every later deed while it stays there). Also reports
 // scores to the leaderboard and opens the service's leaderboard view from the menu button.
-// Counting and storing never depend on the service: its answers are never waited for.
-class LeaderBoardManager : public Component {
+// Counting and storing never depend on the service: its answers are never waited for. The rules
+// tell it their deeds and scores through MedalCues.
+class LeaderBoardManager : public Component, public MedalCues {
 public:
     // The counts of the deeds and the achievements reached are the world's: State().medals.
     // The game's leaderboard.
@@ -24,6 +26,7 @@ public:
 
     ComponentRef<Button> showLeaderBoardBtn;  // the menu's records button
 
+    void Awake() override;
     // Makes the games service ready, signs the local user in, binds the button, loads the medals.
     void Start() override;
 
@@ -31,10 +34,10 @@ public:
     // the general achievement while all nine are set.
     static void InitMedals();
     // One deed of the medal `id` ("zarvik.killer", ...); an unknown id counts nothing.
-    static void UpdateMedal(const std::string& id);
+    void UpdateMedal(const std::string& id) override;
     // Reports a score to the game's leaderboard, or to the leaderboard `levelScore`.
-    static void PostScore(int32_t score);
-    static void PostScore(int32_t score, const std::string& levelScore);
+    void PostScore(int32_t score) override;
+    void PostScore(int32_t score, const std::string& levelScore);
     static void ShowLeaderboard();
 
 private:

@@ -12,7 +12,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Services.h"
 #include "player/PlayerController.h"
-#include "scenes/DailySeed.h"
+#include "flow/DailySeed.h"
 
 namespace zarvik {
 
@@ -161,6 +161,7 @@ fs::path RunHistory::file() const {
 
 void RunHistory::Awake() {
     if (!RegisterSingleton(this)) return;
+    State().outlets.history.Fill(*this, *this);
     fs::path f = file();
     if (f.empty()) return;
     Contents c = Load(f);

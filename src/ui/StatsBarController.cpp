@@ -19,7 +19,7 @@ void SetText(const ComponentRef<TextLabel>& label, const std::string& text) {
 }  // namespace
 
 void StatsBarController::Awake() {
-    RegisterSingleton(this);
+    if (RegisterSingleton(this)) State().outlets.stats.Fill(*this, *this);
 }
 
 void StatsBarController::Start() {

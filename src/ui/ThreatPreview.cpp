@@ -14,14 +14,13 @@
 #include "enemies/BatEnemyController.h"
 #include "enemies/EnemyLocker.h"
 #include "enemies/HazardLayer.h"
+#include "flow/GameManager.h"
 #include "platform/GameObject.h"
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"
-#include "scenes/GameQueries.h"
-#include "scenes/SceneTemplates.h"
 #include "ui/GameSettings.h"
 
 namespace zarvik {
@@ -32,11 +31,12 @@ constexpr int kMoveOrder = 1;
 constexpr int kAttackOrder = 2;
 constexpr float kPossibleAlpha = 0.45f;
 
-// The template of a kind that takes turns, looked up by the name its objects carry.
-const Template* CharacterTemplate(const std::string& name) {
+// The template of a kind that takes turns, looked up by the name its objects carry (the board's
+// templates are the scene's).
+const Template* CharacterTemplate(const BoardManager& bm, const std::string& name) {
     for (const BoardKind& k : kBoardKinds) {
         if (!k.character || name != k.name) continue;
-        const Template& t = Templates().*(k.made);
+        const Template& t = bm.TemplateOf(k.code);
         return t ? &t : nullptr;
     }
     return nullptr;
@@ -101,9 +101,9 @@ CharacterCopy* StruckOn(BoardCopy& b, Cell target, bool alliesToo) {
     return alliesToo ? ally : nullptr;
 }
 
-void AddCharacter(BoardCopy& b, GameObject& o, bool ally) {
+void AddCharacter(BoardCopy& b, const BoardManager& bm, GameObject& o, bool ally) {
     auto* tc = o.GetComponent<TurnCharacter>();
-    const Template* t = CharacterTemplate(o.name());
+    const Template* t = CharacterTemplate(bm, o.name());
     if (!tc || !t) return;
     CharacterCopy c;
     c.real = o.handle();
@@ -120,12 +120,13 @@ void AddCharacter(BoardCopy& b, GameObject& o, bool ally) {
 std::optional<BoardCopy> ReadBoard(CardSubject action, Cell target) {
     World& w = World::current();
     GameObject* prisoner = w.FindWithTag(Tags::Player);
-    if (!prisoner) return std::nullopt;
+    const BoardManager* bm = BoardManager::instance();
+    if (!prisoner || !bm) return std::nullopt;
     BoardCopy b;
     b.prisoner = CellOf(prisoner->position());
     if (prisoner->collider) b.prisonerBody = *prisoner->collider;
-    for (GameObject* o : w.FindAllWithTag(Tags::Enemy)) AddCharacter(b, *o, false);
-    for (GameObject* o : w.FindAllWithTag(Tags::Allied)) AddCharacter(b, *o, true);
+    for (GameObject* o : w.FindAllWithTag(Tags::Enemy)) AddCharacter(b, *bm, *o, false);
+    for (GameObject* o : w.FindAllWithTag(Tags::Allied)) AddCharacter(b, *bm, *o, true);
     for (GameObject* o : w.Objects()) {
         // No decision looks off the board (the hand's cards, the board's outer colliders).
         if (!o->collider || !o->activeInHierarchy() || !OnBoard(CellOf(o->position()))) continue;
@@ -134,10 +135,9 @@ std::optional<BoardCopy> ReadBoard(CardSubject action, Cell target) {
             continue;
         b.obstacles.push_back({o->tag, o->layer, *o->collider, o->position()});
     }
-    if (BoardManager* bm = BoardManager::instance())
-        for (int32_t x = 0; x < bm->board.size(); ++x)
-            for (int32_t y = 0; y < bm->board.size(); ++y)
-                if (GameObject* o = bm->board.Get({x, y}); o && o->tag == Tags::Wall) b.gridWalls.push_back({x, y});
+    for (int32_t x = 0; x < bm->board.size(); ++x)
+        for (int32_t y = 0; y < bm->board.size(); ++y)
+            if (GameObject* o = bm->board.Get({x, y}); o && o->tag == Tags::Wall) b.gridWalls.push_back({x, y});
 
     if (WalksThere(action)) {
         b.prisoner = target;
@@ -149,7 +149,7 @@ std::optional<BoardCopy> ReadBoard(CardSubject action, Cell target) {
     } else if (action == CardSubject::syringe) {
         // The enemy becomes an ally, which first acts in the next cycle.
         if (CharacterCopy* c = StruckOn(b, target, false)) {
-            c->made = &Templates().ally;
+            c->made = &bm->templates.ally;
             c->ally = true;
             c->acts = false;
         }
@@ -301,7 +301,8 @@ bool ThreatPreview::enabled() const {
 }
 
 bool ThreatPreview::ReadAim(CardSubject& action, Cell& target) const {
-    if (!enabled() || !GameQueries::PlayerMayAim()) return false;
+    const GameManager* gm = GameManager::instance();
+    if (!enabled() || !gm || !gm->PlayerMayAim()) return false;
     const Input& in = world().input;
     if (in.touchCount == 0) return false;
     TouchPhase phase = in.GetTouch(0).phase;

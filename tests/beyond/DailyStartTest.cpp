@@ -8,7 +8,7 @@
 #include "board/TeleTvSuppliesAndDoor.h"
 #include "core/GameState.h"
 #include "flow/GameOverManager.h"
-#include "scenes/DailySeed.h"
+#include "flow/DailySeed.h"
 #include "ui/DailyStart.h"
 #include "ui/HistoryPanel.h"
 

@@ -4,7 +4,7 @@
 #include "HistoryFiles.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
-#include "scenes/DailySeed.h"
+#include "flow/DailySeed.h"
 #include "scenes/GameDump.h"
 #include "ui/HistoryPanel.h"
 

@@ -15,7 +15,7 @@
 #include "platform/GameObject.h"
 #include "platform/SpriteRenderer.h"
 #include "save/ObjectKind.h"
-#include "save/SavedGameboard.h"
+#include "savefile/SavedGameboard.h"
 #include "scenes/SceneTemplates.h"
 
 namespace zarvik {

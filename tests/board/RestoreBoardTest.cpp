@@ -2,7 +2,7 @@
 
 #include "board/BoardFixture.h"
 #include "core/GameState.h"
-#include "save/SavedGameboard.h"
+#include "savefile/SavedGameboard.h"
 
 namespace zarvik {
 

@@ -15,7 +15,7 @@
 #include "harness/TestGame.h"
 #include "platform/Animator.h"
 #include "player/PlayerController.h"
-#include "save/SavedGameboard.h"
+#include "savefile/SavedGameboard.h"
 #include "scenes/SceneSettings.h"
 #include "scenes/SceneTemplates.h"
 

@@ -2,7 +2,7 @@
 #include "EnemyBoard.h"
 #include "core/GameState.h"
 #include "enemies/HazardLayer.h"
-#include "player/MineScript.h"
+#include "hazards/MineScript.h"
 
 using namespace zarvik;
 

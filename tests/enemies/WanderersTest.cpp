@@ -4,7 +4,7 @@
 #include "enemies/AlliedController.h"
 #include "enemies/BatEnemyController.h"
 #include "enemies/BomberEnemy.h"
-#include "player/BombScript.h"
+#include "hazards/BombScript.h"
 
 using namespace zarvik;
 

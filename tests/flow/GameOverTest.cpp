@@ -14,7 +14,7 @@
 #include "flow/GameOverManager.h"
 #include "platform/Animator.h"
 #include "player/PlayerController.h"
-#include "save/SavedGameboard.h"
+#include "savefile/SavedGameboard.h"
 #include "scenes/MainScene.h"
 
 using namespace zarvik;

@@ -1,8 +1,8 @@
 #include "board/BoardManager.h"
 #include "core/GameState.h"
 #include "enemies/EnemyLocker.h"
-#include "player/BombScript.h"
-#include "player/MineScript.h"
+#include "hazards/BombScript.h"
+#include "hazards/MineScript.h"
 #include "player/PlayerFixture.h"
 
 namespace zarvik::testing {

@@ -39,6 +39,16 @@ protected:
         return lb;
     }
     size_t LogCount(const char* line) const { return services.log.Count(line); }
+    // A medal keeper that never starts: deeds and scores reach it all the same.
+    LeaderBoardManager& lb() {
+        if (!keeper_) {
+            GameObject& o = world.CreateObject("Keeper");
+            o.SetActive(false);
+            keeper_ = &o.AddComponent<LeaderBoardManager>();
+        }
+        return *keeper_;
+    }
+    LeaderBoardManager* keeper_ = nullptr;
 };
 
 TEST_F(Medals, FirstStartCreatesTheTenKeysWithZeroAndReportsNothing) {
@@ -84,7 +94,7 @@ TEST_P(MedalThresholds, ReportsTheRowTheNewCountFallsIn) {
     LB::InitMedals();
     ASSERT_TRUE(games.progress.empty());
 
-    LB::UpdateMedal(c.medal);
+    lb().UpdateMedal(c.medal);
 
     EXPECT_EQ(prefs.GetInt(c.key), c.before + 1);
     if (c.achievement) {
@@ -120,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Medals, EveryDeedWithinTheThresholdReportsAgain) {
     prefs.SetInt("Killer", 49);
     LB::InitMedals();
-    for (int i = 0; i < 3; ++i) LB::UpdateMedal("zarvik.killer");
+    for (int i = 0; i < 3; ++i) lb().UpdateMedal("zarvik.killer");
     EXPECT_EQ(games.progress, (std::vector<std::string>(3, Ids::achievement_killer50)));
     EXPECT_EQ(State().medals.killer, 52);
     EXPECT_TRUE(State().medals.killer50B);
@@ -131,9 +141,9 @@ TEST_F(Medals, EveryDeedWithinTheThresholdReportsAgain) {
 
 TEST_F(Medals, CounterAndStoreAgreeAfterEveryDeed) {
     LB::InitMedals();
-    LB::UpdateMedal("zarvik.knifer");
-    LB::UpdateMedal("zarvik.killer");
-    LB::UpdateMedal("zarvik.killer");
+    lb().UpdateMedal("zarvik.knifer");
+    lb().UpdateMedal("zarvik.killer");
+    lb().UpdateMedal("zarvik.killer");
     EXPECT_EQ(State().medals.knifer, 1);
     EXPECT_EQ(State().medals.killer, 2);
     EXPECT_EQ(prefs.GetInt("Knifer"), 1);
@@ -143,7 +153,7 @@ TEST_F(Medals, CounterAndStoreAgreeAfterEveryDeed) {
 TEST_F(Medals, UnknownIdentifierCountsNothing) {
     LB::InitMedals();
     auto before = prefs.values();
-    for (const char* id : {"zarvik.Killer", "killer", "zarvik.topgunner", ""}) LB::UpdateMedal(id);
+    for (const char* id : {"zarvik.Killer", "killer", "zarvik.topgunner", ""}) lb().UpdateMedal(id);
     EXPECT_EQ(prefs.values(), before);
     EXPECT_EQ(State().medals.killer + State().medals.gunner + State().medals.topgunner + State().medals.general, 0);
     EXPECT_TRUE(games.progress.empty());
@@ -167,11 +177,11 @@ TEST_F(Medals, AllNineFlagsReportTheGeneralAtStartAndAtEveryDeed) {
     EXPECT_EQ(games.progress, std::vector<std::string>{Ids::achievement_general_encomium});
 
     games.progress.clear();
-    LB::UpdateMedal("zarvik.unknown");
+    lb().UpdateMedal("zarvik.unknown");
     EXPECT_EQ(games.progress, std::vector<std::string>{Ids::achievement_general_encomium});
 
     games.progress.clear();
-    LB::UpdateMedal("zarvik.bomber");  // the bomber's own report, then the general one
+    lb().UpdateMedal("zarvik.bomber");  // the bomber's own report, then the general one
     EXPECT_EQ(games.progress, (std::vector<std::string>{Ids::achievement_bomber, Ids::achievement_general_encomium}));
 }
 
@@ -199,7 +209,7 @@ TEST_F(Medals, FailedReportIsLoggedAndTheNextDeedReportsAgain) {
     prefs.SetInt("Bomber", 49);
     LB::InitMedals();
     games.failNext = true;
-    LB::UpdateMedal("zarvik.bomber");
+    lb().UpdateMedal("zarvik.bomber");
     EXPECT_EQ(LogCount("Failed to report achievement"), 0u) << "answered inside the call";
     games.Pump();
     EXPECT_EQ(LogCount("Failed to report achievement"), 1u);
@@ -207,7 +217,7 @@ TEST_F(Medals, FailedReportIsLoggedAndTheNextDeedReportsAgain) {
     EXPECT_EQ(prefs.GetInt("Bomber"), 50);
     EXPECT_TRUE(games.achievements().empty());
 
-    LB::UpdateMedal("zarvik.bomber");
+    lb().UpdateMedal("zarvik.bomber");
     games.Pump();
     EXPECT_EQ(LogCount("Reported achievement"), 1u);
     EXPECT_EQ(games.achievements().count(Ids::achievement_bomber), 1u);
@@ -217,22 +227,22 @@ TEST_F(Medals, CountingGoesOnWithTheServiceOfflineOrAbsent) {
     games.offline = true;
     prefs.SetInt("Miner", 49);
     LB::InitMedals();
-    LB::UpdateMedal("zarvik.miner");
+    lb().UpdateMedal("zarvik.miner");
     games.Pump();
     EXPECT_EQ(prefs.GetInt("Miner"), 50);
     EXPECT_EQ(LogCount("Failed to report achievement"), 1u);
 
     services.games = nullptr;
-    LB::UpdateMedal("zarvik.miner");
-    LB::PostScore(5);
+    lb().UpdateMedal("zarvik.miner");
+    lb().PostScore(5);
     LB::ShowLeaderboard();
     EXPECT_EQ(prefs.GetInt("Miner"), 51);
     EXPECT_EQ(LogCount("Failed to report achievement"), 2u);
 }
 
 TEST_F(Medals, ScoresGoToTheGameLeaderboardOrTheNamedOne) {
-    LB::PostScore(42);
-    LB::PostScore(-7, "zarvik.lb.level3");
+    lb().PostScore(42);
+    lb().PostScore(-7, "zarvik.lb.level3");
     ASSERT_EQ(games.scores.size(), 2u);
     EXPECT_EQ(games.scores[0], (std::pair<std::string, int64_t>{Ids::leaderboard_zarvik_leaderboard, 42}));
     EXPECT_EQ(games.scores[1], (std::pair<std::string, int64_t>{"zarvik.lb.level3", -7}));

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "SaveGameFixture.h"
-#include "save/NrbfWriter.h"
+#include "savefile/NrbfWriter.h"
 #include "save/SaveJsonPrinter.h"
 
 namespace zarvik::testing {

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/LayerMask.h"
-#include "player/ThrownHazard.h"
+#include "hazards/ThrownHazard.h"
 
 namespace zarvik {
 
