@@ -17,12 +17,12 @@ void Show(const ComponentRef<SpriteRenderer>& r, const std::string& sprite) {
 void TeleTvSuppliesAndDoor::Awake() {
     // A monitor already on its way out (replaced in this very frame) gives way to the new one;
     // any other live monitor keeps the place and this copy goes.
-    TeleTvSuppliesAndDoor* live = instance_.get();
+    auto* live = static_cast<TeleTvSuppliesAndDoor*>(world().Registered(&kKey));
     if (live && live != this && !live->gameObject().destroyRequested()) {
         world().Destroy(handle());
         return;
     }
-    instance_.Set(this);
+    world().Register(&kKey, *this);
     KeepScreenWithMonitor();
 }
 

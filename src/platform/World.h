@@ -107,6 +107,11 @@ public:
         return static_cast<T&>(*state_);
     }
 
+    // The components a world holds one of (the game's managers), by a key of their kind: the
+    // live one registered last under the key, or none.
+    Component* Registered(const void* key) const;
+    void Register(const void* key, Component& c);
+
     // Scenes by name; a load takes effect at the end of the frame: every object goes, the
     // game's state starts anew, and the scene's builder fills the world anew.
     void RegisterScene(std::string name, std::function<void(World&)> builder);
@@ -191,6 +196,12 @@ private:
     uint64_t destroyEpoch_ = 0;  // counts the passes that freed objects
     std::vector<PendingCall> dueScratch_;
     std::unique_ptr<WorldState> state_;
+    struct RegisteredComponent {
+        const void* key;
+        ObjectHandle owner;
+        Component* component;
+    };
+    std::vector<RegisteredComponent> registry_;
     std::map<std::string, std::function<void(World&)>> scenes_;
     std::string sceneName_;
     std::string pendingScene_;
