@@ -9,11 +9,11 @@
 #include "HeadlessGame.h"
 #include "ReplayRun.h"
 #include "bot/BotDriver.h"
+#include "flow/DailySeed.h"
 #include "platform/ScratchDirectory.h"
 #include "platform/headless/FrameDriver.h"
 #include "platform/headless/InputRecorder.h"
 #include "save/SaveJsonPrinter.h"
-#include "flow/DailySeed.h"
 #include "scenes/MisTapGuard.h"
 #ifdef ZARVIK_HAVE_SDL
 #include "platform/sdl/SdlFrontEnd.h"

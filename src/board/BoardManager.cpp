@@ -3,17 +3,19 @@
 #include <algorithm>
 
 #include "core/CellQuery.h"
+#include "core/GameFlow.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
-#include "core/Tags.h"
-#include "core/GameFlow.h"
-#include "savefile/SavedGameboard.h"
 #include "core/SoundCues.h"
+#include "core/Tags.h"
+#include "savefile/SavedGameboard.h"
 
 namespace zarvik {
 
 namespace {
-GameFlow* Game() { return Flow(); }
+GameFlow* Game() {
+    return Flow();
+}
 
 // One of the cells, uniformly (there is at least one).
 Cell PickCell(const std::vector<Cell>& cells) {
@@ -170,7 +172,8 @@ void BoardManager::GenerateEnemies() {
         if (k.enemy && k.perLevel) enemies.push_back(&k);
     std::sort(enemies.begin(), enemies.end(),
               [](const BoardKind* a, const BoardKind* b) { return a->placeOrder < b->placeOrder; });
-    for (const BoardKind* k : enemies) PlaceMany(TemplateOf(k->code), State().levelVars.*(k->perLevel), true, k->plural);
+    for (const BoardKind* k : enemies)
+        PlaceMany(TemplateOf(k->code), State().levelVars.*(k->perLevel), true, k->plural);
 }
 
 void BoardManager::InstantiateTvWallExit() {
@@ -276,16 +279,20 @@ void BoardManager::LoadBoardAndStart(const SavedGameboard& saved) {
             Objects w = saved.world[static_cast<size_t>(x)][static_cast<size_t>(y)];
             if (w == Objects::tvWall) {
                 // There is one monitor; a second entry would only destroy itself.
-                if (tvWallExit) extraMonitor = true;
-                else tvWallExit = &PlaceAt(templates.tvWall, c, true, false);
+                if (tvWallExit)
+                    extraMonitor = true;
+                else
+                    tvWallExit = &PlaceAt(templates.tvWall, c, true, false);
             } else if (const Template* t = rebuilds(w, SavedIn::world); t && *t) {
                 PlaceAt(*t, c);
             }
 
             Objects ch = saved.characters[static_cast<size_t>(x)][static_cast<size_t>(y)];
             if (ch == Objects::player) {
-                if (player) extraPrisoner = true;
-                else player = &PlaceAt(templates.prisoner, c, true, false);
+                if (player)
+                    extraPrisoner = true;
+                else
+                    player = &PlaceAt(templates.prisoner, c, true, false);
             } else if (const Template* t = rebuilds(ch, SavedIn::characters); t && *t) {
                 PlaceAt(*t, c);
             }

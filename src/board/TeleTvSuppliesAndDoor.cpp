@@ -2,8 +2,8 @@
 
 #include "board/BoardManager.h"
 #include "core/CellQuery.h"
-#include "core/Tags.h"
 #include "core/GameFlow.h"
+#include "core/Tags.h"
 #include "platform/World.h"
 
 namespace zarvik {

@@ -42,7 +42,9 @@ LayerMask ViewedLayers() {
 }
 
 // The test boards' legend; an open door is an 'O'.
-char MapChar(Objects o, bool doorOpen) { return o == Objects::tvWall && doorOpen ? 'O' : Kind(o).legend; }
+char MapChar(Objects o, bool doorOpen) {
+    return o == Objects::tvWall && doorOpen ? 'O' : Kind(o).legend;
+}
 
 }  // namespace
 

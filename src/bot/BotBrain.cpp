@@ -117,10 +117,16 @@ double CardWorth(const BoardView& v, const BoardView::HandCard& c) {
 }
 
 // What the bot reads of a kind's turn, from the kinds table.
-bool IsGunKind(Objects o) { return Kind(o).attack == Attack::line; }
-int GunReach(Objects o) { return Kind(o).reach; }
+bool IsGunKind(Objects o) {
+    return Kind(o).attack == Attack::line;
+}
+int GunReach(Objects o) {
+    return Kind(o).reach;
+}
 constexpr int kPotionStamina = 11;  // what a potion gives
-bool Pursuer(Objects o) { return Kind(o).pursues; }
+bool Pursuer(Objects o) {
+    return Kind(o).pursues;
+}
 int Manhattan(Cell a, Cell b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); }
 int Chebyshev(Cell a, Cell b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
 bool Contains(const std::vector<Cell>& cells, Cell c) { return std::find(cells.begin(), cells.end(), c) != cells.end(); }
@@ -148,10 +154,14 @@ bool AttacksFrom(const BoardView& v, Cell e, Cell at, const std::vector<Cell>& r
     int d = Manhattan(e, at);
     bool inLine = e.x == at.x || e.y == at.y;
     switch (k.attack) {
-        case Attack::neighbour: return d == 1;
-        case Attack::line: return inLine && d <= k.reach && clearLine(e, at);
-        case Attack::thrown: return inLine && d >= 3 && d <= k.reach && clearLine(e, at);
-        case Attack::none: return false;
+        case Attack::neighbour:
+            return d == 1;
+        case Attack::line:
+            return inLine && d <= k.reach && clearLine(e, at);
+        case Attack::thrown:
+            return inLine && d >= 3 && d <= k.reach && clearLine(e, at);
+        case Attack::none:
+            return false;
     }
     return false;
 }

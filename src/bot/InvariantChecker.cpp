@@ -15,8 +15,8 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "player/PlayerController.h"
-#include "savefile/NrbfReader.h"
 #include "save/SaveManager.h"
+#include "savefile/NrbfReader.h"
 #include "scenes/GameQueries.h"
 #include "ui/StatsBarController.h"
 
@@ -86,7 +86,9 @@ void InvariantChecker::AfterFrame() {
         for (auto& heart : bar->lifes)
             if (SpriteRenderer* r = heart.get(); r && r->sprite == bar->heartOn) ++full;
         int expected = std::max(0, std::min(3, State().prisoner.lifes));
-        if (full != expected) Breach("the stats bar shows " + std::to_string(full) + " hearts for " + std::to_string(State().prisoner.lifes) + " lives");
+        if (full != expected)
+            Breach("the stats bar shows " + std::to_string(full) + " hearts for " +
+                   std::to_string(State().prisoner.lifes) + " lives");
     }
 
     // Saves: the file reads back to the record just written. Only the lines logged since the

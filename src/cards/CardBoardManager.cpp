@@ -1,11 +1,11 @@
 #include "cards/CardBoardManager.h"
 
 #include "cards/CardController.h"
-#include "core/Globals.h"
-#include "core/Tags.h"
 #include "core/GameFlow.h"
-#include "savefile/SavedGameboard.h"
+#include "core/Globals.h"
 #include "core/SoundCues.h"
+#include "core/Tags.h"
+#include "savefile/SavedGameboard.h"
 
 namespace zarvik {
 

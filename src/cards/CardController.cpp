@@ -6,10 +6,10 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Layers.h"
+#include "core/SoundCues.h"
 #include "core/Tags.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
-#include "core/SoundCues.h"
 
 namespace zarvik {
 

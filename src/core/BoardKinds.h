@@ -14,8 +14,7 @@ namespace zarvik {
 // them beside the effects').
 struct KindTemplates {
     Template wall, tvWall, oilStain, weaponCard, eyeCard, prisoner, ally;
-    Template batEnemy, trapEnemy, doctorEnemy, knifeEnemy, gunEnemy, shotGunEnemy, rifleEnemy, bomberEnemy,
-        minesEnemy;
+    Template batEnemy, trapEnemy, doctorEnemy, knifeEnemy, gunEnemy, shotGunEnemy, rifleEnemy, bomberEnemy, minesEnemy;
     Template mine, bomb, trap, fogTrap;
 };
 
@@ -99,6 +98,8 @@ constexpr bool RowsInOrder() {
 static_assert(kinds_detail::RowsInOrder(), "every value of Objects needs its row in kBoardKinds, in order");
 
 // The row of a kind.
-constexpr const BoardKind& Kind(Objects code) { return kBoardKinds[static_cast<size_t>(code)]; }
+constexpr const BoardKind& Kind(Objects code) {
+    return kBoardKinds[static_cast<size_t>(code)];
+}
 
 }  // namespace zarvik

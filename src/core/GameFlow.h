@@ -39,7 +39,11 @@ protected:
 };
 
 // The current world's game controller and score keeper, or none.
-inline GameFlow* Flow() { return State().outlets.flow.get(); }
-inline ScoreKeeper* Score() { return State().outlets.score.get(); }
+inline GameFlow* Flow() {
+    return State().outlets.flow.get();
+}
+inline ScoreKeeper* Score() {
+    return State().outlets.score.get();
+}
 
 }  // namespace zarvik

@@ -21,18 +21,18 @@ class StatsCues;
 // The prisoner's game-wide state: what outlives his object (a level change, a restored board)
 // and what the characters, the cards and the presentation read of him.
 struct PrisonerState {
-    int32_t lifes = 3;        // lives left, at most 3
-    int32_t stamina = 100;    // 0 or less ends the game
-    bool shieldOn = false;    // the next hit is absorbed
-    int32_t invisible = 0;    // turn cycles of invisibility left
+    int32_t lifes = 3;                       // lives left, at most 3
+    int32_t stamina = 100;                   // 0 or less ends the game
+    bool shieldOn = false;                   // the next hit is absorbed
+    int32_t invisible = 0;                   // turn cycles of invisibility left
     CardSubject ACTION = CardSubject::walk;  // the action aimed or running
-    bool STARTACTION = false;  // an action is running
-    Cell playerStartPos{};     // his cell when the current aim began
-    Cell actionPosition{};     // the target cell of the action
-    Cell direction{};          // zero while unset, else one of the four steps
-    bool aiming = false;       // a weapon aim is on screen
-    bool shoot = false;        // one muzzle flash is wanted
-    bool singleActionMade = false;  // the running supply action has granted its benefit
+    bool STARTACTION = false;                // an action is running
+    Cell playerStartPos{};                   // his cell when the current aim began
+    Cell actionPosition{};                   // the target cell of the action
+    Cell direction{};                        // zero while unset, else one of the four steps
+    bool aiming = false;                     // a weapon aim is on screen
+    bool shoot = false;                      // one muzzle flash is wanted
+    bool singleActionMade = false;           // the running supply action has granted its benefit
     // For the run history: who dealt the last hit ("knife enemy", "rifle enemy", "fog trap",
     // "mine", "bomb"; as ReceiveAttackFromEnemy was told, "" before any), and how many
     // cards his actions have spent since the scene opened.
@@ -88,7 +88,11 @@ struct GameState : WorldState {
 };
 
 // The state of a world, or of the current one: how every component reaches it.
-inline GameState& StateOf(World& world) { return world.state<GameState>(); }
-inline GameState& State() { return StateOf(World::current()); }
+inline GameState& StateOf(World& world) {
+    return world.state<GameState>();
+}
+inline GameState& State() {
+    return StateOf(World::current());
+}
 
 }  // namespace zarvik

@@ -13,6 +13,8 @@ protected:
 };
 
 // The current world's run history, or none.
-inline HistoryCues* History() { return State().outlets.history.get(); }
+inline HistoryCues* History() {
+    return State().outlets.history.get();
+}
 
 }  // namespace zarvik

@@ -18,7 +18,9 @@ protected:
 };
 
 // The current world's medal keeper, or none.
-inline MedalCues* MedalKeeper() { return State().outlets.medals.get(); }
+inline MedalCues* MedalKeeper() {
+    return State().outlets.medals.get();
+}
 // One deed of the medal `id`, told to the medal keeper if there is one.
 inline void CountMedal(const std::string& id) {
     if (MedalCues* m = MedalKeeper()) m->UpdateMedal(id);

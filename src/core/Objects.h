@@ -37,10 +37,9 @@ inline constexpr size_t kObjectsCount = static_cast<size_t>(kObjectsMax) + 1;
 
 // The saved file's name of each value, in order.
 inline constexpr std::array<const char*, kObjectsCount> kObjectsNames = {
-    "empty",       "weaponCard", "eyecard",     "wall",       "tvWall",       "player",
-    "allied",      "batEnemy",   "knifeEnemy",  "gunEnemy",   "shotGunEnemy", "rifleEnemy",
-    "bomberEnemy", "trapEnemy",  "doctorEnemy", "minesEnemy", "mine",         "bomb",
-    "trap",        "fogTrap",    "oilStain",
+    "empty",       "weaponCard", "eyecard",  "wall",         "tvWall",     "player",      "allied",
+    "batEnemy",    "knifeEnemy", "gunEnemy", "shotGunEnemy", "rifleEnemy", "bomberEnemy", "trapEnemy",
+    "doctorEnemy", "minesEnemy", "mine",     "bomb",         "trap",       "fogTrap",     "oilStain",
 };
 
 }  // namespace zarvik

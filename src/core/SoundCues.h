@@ -28,6 +28,8 @@ protected:
 };
 
 // The current world's sounds, or none.
-inline SoundCues* Sounds() { return State().outlets.sounds.get(); }
+inline SoundCues* Sounds() {
+    return State().outlets.sounds.get();
+}
 
 }  // namespace zarvik

@@ -13,6 +13,8 @@ protected:
 };
 
 // The current world's stats bar, or none.
-inline StatsCues* StatsBar() { return State().outlets.stats.get(); }
+inline StatsCues* StatsBar() {
+    return State().outlets.stats.get();
+}
 
 }  // namespace zarvik

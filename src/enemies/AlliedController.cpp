@@ -1,8 +1,8 @@
 #include "enemies/AlliedController.h"
 
 #include "core/CellQuery.h"
-#include "platform/World.h"
 #include "core/SoundCues.h"
+#include "platform/World.h"
 
 namespace zarvik {
 

@@ -1,11 +1,11 @@
 #include "enemies/BatEnemyController.h"
 
 #include "board/BoardManager.h"
-#include "core/Tags.h"
 #include "core/GameFlow.h"
-#include "platform/World.h"
 #include "core/PrisonerBody.h"
 #include "core/SoundCues.h"
+#include "core/Tags.h"
+#include "platform/World.h"
 
 namespace zarvik {
 

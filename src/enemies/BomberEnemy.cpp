@@ -1,9 +1,9 @@
 #include "enemies/BomberEnemy.h"
 
 #include "core/GameFlow.h"
-#include "platform/World.h"
-#include "hazards/BombScript.h"
 #include "core/SoundCues.h"
+#include "hazards/BombScript.h"
+#include "platform/World.h"
 
 namespace zarvik {
 

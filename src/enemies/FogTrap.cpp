@@ -2,10 +2,10 @@
 
 #include "board/BoardManager.h"
 #include "core/CellQuery.h"
+#include "core/PrisonerBody.h"
 #include "enemies/EnemyLocker.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
-#include "core/PrisonerBody.h"
 
 namespace zarvik {
 

@@ -1,8 +1,8 @@
 #include "enemies/HazardLayer.h"
 
-#include "platform/World.h"
-#include "hazards/MineScript.h"
 #include "core/SoundCues.h"
+#include "hazards/MineScript.h"
+#include "platform/World.h"
 
 namespace zarvik {
 

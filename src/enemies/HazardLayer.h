@@ -13,12 +13,12 @@ namespace zarvik {
 // layer digs a trap in place. Neither pays heed to the prisoner's invisibility; the trap layer
 // turns to face his column, the mine layer never turns.
 class HazardLayer : public TurnCharacter {
-  public:
+public:
     ObjectRef player;
     Cell playerPos{};
     std::vector<Cell> emptyPositions;
     LayerMask enemyMask, wallMask, hazardMask, alliedMask;  // hazardMask: the cells holding its hazard
-    int32_t counter = 0;       // walks still to go before the next hazard
+    int32_t counter = 0;                                    // walks still to go before the next hazard
     int32_t walksBetween = 0;  // set by its kind: 6 for the mine layer, 10 for the trap layer
     bool throws = false;       // the mine layer's way; else the hazard is dug where it goes
     bool facesPlayer = false;  // turns to face the prisoner's column
@@ -31,7 +31,7 @@ class HazardLayer : public TurnCharacter {
     void ReleaseHazard();
     void EnemyMove();
 
-  protected:
+protected:
     void Decide() override { MakeAction(); }
     void Act() override;
     void Face() override;
@@ -41,7 +41,7 @@ class HazardLayer : public TurnCharacter {
     std::vector<Cell> AttackCells() const override { return HazardCells(); }
     Cell WalkGuard() const override { return playerPos; }
 
-  private:
+private:
     void Throw();
     void Dig();
 };

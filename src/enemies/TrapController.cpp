@@ -2,8 +2,8 @@
 
 #include "board/BoardManager.h"
 #include "core/CellQuery.h"
-#include "enemies/EnemyLocker.h"
 #include "core/GameFlow.h"
+#include "enemies/EnemyLocker.h"
 #include "platform/GameObject.h"
 
 namespace zarvik {

@@ -6,13 +6,13 @@
 #include "board/BoardManager.h"
 #include "core/BoardConstants.h"
 #include "core/CellQuery.h"
+#include "core/GameFlow.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
-#include "core/Tags.h"
-#include "core/GameFlow.h"
-#include "platform/GameObject.h"
 #include "core/PrisonerBody.h"
 #include "core/SoundCues.h"
+#include "core/Tags.h"
+#include "platform/GameObject.h"
 
 namespace zarvik {
 

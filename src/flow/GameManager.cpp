@@ -3,15 +3,15 @@
 #include "board/BoardManager.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
+#include "core/HistoryCues.h"
+#include "core/MedalCues.h"
+#include "core/SoundCues.h"
+#include "core/StatsCues.h"
 #include "core/Tags.h"
 #include "flow/LevelVariables.h"
 #include "flow/ScoreManager.h"
 #include "player/PlayerController.h"
 #include "save/SaveManager.h"
-#include "core/SoundCues.h"
-#include "core/MedalCues.h"
-#include "core/HistoryCues.h"
-#include "core/StatsCues.h"
 
 namespace zarvik {
 
@@ -25,7 +25,9 @@ void SetSprite(const ComponentRef<Button>& b, const std::string& sprite) {
 void Trigger(const ComponentRef<Animator>& a, const char* name) {
     if (Animator* x = a.get()) x->SetTrigger(name);
 }
-SoundCues* Audio() { return Sounds(); }
+SoundCues* Audio() {
+    return Sounds();
+}
 std::vector<ObjectRef> Snapshot(const char* tag) {
     std::vector<ObjectRef> out;
     for (GameObject* o : World::current().FindAllWithTag(tag)) out.emplace_back(o);

@@ -5,6 +5,7 @@
 #include "cards/CardController.h"
 #include "core/CellQuery.h"
 #include "core/GameState.h"
+#include "core/SoundCues.h"
 #include "core/Tags.h"
 #include "flow/GameManager.h"
 #include "flow/ScoreManager.h"
@@ -12,7 +13,6 @@
 #include "platform/World.h"
 #include "player/PlayerController.h"
 #include "save/SaveManager.h"
-#include "core/SoundCues.h"
 
 namespace zarvik {
 

@@ -59,8 +59,8 @@ void LevelVariables::GenerateLevelVars(int32_t level) {
 
 int32_t LevelVariables::TotalEnemies() {
     const LevelVarsState& v = State().levelVars;
-    return v.knifeEnemies + v.batEnemies + v.gunEnemies + v.shotGunEnemies + v.rifleEnemies + v.bomberEnemies + v.minesEnemy +
-           v.trapEnemies + v.doctorEnemies;
+    return v.knifeEnemies + v.batEnemies + v.gunEnemies + v.shotGunEnemies + v.rifleEnemies + v.bomberEnemies +
+           v.minesEnemy + v.trapEnemies + v.doctorEnemies;
 }
 
 }  // namespace zarvik

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/Globals.h"
-#include "flow/GameManager.h"
 #include "core/MedalCues.h"
+#include "flow/GameManager.h"
 
 namespace zarvik {
 

@@ -3,11 +3,11 @@
 #include "board/TeleTvSuppliesAndDoor.h"
 #include "core/CellQuery.h"
 #include "core/GameFlow.h"
-#include "platform/Animator.h"
-#include "platform/World.h"
+#include "core/MedalCues.h"
 #include "core/PrisonerBody.h"
 #include "core/SoundCues.h"
-#include "core/MedalCues.h"
+#include "platform/Animator.h"
+#include "platform/World.h"
 
 namespace zarvik {
 

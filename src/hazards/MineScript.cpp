@@ -1,11 +1,11 @@
 #include "hazards/MineScript.h"
 
 #include "core/CellQuery.h"
-#include "core/Globals.h"
 #include "core/GameFlow.h"
-#include "hazards/BombExplosion.h"
-#include "core/PrisonerBody.h"
+#include "core/Globals.h"
 #include "core/MedalCues.h"
+#include "core/PrisonerBody.h"
+#include "hazards/BombExplosion.h"
 
 namespace zarvik {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/LayerMask.h"
 #include "hazards/ThrownHazard.h"
+#include "platform/LayerMask.h"
 
 namespace zarvik {
 

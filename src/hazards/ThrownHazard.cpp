@@ -2,8 +2,8 @@
 
 #include "board/BoardManager.h"
 #include "core/BoardConstants.h"
-#include "core/Globals.h"
 #include "core/GameFlow.h"
+#include "core/Globals.h"
 
 namespace zarvik {
 

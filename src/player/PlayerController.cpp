@@ -9,15 +9,15 @@
 #include "cards/CardController.h"
 #include "core/BoardConstants.h"
 #include "core/CellQuery.h"
+#include "core/GameFlow.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
+#include "core/MedalCues.h"
+#include "core/SoundCues.h"
 #include "core/Tags.h"
 #include "enemies/EnemyLocker.h"
-#include "core/GameFlow.h"
 #include "hazards/BombScript.h"
 #include "hazards/MineScript.h"
-#include "core/SoundCues.h"
-#include "core/MedalCues.h"
 
 namespace zarvik {
 
@@ -25,7 +25,9 @@ namespace {
 // The reach scans and the jump take 9 as the board's last index.
 constexpr int kLastIndex = kBoardSize - 1;
 
-SoundCues* Audio() { return Sounds(); }
+SoundCues* Audio() {
+    return Sounds();
+}
 
 void AddScore(int32_t points) {
     if (ScoreKeeper* s = Score()) s->AddScore(points);
@@ -111,8 +113,8 @@ void PlayerController::Update() {
     }
 
     GameFlow* gm = Flow();
-    if (gm && gm->ACTIVECHARACTER.get() == &gameObject() && State().prisoner.lifes > 0 && State().prisoner.stamina > 0 && !gm->GAMEPAUSED &&
-        !State().prisoner.STARTACTION) {
+    if (gm && gm->ACTIVECHARACTER.get() == &gameObject() && State().prisoner.lifes > 0 &&
+        State().prisoner.stamina > 0 && !gm->GAMEPAUSED && !State().prisoner.STARTACTION) {
         State().prisoner.ACTION = CheckActionCard();
         CheckInput();
     }
@@ -212,7 +214,8 @@ void PlayerController::CheckInput() {
         case TouchPhase::Moved:
             if (gridHitted) {
                 CardController* card = State().prisoner.cardScript.get();
-                int cardDistance = State().prisoner.ACTION == CardSubject::walk ? gridLength : (card ? card->effectBound : 0);
+                int cardDistance =
+                    State().prisoner.ACTION == CardSubject::walk ? gridLength : (card ? card->effectBound : 0);
                 RenderDirection(cardDistance);
             }
             break;
@@ -235,16 +238,21 @@ void PlayerController::RenderDirection(int cardDistance) {
     // Chosen once per gesture; a tie aims vertically.
     if (State().prisoner.direction == Cell{}) {
         if (std::abs(dx) > std::abs(dy)) {
-            if (dx > 0) State().prisoner.direction = kRight;
-            else if (dx < 0) State().prisoner.direction = kLeft;
+            if (dx > 0)
+                State().prisoner.direction = kRight;
+            else if (dx < 0)
+                State().prisoner.direction = kLeft;
         } else {
-            if (dy > 0) State().prisoner.direction = kUp;
-            else if (dy < 0) State().prisoner.direction = kDown;
+            if (dy > 0)
+                State().prisoner.direction = kUp;
+            else if (dy < 0)
+                State().prisoner.direction = kDown;
         }
     }
 
-    State().prisoner.actionPosition = {RoundToCell(static_cast<float>(State().prisoner.playerStartPos.x) + dx * multiplyTouchFactor),
-                      RoundToCell(static_cast<float>(State().prisoner.playerStartPos.y) + dy * multiplyTouchFactor)};
+    State().prisoner.actionPosition = {
+        RoundToCell(static_cast<float>(State().prisoner.playerStartPos.x) + dx * multiplyTouchFactor),
+        RoundToCell(static_cast<float>(State().prisoner.playerStartPos.y) + dy * multiplyTouchFactor)};
 
     bool horizontal = State().prisoner.direction == kRight || State().prisoner.direction == kLeft;
     bool vertical = State().prisoner.direction == kUp || State().prisoner.direction == kDown;
@@ -264,7 +272,9 @@ void PlayerController::RenderDirection(int cardDistance) {
         }
     }
 
-    if (CardController* card = State().prisoner.cardScript.get()) State().prisoner.aiming = IsWeaponCard(card) && State().prisoner.actionPosition != State().prisoner.playerStartPos;
+    if (CardController* card = State().prisoner.cardScript.get())
+        State().prisoner.aiming =
+            IsWeaponCard(card) && State().prisoner.actionPosition != State().prisoner.playerStartPos;
 }
 
 void PlayerController::CheckWallAndEnemiesBound(int maxDistance) {
@@ -314,7 +324,9 @@ void PlayerController::CheckWallAndEnemiesBound(int maxDistance) {
 
 void PlayerController::ResetInput() {
     gridHitted = false;
-    if (IsWeaponCard(State().prisoner.cardScript.get()) && State().prisoner.actionPosition != State().prisoner.playerStartPos) State().prisoner.shoot = true;
+    if (IsWeaponCard(State().prisoner.cardScript.get()) &&
+        State().prisoner.actionPosition != State().prisoner.playerStartPos)
+        State().prisoner.shoot = true;
     for (const ObjectRef& m : cursors) ShowMarker(m, false);
     for (const ObjectRef& m : jumpGrid) ShowMarker(m, false);
     State().prisoner.aiming = false;
@@ -322,7 +334,8 @@ void PlayerController::ResetInput() {
 
 void PlayerController::CreatePositionsPathAndAction() {
     // `nothing` is no action at all: starting it would hold the turn for ever.
-    if (State().prisoner.actionPosition == State().prisoner.playerStartPos || State().prisoner.ACTION == CardSubject::nothing) {
+    if (State().prisoner.actionPosition == State().prisoner.playerStartPos ||
+        State().prisoner.ACTION == CardSubject::nothing) {
         State().prisoner.direction = {};
         return;
     }
@@ -432,8 +445,10 @@ void PlayerController::StabEnemy() {
 
 void PlayerController::ShootEnemy() {
     if (SoundCues* a = Audio()) {
-        if (State().prisoner.ACTION == CardSubject::rifle) a->RifleAudio();
-        else if (State().prisoner.ACTION == CardSubject::gun) a->GunAudio();
+        if (State().prisoner.ACTION == CardSubject::rifle)
+            a->RifleAudio();
+        else if (State().prisoner.ACTION == CardSubject::gun)
+            a->GunAudio();
         else a->ShotGunAudio();
     }
     if (GameObject* target = EnemyOrAllyOn(State().prisoner.actionPosition)) {

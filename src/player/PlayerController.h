@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/CardKinds.h"
+#include "core/Cell.h"
 #include "core/GameState.h"
 #include "core/PrisonerBody.h"
-#include "core/Cell.h"
 #include "platform/Animator.h"
 #include "platform/Component.h"
 #include "platform/ComponentRef.h"

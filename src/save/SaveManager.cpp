@@ -7,14 +7,14 @@
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
 #include "core/CellQuery.h"
+#include "core/GameFlow.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
-#include "core/GameFlow.h"
 #include "platform/AtomicFile.h"
 #include "player/PlayerController.h"
+#include "save/ObjectKind.h"
 #include "savefile/NrbfReader.h"
 #include "savefile/NrbfWriter.h"
-#include "save/ObjectKind.h"
 
 namespace zarvik {
 

@@ -7,9 +7,9 @@
 #include "core/Tags.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverManager.h"
+#include "player/PlayerController.h"
 #include "scenes/MainScene.h"
 #include "ui/IntroManager.h"
-#include "player/PlayerController.h"
 
 namespace zarvik {
 

@@ -55,7 +55,9 @@ GamesService* LeaderBoardManager::Service() {
     return World::hasCurrent() ? World::current().services().games : nullptr;
 }
 
-void LeaderBoardManager::Awake() { State().outlets.medals.Fill(*this, *this); }
+void LeaderBoardManager::Awake() {
+    State().outlets.medals.Fill(*this, *this);
+}
 
 void LeaderBoardManager::Start() {
     if (GamesService* g = Service()) {
@@ -93,7 +95,8 @@ void LeaderBoardManager::InitMedals() {
     SetOnce(m.killer100B, m.killer >= 100);
     SetOnce(m.infiniteB, m.infinite >= 1);
 
-    m.generalB = m.kniferB && m.bomberB && m.gunnerB && m.topgunnerB && m.minerB && m.brainB && m.killer50B && m.killer100B && m.infiniteB;
+    m.generalB = m.kniferB && m.bomberB && m.gunnerB && m.topgunnerB && m.minerB && m.brainB && m.killer50B &&
+                 m.killer100B && m.infiniteB;
     if (m.generalB) ReportAchievement(Ids::achievement_general_encomium);
 }
 

@@ -6,13 +6,13 @@
 
 #include "core/GameState.h"
 #include "core/Globals.h"
+#include "flow/DailySeed.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverManager.h"
 #include "flow/ScoreManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Services.h"
 #include "player/PlayerController.h"
-#include "flow/DailySeed.h"
 
 namespace zarvik {
 

@@ -40,8 +40,7 @@ void StatsBarController::Update() {
     if (!IsTheOne()) return;
     GameManager* gm = GameManager::instance();
 
-    if (TextLabel* s = staminaText.get())
-        s->color = State().prisoner.stamina <= kLowStamina ? kRed : kWhite;
+    if (TextLabel* s = staminaText.get()) s->color = State().prisoner.stamina <= kLowStamina ? kRed : kWhite;
     SetText(levelText, std::to_string(gm ? gm->level : 0));
     SetText(staminaText, std::to_string(State().prisoner.stamina));
     ScoreManager* score = ScoreManager::instance();
@@ -61,8 +60,7 @@ void StatsBarController::CheckPlayerStats() {
     for (size_t i = 0; i < lifes.size(); ++i)
         if (SpriteRenderer* heart = lifes[i].get())
             heart->sprite = static_cast<int32_t>(i) < State().prisoner.lifes ? heartOn : heartOff;
-    if (SpriteRenderer* s = shield.get())
-        s->sprite = State().prisoner.shieldOn ? shieldOn : shieldOff;
+    if (SpriteRenderer* s = shield.get()) s->sprite = State().prisoner.shieldOn ? shieldOn : shieldOff;
 }
 
 void StatsBarController::PauseGame() {

@@ -18,7 +18,7 @@ namespace zarvik {
 // carries the pause button and the tips button, which opens the tips board and pauses the game
 // while it is open. It only reads state that others own.
 class StatsBarController : public Component, public Singleton<StatsBarController>, public StatsCues {
-  public:
+public:
     static constexpr int kLowStamina = 20;  // at or below this the stamina shows red
 
     std::array<ComponentRef<SpriteRenderer>, 3> lifes;  // the hearts, left to right
@@ -37,7 +37,7 @@ class StatsBarController : public Component, public Singleton<StatsBarController
     // Hearts and shield; also refreshed by the game controller at the end of every turn.
     void CheckPlayerStats() override;
 
-  private:
+private:
     void PauseGame();
     void ShowTips();
     void CloseTips();

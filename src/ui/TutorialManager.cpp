@@ -81,8 +81,7 @@ void TutorialManager::RunStepCheck() {
             break;
         case 1:
             // Only arriving at the card as the target of a move counts, not walking through it.
-            if (PrisonerCell(playerPos_) && playerPos_ == kCardCell &&
-                State().prisoner.actionPosition == kCardCell) {
+            if (PrisonerCell(playerPos_) && playerPos_ == kCardCell && State().prisoner.actionPosition == kCardCell) {
                 tutIndex_ = 2;
                 ZK_INVOKE(Step2, 1.0f);
             }

@@ -7,8 +7,8 @@
 #include "HistoryFiles.h"
 #include "board/TeleTvSuppliesAndDoor.h"
 #include "core/GameState.h"
-#include "flow/GameOverManager.h"
 #include "flow/DailySeed.h"
+#include "flow/GameOverManager.h"
 #include "ui/DailyStart.h"
 #include "ui/HistoryPanel.h"
 

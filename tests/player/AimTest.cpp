@@ -1,5 +1,5 @@
-#include "player/PlayerFixture.h"
 #include "core/GameState.h"
+#include "player/PlayerFixture.h"
 
 namespace zarvik::testing {
 namespace {

@@ -1,5 +1,5 @@
-#include "platform/SpriteRenderer.h"
 #include "core/GameState.h"
+#include "platform/SpriteRenderer.h"
 #include "player/BodyController.h"
 #include "player/CursorController.h"
 #include "player/PlayerFixture.h"

@@ -17,8 +17,8 @@
 #include "../interop/SaveCheckerRun.h"
 #include "flow/GameManager.h"
 #include "harness/TestGame.h"
-#include "savefile/NrbfReader.h"
 #include "save/SaveManager.h"
+#include "savefile/NrbfReader.h"
 #include "savefile/SavedGameboardJson.h"
 
 namespace zarvik::testing {

@@ -4,12 +4,12 @@
 #include "core/GameState.h"
 #include "core/Tags.h"
 #include "flow/GameManager.h"
-#include "player/PlayerController.h"
 #include "platform/Button.h"
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/headless/FrameDriver.h"
+#include "player/PlayerController.h"
 #include "scenes/MainScene.h"
 
 using namespace zarvik;
