@@ -58,16 +58,17 @@ bool IsWeaponCard(const CardController* card) { return card && card->type == Car
 // Game-wide state
 
 void PlayerController::EndAction() {
-    if (CardController* card = State().prisoner.cardScript.get()) {
-        State().prisoner.stamina -= card->staminaNumber;
+    PrisonerState& prisoner = State().prisoner;
+    if (CardController* card = prisoner.cardScript.get()) {
+        prisoner.stamina -= card->staminaNumber;
         card->DisableAndDestroy();
-        State().prisoner.cardsSpent += 1;
-        State().prisoner.ACTION = CardSubject::walk;
+        prisoner.cardsSpent += 1;
+        prisoner.ACTION = CardSubject::walk;
     }
-    State().prisoner.direction = {};
-    State().prisoner.actionPosition = State().prisoner.playerStartPos;
-    State().prisoner.STARTACTION = false;
-    State().prisoner.singleActionMade = false;
+    prisoner.direction = {};
+    prisoner.actionPosition = prisoner.playerStartPos;
+    prisoner.STARTACTION = false;
+    prisoner.singleActionMade = false;
     if (GameFlow* gm = Flow()) gm->EndTurn();
     if (SoundCues* a = Audio()) a->StopWalkAudio();
 }
@@ -85,11 +86,12 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::OnEnable() {
+    PrisonerState& prisoner = State().prisoner;
     CreateEffect(shovelExplosion, gameObject().position());
-    State().prisoner.playerStartPos = PlayerCell();
-    State().prisoner.direction = {};
-    State().prisoner.actionPosition = State().prisoner.playerStartPos;
-    State().prisoner.STARTACTION = false;
+    prisoner.playerStartPos = PlayerCell();
+    prisoner.direction = {};
+    prisoner.actionPosition = prisoner.playerStartPos;
+    prisoner.STARTACTION = false;
     if (GameObject* cam = world().FindByName("MainCamera"))
         if (auto* a = cam->GetComponent<Animator>()) a->SetTrigger("Tilt");
     if (GameFlow* gm = Flow()) gm->PrepareTurnManager();
@@ -100,9 +102,10 @@ void PlayerController::Start() {
 }
 
 void PlayerController::Update() {
+    PrisonerState& prisoner = State().prisoner;
     KeepChildrenWithPlayer();
 
-    if (GameObject* cloak = invisibleTovel.get()) cloak->SetActive(State().prisoner.invisible > 0);
+    if (GameObject* cloak = invisibleTovel.get()) cloak->SetActive(prisoner.invisible > 0);
 
     if (ParticleEffect* stars = starsParticles.get()) {
         if (LOCKED) {
@@ -113,13 +116,13 @@ void PlayerController::Update() {
     }
 
     GameFlow* gm = Flow();
-    if (gm && gm->ACTIVECHARACTER.get() == &gameObject() && State().prisoner.lifes > 0 &&
-        State().prisoner.stamina > 0 && !gm->GAMEPAUSED && !State().prisoner.STARTACTION) {
-        State().prisoner.ACTION = CheckActionCard();
+    if (gm && gm->ACTIVECHARACTER.get() == &gameObject() && prisoner.lifes > 0 && prisoner.stamina > 0 &&
+        !gm->GAMEPAUSED && !prisoner.STARTACTION) {
+        prisoner.ACTION = CheckActionCard();
         CheckInput();
     }
 
-    if (State().prisoner.STARTACTION && State().prisoner.lifes > 0 && State().prisoner.stamina > 0) RunActionStep();
+    if (prisoner.STARTACTION && prisoner.lifes > 0 && prisoner.stamina > 0) RunActionStep();
 }
 
 void PlayerController::RunActionStep() {
@@ -166,14 +169,15 @@ void PlayerController::CollectFollowers(const GameObject& o) {
 // Hits and the end of the game
 
 void PlayerController::ReceiveAttackFromEnemy(const std::string& by) {
-    State().prisoner.lastHitBy = by;
+    PrisonerState& prisoner = State().prisoner;
+    prisoner.lastHitBy = by;
     DebugLogLine("ReceivedAttack");
-    if (State().prisoner.shieldOn) {
-        State().prisoner.shieldOn = false;
+    if (prisoner.shieldOn) {
+        prisoner.shieldOn = false;
         return;
     }
     if (ParticleEffect* hit = hitParticles.get()) hit->Play();
-    State().prisoner.lifes -= 1;
+    prisoner.lifes -= 1;
     if (SoundCues* a = Audio()) a->DamageAudio();
 }
 
@@ -197,25 +201,25 @@ CardSubject PlayerController::CheckActionCard() {
 }
 
 void PlayerController::CheckInput() {
-    if (State().prisoner.ACTION == CardSubject::shoes) {
-        if (CardController* card = State().prisoner.cardScript.get()) JumpAction(card->effectBound);
+    PrisonerState& prisoner = State().prisoner;
+    if (prisoner.ACTION == CardSubject::shoes) {
+        if (CardController* card = prisoner.cardScript.get()) JumpAction(card->effectBound);
         return;
     }
     const Input& input = world().input;
-    if (input.touchCount == 0 || State().prisoner.STARTACTION) return;
+    if (input.touchCount == 0 || prisoner.STARTACTION) return;
     LOCKED = false;
     touch = input.GetTouch(0);
     switch (touch.phase) {
         case TouchPhase::Began:
-            State().prisoner.direction = {};
+            prisoner.direction = {};
             touchStartPos = world().camera.ScreenToWorldPoint(touch.position).xy();
             gridHitted = world().OverlapPoint(touchStartPos, gridLayer) != nullptr;
             break;
         case TouchPhase::Moved:
             if (gridHitted) {
-                CardController* card = State().prisoner.cardScript.get();
-                int cardDistance =
-                    State().prisoner.ACTION == CardSubject::walk ? gridLength : (card ? card->effectBound : 0);
+                CardController* card = prisoner.cardScript.get();
+                int cardDistance = prisoner.ACTION == CardSubject::walk ? gridLength : (card ? card->effectBound : 0);
                 RenderDirection(cardDistance);
             }
             break;
@@ -230,64 +234,64 @@ void PlayerController::CheckInput() {
 }
 
 void PlayerController::RenderDirection(int cardDistance) {
+    PrisonerState& prisoner = State().prisoner;
     CheckWallAndEnemiesBound(cardDistance);
     Vec2 now = world().camera.ScreenToWorldPoint(touch.position).xy();
     float dx = now.x - touchStartPos.x;
     float dy = now.y - touchStartPos.y;
 
     // Chosen once per gesture; a tie aims vertically.
-    if (State().prisoner.direction == Cell{}) {
+    if (prisoner.direction == Cell{}) {
         if (std::abs(dx) > std::abs(dy)) {
             if (dx > 0)
-                State().prisoner.direction = kRight;
+                prisoner.direction = kRight;
             else if (dx < 0)
-                State().prisoner.direction = kLeft;
+                prisoner.direction = kLeft;
         } else {
             if (dy > 0)
-                State().prisoner.direction = kUp;
+                prisoner.direction = kUp;
             else if (dy < 0)
-                State().prisoner.direction = kDown;
+                prisoner.direction = kDown;
         }
     }
 
-    State().prisoner.actionPosition = {
-        RoundToCell(static_cast<float>(State().prisoner.playerStartPos.x) + dx * multiplyTouchFactor),
-        RoundToCell(static_cast<float>(State().prisoner.playerStartPos.y) + dy * multiplyTouchFactor)};
+    prisoner.actionPosition = {RoundToCell(static_cast<float>(prisoner.playerStartPos.x) + dx * multiplyTouchFactor),
+                               RoundToCell(static_cast<float>(prisoner.playerStartPos.y) + dy * multiplyTouchFactor)};
 
-    bool horizontal = State().prisoner.direction == kRight || State().prisoner.direction == kLeft;
-    bool vertical = State().prisoner.direction == kUp || State().prisoner.direction == kDown;
+    bool horizontal = prisoner.direction == kRight || prisoner.direction == kLeft;
+    bool vertical = prisoner.direction == kUp || prisoner.direction == kDown;
     if (horizontal || vertical) {
         Cell lo = horizontal ? horMin : vertMin;
         Cell hi = horizontal ? horMax : vertMax;
-        State().prisoner.actionPosition.x = ClampInt(State().prisoner.actionPosition.x, lo.x, hi.x);
-        State().prisoner.actionPosition.y = ClampInt(State().prisoner.actionPosition.y, lo.y, hi.y);
+        prisoner.actionPosition.x = ClampInt(prisoner.actionPosition.x, lo.x, hi.x);
+        prisoner.actionPosition.y = ClampInt(prisoner.actionPosition.y, lo.y, hi.y);
         for (const ObjectRef& marker : cursors) {
             GameObject* m = marker.get();
             if (!m) continue;
             Cell mc = CellOf(m->position());
             int32_t v = horizontal ? mc.x : mc.y;
-            int32_t from = horizontal ? State().prisoner.playerStartPos.x : State().prisoner.playerStartPos.y;
-            int32_t to = horizontal ? State().prisoner.actionPosition.x : State().prisoner.actionPosition.y;
+            int32_t from = horizontal ? prisoner.playerStartPos.x : prisoner.playerStartPos.y;
+            int32_t to = horizontal ? prisoner.actionPosition.x : prisoner.actionPosition.y;
             ShowMarker(marker, (from < v && v <= to) || (to <= v && v < from));
         }
     }
 
-    if (CardController* card = State().prisoner.cardScript.get())
-        State().prisoner.aiming =
-            IsWeaponCard(card) && State().prisoner.actionPosition != State().prisoner.playerStartPos;
+    if (CardController* card = prisoner.cardScript.get())
+        prisoner.aiming = IsWeaponCard(card) && prisoner.actionPosition != prisoner.playerStartPos;
 }
 
 void PlayerController::CheckWallAndEnemiesBound(int maxDistance) {
+    PrisonerState& prisoner = State().prisoner;
     Cell s = PlayerCell();
-    State().prisoner.playerStartPos = s;
+    prisoner.playerStartPos = s;
     horMax = {s.x + maxDistance, s.y};
     horMin = {s.x - maxDistance, s.y};
     vertMax = {s.x, s.y + maxDistance};
     vertMin = {s.x, s.y - maxDistance};
 
     BoardManager* bm = BoardManager::instance();
-    bool wallsStop = State().prisoner.ACTION != CardSubject::shovel;
-    bool beforeCharacters = StopsBeforeCharacters(State().prisoner.ACTION);
+    bool wallsStop = prisoner.ACTION != CardSubject::shovel;
+    bool beforeCharacters = StopsBeforeCharacters(prisoner.ACTION);
 
     // Walks outward from him one cell at a time; answers the first stop, or `edge`.
     auto scan = [&](Cell step, int32_t cells, int32_t edge) {
@@ -323,26 +327,26 @@ void PlayerController::CheckWallAndEnemiesBound(int maxDistance) {
 }
 
 void PlayerController::ResetInput() {
+    PrisonerState& prisoner = State().prisoner;
     gridHitted = false;
-    if (IsWeaponCard(State().prisoner.cardScript.get()) &&
-        State().prisoner.actionPosition != State().prisoner.playerStartPos)
-        State().prisoner.shoot = true;
+    if (IsWeaponCard(prisoner.cardScript.get()) && prisoner.actionPosition != prisoner.playerStartPos)
+        prisoner.shoot = true;
     for (const ObjectRef& m : cursors) ShowMarker(m, false);
     for (const ObjectRef& m : jumpGrid) ShowMarker(m, false);
-    State().prisoner.aiming = false;
+    prisoner.aiming = false;
 }
 
 void PlayerController::CreatePositionsPathAndAction() {
+    PrisonerState& prisoner = State().prisoner;
     // `nothing` is no action at all: starting it would hold the turn for ever.
-    if (State().prisoner.actionPosition == State().prisoner.playerStartPos ||
-        State().prisoner.ACTION == CardSubject::nothing) {
-        State().prisoner.direction = {};
+    if (prisoner.actionPosition == prisoner.playerStartPos || prisoner.ACTION == CardSubject::nothing) {
+        prisoner.direction = {};
         return;
     }
-    if (State().prisoner.ACTION == CardSubject::walk) SetRun(true);
-    positionsToNext = PathCells(State().prisoner.playerStartPos, State().prisoner.actionPosition);
+    if (prisoner.ACTION == CardSubject::walk) SetRun(true);
+    positionsToNext = PathCells(prisoner.playerStartPos, prisoner.actionPosition);
     positionIndex = 0;
-    State().prisoner.STARTACTION = true;
+    prisoner.STARTACTION = true;
 }
 
 std::vector<Cell> PlayerController::PathCells(Cell from, Cell to) {
@@ -359,7 +363,8 @@ std::vector<Cell> PlayerController::PathCells(Cell from, Cell to) {
 // Walking
 
 void PlayerController::WalkAction() {
-    if (State().prisoner.actionPosition == State().prisoner.playerStartPos) {
+    PrisonerState& prisoner = State().prisoner;
+    if (prisoner.actionPosition == prisoner.playerStartPos) {
         // An oil slide that found no room.
         SetRun(false);
         EndAction();
@@ -381,10 +386,10 @@ void PlayerController::WalkAction() {
     } else {
         me.SetPosition(target);  // he rests on the cell centre
         positionIndex += 1;
-        State().prisoner.stamina -= 1;
+        prisoner.stamina -= 1;
         CheckWhatIsBehindAndNext();
     }
-    if (State().prisoner.STARTACTION && positionIndex == static_cast<int32_t>(positionsToNext.size())) {
+    if (prisoner.STARTACTION && positionIndex == static_cast<int32_t>(positionsToNext.size())) {
         SetRun(false);
         EndAction();
     }
@@ -393,6 +398,7 @@ void PlayerController::WalkAction() {
 bool PlayerController::StopsWalkOn(Cell c) const { return CellQuery(c, trapLayer) || CellQuery(c, mineLayer); }
 
 void PlayerController::CheckWhatIsBehindAndNext() {
+    PrisonerState& prisoner = State().prisoner;
     Cell c = PlayerCell();
     if (StopsWalkOn(c)) {
         // A trap holds him by itself; a mine goes off at its own turn.
@@ -410,12 +416,12 @@ void PlayerController::CheckWhatIsBehindAndNext() {
     Cell slide{r.Range(0, gridLength - 2), r.Range(0, gridLength - 2)};
     if (r.Range(0, 99) < 50) {
         slide = {ClampInt(slide.x, horMin.x, horMax.x), ClampInt(slide.y, horMin.y, horMax.y)};
-        State().prisoner.direction = slide.x < c.x ? kLeft : kRight;
+        prisoner.direction = slide.x < c.x ? kLeft : kRight;
     } else {
         slide = {ClampInt(slide.x, vertMin.x, vertMax.x), ClampInt(slide.y, vertMin.y, vertMax.y)};
-        State().prisoner.direction = slide.y < c.y ? kDown : kUp;
+        prisoner.direction = slide.y < c.y ? kDown : kUp;
     }
-    State().prisoner.actionPosition = slide;
+    prisoner.actionPosition = slide;
     CreatePositionsPathAndAction();
 }
 
@@ -428,13 +434,14 @@ GameObject* PlayerController::EnemyOrAllyOn(Cell c) const {
 }
 
 void PlayerController::StabEnemy() {
+    PrisonerState& prisoner = State().prisoner;
     if (SoundCues* a = Audio()) a->KnifeAudio();
-    if (GameObject* target = EnemyOrAllyOn(State().prisoner.actionPosition)) {
-        CreateEffect(enemyExplosion, State().prisoner.actionPosition.ToWorld());
+    if (GameObject* target = EnemyOrAllyOn(prisoner.actionPosition)) {
+        CreateEffect(enemyExplosion, prisoner.actionPosition.ToWorld());
         if (enemyLayer.Contains(target->layer)) {
             CountMedal("zarvik.knifer");
             CountMedal("zarvik.killer");
-            if (CardController* card = State().prisoner.cardScript.get()) AddScore(card->effectBound);
+            if (CardController* card = prisoner.cardScript.get()) AddScore(card->effectBound);
         } else {
             AddScore(-100);
         }
@@ -444,19 +451,20 @@ void PlayerController::StabEnemy() {
 }
 
 void PlayerController::ShootEnemy() {
+    PrisonerState& prisoner = State().prisoner;
     if (SoundCues* a = Audio()) {
-        if (State().prisoner.ACTION == CardSubject::rifle)
+        if (prisoner.ACTION == CardSubject::rifle)
             a->RifleAudio();
-        else if (State().prisoner.ACTION == CardSubject::gun)
+        else if (prisoner.ACTION == CardSubject::gun)
             a->GunAudio();
         else a->ShotGunAudio();
     }
-    if (GameObject* target = EnemyOrAllyOn(State().prisoner.actionPosition)) {
-        CreateEffect(enemyExplosion, State().prisoner.actionPosition.ToWorld());
+    if (GameObject* target = EnemyOrAllyOn(prisoner.actionPosition)) {
+        CreateEffect(enemyExplosion, prisoner.actionPosition.ToWorld());
         bool enemy = enemyLayer.Contains(target->layer);
         world().Destroy(target->handle());
         if (enemy) {
-            if (CardController* card = State().prisoner.cardScript.get()) AddScore(card->effectBound);
+            if (CardController* card = prisoner.cardScript.get()) AddScore(card->effectBound);
             CountMedal("zarvik.gunner");
             CountMedal("zarvik.killer");
         } else {
@@ -474,16 +482,17 @@ void PlayerController::UseBaton() {
 }
 
 void PlayerController::LaunchBombOrMine(const Template& t) {
-    if (!State().prisoner.STARTACTION) return;
+    PrisonerState& prisoner = State().prisoner;
+    if (!prisoner.STARTACTION) return;
     if (SoundCues* a = Audio()) a->ReleaseAudio();
-    State().prisoner.STARTACTION = false;
+    prisoner.STARTACTION = false;
     GameObject& thrown = world().Instantiate(t, gameObject().position());
     if (thrown.tag == Tags::Bomb) {
         CountMedal("zarvik.bomber");
-        if (auto* bomb = thrown.GetComponent<BombScript>()) bomb->LaunchBomb(State().prisoner.actionPosition);
+        if (auto* bomb = thrown.GetComponent<BombScript>()) bomb->LaunchBomb(prisoner.actionPosition);
     } else {
         CountMedal("zarvik.miner");
-        if (auto* mine = thrown.GetComponent<MineScript>()) mine->LaunchBomb(State().prisoner.actionPosition);
+        if (auto* mine = thrown.GetComponent<MineScript>()) mine->LaunchBomb(prisoner.actionPosition);
     }
     EndAction();
 }
@@ -497,9 +506,10 @@ std::vector<Cell> PlayerController::JumpLandingCells(Cell s, int cardBound) cons
 }
 
 void PlayerController::JumpAction(int cardBound) {
+    PrisonerState& prisoner = State().prisoner;
     Cell s = PlayerCell();
-    State().prisoner.playerStartPos = s;
-    State().prisoner.actionPosition = s;
+    prisoner.playerStartPos = s;
+    prisoner.actionPosition = s;
     std::vector<Cell> landing = JumpLandingCells(s, cardBound);
     auto isLanding = [&](Cell c) { return std::find(landing.begin(), landing.end(), c) != landing.end(); };
 
@@ -515,7 +525,7 @@ void PlayerController::JumpAction(int cardBound) {
         Cell to = CellOf(world().camera.ScreenToWorldPoint(t.position));
         if (!isLanding(to)) return;
         ResetInput();
-        State().prisoner.STARTACTION = true;
+        prisoner.STARTACTION = true;
         CreateEffect(shovelExplosion, to.ToWorld());
         gameObject().SetPosition(to.ToWorld());
         if (SoundCues* a = Audio()) a->CardAudio();
@@ -572,16 +582,17 @@ void PlayerController::UseSyringe() {
 }
 
 void PlayerController::UseShovel() {
+    PrisonerState& prisoner = State().prisoner;
     if (SoundCues* a = Audio()) a->BombAudio();
-    if (GameObject* wall = CellQuery(State().prisoner.actionPosition, wallLayer)) {
-        CreateEffect(shovelExplosion, State().prisoner.actionPosition.ToWorld());
+    if (GameObject* wall = CellQuery(prisoner.actionPosition, wallLayer)) {
+        CreateEffect(shovelExplosion, prisoner.actionPosition.ToWorld());
         // The exit monitor cannot be dug away.
         if (!wall->GetComponent<TeleTvSuppliesAndDoor>()) world().Destroy(wall->handle());
     } else {
-        if (GameObject* oil = CellQuery(State().prisoner.actionPosition, oilLayer)) world().Destroy(oil->handle());
-        if (GameObject* mine = CellQuery(State().prisoner.actionPosition, mineLayer)) world().Destroy(mine->handle());
-        if (trapTemplate) world().Instantiate(trapTemplate, State().prisoner.actionPosition.ToWorld());
-        CreateEffect(shovelExplosion, State().prisoner.actionPosition.ToWorld());
+        if (GameObject* oil = CellQuery(prisoner.actionPosition, oilLayer)) world().Destroy(oil->handle());
+        if (GameObject* mine = CellQuery(prisoner.actionPosition, mineLayer)) world().Destroy(mine->handle());
+        if (trapTemplate) world().Instantiate(trapTemplate, prisoner.actionPosition.ToWorld());
+        CreateEffect(shovelExplosion, prisoner.actionPosition.ToWorld());
     }
     EndAction();
 }
