@@ -100,6 +100,12 @@ void StepShownFrame(World& world, int steps) {
 
 }  // namespace
 
+void SdlFrontEnd::ShowError(const std::string& message) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && (SDL_strcmp(asked, "dummy") == 0 || SDL_strcmp(asked, "offscreen") == 0)) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarvik", message.c_str(), nullptr);
+}
+
 int SdlFrontEnd::Fail(const std::string& message) {
     error_ = message;
     std::cerr << "zarvik: " << message << "\n";
@@ -116,6 +122,12 @@ int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
     struct SdlQuit {
         ~SdlQuit() { SDL_Quit(); }
     } quitAtEnd;
+    // Without a display SDL falls back on drivers that show nothing: the game would play on in a
+    // window nobody can see. A driver the player asked for by name stands.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0))
+        return Fail(kNoDisplay);
 
     std::string error;
     auto assets = std::make_unique<Assets>();

@@ -25,8 +25,9 @@ struct SdlOptions {
 // the first frame was shown. Screenshot draws the same picture offscreen, without a window.
 class SdlFrontEnd {
 public:
-    // Plays until the window closes (or `maxFrames`); 0 on a normal end, 1 when the window,
-    // the assets or the font are missing (the reason on standard error and in lastError()).
+    // Plays until the window closes (or `maxFrames`); 0 on a normal end, 1 when there is no
+    // display to show a window on, or the window, the assets or the font are missing (the
+    // reason on standard error and in lastError()).
     int Run(World& world, const SdlOptions& options);
 
     // Steps the world `frames` frames of 1/60 s (the hook runs before each), then draws it
@@ -38,6 +39,11 @@ public:
     bool DrawOffscreen(World& world, int times);
 
     const std::string& lastError() const { return error_; }
+
+    // A message box for a player who started the game from his desktop and would not see its
+    // standard error (the message is on standard error as well). Nothing shows without a display.
+    static void ShowError(const std::string& message);
+    static constexpr const char* kNoDisplay = "no display: run from a desktop session, or use --headless";
 
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
