@@ -29,7 +29,7 @@ public:
                 const Prepare& prepare = {}, bool saving = true);
     ~GameSession();
     static constexpr const char* kNoDataDirectoryNotice =
-        "Progress cannot be saved (the data directory cannot be used). Play goes on.";
+        "Progress cannot be saved: the data directory cannot be used. Play goes on.";
     std::unique_ptr<DirectoryLock> lock;  // held for the session's life, so it goes last
     std::unique_ptr<PrefStore> prefs;
     std::unique_ptr<LocalGamesService> games;

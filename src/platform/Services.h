@@ -43,7 +43,7 @@ public:
 
     // A write of the player's progress failed (a full or read-only disk, a file-size limit): the
     // line goes to the debug log at once, and the first failure of the run becomes a notice
-    // ("Progress cannot be saved ..."). Play goes on either way.
+    // ("Progress cannot be saved in DIR: REASON. Play goes on."). Play goes on either way.
     void WriteFailed(const std::string& line);
     // A message for the player: logged as "Notice: TEXT" and shown on the screen, in order, by
     // whatever shows notices (headless, the log and the dump's "notice" carry it).

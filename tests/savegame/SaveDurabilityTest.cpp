@@ -158,7 +158,7 @@ TEST_F(SaveDurability, ASaveCutShortAtAnyByteLeavesThePreviousGameOnOffer) {
     EXPECT_EQ(game().services.log.Count("GameSaved"), 1u);
     EXPECT_EQ(LinesStartingWith(game().services.log, "SaveFailed: "), cuts.size());
     // One notice for the whole run, however often it fails.
-    EXPECT_EQ(LinesStartingWith(game().services.log, "Notice: Progress cannot be saved ("), 1u);
+    EXPECT_EQ(LinesStartingWith(game().services.log, "Notice: Progress cannot be saved in "), 1u);
 
     Launch();
     Continue();
@@ -343,14 +343,15 @@ constexpr int32_t kPointsPerRun = 100000;  // a save's score tells its run: run 
     try {
         TestGame child(static_cast<uint64_t>(round) + 1, true, dir);
         child.LoadBoard(kSmallBoard, 3);
-        if (::write(ready, "s", 1) != 1) _exit(3);
         for (int32_t run = round * 1000;; ++run) {
             for (int32_t i = 0; i < 2 + run % 3; ++i) {
                 ScoreManager::instance()->score = run * kPointsPerRun + i;
                 SaveManager::instance()->Save();
             }
             SaveManager::instance()->ResetSaveManager();
-            // Only once the end is on disk: a run the parent hears of has ended for good.
+            // Under way once its first run has ended; only once an end is on disk does the
+            // parent hear of it, so a run it hears of has ended for good.
+            if (run == round * 1000 && ::write(ready, "s", 1) != 1) _exit(3);
             if (::write(ready, &run, sizeof run) != sizeof run) _exit(3);
         }
     } catch (...) {
@@ -447,7 +448,7 @@ TEST_F(SaveDurability, KilledRightAfterAGameOverTheRunIsNeverContinued) {
         game_.reset();
     }
     RecordProperty("runsEnded", ended);
-    EXPECT_GT(ended, kRounds) << "the kills came too early to test anything";
+    EXPECT_GE(ended, kRounds) << "every round's child ended a run before it was killed";
 }
 
 }  // namespace
