@@ -14,7 +14,6 @@
 #include "player/PlayerController.h"
 #include "scenes/GameDump.h"
 #include "scenes/GameQueries.h"
-#include "scenes/MisTapGuard.h"
 #include "scenes/MainScene.h"
 
 namespace zarvik {
@@ -63,20 +62,17 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
     world = std::make_unique<World>(*services);
     RegisterScenes(*world);
     world->LoadSceneNow("MainScene");
+    driver = std::make_unique<FrameDriver>(*world);
 }
 
-GameSession::~GameSession() { world.reset(); }
+GameSession::~GameSession() {
+    driver.reset();
+    world.reset();
+}
 
 bool HeadlessGame::PlayerMayAim() { return GameQueries::PlayerMayAim(); }
 std::optional<Vec2> HeadlessGame::SlotPoint(int slot) { return GameQueries::SlotPoint(slot); }
 Button* HeadlessGame::FindButton(const std::string& name) { return GameQueries::FindButton(*session_.world, name); }
-
-void HeadlessGame::BeforeStep() {
-    // The mis-tap guard may hold a release back; what it lets through is what the game gets,
-    // and what a replay gives it again.
-    if (MisTapGuard* guard = MisTapGuard::instance()) guard->Filter(session_.world->input);
-    if (recorder) recorder->Frame(session_.world->input);
-}
 
 void HeadlessGame::WriteDump(const std::string& file) {
     std::string text = GameDump::Text(*session_.world);
@@ -111,7 +107,7 @@ ScriptParseResult LoadScript(const std::string& path) {
 }
 
 int HeadlessGame::Run(const AppOptions& o) {
-    ScriptRunner runner(*session_.world, *this);
+    ScriptRunner runner(*session_.driver, *this);
     int status = 0;
     if (o.script) {
         auto parsed = LoadScript(*o.script);

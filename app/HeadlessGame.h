@@ -10,6 +10,7 @@
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "platform/headless/FrameDriver.h"
 #include "platform/headless/InputRecorder.h"
 #include "platform/headless/HeadlessScript.h"
 #include "platform/headless/ScriptRunner.h"
@@ -35,6 +36,8 @@ public:
     std::unique_ptr<LocalGamesService> games;
     std::unique_ptr<Services> services;
     std::unique_ptr<World> world;
+    // Every frame of the run goes through it: the runner sets its source, filter, recorder, checks.
+    std::unique_ptr<FrameDriver> driver;
     uint64_t seed;
     std::string error;  // set when the data directory cannot be used
     bool busy = false;  // another game holds the data directory: stop without touching it
@@ -56,9 +59,6 @@ public:
     std::optional<Vec2> SlotPoint(int slot) override;
     Button* FindButton(const std::string& name) override;
     void WriteDump(const std::string& file) override;
-    void BeforeStep() override;
-
-    InputRecorder* recorder = nullptr;  // records every frame's touches when set
 
     std::string Summary(uint64_t frames) const;
 

@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr size_t kMaxReplayBytes = 256u << 20;
 
 int Fail(const std::string& what) {
@@ -94,14 +93,12 @@ int RunReplay(const AppOptions& o) {
             session.services->clock = [at] { return at; };
         }
         World& world = *session.world;
+        FrameDriver& driver = *session.driver;
         InputReplayer replayer(std::move(*parsed.replay));
+        driver.source = [&replayer](Input& input) { replayer.Frame(input); };
         InvariantChecker checker(world);
-        const uint64_t frames = o.frames.value_or(replayer.replay().Length());
-        for (uint64_t f = 0; f < frames; ++f) {
-            replayer.Frame(world.input);
-            world.Step(kFrame);
-            if (o.checkInvariants) checker.AfterFrame();
-        }
+        if (o.checkInvariants) driver.checks.push_back([&checker] { checker.AfterFrame(); });
+        driver.Frames(o.frames.value_or(replayer.replay().Length()));
         HeadlessGame game(session);
         game.WriteDump("-");
         if (o.dump && *o.dump != "-") game.WriteDump(*o.dump);

@@ -17,12 +17,13 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "platform/headless/FrameDriver.h"
 #include "harness/FileSizeLimit.h"
 
 using namespace zarvik;
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = FrameDriver::kFrameSeconds;
 
 struct Bare {
     PrefStore prefs;

@@ -1,5 +1,5 @@
 // Replays: the recorded text reads back to the same inputs, a recorded run plays back to the
-// same final dump, and the stored level-1 game still ends where it did.
+// same final dump, and the stored games (level 1, and a deep level-9 game) still end where they did.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -193,6 +193,20 @@ TEST_F(ReplayRun, TheStoredLevelOneGameEndsAsExpected) {
     auto got = nlohmann::json::parse(play.out);
     EXPECT_EQ(got["level"], 2) << "the recorded game should have reached level 2";
     EXPECT_TRUE(want == got) << "the replay of level 1 ends elsewhere than it did:\n"
+                             << Differences(want, got)
+                             << "If the game was meant to change, refresh it: bash scripts/refresh-replays.sh";
+}
+
+// The bot continuing a saved level-9 game with every kind of enemy on it (bombers, mine and trap
+// layers, doctors...) to its end: the turns of the deep levels, their hazards and the game over.
+TEST_F(ReplayRun, TheStoredDeepGameEndsAsExpected) {
+    const fs::path data = fs::path(ZARVIK_TEST_DATA) / "replays";
+    RunResult play = Zarvik("--replay " + (data / "deep.replay").string() + " --check-invariants");
+    ASSERT_EQ(play.status, 0) << play.err;
+    auto want = nlohmann::json::parse(ReadText(data / "deep.expected.json"));
+    auto got = nlohmann::json::parse(play.out);
+    EXPECT_GE(got["level"], 9) << "the recorded game continues a level-9 save";
+    EXPECT_TRUE(want == got) << "the replay of the deep game ends elsewhere than it did:\n"
                              << Differences(want, got)
                              << "If the game was meant to change, refresh it: bash scripts/refresh-replays.sh";
 }

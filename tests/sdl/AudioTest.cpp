@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/headless/FrameDriver.h"
 
 namespace zarvik {
 namespace {
@@ -53,7 +54,7 @@ TEST_F(AudioTest, SourcesPlayRestartAndStopOnTheMixer) {
     gun.Stop();
     EXPECT_EQ(Playing(), 1);
     world.Destroy(walk.gameObject().handle());
-    world.Step(1.0f / 60);
+    world.Step(FrameDriver::kFrameSeconds);
     EXPECT_EQ(Playing(), 0);
     EXPECT_TRUE(logged.empty());
 }
