@@ -12,6 +12,7 @@
 #include "platform/World.h"
 #include "platform/headless/FrameDriver.h"
 #include "platform/sdl/AssetPaths.h"
+#include "platform/sdl/ErrorWindow.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -108,7 +109,8 @@ void StepShownFrame(FrameDriver& driver, int steps) {
 void SdlFrontEnd::ShowError(const std::string& message) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (asked && (SDL_strcmp(asked, "dummy") == 0 || SDL_strcmp(asked, "offscreen") == 0)) return;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarvik", message.c_str(), nullptr);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarvik", message.c_str(), nullptr) == 0) return;
+    ErrorWindow::Show(message);  // no message system here: the game's own window says it
 }
 
 int SdlFrontEnd::Fail(const std::string& message) {
