@@ -337,13 +337,13 @@ TEST_F(SaveDurability, ResetForgetsTheSaveButKeepsTheFile) {
     }
 }
 
-constexpr int32_t kPointsPerRun = 100000;  // a save's score tells its run: run * kPointsPerRun + save
+constexpr int32_t kPointsPerRun = 1000;  // a save's score tells its run: run * kPointsPerRun + save
 
 [[noreturn]] void EndRunsUntilKilled(const fs::path& dir, int ready, int round) {
     try {
         TestGame child(static_cast<uint64_t>(round) + 1, true, dir);
         child.LoadBoard(kSmallBoard, 3);
-        for (int32_t run = round * 1000;; ++run) {
+        for (int32_t run = round * 200;; ++run) {
             for (int32_t i = 0; i < 2 + run % 3; ++i) {
                 ScoreManager::instance()->score = run * kPointsPerRun + i;
                 SaveManager::instance()->Save();
@@ -351,7 +351,7 @@ constexpr int32_t kPointsPerRun = 100000;  // a save's score tells its run: run 
             SaveManager::instance()->ResetSaveManager();
             // Under way once its first run has ended; only once an end is on disk does the
             // parent hear of it, so a run it hears of has ended for good.
-            if (run == round * 1000 && ::write(ready, "s", 1) != 1) _exit(3);
+            if (run == round * 200 && ::write(ready, "s", 1) != 1) _exit(3);
             if (::write(ready, &run, sizeof run) != sizeof run) _exit(3);
         }
     } catch (...) {
