@@ -49,7 +49,6 @@ constexpr size_t kMaxScriptBytes = 4u << 20;
 ScriptParseResult LoadScript(const std::string& path);
 
 // Runs the main scene without a window: a script or plain frames, then the dump and a summary line.
-
 class HeadlessGame : public ScriptHost {
 public:
     explicit HeadlessGame(GameSession& session) : session_(session) {}

@@ -87,7 +87,8 @@ bool SaveManager::ContinueOnOffer(PrefStore& prefs, const fs::path& dataDir) {
     if (!ContinueClaimed(prefs)) return false;
     if (dataDir.empty()) return true;
     const fs::path path = dataDir / kFileName;
-    if (Exists(path) || !Exists(WithSuffix(path, kEndedSuffix))) return true;
+    if (Exists(path) || Exists(WithSuffix(path, kBackupSuffix)) || !Exists(WithSuffix(path, kEndedSuffix)))
+        return true;
     // The run ended where its end could not be written: its board was put aside for that.
     prefs.DeleteKey(kSavedGameKey);
     return false;
@@ -197,15 +198,17 @@ void SaveManager::ResetSaveManager() {
     if (path.empty()) return;
     const fs::path ended = WithSuffix(path, kEndedSuffix);
     std::string line = "SaveEnded: the preference file keeps the continue";
+    // The backup first: once the board has left its name, nothing of the ended run is left to
+    // continue.
+    const fs::path backup = WithSuffix(path, kBackupSuffix);
+    if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
+        line += "; cannot remove " + backup.filename().string() + ": " + std::strerror(errno);
     if (Exists(path)) {
         if (::rename(path.c_str(), ended.c_str()) == 0)
             line += "; " + std::string(kFileName) + " kept as " + ended.filename().string();
         else
             line += "; cannot move " + std::string(kFileName) + " aside: " + std::strerror(errno);
     }
-    const fs::path backup = WithSuffix(path, kBackupSuffix);
-    if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
-        line += "; cannot remove " + backup.filename().string() + ": " + std::strerror(errno);
     lastWritten_.clear();
     DebugLogLine(line);
 }

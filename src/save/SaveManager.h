@@ -53,7 +53,8 @@ class SaveManager : public Component, public Singleton<SaveManager> {
     // The key offers a continue.
     static bool ContinueClaimed(const PrefStore& prefs);
     // What the menu offers at launch: the key's continue, unless the run ended where its end
-    // could not be written (its board renamed `.ended`); the key is then deleted after all.
+    // could not be written (its board renamed `.ended`, no save and no backup left under their
+    // names); the key is then deleted after all.
     static bool ContinueOnOffer(PrefStore& prefs, const std::filesystem::path& dataDir);
 
     // The record of the game as it stands: both layers cell by cell, the prisoner, score, hand.
