@@ -147,6 +147,7 @@ void BuildMainScene(World& w) {
     BuildHudPart(w, r);
     BuildBeyondPart(w, r);
     BuildSettingsPart(w, r);
+    BuildNoticePart(w, r);
     BuildGameManager(w, r);
     WireBoardPart(r);
     WireHudPart(r);

@@ -42,6 +42,7 @@ TestGame::TestGame(uint64_t seed, bool tutorialDone, std::filesystem::path dataD
       services(prefs, seed) {
     services.dataDir = dataDir;
     services.games = games.get();
+    games->onWriteError = [this](const std::string& e) { services.WriteFailed("Games service write failed: " + e); };
     services.seedUsed = seed;
     if (tutorialDone) prefs.SetInt("TutorialDone", 1);
     world = std::make_unique<World>(services);

@@ -12,6 +12,7 @@
 #include "platform/World.h"
 #include "platform/headless/FrameDriver.h"
 #include "platform/sdl/AssetPaths.h"
+#include "platform/sdl/ErrorWindow.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -105,6 +106,13 @@ void StepShownFrame(FrameDriver& driver, int steps) {
 
 }  // namespace
 
+void SdlFrontEnd::ShowError(const std::string& message) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && (SDL_strcmp(asked, "dummy") == 0 || SDL_strcmp(asked, "offscreen") == 0)) return;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarvik", message.c_str(), nullptr) == 0) return;
+    ErrorWindow::Show(message);  // no message system here: the game's own window says it
+}
+
 int SdlFrontEnd::Fail(const std::string& message) {
     error_ = message;
     std::cerr << "zarvik: " << message << "\n";
@@ -122,6 +130,12 @@ int SdlFrontEnd::Run(FrameDriver& driver, const SdlOptions& options) {
     struct SdlQuit {
         ~SdlQuit() { SDL_Quit(); }
     } quitAtEnd;
+    // Without a display SDL falls back on drivers that show nothing: the game would play on in a
+    // window nobody can see. A driver the player asked for by name stands.
+    const char* video = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (video && (!asked || !*asked) && (SDL_strcmp(video, "offscreen") == 0 || SDL_strcmp(video, "dummy") == 0))
+        return Fail(kNoDisplay);
 
     std::string error;
     auto assets = std::make_unique<Assets>();

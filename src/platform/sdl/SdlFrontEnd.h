@@ -28,8 +28,9 @@ struct SdlOptions {
 // finds in World::input when it has none of its own (the bot's replace them).
 class SdlFrontEnd {
 public:
-    // Plays until the window closes (or `maxFrames`); 0 on a normal end, 1 when the window,
-    // the assets or the font are missing (the reason on standard error and in lastError()).
+    // Plays until the window closes (or `maxFrames`); 0 on a normal end, 1 when there is no
+    // display to show a window on, or the window, the assets or the font are missing (the
+    // reason on standard error and in lastError()).
     int Run(FrameDriver& driver, const SdlOptions& options);
 
     // Runs `frames` frames through the driver, then draws the world with SDL's software
@@ -41,6 +42,11 @@ public:
     bool DrawOffscreen(World& world, int times);
 
     const std::string& lastError() const { return error_; }
+
+    // A message box for a player who started the game from his desktop and would not see its
+    // standard error (the message is on standard error as well). Nothing shows without a display.
+    static void ShowError(const std::string& message);
+    static constexpr const char* kNoDisplay = "no display: run from a desktop session, or use --headless";
 
 private:
     int Fail(const std::string& message);
