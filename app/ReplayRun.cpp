@@ -47,7 +47,7 @@ const std::vector<std::string>& ReplayDataFiles() {
 
 int RunReplay(const AppOptions& o) {
     std::string readError;
-    auto bytes = AtomicFile::ReadAll(*o.replay, &readError, kMaxReplayBytes);
+    auto bytes = AtomicFile::ReadAll(*o.replay, &readError, kMaxReplayBytes, AtomicFile::Source::stream);
     if (!bytes) return Fail(*o.replay + ": " + readError);
     auto parsed = InputReplayer::Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!parsed.replay) return Fail(*o.replay + ": " + parsed.error);
@@ -83,6 +83,10 @@ int RunReplay(const AppOptions& o) {
                 for (const auto& [key, value] : start.prefs) prefs.SetInt(key, value);
             },
             start.saving);
+        if (session.busy) {
+            std::cerr << "zarvik: " << session.error << "\n";
+            return 1;
+        }
         if (!session.error.empty()) return Fail(session.error);
         if (start.clock) {
             const auto at = static_cast<std::time_t>(*start.clock);

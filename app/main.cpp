@@ -1,5 +1,6 @@
 // zarvik: play (default), --headless, --bot, --replay, --inspect-save, --screenshot; --help lists every option.
 #include <chrono>
+#include <csignal>
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -9,11 +10,11 @@
 #include "HeadlessGame.h"
 #include "ReplayRun.h"
 #include "bot/BotDriver.h"
+#include "flow/DailySeed.h"
 #include "platform/ScratchDirectory.h"
 #include "platform/headless/FrameDriver.h"
 #include "platform/headless/InputRecorder.h"
 #include "save/SaveJsonPrinter.h"
-#include "scenes/DailySeed.h"
 #include "scenes/MisTapGuard.h"
 #ifdef ZARVIK_HAVE_SDL
 #include "platform/sdl/SdlFrontEnd.h"
@@ -35,6 +36,8 @@ int FinishRecording(InputRecorder* recorder, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails and is reported like a full disk, rather than ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::optional<int> exitCode;
     AppOptions o = AppOptions::Parse(argc, argv, exitCode);
     if (exitCode) return *exitCode;
@@ -79,6 +82,15 @@ int main(int argc, char** argv) {
             if (o.record) recordStart = ReplayStart::Capture(seed, prefs.values(), dir, ReplayDataFiles());
         },
         saving);
+    const bool windowless = o.headless || o.script || o.dump;
+    if (session.busy) {
+        // Another game holds the directory: nothing of it was touched, and nothing will be.
+        std::cerr << "zarvik: " << session.error << "\n";
+#ifdef ZARVIK_HAVE_SDL
+        if (!windowless && !o.screenshot) SdlFrontEnd::ShowError(session.error);
+#endif
+        return 1;
+    }
     if (!session.error.empty()) std::cerr << "zarvik: " << session.error << " (playing without saving)\n";
 
     std::unique_ptr<InputRecorder> recorder;
@@ -99,7 +111,6 @@ int main(int argc, char** argv) {
     if (!o.bot) driver.filter = MisTapGuard::FilterFrame;
 
     int status = 0;
-    const bool windowless = o.headless || o.script || o.dump;
 #ifdef ZARVIK_HAVE_SDL
     if (o.screenshot) {
         // Offscreen: no window is needed; the script, if any, plays first.

@@ -85,6 +85,11 @@ int main() {
     const auto seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     game->session = std::make_unique<GameSession>(WebStorage::kDataDir, seed, false);
     GameSession& session = *game->session;
+    if (session.busy) {
+        // Nothing of the storage is touched: the other tab's game is the one that plays.
+        zarvik_page_failed("Zarvik is open in another tab or window of this browser; play it there, or close it and reload");
+        return 1;
+    }
     if (!session.error.empty()) std::cerr << "zarvik: " << session.error << " (playing without saving)\n";
     Services& services = *session.services;
     services.whenStored = [](std::function<void()> then) { game->storage.WhenStored(std::move(then)); };

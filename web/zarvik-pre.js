@@ -3,6 +3,16 @@
 
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
+  // One game on the site's storage at a time: every tab of the site shares it. The lock is held
+  // for the page's life (the browser lets it go with the page); a second tab finds it taken.
+  if (typeof navigator !== 'undefined' && navigator.locks) {
+    addRunDependency('zarvik-lock');
+    navigator.locks.request('zarvik-data-directory', { ifAvailable: true }, function (lock) {
+      Module.zarvikStorage.lockTaken = !lock;
+      removeRunDependency('zarvik-lock');
+      return lock ? new Promise(function () {}) : null;
+    });
+  }
   // The data directory is read back from the browser's storage before the game starts.
   var dir = '/data';
   FS.mkdir(dir);
@@ -33,6 +43,7 @@ Module['preRun'].push(function () {
 Module.zarvikStorage = {
   dir: '/data',
   persistent: false,
+  lockTaken: false, // another tab plays on this storage
   started: 0,   // syncs begun
   done: 0,      // the number of the last sync that finished well
   running: false,

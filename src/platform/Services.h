@@ -1,5 +1,6 @@
 #pragma once
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,7 +20,11 @@ class GamesService;
 // seed fixes, and a cosmetic one for looks), the debug log, the sound output and the games service.
 class Services {
 public:
+    // Logs what reading the preference file found and hears of its failed writes from then on.
     Services(PrefStore& prefs, uint64_t seed);
+    ~Services();
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
     PrefStore& prefs;
     Random random;          // every draw of the game's rules
     Random cosmeticRandom;  // effects, airships and particles: never shifts the game's draws
@@ -40,11 +45,24 @@ public:
     // browser's, whose writes land some frames later; none: at once (the files are on disk
     // when a write returns).
     std::function<void(std::function<void()> then)> whenStored;
+    // Runs that ended (a game over, a saved game imported over the one on offer): a save's claim
+    // still waiting for the storage is dropped when a run ended after it was written.
+    uint64_t runsEnded = 0;
     // A front end that can hand the player a file and take one from them (the browser's download
     // and file picker); none: the settings panel offers neither. A picked file's bytes come back
     // through SettingsPanel::Imported.
     std::function<void(const std::string& name, const std::vector<uint8_t>& bytes)> offerFile;
     std::function<void()> pickFile;
+
+    // A write of the player's progress failed (a full or read-only disk, a file-size limit): the
+    // line goes to the debug log at once, and the first failure of the run becomes a notice
+    // ("Progress cannot be saved in DIR: REASON. Play goes on."). Play goes on either way.
+    void WriteFailed(const std::string& line);
+    // A message for the player: logged as "Notice: TEXT" and shown on the screen, in order, by
+    // whatever shows notices (headless, the log and the dump's "notice" carry it).
+    void Notify(const std::string& text);
+    std::deque<std::string> notices;  // given and not yet taken to be shown
+    bool unsavedNoticeGiven = false;  // this run has said its progress cannot be saved
 };
 
 }  // namespace zarvik

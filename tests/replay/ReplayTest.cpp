@@ -290,6 +290,9 @@ TEST_F(ReplayRun, AReplayNeverTouchesADataDirectoryThatIsInUse) {
 TEST_F(ReplayRun, BadReplaysAndClashingFlagsExitTwoWithAMessage) {
     std::string damaged = Write("damaged.replay", "zarvik-replay 1 seed 3\nprefs Intro=1\n10 began 1 1\n4 ended 1 1\n");
     std::string foreign = Write("foreign.replay", "zarvik-replay 1 seed 3\nfile games_service.txt 00\n");
+    // A frame that would wrap the count round to 0, and an end no one lives to see.
+    std::string wrapping = Write("wrapping.replay", "zarvik-replay 1 seed 3\n18446744073709551615 began 1 1\n");
+    std::string endless = Write("endless.replay", "zarvik-replay 1 seed 3\n5 began 1 1\nend 1000000000000\n");
     std::string good = (fs::path(ZARVIK_TEST_DATA) / "replays" / "level1.replay").string();
     struct Case {
         std::string args;
@@ -298,6 +301,8 @@ TEST_F(ReplayRun, BadReplaysAndClashingFlagsExitTwoWithAMessage) {
     const Case cases[] = {
         {"--replay " + damaged, "line 4: frame 4 does not come after frame 10"},
         {"--replay " + foreign, "unknown data file 'games_service.txt'"},
+        {"--replay " + wrapping, "line 2: frame 18446744073709551615 is past the longest replay (2160000 frames"},
+        {"--replay " + endless, "line 3: frame 1000000000000 is past the longest replay"},
         {"--replay " + (dir / "none.replay").string(), "zarvik:"},
         {"--replay " + good + " --seed 3", "excludes"},
         {"--replay " + good + " --bot", "excludes"},

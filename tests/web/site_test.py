@@ -216,6 +216,18 @@ def main():
             assert game.dump()["screen"] == "menu", "the intro came back: " + game.dump()["screen"]
         check("a reload finds the intro seen (the preferences were stored)", reload_keeps_prefs)
 
+        def second_tab():
+            browser.send("Runtime.evaluate", {"expression": "window.zarvikOther = window.open(location.href), 1",
+                                              "userGesture": True})
+            status = "window.zarvikOther.document.getElementById('status')"
+            said = browser.wait_for("window.zarvikOther && window.zarvikOther.document && %s && %s.textContent"
+                                    ".includes('another tab') && %s.textContent" % (status, status, status), 30,
+                                    "the second tab to say the game is open elsewhere")
+            assert not browser.eval("!!window.zarvikOther.zarvikFirstFrameAt"), "the second tab plays too"
+            browser.eval("window.zarvikOther.close(), 1")
+            del said
+        check("a second tab of the site says the game is open in another one, and plays nothing", second_tab)
+
         def refuse_bad_file():
             game.tap("SettingsButton")
             bad = os.path.join(SHOTS, "not-a-save.zvk")

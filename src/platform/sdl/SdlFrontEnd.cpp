@@ -14,6 +14,7 @@
 #include "platform/World.h"
 #include "platform/headless/FrameDriver.h"
 #include "platform/sdl/AssetPaths.h"
+#include "platform/sdl/ErrorWindow.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -107,6 +108,13 @@ void StepShownFrame(FrameDriver& driver, int steps) {
 
 }  // namespace
 
+void SdlFrontEnd::ShowError(const std::string& message) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && (SDL_strcmp(asked, "dummy") == 0 || SDL_strcmp(asked, "offscreen") == 0)) return;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarvik", message.c_str(), nullptr) == 0) return;
+    ErrorWindow::Show(message);  // no message system here: the game's own window says it
+}
+
 int SdlFrontEnd::Fail(const std::string& message) {
     error_ = message;
     std::cerr << "zarvik: " << message << "\n";
@@ -178,6 +186,12 @@ bool SdlFrontEnd::Open(FrameDriver& driver, const SdlOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         return Fail(std::string("cannot start the video system: ") + SDL_GetError()) == 0;
     w->quitAtEnd = std::make_unique<Window::SdlQuit>();
+    // Without a display SDL falls back on drivers that show nothing: the game would play on in a
+    // window nobody can see. A driver the player asked for by name stands.
+    const char* video = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (video && (!asked || !*asked) && (SDL_strcmp(video, "offscreen") == 0 || SDL_strcmp(video, "dummy") == 0))
+        return Fail(kNoDisplay) == 0;
 
     std::string error;
     w->assets = std::make_unique<Assets>();

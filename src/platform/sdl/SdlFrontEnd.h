@@ -36,8 +36,9 @@ public:
     SdlFrontEnd(const SdlFrontEnd&) = delete;
     SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
 
-    // Plays until the window closes (or `maxFrames`); 0 on a normal end, 1 when the window,
-    // the assets or the font are missing (the reason on standard error and in lastError()).
+    // Plays until the window closes (or `maxFrames`); 0 on a normal end, 1 when there is no
+    // display to show a window on, or the window, the assets or the font are missing (the
+    // reason on standard error and in lastError()).
     int Run(FrameDriver& driver, const SdlOptions& options);
 
     // Run in three pieces, for a host that owns the loop and calls back once a frame (the
@@ -60,6 +61,11 @@ public:
     bool DrawOffscreen(World& world, int times);
 
     const std::string& lastError() const { return error_; }
+
+    // A message box for a player who started the game from his desktop and would not see its
+    // standard error (the message is on standard error as well). Nothing shows without a display.
+    static void ShowError(const std::string& message);
+    static constexpr const char* kNoDisplay = "no display: run from a desktop session, or use --headless";
 
 private:
     struct Window;  // what an open window holds
