@@ -3,6 +3,7 @@
 # rules tests in WebAssembly under Node and the site's end-to-end test in headless chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/web.sh build
+# The browser test drives Debian's chromium from Debian's Python with its websocket client.
+ZARVIK_WEB_EXTRA_PACKAGES="chromium python3-websocket" bash scripts/web.sh build
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 ctest --preset web

@@ -9,8 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-serve}"
 # What the web build needs besides the desktop's: the compiler, the source packages' tools, the
-# test libraries' sources, and for the browser tests Debian's chromium and its websocket client.
-packages=(emscripten dpkg-dev googletest nlohmann-json3-dev fonts-dejavu-core python3 python3-websocket chromium)
+# test library's sources (scripts/web-test.sh adds the browser for its tests).
+packages=(emscripten dpkg-dev googletest nlohmann-json3-dev fonts-dejavu-core python3 ${ZARVIK_WEB_EXTRA_PACKAGES:-})
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -22,11 +22,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-# The site's icons are drawn by the desktop build's tool.
-bash scripts/setup.sh
-cmake --preset release > /dev/null
-cmake --build --preset release --target zarvik_icon > /dev/null
-export ZARVIK_ICON_TOOL="$PWD/build/release/src/platform/sdl/zarvik_icon"
+# The site's icons are drawn by the desktop game's own tool (the build for playing has it).
+bash scripts/setup.sh play
+cmake --preset play > /dev/null
+cmake --build build/play --target zarvik_icon > /dev/null
+export ZARVIK_ICON_TOOL="$PWD/build/play/src/platform/sdl/zarvik_icon"
 ZARVIK_WEB_PREFIX="$(bash scripts/web-deps.sh)"
 export ZARVIK_WEB_PREFIX
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
