@@ -11,6 +11,7 @@ void Component::Update() {
     if (!updates_) return;
     updates_ = false;
     --owner_->updating_;
+    owner_->world().WorkChanged(*owner_);
 }
 ObjectHandle Component::handle() const { return owner_->handle(); }
 

@@ -40,6 +40,7 @@ void GameObject::RefreshActiveInHierarchy() {
     bool now = activeSelf_ && (!p || p->activeInHierarchy_);
     if (now == activeInHierarchy_) return;  // the children's answers hang on this one only
     activeInHierarchy_ = now;
+    world_->WorkChanged(*this);
     if (collider.has_value()) world_->ColliderIndexChanged();
     for (ObjectHandle h : transform.children)
         if (GameObject* ch = world_->Get(h)) ch->RefreshActiveInHierarchy();
@@ -66,6 +67,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     ++updating_;
     ++unstarted_;
+    world_->WorkChanged(*this);
     lookups_.clear();  // a remembered "none" may now have an answer
     if (world_->colliderIndex_.Holds(*this)) world_->colliderIndex_.NoteChange();  // queries filtered by component
     if (!hasButton_ && raw->isButton_) {

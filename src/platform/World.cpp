@@ -243,39 +243,40 @@ void World::Step(float deltaTime) {
     if (services_.games) services_.games->Pump();
     UiEvents::Process(*this);
 
-    std::vector<StepEntry> snapshot = std::move(stepScratch_);
-    snapshot.clear();
-    for (uint32_t i : order_) snapshot.push_back({slots_[i].get(), slots_[i]->handle()});
-    // Objects are freed only by a destruction pass (or a scene change run from a component):
-    // until one runs, every object of the snapshot is still where it was.
+    // The objects made from here on wait for the next frame. Objects are freed only by a
+    // destruction pass (or a scene change run from a component): until one runs, every runner
+    // met is still where it was.
+    const uint64_t newest = g_nextSerial - 1;
     const uint64_t epoch = destroyEpoch_;
-    auto live = [&](const StepEntry& e) { return epoch == destroyEpoch_ ? e.object : Get(e.handle); };
+    auto gone = [&](ObjectHandle h) { return epoch != destroyEpoch_ && !Get(h); };
 
-    for (const StepEntry& e : snapshot) {
-        GameObject* o = live(e);
-        if (!o || !o->unstarted_ || !o->activeInHierarchy()) continue;
+    RunCursor starts{newest};
+    while (GameObject* o = NextRunner(starts)) {
+        if (!o->unstarted_) continue;
+        const ObjectHandle h = o->handle();
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             if (!c->enabled || !c->awoken_ || c->started_) continue;
             c->started_ = true;
             --o->unstarted_;
+            WorkChanged(*o);
             c->Start();
-            if (!live(e) || !o->activeInHierarchy()) break;
+            if (gone(h) || !o->activeInHierarchy()) break;
         }
     }
-    for (const StepEntry& e : snapshot) {
-        GameObject* o = live(e);
-        if (!o || !o->updating_) continue;
+    RunCursor updates{newest};
+    while (GameObject* o = NextRunner(updates)) {
+        if (!o->updating_) continue;
+        const ObjectHandle h = o->handle();
         for (size_t i = 0; i < o->components_.size(); ++i) {
             if (!o->activeInHierarchy()) break;
             Component* c = o->components_[i].get();
             if (c->enabled && c->started_ && c->updates_) {
                 c->Update();
-                if (!live(e)) break;  // a scene change from inside the step took it
+                if (gone(h)) break;  // a scene change from inside the step took it
             }
         }
     }
-    stepScratch_ = std::move(snapshot);
     RunDueCalls();
     RunContacts();
     FlushDestructions();
@@ -284,6 +285,32 @@ void World::Step(float deltaTime) {
         pendingScene_.clear();
         LoadSceneNow(name);
     }
+}
+
+void World::WorkChanged(GameObject& o) {
+    const bool work = o.activeInHierarchy_ && !o.dying_ && (o.updating_ != 0 || o.unstarted_ != 0);
+    if (work == o.running_) return;
+    o.running_ = work;
+    auto at = std::lower_bound(runners_.begin(), runners_.end(), o.serial_,
+                               [](const Runner& r, uint64_t serial) { return r.serial < serial; });
+    if (work)
+        runners_.insert(at, Runner{o.serial_, &o});
+    else
+        runners_.erase(at);
+    ++runnersVersion_;
+}
+
+GameObject* World::NextRunner(RunCursor& c) const {
+    if (c.version != runnersVersion_) {
+        // Runners came or went: go on after the last one met.
+        c.at = static_cast<size_t>(std::upper_bound(runners_.begin(), runners_.end(), c.last,
+                                                    [](uint64_t serial, const Runner& r) { return serial < r.serial; }) -
+                                   runners_.begin());
+        c.version = runnersVersion_;
+    }
+    if (c.at >= runners_.size() || runners_[c.at].serial > c.newest) return nullptr;
+    c.last = runners_[c.at].serial;
+    return runners_[c.at++].object;
 }
 
 void World::RunDueCalls() {
@@ -371,6 +398,7 @@ void World::DestroyNow(GameObject& root) {
     bool buttons = false;
     for (GameObject* o : all) {
         o->dying_ = true;
+        WorkChanged(*o);
         buttons = buttons || o->hasButton_;
         if (colliderIndex_.Holds(*o)) colliderIndex_.MarkStale();
     }

@@ -118,6 +118,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Component;
     [[noreturn]] static void NoCurrentWorld();
     // The index, built afresh when it went stale.
     const ColliderIndex& Colliders() const;
@@ -163,12 +164,26 @@ private:
     mutable ColliderIndex colliderIndex_;
     mutable std::vector<GameObject*> indexScratch_;
     std::vector<ObjectHandle> buttonObjects_;
-    // Reused from frame to frame (each is taken out while in use, so a nested use is safe).
-    struct StepEntry {
+    // The objects a frame has work for: active, with a component to start or to update. Kept in
+    // creation order as they come and go, so the frame's passes never look at an idle object.
+    struct Runner {
+        uint64_t serial;
         GameObject* object;
-        ObjectHandle handle;
     };
-    std::vector<StepEntry> stepScratch_;
+    std::vector<Runner> runners_;
+    uint64_t runnersVersion_ = 0;  // moves on whenever runners_ changes
+    // `o`'s activity or its components' work changed: it joins or leaves the runners.
+    void WorkChanged(GameObject& o);
+    // A pass over the runners created up to `newest`, in creation order, each met once, while
+    // the passes' own calls add and remove runners.
+    struct RunCursor {
+        uint64_t newest;
+        uint64_t last = 0;
+        size_t at = 0;
+        uint64_t version = ~uint64_t{0};
+    };
+    GameObject* NextRunner(RunCursor& c) const;
+    // Reused from frame to frame (each is taken out while in use, so a nested use is safe).
     struct ContactEntry {
         ObjectHandle handle;
         uint32_t entry;  // its place in the collider index when the contact pass began
