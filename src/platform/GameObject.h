@@ -108,7 +108,8 @@ private:
     bool dying_ = false;      // being destroyed right now
     uint32_t updating_ = 0;   // components whose Update may do something
     uint32_t unstarted_ = 0;  // components whose Start has not run
-    bool running_ = false;    // among the world's runners (see World::WorkChanged)
+    bool starting_ = false;        // in the world's start pass (see World::WorkChanged)
+    bool updatingListed_ = false;  // in its update pass
     uint32_t indexSlot_ = 0;  // its entry in the world's collider index, when that build holds it
     uint64_t indexGeneration_ = 0;
     bool building_ = false;  // components added while a template builds wake together at the end

@@ -244,15 +244,14 @@ void World::Step(float deltaTime) {
     UiEvents::Process(*this);
 
     // The objects made from here on wait for the next frame. Objects are freed only by a
-    // destruction pass (or a scene change run from a component): until one runs, every runner
-    // met is still where it was.
+    // destruction pass (or a scene change run from a component): until one runs, every object
+    // a pass meets is still where it was.
     const uint64_t newest = g_nextSerial - 1;
     const uint64_t epoch = destroyEpoch_;
     auto gone = [&](ObjectHandle h) { return epoch != destroyEpoch_ && !Get(h); };
 
-    RunCursor starts{newest};
-    while (GameObject* o = NextRunner(starts)) {
-        if (!o->unstarted_) continue;
+    RunList::Cursor starts(newest);
+    while (GameObject* o = starts.Next(starters_)) {
         const ObjectHandle h = o->handle();
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
@@ -264,9 +263,8 @@ void World::Step(float deltaTime) {
             if (gone(h) || !o->activeInHierarchy()) break;
         }
     }
-    RunCursor updates{newest};
-    while (GameObject* o = NextRunner(updates)) {
-        if (!o->updating_) continue;
+    RunList::Cursor updates(newest);
+    while (GameObject* o = updates.Next(updaters_)) {
         const ObjectHandle h = o->handle();
         for (size_t i = 0; i < o->components_.size(); ++i) {
             if (!o->activeInHierarchy()) break;
@@ -288,29 +286,23 @@ void World::Step(float deltaTime) {
 }
 
 void World::WorkChanged(GameObject& o) {
-    const bool work = o.activeInHierarchy_ && !o.dying_ && (o.updating_ != 0 || o.unstarted_ != 0);
-    if (work == o.running_) return;
-    o.running_ = work;
-    auto at = std::lower_bound(runners_.begin(), runners_.end(), o.serial_,
-                               [](const Runner& r, uint64_t serial) { return r.serial < serial; });
-    if (work)
-        runners_.insert(at, Runner{o.serial_, &o});
-    else
-        runners_.erase(at);
-    ++runnersVersion_;
-}
-
-GameObject* World::NextRunner(RunCursor& c) const {
-    if (c.version != runnersVersion_) {
-        // Runners came or went: go on after the last one met.
-        c.at = static_cast<size_t>(std::upper_bound(runners_.begin(), runners_.end(), c.last,
-                                                    [](uint64_t serial, const Runner& r) { return serial < r.serial; }) -
-                                   runners_.begin());
-        c.version = runnersVersion_;
+    const bool live = o.activeInHierarchy_ && !o.dying_;
+    const bool starts = live && o.unstarted_ != 0;
+    const bool updates = live && o.updating_ != 0;
+    if (starts != o.starting_) {
+        o.starting_ = starts;
+        if (starts)
+            starters_.Add(o.serial_, &o);
+        else
+            starters_.Remove(o.serial_);
     }
-    if (c.at >= runners_.size() || runners_[c.at].serial > c.newest) return nullptr;
-    c.last = runners_[c.at].serial;
-    return runners_[c.at++].object;
+    if (updates != o.updatingListed_) {
+        o.updatingListed_ = updates;
+        if (updates)
+            updaters_.Add(o.serial_, &o);
+        else
+            updaters_.Remove(o.serial_);
+    }
 }
 
 void World::RunDueCalls() {

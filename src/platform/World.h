@@ -13,6 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/LayerMask.h"
+#include "platform/RunList.h"
 #include "platform/Template.h"
 
 namespace zarvik {
@@ -164,25 +165,11 @@ private:
     mutable ColliderIndex colliderIndex_;
     mutable std::vector<GameObject*> indexScratch_;
     std::vector<ObjectHandle> buttonObjects_;
-    // The objects a frame has work for: active, with a component to start or to update. Kept in
-    // creation order as they come and go, so the frame's passes never look at an idle object.
-    struct Runner {
-        uint64_t serial;
-        GameObject* object;
-    };
-    std::vector<Runner> runners_;
-    uint64_t runnersVersion_ = 0;  // moves on whenever runners_ changes
-    // `o`'s activity or its components' work changed: it joins or leaves the runners.
+    // The active objects with a component to start, and those with a component to update, kept
+    // as they come and go: the frame's two passes never look at an idle object.
+    RunList starters_, updaters_;
+    // `o`'s activity or its components' work changed: it joins or leaves the passes' lists.
     void WorkChanged(GameObject& o);
-    // A pass over the runners created up to `newest`, in creation order, each met once, while
-    // the passes' own calls add and remove runners.
-    struct RunCursor {
-        uint64_t newest;
-        uint64_t last = 0;
-        size_t at = 0;
-        uint64_t version = ~uint64_t{0};
-    };
-    GameObject* NextRunner(RunCursor& c) const;
     // Reused from frame to frame (each is taken out while in use, so a nested use is safe).
     struct ContactEntry {
         ObjectHandle handle;
