@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "platform/Followers.h"
 #include "platform/World.h"
 
 namespace zarvik {
@@ -33,6 +34,7 @@ void GameObject::SetPosition(Vec3 p) {
     if (same(p.x, now.x) && same(p.y, now.y) && same(p.z, now.z)) return;
     transform.position = p;
     world_->colliderIndex_.Moved(*this);
+    if (followers_) followers_->Moved(followerEntry_);
 }
 
 void GameObject::RefreshActiveInHierarchy() {

@@ -14,6 +14,7 @@
 
 namespace zarvik {
 
+class Followers;
 class World;
 
 // One object of a scene: a name, a tag, a collision layer, an active flag, a transform, its
@@ -83,6 +84,7 @@ private:
     friend class World;
     friend class ColliderIndex;
     friend class Component;
+    friend class Followers;
     friend void TagChanged(GameObject& owner, const std::string& old);
     void TagChangedFrom(const std::string& old);
     template <class T>
@@ -112,6 +114,8 @@ private:
     bool updatingListed_ = false;  // in its update pass
     uint32_t indexSlot_ = 0;  // its entry in the world's collider index, when that build holds it
     uint64_t indexGeneration_ = 0;
+    Followers* followers_ = nullptr;  // the set that keeps this object in place, told of its moves
+    uint32_t followerEntry_ = 0;
     bool building_ = false;  // components added while a template builds wake together at the end
     bool destroyRequested_ = false;
     std::vector<std::unique_ptr<Component>> components_;

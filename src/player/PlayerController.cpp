@@ -96,7 +96,7 @@ void PlayerController::Awake() {
     lifes = 3;
     stamina = 100;
     shieldOn = false;
-    followers_.clear();
+    followers_.Clear();
     CollectFollowers(gameObject());
 }
 
@@ -163,17 +163,13 @@ void PlayerController::RunActionStep() {
 // His markers, body and cloaks are children, and children do not move with their parent: they
 // keep the place they were given around him, lined up at the start of every frame, before the
 // aim reads the markers' cells.
-void PlayerController::KeepChildrenWithPlayer() {
-    Vec3 at = gameObject().position();
-    for (const auto& [child, offset] : followers_)
-        if (GameObject* c = child.get()) c->SetPosition(at + offset);
-}
+void PlayerController::KeepChildrenWithPlayer() { followers_.LineUp(gameObject().position()); }
 
 void PlayerController::CollectFollowers(const GameObject& o) {
     for (ObjectHandle h : o.transform.children) {
         GameObject* child = world().Get(h);
         if (!child) continue;
-        followers_.emplace_back(ObjectRef(child), child->position() - gameObject().position());
+        followers_.Add(*child, child->position() - gameObject().position());
         CollectFollowers(*child);
     }
 }
