@@ -14,6 +14,7 @@
 #include "enemies/EnemyLocker.h"
 #include "enemies/MinesEnemy.h"
 #include "enemies/TrapEnemy.h"
+#include "flow/GameManager.h"
 #include "platform/GameObject.h"
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
@@ -326,6 +327,9 @@ bool ThreatPreview::ReadAim(CardSubject& action, Cell& target) const {
 }
 
 void ThreatPreview::Update() {
+    // Without a finger on the screen there is no aim to read, and nothing shown to take away:
+    // the frame's touches stay as they are for the whole frame.
+    if (!shown_ && world().input.touchCount == 0) return;
     // The prisoner moves his aim in his own step of this frame, before or after this one.
     if (!IsInvoking("Refresh")) ZK_INVOKE(Refresh, 0.0f);
 }
@@ -342,10 +346,36 @@ void ThreatPreview::Refresh() {
     Show(action, target);
 }
 
+ThreatPreview::BoardState ThreatPreview::BoardNow() const {
+    BoardState b;
+    b.colliders = world().ColliderStamp(LayerMask(~0u));
+    if (const GameManager* gm = GameManager::instance()) {
+        b.cycle = gm->cyclesStarted;
+        b.turn = gm->turnIndex;
+    }
+    b.invisible = PlayerController::invisible;
+    return b;
+}
+
 void ThreatPreview::Show(CardSubject action, Cell target) {
-    threats_ = Forecast(action, target);
+    const Cell from = PlayerController::playerStartPos;
+    const BoardState board = BoardNow();
+    if (rememberedOn_ != board) {
+        remembered_.clear();
+        rememberedOn_ = board;
+    }
+    auto known = std::find_if(remembered_.begin(), remembered_.end(), [&](const Remembered& r) {
+        return r.action == action && r.target == target && r.from == from;
+    });
+    if (known != remembered_.end()) {
+        threats_ = known->threats;
+    } else {
+        threats_ = Forecast(action, target);
+        recomputes_ += 1;
+        if (remembered_.size() == kRemembered) remembered_.erase(remembered_.begin());
+        remembered_.push_back({action, target, from, threats_});
+    }
     marks_ = MarksOf(threats_);
-    recomputes_ += 1;
     shown_ = true;
     aimed_ = target;
     aimedAction_ = action;

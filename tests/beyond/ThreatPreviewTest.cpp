@@ -345,6 +345,42 @@ TEST_F(Preview, RecomputesOnlyWhenTheAimedCellChangesAndMarksTheCells) {
         }
 }
 
+// Back and forth, and again after the finger was lifted: an aim already forecast on the board as
+// it stands is shown again without a new forecast; a change on the board makes one.
+TEST_F(Preview, AnAimForecastOnTheSameBoardIsNotForecastAgain) {
+    Board({"..........",
+           "..........",
+           "..........",
+           "..........",
+           "....K.....",
+           "..........",
+           "..........",
+           "....P.....",
+           "..........",
+           ".........."});
+    Aim(PlayerCell(), {4, 3});
+    const int64_t n = preview().recomputes();
+    const std::vector<ThreatPreview::Mark> marksAt3 = preview().marks();
+    Touch(TestGame::W({4, 4}), TouchPhase::Moved);
+    Touch(TestGame::W({4, 3}), TouchPhase::Moved);
+    EXPECT_EQ(preview().recomputes(), n + 1);
+    EXPECT_EQ(preview().marks(), marksAt3);
+
+    Touch(TestGame::W({4, 3}), TouchPhase::Cancelled);
+    EXPECT_FALSE(preview().shown());
+    Aim(PlayerCell(), {4, 4});
+    EXPECT_EQ(preview().recomputes(), n + 1);
+    EXPECT_TRUE(Has(preview().marks(), {{4, 4}, true, false}));
+    Touch(TestGame::W({4, 4}), TouchPhase::Cancelled);
+
+    GameObject* knife = g.world->FindWithTag(Tags::Enemy);
+    ASSERT_NE(knife, nullptr);
+    knife->SetPosition(Cell{0, 5}.ToWorld());
+    Aim(PlayerCell(), {4, 4});  // through (4, 3): both forecast anew
+    EXPECT_EQ(preview().recomputes(), n + 3);
+    EXPECT_FALSE(Has(preview().marks(), {{4, 4}, true, false}));
+}
+
 TEST_F(Preview, TheSwitchTurnsItOff) {
     Board({"..........",
            "..........",
