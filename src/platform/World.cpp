@@ -95,11 +95,14 @@ void World::IndexRemove(Index& index, const std::string& key, const GameObject& 
     auto it = index.find(key);
     if (it == index.end()) return;
     std::vector<uint32_t>& list = it->second;
-    list.erase(std::remove(list.begin(), list.end(), o.index_), list.end());
+    // Each object is listed once; the oldest, which goes first when a world is cleared, leads.
+    auto at = std::find(list.begin(), list.end(), o.index_);
+    if (at != list.end()) list.erase(at);
     if (list.empty()) index.erase(it);
 }
 
 void World::Retagged(GameObject& o, const std::string& old) {
+    ++rosterStamp_;
     if (colliderIndex_.Holds(o)) colliderIndex_.NoteChange();  // queries filtered by tag may answer anew
     if (!old.empty()) IndexRemove(tagged_, old, o);
     if (!o.tag.empty()) IndexInsert(tagged_, o.tag, o);
@@ -404,13 +407,23 @@ void World::DestroyNow(GameObject& root) {
         return o && o->dying_;
     };
     std::erase_if(calls_, [&](const PendingCall& p) { return dying(p.owner); });
-    std::erase_if(order_, [&](uint32_t i) { return slots_[i]->dying_; });
+    if (all.size() * 8 < order_.size()) {
+        // A few objects out of many: each found by its serial (the order is creation order).
+        for (GameObject* o : all) {
+            auto at = std::lower_bound(order_.begin(), order_.end(), o->serial_,
+                                       [this](uint32_t i, uint64_t serial) { return slots_[i]->serial_ < serial; });
+            if (at != order_.end() && *at == o->index_) order_.erase(at);
+        }
+    } else {
+        std::erase_if(order_, [&](uint32_t i) { return slots_[i]->dying_; });
+    }
     if (buttons) std::erase_if(buttonObjects_, dying);
     for (GameObject* o : all) {
         if (!o->tag.empty()) IndexRemove(tagged_, o->tag, *o);
         IndexRemove(named_, o->name(), *o);
     }
     ++destroyEpoch_;
+    ++rosterStamp_;
     for (GameObject* o : all) {
         uint32_t idx = o->index_;
         slots_[idx].reset();

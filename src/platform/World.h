@@ -116,6 +116,9 @@ public:
     // those layers moved, or anything indexed came, went or changed): a component that remembers
     // an answer asks again only when this moved on.
     uint64_t ColliderStamp(LayerMask mask) const { return Colliders().Stamp(mask.bits); }
+    // Changes whenever an object is destroyed or changes its tag: what a weak reference or a
+    // tag comparison answered may differ only once this moved on.
+    uint64_t RosterStamp() const { return rosterStamp_; }
 
 private:
     friend class GameObject;
@@ -177,6 +180,7 @@ private:
     };
     std::vector<ContactEntry> triggerScratch_, bodyScratch_;
     uint64_t destroyEpoch_ = 0;  // counts the passes that freed objects
+    uint64_t rosterStamp_ = 0;
     std::vector<PendingCall> dueScratch_;
     std::map<std::string, std::function<void(World&)>> scenes_;
     std::string sceneName_;
