@@ -36,7 +36,7 @@ public:
     // The world indexes its colliders by these two: assigning either reaches its queries at once.
     IndexedField<int> layer{*this, 0};
     IndexedField<std::optional<Collider>> collider{*this};
-    bool body = false;  // felt by triggers (contact reports)
+    IndexedField<bool> body{*this, false};  // felt by triggers (contact reports)
     Transform transform;
 
     bool activeSelf() const { return activeSelf_; }

@@ -337,18 +337,25 @@ void World::RunDueCalls() {
 }
 
 void World::RunContacts() {
-    std::vector<ContactEntry> triggers = std::move(triggerScratch_), bodies = std::move(bodyScratch_);
-    triggers.clear();
-    bodies.clear();
-    const std::vector<ColliderIndex::Entry>& entries = Colliders().entries();
-    const uint64_t generation = colliderIndex_.generation();
-    for (uint32_t i = 0; i < entries.size(); ++i) {
-        const GameObject& o = *entries[i].object;
-        if (o.collider->isTrigger) triggers.push_back({o.handle(), i});
-        if (o.body) bodies.push_back({o.handle(), i});
+    const ColliderIndex& index = Colliders();
+    const std::vector<ColliderIndex::Entry>& entries = index.entries();
+    const uint64_t generation = index.generation();
+    if (!contactsKnown_ || contactsGeneration_ != generation || contactsChange_ != index.ChangeStamp()) {
+        triggers_.clear();
+        bodies_.clear();
+        for (uint32_t i = 0; i < entries.size(); ++i) {
+            const GameObject& o = *entries[i].object;
+            if (o.collider->isTrigger) triggers_.push_back({o.handle(), i});
+            if (o.body) bodies_.push_back({o.handle(), i});
+        }
+        contactsKnown_ = true;
+        contactsGeneration_ = generation;
+        contactsChange_ = index.ChangeStamp();
     }
-    for (const auto& [th, ti] : triggers) {
-        for (const auto& [bh, bi] : bodies) {
+    // The lists are read as they stand now, whatever the reports change: they are made anew
+    // only at the start of a pass.
+    for (const auto& [th, ti] : triggers_) {
+        for (const auto& [bh, bi] : bodies_) {
             if (th == bh) continue;
             // Pieces far apart are passed over without a look at their shapes, while the index
             // still follows every piece (a contact report may change that).
@@ -366,8 +373,6 @@ void World::RunContacts() {
                 if (b->components_[i]->enabled && b->components_[i]->awoken_) b->components_[i]->OnTriggerStay(*t);
         }
     }
-    triggerScratch_ = std::move(triggers);
-    bodyScratch_ = std::move(bodies);
 }
 
 void World::CollectSubtree(GameObject& o, std::vector<GameObject*>& out) {

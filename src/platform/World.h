@@ -173,12 +173,15 @@ private:
     RunList starters_, updaters_;
     // `o`'s activity or its components' work changed: it joins or leaves the passes' lists.
     void WorkChanged(GameObject& o);
-    // Reused from frame to frame (each is taken out while in use, so a nested use is safe).
+    // The contact pass's triggers and bodies, as the collider index held them when it last
+    // changed (a move changes neither list).
     struct ContactEntry {
         ObjectHandle handle;
-        uint32_t entry;  // its place in the collider index when the contact pass began
+        uint32_t entry;  // its place in the collider index
     };
-    std::vector<ContactEntry> triggerScratch_, bodyScratch_;
+    std::vector<ContactEntry> triggers_, bodies_;
+    uint64_t contactsGeneration_ = 0, contactsChange_ = 0;
+    bool contactsKnown_ = false;
     uint64_t destroyEpoch_ = 0;  // counts the passes that freed objects
     uint64_t rosterStamp_ = 0;
     std::vector<PendingCall> dueScratch_;
