@@ -12,28 +12,14 @@ namespace zarvik {
 void WallSpriteControl::Start() { wallRenderer = gameObject().GetComponent<SpriteRenderer>(); }
 
 void WallSpriteControl::Update() {
-    // Walls seldom come, go or change: most frames there is nothing new to look at.
-    const Seen now = Look();
-    if (seen_ == now && cornersClear_) return;
     CheckWallsAround();
     CheckTopWall();
-    seen_ = Look();  // a removed corner wall is still there until the frame ends
-}
-
-WallSpriteControl::Seen WallSpriteControl::Look() const {
-    Seen s;
-    s.position = gameObject().position();
-    const World& w = World::current();
-    if (const BoardManager* bm = BoardManager::instance()) {
-        s.boardManager = bm;
-        s.grid = bm->board.version();
-        s.maxGrid = bm->MAXGRID;
+    // What a wall reads changes only with the board's shape; a corner wall it removed is still
+    // there until the frame ends, so that look is made again next frame.
+    if (cornersClear_) {
+        SetUpdating(false);
+        world().WakeOnShapeChange(*this, wallLayer);
     }
-    s.roster = w.RosterStamp();
-    s.walls = w.ColliderStamp(wallLayer);
-    s.wallRenderer = wallRenderer.get();
-    s.upWallRenderer = upWallRenderer.get();
-    return s;
 }
 
 void WallSpriteControl::CheckWallsAround() {

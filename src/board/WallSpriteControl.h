@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "platform/Component.h"
@@ -13,9 +12,9 @@ namespace zarvik {
 // A wall's looks and its share of the level's shape. Each frame it picks its main picture (the
 // dark face when a wall stands below it or it is in the bottom row) and its top edge (full in the
 // top row), and removes any wall touching it at a corner, so that walls stand only in straight
-// runs. The exit monitor and the board's outer colliders are spared. It looks again only when
-// something it reads changed (its place, the board grid, a destruction or a tag, the wall layers,
-// its pictures); the pictures' names are set when the wall is built.
+// runs. The exit monitor and the board's outer colliders are spared. Between changes of the
+// board's shape (see World::WakeOnShapeChange) it rests; its pictures and the board's size are
+// set when the scene is built.
 class WallSpriteControl : public Component {
 public:
     ComponentRef<SpriteRenderer> wallRenderer;    // taken from the wall's own object
@@ -33,21 +32,6 @@ public:
     void CheckTopWall();
 
 private:
-    // What the last look read: while none of it changed, a look again would find the same.
-    struct Seen {
-        Vec3 position;
-        const void* boardManager = nullptr;
-        uint64_t grid = 0;     // the board grid's version
-        uint64_t roster = 0;   // destructions and tag changes (the wall below may go or change)
-        uint64_t walls = 0;    // the wall layers' collider stamp
-        int32_t maxGrid = 0;
-        const SpriteRenderer* wallRenderer = nullptr;
-        const SpriteRenderer* upWallRenderer = nullptr;
-        friend bool operator==(const Seen&, const Seen&) = default;
-    };
-    Seen Look() const;
-    std::optional<Seen> seen_;
-
     // The corner walls are looked for again only when something on the wall layers changed (or
     // this wall stands elsewhere) since a look that found none: walls seldom come or go.
     bool cornersClear_ = false;

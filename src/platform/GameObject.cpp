@@ -34,6 +34,7 @@ void GameObject::SetPosition(Vec3 p) {
     if (same(p.x, now.x) && same(p.y, now.y) && same(p.z, now.z)) return;
     transform.position = p;
     world_->colliderIndex_.Moved(*this);
+    world_->Moved(*this);
     if (followers_) followers_->Moved(followerEntry_);
 }
 
@@ -71,7 +72,10 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     ++unstarted_;
     world_->WorkChanged(*this);
     lookups_.clear();  // a remembered "none" may now have an answer
-    if (world_->colliderIndex_.Holds(*this)) world_->colliderIndex_.NoteChange();  // queries filtered by component
+    if (world_->colliderIndex_.Holds(*this)) {
+        world_->colliderIndex_.NoteChange();  // queries filtered by component
+        world_->ShapeChanged();
+    }
     if (!hasButton_ && raw->isButton_) {
         hasButton_ = true;
         world_->RegisterButtonObject(*this);

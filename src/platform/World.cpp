@@ -102,7 +102,7 @@ void World::IndexRemove(Index& index, const std::string& key, const GameObject& 
 }
 
 void World::Retagged(GameObject& o, const std::string& old) {
-    ++rosterStamp_;
+    ShapeChanged();
     if (colliderIndex_.Holds(o)) colliderIndex_.NoteChange();  // queries filtered by tag may answer anew
     if (!old.empty()) IndexRemove(tagged_, old, o);
     if (!o.tag.empty()) IndexInsert(tagged_, o.tag, o);
@@ -198,6 +198,7 @@ GameObject* World::OverlapPoint(Vec2 point, LayerMask mask) const {
 }
 
 void World::ColliderIndexChanged(GameObject& o) {
+    ShapeChanged();
     if (colliderIndex_.stale()) return;
     if (colliderIndex_.Holds(o)) {
         if (o.collider)
@@ -208,6 +209,20 @@ void World::ColliderIndexChanged(GameObject& o) {
     }
     if (!o.collider || !o.activeInHierarchy()) return;  // an inactive collider is not indexed
     if (!colliderIndex_.Append(o)) colliderIndex_.MarkStale();
+}
+
+void World::WakeOnShapeChange(Component& c, LayerMask moves) {
+    shapeWatchers_.push_back({c.handle(), &c});
+    watchedMoves_ |= moves.bits;
+}
+
+void World::WakeShapeWatchers() {
+    // Taken out first: a woken component may rest again at once.
+    std::vector<ShapeWatcher> woken = std::move(shapeWatchers_);
+    shapeWatchers_.clear();
+    watchedMoves_ = 0;
+    for (const ShapeWatcher& w : woken)
+        if (Get(w.owner)) w.component->SetUpdating(true);
 }
 
 void World::RegisterButtonObject(GameObject& o) {
@@ -428,7 +443,7 @@ void World::DestroyNow(GameObject& root) {
         IndexRemove(named_, o->name(), *o);
     }
     ++destroyEpoch_;
-    ++rosterStamp_;
+    ShapeChanged();
     for (GameObject* o : all) {
         uint32_t idx = o->index_;
         slots_[idx].reset();

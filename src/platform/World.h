@@ -107,7 +107,10 @@ public:
     const std::vector<ObjectHandle>& buttonObjects() const { return buttonObjects_; }
 
     // An object's layer, collider or activity changed: the collider queries look again.
-    void ColliderIndexChanged() { colliderIndex_.MarkStale(); }
+    void ColliderIndexChanged() {
+        ShapeChanged();
+        colliderIndex_.MarkStale();
+    }
     // `o`'s layer or collider changed. A new board piece (the newest object, as a template
     // builds it) joins the index at its end, a changed piece is placed anew; anything else
     // has the index rebuilt.
@@ -116,9 +119,14 @@ public:
     // those layers moved, or anything indexed came, went or changed): a component that remembers
     // an answer asks again only when this moved on.
     uint64_t ColliderStamp(LayerMask mask) const { return Colliders().Stamp(mask.bits); }
-    // Changes whenever an object is destroyed or changes its tag: what a weak reference or a
-    // tag comparison answered may differ only once this moved on.
-    uint64_t RosterStamp() const { return rosterStamp_; }
+    // A component that rests until the board's shape changes: an object destroyed or retagged,
+    // anything the collider index holds coming, going or changing, an object of the layers in
+    // `moves` moving, or a change told by ShapeChanged (the board grid's). It is woken (its
+    // Update runs again) at the first such change, then forgotten; it rests itself.
+    void WakeOnShapeChange(Component& c, LayerMask moves);
+    void ShapeChanged() {
+        if (!shapeWatchers_.empty()) WakeShapeWatchers();
+    }
 
 private:
     friend class GameObject;
@@ -183,7 +191,17 @@ private:
     uint64_t contactsGeneration_ = 0, contactsChange_ = 0;
     bool contactsKnown_ = false;
     uint64_t destroyEpoch_ = 0;  // counts the passes that freed objects
-    uint64_t rosterStamp_ = 0;
+    struct ShapeWatcher {
+        ObjectHandle owner;
+        Component* component;
+    };
+    std::vector<ShapeWatcher> shapeWatchers_;
+    uint32_t watchedMoves_ = 0;  // the layers whose moves wake them
+    void WakeShapeWatchers();
+    void Moved(const GameObject& o) {
+        const int l = o.layer;
+        if (l >= 0 && l < 32 && ((watchedMoves_ >> l) & 1u)) ShapeChanged();
+    }
     std::vector<PendingCall> dueScratch_;
     std::map<std::string, std::function<void(World&)>> scenes_;
     std::string sceneName_;
