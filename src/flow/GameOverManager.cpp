@@ -58,8 +58,8 @@ void GameOverManager::Update() {
 
     player = ObjectRef(world().FindWithTag(Tags::Player));
     if (TextLabel* s = scoreText.get())
-        s->text = std::to_string(ScoreManager::instance() ? ScoreManager::instance()->score : 0);
-    if (TextLabel* l = levelText.get()) l->text = std::to_string(gm->level);
+        s->ShowNumber(ScoreManager::instance() ? ScoreManager::instance()->score : 0);
+    if (TextLabel* l = levelText.get()) l->ShowNumber(gm->level);
 
     GameObject* p = player.get();
     if (!p || gm->ACTIVECHARACTER.get() != p) return;
@@ -76,12 +76,18 @@ void GameOverManager::CheckPrisonerGameOver() {
         if (CardController* selected = hand->ACTIONCARD.get()) actionCardScript = selected;
 
     directions = {Cell{c.x - 1, c.y}, Cell{c.x, c.y + 1}, Cell{c.x + 1, c.y}, Cell{c.x, c.y - 1}};
-    int characters = 0;
-    int walls = 0;
-    for (Cell d : directions) {
-        if (CellQuery(d, enemyMask) || CellQuery(d, alliedMask)) ++characters;
-        if (CellQuery(d, wallMask)) ++walls;
+    const LayerMask looked = enemyMask | alliedMask | wallMask;
+    const uint64_t stamp = world().ColliderStamp(looked);
+    if (!around_ || around_->cell != c || around_->layers != looked.bits || around_->stamp != stamp) {
+        Around a{c, looked.bits, stamp, 0, 0};
+        for (Cell d : directions) {
+            if (CellQuery(d, enemyMask) || CellQuery(d, alliedMask)) ++a.characters;
+            if (CellQuery(d, wallMask)) ++a.walls;
+        }
+        around_ = a;
     }
+    const int characters = around_->characters;
+    const int walls = around_->walls;
     bool closedIn = characters + walls == 4;
     if (closedIn && !HasWayOut(walls == 4)) {
         Surrender();
@@ -99,12 +105,11 @@ bool GameOverManager::HasWayOut(bool fourWalls) const {
                 return true;
     // A card flying to a hand slot or to the selected slot is registered there only from its
     // first flight step, so for one frame it is in neither: it still gets him out.
-    for (const GameObject* o : world().FindAllWithTag(Tags::Card))
-        if (const auto* card = o->GetComponent<CardController>();
-            card && card->moveCardInPosition && card->slot != CardController::kNoSlot &&
-            OpensWayOut(*card, fourWalls))
-            return true;
-    return false;
+    return world().AnyWithTag(Tags::Card, [&](const GameObject& o) {
+        const auto* card = o.GetComponent<CardController>();
+        return card && card->moveCardInPosition && card->slot != CardController::kNoSlot &&
+               OpensWayOut(*card, fourWalls);
+    });
 }
 
 void GameOverManager::Surrender() {

@@ -62,6 +62,21 @@ public:
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     GameObject* FindByName(std::string_view name) const;  // active or not
+    // Whether a live, active object carrying the tag answers `test` (asked in creation order,
+    // up to the first yes); `test` only reads.
+    template <class Test>
+    bool AnyWithTag(std::string_view tag, Test&& test) const {
+        if (tag.empty()) {
+            for (GameObject* o : FindAllWithTag(tag))
+                if (test(*o)) return true;
+            return false;
+        }
+        auto it = tagged_.find(tag);
+        if (it == tagged_.end()) return false;
+        for (uint32_t i : it->second)
+            if (GameObject* o = slots_[i].get(); o->activeInHierarchy() && test(*o)) return true;
+        return false;
+    }
 
     // Overlap of a circle at `point` against the colliders of the layers in `mask`; one object or none.
     GameObject* OverlapCircle(Vec2 point, float radius, LayerMask mask) const;

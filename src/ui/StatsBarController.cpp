@@ -12,8 +12,12 @@ namespace {
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 
-void SetText(const ComponentRef<TextLabel>& label, const std::string& text) {
-    if (TextLabel* l = label.get()) l->text = text;
+void SetText(const ComponentRef<TextLabel>& label, const char* text) {
+    if (TextLabel* l = label.get(); l && l->text != text) l->text = text;
+}
+
+void SetNumber(const ComponentRef<TextLabel>& label, int64_t value) {
+    if (TextLabel* l = label.get()) l->ShowNumber(value);
 }
 }  // namespace
 
@@ -41,10 +45,10 @@ void StatsBarController::Update() {
 
     if (TextLabel* s = staminaText.get())
         s->color = PlayerController::stamina <= kLowStamina ? kRed : kWhite;
-    SetText(levelText, std::to_string(gm ? gm->level : 0));
-    SetText(staminaText, std::to_string(PlayerController::stamina));
+    SetNumber(levelText, gm ? gm->level : 0);
+    SetNumber(staminaText, PlayerController::stamina);
     ScoreManager* score = ScoreManager::instance();
-    SetText(scoreText, std::to_string(score ? score->score : 0));
+    SetNumber(scoreText, score ? score->score : 0);
     SetText(actionText, ActionName(PlayerController::ACTION));
 
     GameObject* overlay = tutorial.get();
