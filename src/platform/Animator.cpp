@@ -41,7 +41,10 @@ void Animator::SetTrigger(const std::string& name) {
 void Animator::ResetTrigger(const std::string& name) { triggers_.erase(name); }
 
 void Animator::SetBool(const std::string& name, bool value) {
-    bools_[name] = value;
+    // Set to what it holds (the prisoner's body tells its aim every frame): nothing to take.
+    auto [at, added] = bools_.try_emplace(name, value);
+    if (!added && at->second == value) return;
+    at->second = value;
     Wake();
 }
 
@@ -135,11 +138,11 @@ bool Animator::Resting() const {
     return !TransitionDue();
 }
 
-void Animator::FireEvents(const State& s, float from, float to, bool includeStart) {
+bool Animator::FireEvents(const State& s, float from, float to, bool includeStart) {
     auto isDue = [&](const ClipEvent& e) {
         return (includeStart && e.time <= to && e.time >= from) || (e.time > from && e.time <= to);
     };
-    if (std::none_of(s.events.begin(), s.events.end(), isDue)) return;
+    if (std::none_of(s.events.begin(), s.events.end(), isDue)) return false;
     // Copy: an event may change this animator's state.
     std::vector<ClipEvent> due;
     for (auto& e : s.events)
@@ -150,6 +153,7 @@ void Animator::FireEvents(const State& s, float from, float to, bool includeStar
         if (current_ != state) break;
         e.call();
     }
+    return true;
 }
 
 void Animator::Update() {
@@ -175,14 +179,13 @@ void Animator::Step() {
             freshState_ = false;
             return;
         }
-        FireEvents(*s, from, s->length, start);
-        if (current_ != s->name) return;
+        if (FireEvents(*s, from, s->length, start) && current_ != s->name) return;
         stateTime_ = s->length;
         if (!s->next.empty()) Enter(s->next);
         return;
     }
-    FireEvents(*s, from, to, start);
-    if (current_ == s->name) stateTime_ = to;
+    // Only an event can have changed the state.
+    if (!FireEvents(*s, from, to, start) || current_ == s->name) stateTime_ = to;
 }
 
 }  // namespace zarvik

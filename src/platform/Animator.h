@@ -71,7 +71,8 @@ private:
     // a still pose (or a clip held on its last frame) with no event ahead and no transition due.
     bool Resting() const;
     void Wake() { SetUpdating(true); }
-    void FireEvents(const State& s, float from, float to, bool includeStart);
+    // Fires the events due between the two times; false when none was.
+    bool FireEvents(const State& s, float from, float to, bool includeStart);
 
     std::vector<State> states_;
     std::vector<Transition> transitions_;
