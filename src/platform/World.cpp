@@ -35,7 +35,7 @@ GameObject& World::Make(std::string name, Vec3 position, ObjectHandle parent) {
     slots_[index] = std::make_unique<GameObject>(*this, index, g_nextSerial++, std::move(name));
     GameObject& o = *slots_[index];
     order_.push_back(index);
-    IndexInsert(named_, o.name(), o);
+    if (namesIndexed_) IndexInsert(named_, o.name(), o);
     o.SetPosition(position);
     if (parent) o.SetParent(parent);
     return o;
@@ -81,7 +81,7 @@ void World::Destroy(ObjectHandle h, float delay) {
     pendingDestroy_.push_back(h);
 }
 
-void World::IndexInsert(Index& index, const std::string& key, const GameObject& o) {
+void World::IndexInsert(Index& index, const std::string& key, const GameObject& o) const {
     auto found = index.find(key);
     if (found == index.end()) found = index.emplace(key, std::vector<uint32_t>()).first;
     std::vector<uint32_t>& list = found->second;
@@ -91,7 +91,7 @@ void World::IndexInsert(Index& index, const std::string& key, const GameObject& 
     list.insert(at, o.index_);
 }
 
-void World::IndexRemove(Index& index, const std::string& key, const GameObject& o) {
+void World::IndexRemove(Index& index, const std::string& key, const GameObject& o) const {
     auto it = index.find(key);
     if (it == index.end()) return;
     std::vector<uint32_t>& list = it->second;
@@ -109,6 +109,7 @@ void World::Retagged(GameObject& o, const std::string& old) {
 }
 
 void World::Renamed(GameObject& o, const std::string& old) {
+    if (!namesIndexed_) return;
     IndexRemove(named_, old, o);
     IndexInsert(named_, o.name(), o);
 }
@@ -145,6 +146,10 @@ std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
 }
 
 GameObject* World::FindByName(std::string_view name) const {
+    if (!namesIndexed_) {
+        for (uint32_t i : order_) IndexInsert(named_, slots_[i]->name(), *slots_[i]);
+        namesIndexed_ = true;
+    }
     auto it = named_.find(name);
     return it == named_.end() || it->second.empty() ? nullptr : slots_[it->second.front()].get();
 }
@@ -440,7 +445,7 @@ void World::DestroyNow(GameObject& root) {
     if (buttons) std::erase_if(buttonObjects_, dying);
     for (GameObject* o : all) {
         if (!o->tag.empty()) IndexRemove(tagged_, o->tag, *o);
-        IndexRemove(named_, o->name(), *o);
+        if (namesIndexed_) IndexRemove(named_, o->name(), *o);
     }
     ++destroyEpoch_;
     ShapeChanged();

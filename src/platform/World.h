@@ -162,8 +162,8 @@ private:
     using Index = std::unordered_map<std::string, std::vector<uint32_t>, KeyHash, std::equal_to<>>;
     void Retagged(GameObject& o, const std::string& old);
     void Renamed(GameObject& o, const std::string& old);
-    void IndexInsert(Index& index, const std::string& key, const GameObject& o);
-    void IndexRemove(Index& index, const std::string& key, const GameObject& o);
+    void IndexInsert(Index& index, const std::string& key, const GameObject& o) const;
+    void IndexRemove(Index& index, const std::string& key, const GameObject& o) const;
     GameObject& Make(std::string name, Vec3 position, ObjectHandle parent);
     void DestroyNow(GameObject& o);
     void CollectSubtree(GameObject& o, std::vector<GameObject*>& out);
@@ -187,7 +187,9 @@ private:
     std::vector<PendingCall> calls_;
     uint64_t callSeq_ = 0;
     Index tagged_;  // untagged objects are left out
-    Index named_;
+    // Made at the first look by name (a scratch world is never asked), then kept up to date.
+    mutable Index named_;
+    mutable bool namesIndexed_ = false;
     mutable ColliderIndex colliderIndex_;
     mutable std::vector<GameObject*> indexScratch_;
     std::vector<ObjectHandle> buttonObjects_;
