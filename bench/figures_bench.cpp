@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 constexpr int kRounds = 5;
 
 // The bot games before the frame loop passed idle objects by: the game built at commit 324c5c7,
-// on the machine these figures were first taken on (2 cores of a shared machine, other builds
-// running), five rounds on one core, median; DIR an empty directory on ext4:
+// on the machine these figures were first taken on (shared, other builds running), five rounds
+// on one core, median; DIR an empty directory on ext4:
 //   taskset -c 3 zarvik --bot --games 20 --seed 1 --headless
 //   taskset -c 3 zarvik --bot --games 20 --seed 1 --headless --data-dir DIR
 constexpr double kBotGamesReference = 3180;
