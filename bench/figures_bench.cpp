@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "save/NrbfReader.h"
-#include "save/NrbfWriter.h"
+#include "savefile/NrbfReader.h"
+#include "savefile/NrbfWriter.h"
 
 namespace {
 

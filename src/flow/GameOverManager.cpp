@@ -4,6 +4,8 @@
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
 #include "core/CellQuery.h"
+#include "core/GameState.h"
+#include "core/SoundCues.h"
 #include "core/Tags.h"
 #include "flow/GameManager.h"
 #include "flow/ScoreManager.h"
@@ -11,7 +13,6 @@
 #include "platform/World.h"
 #include "player/PlayerController.h"
 #include "save/SaveManager.h"
-#include "ui/AudioManager.h"
 
 namespace zarvik {
 
@@ -93,7 +94,7 @@ void GameOverManager::CheckPrisonerGameOver() {
         Surrender();
         return;
     }
-    if (PlayerController::stamina <= 0) Surrender();
+    if (State().prisoner.stamina <= 0) Surrender();
 }
 
 bool GameOverManager::HasWayOut(bool fourWalls) const {
@@ -120,7 +121,7 @@ void GameOverManager::Surrender() {
 }
 
 void GameOverManager::CheckPlayerLifes() {
-    if (PlayerController::lifes > 0) return;
+    if (State().prisoner.lifes > 0) return;
     if (GameManager* gm = GameManager::instance()) gm->GAMESTART = false;
     if (GameObject* p = player.get())
         if (auto* pc = p->GetComponent<PlayerController>()) pc->Die();
@@ -128,7 +129,7 @@ void GameOverManager::CheckPlayerLifes() {
 }
 
 void GameOverManager::PrisonerGameOver() {
-    ShowGameOver("prisoner", prisonerImageSp, prisonerSp, PlayerController::stamina <= 0);
+    ShowGameOver("prisoner", prisonerImageSp, prisonerSp, State().prisoner.stamina <= 0);
 }
 
 void GameOverManager::DieGameOver() {
@@ -137,7 +138,7 @@ void GameOverManager::DieGameOver() {
 
 void GameOverManager::ShowGameOver(const char* endingName, const std::string& imageSp,
                                    const std::string& titleSp, bool outOfStamina) {
-    if (AudioManager* a = AudioManager::instance()) {
+    if (SoundCues* a = Sounds()) {
         a->StopWalkAudio();
         a->PlayMusic();
     }
@@ -168,7 +169,7 @@ void GameOverManager::GoToMainMenu() {
 void GameOverManager::RetryGame() {
     if (GameManager* gm = GameManager::instance()) gm->StartGame();
     Trigger(panelAnimator, "GameOverTrigger");
-    if (AudioManager* a = AudioManager::instance()) a->StopMusic();
+    if (SoundCues* a = Sounds()) a->StopMusic();
     ending_.clear();
     subtitle_.clear();
 }

@@ -3,6 +3,7 @@
 #include "board/TeleTvSuppliesAndDoor.h"
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
+#include "core/GameState.h"
 #include "core/Tags.h"
 #include "enemies/EnemyLocker.h"
 #include "flow/GameManager.h"
@@ -12,10 +13,11 @@
 #include "platform/World.h"
 #include "player/PlayerController.h"
 #include "save/ObjectKind.h"
-#include "save/SavedGameboard.h"
+#include "savefile/SavedGameboard.h"
 #include "scenes/GameQueries.h"
 #include "scenes/MainScene.h"
 #include "ui/HistoryPanel.h"
+#include "ui/NoticeBoard.h"
 #include "ui/ThreatPreview.h"
 #include "ui/TutorialManager.h"
 
@@ -59,10 +61,10 @@ ordered_json GameDump::Make(const World& w) {
     j["level"] = gm ? gm->level : 0;
     ScoreManager* sm = ScoreManager::instance();
     j["score"] = sm ? sm->score : 0;
-    j["lifes"] = PlayerController::lifes;
-    j["stamina"] = PlayerController::stamina;
-    j["shield"] = PlayerController::shieldOn;
-    j["invisible"] = PlayerController::invisible;
+    j["lifes"] = State().prisoner.lifes;
+    j["stamina"] = State().prisoner.stamina;
+    j["shield"] = State().prisoner.shieldOn;
+    j["invisible"] = State().prisoner.invisible;
     j["holdPlayer"] = gm ? gm->holdPlayer : 0;
     j["gameStart"] = gm && gm->GAMESTART;
     j["gamePaused"] = gm && gm->GAMEPAUSED;
@@ -138,6 +140,9 @@ ordered_json GameDump::Make(const World& w) {
             marks.push_back({{"x", m.cell.x}, {"y", m.cell.y}, {"attack", m.attack}, {"possible", m.possible}});
         j["threatMarks"] = marks;
     }
+
+    // Only while one shows: what the game tells the player it could not do.
+    if (const NoticeBoard* nb = NoticeBoard::instance(); nb && !nb->shown().empty()) j["notice"] = nb->shown();
 
     // The records and medal counters as the preference store holds them.
     const PrefStore& prefs = w.services().prefs;

@@ -147,6 +147,7 @@ void BuildMainScene(World& w) {
     BuildHudPart(w, r);
     BuildBeyondPart(w, r);
     BuildSettingsPart(w, r);
+    BuildNoticePart(w, r);
     BuildGameManager(w, r);
     WireBoardPart(r);
     WireHudPart(r);
@@ -157,7 +158,6 @@ SceneTemplates& Templates() { return g_templates; }
 const SceneRefs& MainSceneRefs() { return g_refs; }
 
 void RegisterScenes(World& w) {
-    w.onSceneReset = ResetGameStatics;
     w.RegisterScene("MainScene", BuildMainScene);
     w.RegisterScene("LastScene", BuildLastScene);
 }

@@ -21,6 +21,7 @@ void BuildSavePart(World& w, SceneRefs& r);     // SaveManager
 void BuildHudPart(World& w, SceneRefs& r);      // stats bar, tips, game-over panel, tutorial, intro, airships
 void BuildBeyondPart(World& w, SceneRefs& r);   // threat preview, run history, mis-tap guard (after the HUD)
 void BuildSettingsPart(World& w, SceneRefs& r);  // the settings panel (last: its backdrop covers every button)
+void BuildNoticePart(World& w, SceneRefs& r);    // the notices for the player (no button: after the settings)
 
 // Puts the hand's slots (and the cards resting in them) on the right- or left-handed side.
 void LayOutHand(World& w, bool leftHanded);

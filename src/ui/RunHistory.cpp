@@ -1,17 +1,17 @@
 #include "ui/RunHistory.h"
 
 #include <charconv>
-#include <fstream>
 #include <sstream>
 
+#include "core/GameState.h"
 #include "core/Globals.h"
+#include "flow/DailySeed.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverManager.h"
 #include "flow/ScoreManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Services.h"
 #include "player/PlayerController.h"
-#include "scenes/DailySeed.h"
 
 namespace zarvik {
 
@@ -119,12 +119,11 @@ std::optional<std::string> RunHistory::Append(const fs::path& file, const Entry&
         for (size_t i = drop; i < c.entries.size(); ++i) text += Format(c.entries[i]) + '\n';
         return AtomicFile::Write(file, text, syncToDisk);
     }
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    if (!out) return "cannot open " + file.string() + " to record the game";
-    if (c.openLastLine) out << '\n';  // a last line cut short (a crash mid-write) must not swallow this one
-    out << Format(e) << '\n';
-    out.flush();
-    if (!out) return "cannot write " + file.string() + " to record the game";
+    // A last line cut short (a crash mid-write) must not swallow this one. The line goes in whole
+    // or not at all: a full disk leaves no part of it behind.
+    std::string line = c.openLastLine ? "\n" : "";
+    line += Format(e) + '\n';
+    if (auto err = AtomicFile::Append(file, line, syncToDisk)) return *err + "; game not recorded";
     return std::nullopt;
 }
 
@@ -160,6 +159,7 @@ fs::path RunHistory::file() const {
 
 void RunHistory::Awake() {
     if (!RegisterSingleton(this)) return;
+    State().outlets.history.Fill(*this, *this);
     fs::path f = file();
     if (f.empty()) return;
     Contents c = Load(f);
@@ -173,8 +173,8 @@ void RunHistory::Update() {
     bool running = gm && gm->GAMESTART;
     if (running && !running_) {
         // A new game (or a continued one): its own hits and cards.
-        cardsAtStart_ = PlayerController::cardsSpent;
-        PlayerController::lastHitBy.clear();
+        cardsAtStart_ = State().prisoner.cardsSpent;
+        State().prisoner.lastHitBy.clear();
     }
     running_ = running;
 
@@ -185,7 +185,7 @@ void RunHistory::Update() {
     }
     if (!recorded_) {
         recorded_ = true;
-        Record(Cause(g->ending(), g->subtitle() == "stamina", PlayerController::lastHitBy));
+        Record(Cause(g->ending(), g->subtitle() == "stamina", State().prisoner.lastHitBy));
     }
 }
 
@@ -210,7 +210,7 @@ void RunHistory::Record(const std::string& cause) {
     e.level = gm ? gm->level : 0;
     e.score = sm ? sm->score : 0;
     e.cause = cause;
-    e.cardsUsed = PlayerController::cardsSpent - cardsAtStart_;
+    e.cardsUsed = State().prisoner.cardsSpent - cardsAtStart_;
     causeText_ = CauseLine(e);
     if (TextLabel* label = causeLabel.get()) label->text = causeText_;
     if (TextLabel* label = dailyLabel.get()) label->text = IsDaily(e) ? kDailyMark : "";
@@ -218,7 +218,8 @@ void RunHistory::Record(const std::string& cause) {
     if (entries_.size() > kCap) entries_.erase(entries_.begin());
     fs::path f = file();
     if (f.empty()) return;
-    if (auto err = RunHistory::Append(f, e, kCap, world().services().syncToDisk)) DebugLogLine("History: " + *err);
+    Services& services = world().services();
+    if (auto err = RunHistory::Append(f, e, kCap, services.syncToDisk)) services.WriteFailed("History: " + *err);
 }
 
 }  // namespace zarvik

@@ -1,6 +1,7 @@
 #include "ui/StatsBarController.h"
 
 #include "core/CardKinds.h"
+#include "core/GameState.h"
 #include "flow/GameManager.h"
 #include "flow/ScoreManager.h"
 #include "platform/GameObject.h"
@@ -22,7 +23,7 @@ void SetNumber(const ComponentRef<TextLabel>& label, int64_t value) {
 }  // namespace
 
 void StatsBarController::Awake() {
-    RegisterSingleton(this);
+    if (RegisterSingleton(this)) State().outlets.stats.Fill(*this, *this);
 }
 
 void StatsBarController::Start() {
@@ -43,13 +44,12 @@ void StatsBarController::Update() {
     if (!IsTheOne()) return;
     GameManager* gm = GameManager::instance();
 
-    if (TextLabel* s = staminaText.get())
-        s->color = PlayerController::stamina <= kLowStamina ? kRed : kWhite;
+    if (TextLabel* s = staminaText.get()) s->color = State().prisoner.stamina <= kLowStamina ? kRed : kWhite;
     SetNumber(levelText, gm ? gm->level : 0);
-    SetNumber(staminaText, PlayerController::stamina);
+    SetNumber(staminaText, State().prisoner.stamina);
     ScoreManager* score = ScoreManager::instance();
     SetNumber(scoreText, score ? score->score : 0);
-    SetText(actionText, ActionName(PlayerController::ACTION));
+    SetText(actionText, ActionName(State().prisoner.ACTION));
 
     GameObject* overlay = tutorial.get();
     if (!overlay || !overlay->activeInHierarchy()) {
@@ -63,9 +63,8 @@ void StatsBarController::Update() {
 void StatsBarController::CheckPlayerStats() {
     for (size_t i = 0; i < lifes.size(); ++i)
         if (SpriteRenderer* heart = lifes[i].get())
-            heart->sprite = static_cast<int32_t>(i) < PlayerController::lifes ? heartOn : heartOff;
-    if (SpriteRenderer* s = shield.get())
-        s->sprite = PlayerController::shieldOn ? shieldOn : shieldOff;
+            heart->sprite = static_cast<int32_t>(i) < State().prisoner.lifes ? heartOn : heartOff;
+    if (SpriteRenderer* s = shield.get()) s->sprite = State().prisoner.shieldOn ? shieldOn : shieldOff;
 }
 
 void StatsBarController::PauseGame() {

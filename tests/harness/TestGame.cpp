@@ -8,6 +8,7 @@
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
 #include "core/BoardConstants.h"
+#include "core/BoardKinds.h"
 #include "core/CellQuery.h"
 #include "core/Layers.h"
 #include "core/Tags.h"
@@ -21,26 +22,16 @@
 namespace zarvik {
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
-
-struct Legend {
-    char c;
-    Template SceneTemplates::*t;
-};
-const Legend kLegend[] = {
-    {'W', &SceneTemplates::wall},         {'T', &SceneTemplates::tvWall},       {'P', &SceneTemplates::prisoner},
-    {'K', &SceneTemplates::knifeEnemy},   {'G', &SceneTemplates::gunEnemy},     {'S', &SceneTemplates::shotGunEnemy},
-    {'R', &SceneTemplates::rifleEnemy},   {'B', &SceneTemplates::bomberEnemy},  {'D', &SceneTemplates::doctorEnemy},
-    {'V', &SceneTemplates::batEnemy},     {'M', &SceneTemplates::minesEnemy},   {'X', &SceneTemplates::trapEnemy},
-    {'A', &SceneTemplates::ally},         {'m', &SceneTemplates::mine},         {'t', &SceneTemplates::trap},
-    {'f', &SceneTemplates::fogTrap},      {'o', &SceneTemplates::oilStain},     {'w', &SceneTemplates::weaponCard},
-    {'e', &SceneTemplates::eyeCard},
-};
+// The map legend is the kinds table's.
+const BoardKind* KindOfChar(char c) {
+    for (const BoardKind& k : kBoardKinds)
+        if (k.made && k.legend == c) return &k;
+    return nullptr;
+}
 
 char CharOf(const GameObject& o) {
-    for (auto& l : kLegend)
-        if ((Templates().*l.t).name == o.name()) return l.c;
-    if (o.tag == Tags::Bomb) return 'b';
+    for (const BoardKind& k : kBoardKinds)
+        if (k.made && k.tag == o.tag && k.name == o.name()) return k.legend;
     return '?';
 }
 }  // namespace
@@ -51,16 +42,21 @@ TestGame::TestGame(uint64_t seed, bool tutorialDone, std::filesystem::path dataD
       services(prefs, seed) {
     services.dataDir = dataDir;
     services.games = games.get();
+    games->onWriteError = [this](const std::string& e) { services.WriteFailed("Games service write failed: " + e); };
     services.seedUsed = seed;
     if (tutorialDone) prefs.SetInt("TutorialDone", 1);
     world = std::make_unique<World>(services);
     RegisterScenes(*world);
     world->LoadSceneNow("MainScene");
+    driver = std::make_unique<FrameDriver>(*world);
     // One frame so every manager has started (the game controller's first step clears its turn list).
     Step();
 }
 
-TestGame::~TestGame() { world.reset(); }
+TestGame::~TestGame() {
+    driver.reset();
+    world.reset();
+}
 
 GameManager* TestGame::gm() const { return GameManager::instance(); }
 BoardManager* TestGame::board() const { return BoardManager::instance(); }
@@ -83,11 +79,7 @@ CardController* TestGame::GiveCard(CardSubject subject, int reach, int cost, int
 }
 
 void TestGame::Step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        world->Step(kFrame);
-        world->input.Clear();
-        if (afterFrame) afterFrame();
-    }
+    driver->Frames(static_cast<uint64_t>(frames < 0 ? 0 : frames));
 }
 
 void TestGame::StepSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0 + 0.5)); }
@@ -131,14 +123,12 @@ void TestGame::LoadBoard(const std::vector<std::string>& rows, int level) {
                 prisonerCell = c;
                 continue;
             }
-            const Legend* l = nullptr;
-            for (auto& e : kLegend)
-                if (e.c == ch) l = &e;
-            if (!l) throw std::invalid_argument(std::string("unknown map character ") + ch);
-            if (ch == 'T') {
+            const BoardKind* k = KindOfChar(ch);
+            if (!k) throw std::invalid_argument(std::string("unknown map character ") + ch);
+            if (k->code == Objects::tvWall) {
                 bm->tvWallExit = &bm->PlaceAt(Templates().tvWall, c, true, false);
             } else {
-                bm->PlaceAt(Templates().*(l->t), c, true, true);
+                bm->PlaceAt(Templates().*(k->made), c, true, true);
             }
         }
     }
@@ -166,9 +156,7 @@ void TestGame::Touch(Vec2 p, int phase) {
     world->input.touchCount = 1;
     world->input.touches[0].phase = static_cast<TouchPhase>(phase);
     world->input.touches[0].position = world->camera.WorldToScreenPoint({p.x, p.y, 0});
-    world->Step(kFrame);
-    world->input.Clear();
-    if (afterFrame) afterFrame();
+    driver->Frame();
 }
 
 void TestGame::TouchDown(Vec2 p) { Touch(p, static_cast<int>(TouchPhase::Began)); }

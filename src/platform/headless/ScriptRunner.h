@@ -6,6 +6,7 @@
 
 #include "platform/Button.h"
 #include "platform/World.h"
+#include "platform/headless/FrameDriver.h"
 #include "platform/headless/HeadlessScript.h"
 
 namespace zarvik {
@@ -18,17 +19,14 @@ public:
     virtual std::optional<Vec2> SlotPoint(int slot) = 0;     // world point of a hand slot
     virtual Button* FindButton(const std::string& name) = 0;  // by its script name; none if absent
     virtual void WriteDump(const std::string& file) = 0;
-    // Called before every frame steps, its touches already in World::input (recording).
-    virtual void BeforeStep() {}
-    // Called after every frame (invariant checks, recording).
-    virtual void AfterFrame() {}
 };
 
-// Plays a parsed script on a world at a fixed step, through the same touch input a finger gives.
+// Plays a parsed script through the same touch input a finger gives: it writes each frame's touch
+// into World::input and lets the frame driver run the frame (its filter, recorder and checks).
 // Status: 0 done, 2 a line failed (message names it), 3 until-player-turn ran out of frames.
 class ScriptRunner {
 public:
-    ScriptRunner(World& world, ScriptHost& host, float frameSeconds = 1.0f / 60.0f);
+    ScriptRunner(FrameDriver& driver, ScriptHost& host);
     int Run(const std::vector<ScriptCommand>& commands, uint64_t maxFrames);
     // Plain frames with no touch (used by --frames without a script).
     void Idle(uint64_t frames);
@@ -48,9 +46,9 @@ private:
     bool Tap(Vec2 worldPoint);
     int Fail(const ScriptCommand& c, const std::string& why);
 
+    FrameDriver& driver_;
     World& world_;
     ScriptHost& host_;
-    float dt_;
     uint64_t frames_ = 0;
     uint64_t maxFrames_ = UINT64_MAX;
     std::string error_;
