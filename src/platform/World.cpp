@@ -23,9 +23,12 @@ World::~World() {
 
 void World::NoCurrentWorld() { throw std::logic_error("no world"); }
 
-Component* World::Registered(const void* key) const {
-    for (const RegisteredComponent& r : registry_)
-        if (r.key == key) return Get(r.owner) ? r.component : nullptr;
+const World::RegisteredComponent* World::FindRegistered(const void* key) const {
+    for (size_t i = 0; i < registry_.size(); ++i)
+        if (registry_[i].key == key) {
+            registryHints_[HintOf(key)] = static_cast<uint32_t>(i + 1);
+            return &registry_[i];
+        }
     return nullptr;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -125,7 +127,16 @@ public:
 
     // The components a world holds one of (the game's managers), by a key of their kind: the
     // live one registered last under the key, or none.
-    Component* Registered(const void* key) const;
+    Component* Registered(const void* key) const {
+        // Asked many times a frame: where the key was found last is looked at first.
+        const RegisteredComponent* r = nullptr;
+        if (const size_t hint = registryHints_[HintOf(key)]; hint != 0 && hint <= registry_.size() &&
+                                                            registry_[hint - 1].key == key)
+            r = &registry_[hint - 1];
+        else
+            r = FindRegistered(key);
+        return r && Get(r->owner) ? r->component : nullptr;
+    }
     void Register(const void* key, Component& c);
 
     // Scenes by name; a load takes effect at the end of the frame: every object goes, the
@@ -246,6 +257,11 @@ private:
         Component* component;
     };
     std::vector<RegisteredComponent> registry_;
+    // Per key (hashed by its address), 1 + its place in registry_ when it was last found there;
+    // checked before use, since a scene load empties the registry.
+    mutable std::array<uint32_t, 32> registryHints_{};
+    static size_t HintOf(const void* key) { return (reinterpret_cast<uintptr_t>(key) >> 3) & 31; }
+    const RegisteredComponent* FindRegistered(const void* key) const;
     std::map<std::string, std::function<void(World&)>> scenes_;
     std::string sceneName_;
     std::string pendingScene_;
