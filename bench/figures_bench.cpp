@@ -85,8 +85,8 @@ const Reference& BinaryFormatter(const std::vector<uint8_t>& bytes) {
         Reference r;
 #if defined(ZARVIK_MONO) && defined(ZARVIK_SAVE_CHECKER)
         const fs::path file = fs::temp_directory_path() / ("zarvik-bench-" + std::to_string(getpid()) + ".zvk");
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         const Run run = RunCommand(std::string(ZARVIK_MONO) + " " + ZARVIK_SAVE_CHECKER + " bench " + file.string() +
                                    " 2000 " + std::to_string(kRounds));
         fs::remove(file);

@@ -203,7 +203,9 @@ void TurnCharacter::LineOfFireCursors::TakeCursorPlaces(Vec3 origin) {
         if (GameObject* o = m.get()) cursorPlaces_.Add(*o, o->position() - origin);
 }
 
-void TurnCharacter::LineOfFireCursors::KeepCursorsAround(Vec3 origin) { cursorPlaces_.LineUp(origin); }
+void TurnCharacter::LineOfFireCursors::KeepCursorsAround(Vec3 origin) {
+    cursorPlaces_.LineUp(origin);
+}
 
 bool TurnCharacter::LineOfFireCursors::AimAt(Cell own, Cell target, int32_t reach,
                                              LayerMask blockers) {

@@ -58,8 +58,7 @@ void GameOverManager::Update() {
     if (!gm || !gm->GAMESTART || !player || gm->ACTIVECHARACTER.get() != player.get()) return;
 
     player = ObjectRef(world().FindWithTag(Tags::Player));
-    if (TextLabel* s = scoreText.get())
-        s->ShowNumber(ScoreManager::instance() ? ScoreManager::instance()->score : 0);
+    if (TextLabel* s = scoreText.get()) s->ShowNumber(ScoreManager::instance() ? ScoreManager::instance()->score : 0);
     if (TextLabel* l = levelText.get()) l->ShowNumber(gm->level);
 
     GameObject* p = player.get();

@@ -7,7 +7,9 @@ namespace zarvik {
 
 World& Component::world() const { return owner_->world(); }
 
-void Component::Update() { SetUpdating(false); }
+void Component::Update() {
+    SetUpdating(false);
+}
 
 void Component::SetUpdating(bool on) {
     if (updates_ == on || !owner_) return;  // a component not yet on an object starts updating

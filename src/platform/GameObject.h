@@ -110,7 +110,7 @@ private:
     bool dying_ = false;      // being destroyed right now
     uint32_t updating_ = 0;   // components whose Update may do something
     uint32_t unstarted_ = 0;  // components whose Start has not run
-    bool starting_ = false;        // in the world's start pass (see World::WorkChanged)
+    bool starting_ = false;   // in the world's start pass (see World::WorkChanged)
     bool updatingListed_ = false;  // in its update pass
     uint32_t indexSlot_ = 0;  // its entry in the world's collider index, when that build holds it
     uint64_t indexGeneration_ = 0;

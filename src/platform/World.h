@@ -130,8 +130,8 @@ public:
     Component* Registered(const void* key) const {
         // Asked many times a frame: where the key was found last is looked at first.
         const RegisteredComponent* r = nullptr;
-        if (const size_t hint = registryHints_[HintOf(key)]; hint != 0 && hint <= registry_.size() &&
-                                                            registry_[hint - 1].key == key)
+        if (const size_t hint = registryHints_[HintOf(key)];
+            hint != 0 && hint <= registry_.size() && registry_[hint - 1].key == key)
             r = &registry_[hint - 1];
         else
             r = FindRegistered(key);

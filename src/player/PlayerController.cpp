@@ -150,7 +150,9 @@ void PlayerController::RunActionStep() {
 // His markers, body and cloaks are children, and children do not move with their parent: they
 // keep the place they were given around him, lined up at the start of every frame, before the
 // aim reads the markers' cells.
-void PlayerController::KeepChildrenWithPlayer() { followers_.LineUp(gameObject().position()); }
+void PlayerController::KeepChildrenWithPlayer() {
+    followers_.LineUp(gameObject().position());
+}
 
 void PlayerController::CollectFollowers(const GameObject& o) {
     for (ObjectHandle h : o.transform.children) {
