@@ -125,7 +125,12 @@ void BoardManager::DestroyContainerChildren() {
     GameObject* c = boardContainer.get();
     if (!c) return;
     auto children = c->transform.children;
-    for (ObjectHandle h : children) world().Destroy(h);
+    // Switched off at once, not only at the frame's end: the old level's mines, bombs and allies
+    // take no step and join no turn cycle on the board built in their place.
+    for (ObjectHandle h : children) {
+        if (GameObject* o = world().Get(h)) o->SetActive(false);
+        world().Destroy(h);
+    }
 }
 
 // ---- A level ----------------------------------------------------------------------------------

@@ -120,6 +120,23 @@ TEST_F(ExitMonitorTest, TheLevelChangeKeepsTheHand) {
     EXPECT_NE(world().Get(card)->parent(), bm().boardContainer.get());
 }
 
+// The old level's mines and allies go with it: none of them is in the new level's first cycle,
+// where a mine would fire on whatever the new level put on its cell.
+TEST_F(ExitMonitorTest, TheOldLevelsCharactersTakeNoTurnOnTheNewOne) {
+    Load({{'T', {4, 6}}, {'P', {2, 5}}, {'m', {7, 7}}, {'A', {8, 8}}});
+    const ObjectHandle mine = g.At({7, 7}, LayerSets::mine)->handle();
+    const ObjectHandle ally = g.At({8, 8}, LayerSets::allied)->handle();
+    ASSERT_TRUE(g.UntilPlayerTurn());
+    g.Swipe({2, 5}, {4, 5});
+    ASSERT_TRUE(g.StepUntil([&] { return gm().level == 2; }, 600)) << g.Map();
+    for (const ObjectRef& c : gm().characters) {
+        EXPECT_TRUE(c) << "a character of the old level is in the new level's first cycle";
+        EXPECT_NE(c.handle(), mine);
+        EXPECT_NE(c.handle(), ally);
+    }
+    EXPECT_TRUE(gm().ACTIVECHARACTER);
+}
+
 TEST_F(ExitMonitorTest, StandingInFrontWhenTheLastEnemyGoesDoesNotEndTheLevel) {
     Load({{'T', {4, 6}}, {'P', {4, 5}}, {'K', {0, 0}}});
     GameObject* knife = g.At({0, 0}, LayerSets::enemy);
