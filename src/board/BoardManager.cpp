@@ -4,6 +4,7 @@
 
 #include "core/CellQuery.h"
 #include "core/Globals.h"
+#include "core/Layers.h"
 #include "core/Tags.h"
 #include "flow/GameManager.h"
 #include "flow/LevelVariables.h"
@@ -49,12 +50,13 @@ GameObject& BoardManager::PlaceAt(const Template& t, Cell c, bool record, bool p
     return o;
 }
 
-bool BoardManager::PlaceInRegion(const Template& t, bool band) {
+bool BoardManager::PlaceInRegion(const Template& t, bool band, LayerMask standing) {
     // Rebuilt for every object, so each one sees the cells taken by the ones before.
     std::vector<Cell> free;
     for (int32_t x = 0; x < MAXGRID; ++x)
         for (int32_t y = 0; y < MAXGRID; ++y)
-            if ((!band || InBorderBand({x, y})) && board.Empty({x, y})) free.push_back({x, y});
+            if ((!band || InBorderBand({x, y})) && board.Empty({x, y}) && (standing.bits == 0 || !CellQuery({x, y}, standing)))
+                free.push_back({x, y});
     if (free.empty()) return false;
     PlaceAt(t, PickCell(free));
     return true;
@@ -245,7 +247,11 @@ void BoardManager::BuildTutorial() {
 }
 
 void BoardManager::SpawnBatEnemyForTutorial() {
-    PlaceMany(batEnemy, 1, true, "bat enemies");
+    // The grid holds the prisoner's first cell only; wherever he stands now is taken too.
+    if (!batEnemy)
+        unplaced_.push_back("1 bat enemies (no template)");
+    else if (!PlaceInRegion(batEnemy, true, LayerSets::characters))
+        unplaced_.push_back("1 bat enemies");
     ReportUnplaced();
 }
 
