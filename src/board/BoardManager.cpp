@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/TeleTvSuppliesAndDoor.h"
 #include "core/CellQuery.h"
 #include "core/Globals.h"
 #include "core/Layers.h"
@@ -333,6 +334,12 @@ void BoardManager::LoadBoardAndStart(const SavedGameboard& saved) {
         InstantiatePlayer();
     }
     if (!tvWallExit) InstantiateTvWallExit();
+    // A prisoner saved at rest in front of the monitor was served there already: continuing the
+    // game does not drop him another card.
+    GameObject* p = player.get();
+    GameObject* tv = tvWallExit.get();
+    auto* monitor = tv ? tv->GetComponent<TeleTvSuppliesAndDoor>() : nullptr;
+    if (p && monitor && CellOf(p->position()) == CellOf(tv->position()) - Cell{0, 1}) monitor->busy = true;
     ReportUnplaced();
     if (GameManager* gm = Game()) {
         gm->GAMESTART = true;
