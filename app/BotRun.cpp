@@ -35,6 +35,7 @@ int RunBotHeadless(GameSession& session, const AppOptions& o, InputRecorder* rec
         if (o.checkInvariants) checker.AfterFrame();
         if (o.untilLevel && ReachedLevel(*o.untilLevel)) break;
     }
+    bot.Stop();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     auto summary = bot.Summary(wall, kFrame);
     summary["seed"] = session.seed;

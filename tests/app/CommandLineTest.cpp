@@ -115,3 +115,21 @@ TEST_F(CommandLine, TheBotWithoutADataDirectoryLeavesThePlayersFilesAlone) {
         << "the bot wrote into the player's data directory";
     EXPECT_TRUE(fs::is_empty(runtime)) << "the bot's scratch directory was left behind";
 }
+
+// A bot run cut short counts the game it stopped in; one that played its games out has none stopped.
+TEST_F(CommandLine, TheBotsSummaryCountsTheGameItStoppedIn) {
+    RunResult r = Zarvik("--bot --until-level 2 --seed 1 --headless --data-dir " + (dir / "data").string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    nlohmann::json j = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+    EXPECT_EQ(j["games"], 1);
+    EXPECT_EQ(j["stopped"], 1);
+    EXPECT_EQ(j["levelsReached"], nlohmann::json({{"2", 1}}));
+    EXPECT_GT(j["turnCycles"].get<int>(), 0);
+    EXPECT_GT(j["bestScore"].get<int>(), 0);
+
+    r = Zarvik("--bot --games 1 --seed 1 --headless");
+    ASSERT_EQ(r.status, 0) << r.out;
+    j = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+    EXPECT_EQ(j["games"], 1);
+    EXPECT_FALSE(j.contains("stopped"));
+}
