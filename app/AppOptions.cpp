@@ -9,6 +9,15 @@ AppOptions AppOptions::Parse(int argc, char** argv, std::optional<int>& exitCode
     AppOptions o;
     CLI::App app{"Zarvik: a turn-based prison-break tactics game.", "zarvik"};
     app.set_version_flag("--version", std::string("zarvik ") + ZARVIK_VERSION);
+    app.footer(
+        "Controls in the window:\n"
+        "  mouse        the finger: press on the board, slide, release; hover an enemy, a hazard or a card to read it\n"
+        "  up down left right (or w a s d)   aim from the prisoner, one cell a press\n"
+        "  enter, space release the aim (the action goes); with no aim, press the button tab picked\n"
+        "  1 2 3 4      pick a hand card; 5 the selected card\n"
+        "  tab          pick the next button on screen (shift-tab the previous one)\n"
+        "  esc          pause, and esc again to go on; closes an open panel\n"
+        "  F11          full screen");
     app.add_flag("--headless", o.headless, "Run without a window at a fixed 1/60 s step");
     app.add_option("--seed", o.seed, "Seed of the game's random source (a seed and the inputs replay a game)");
     app.add_option("--data-dir", o.dataDir, "Data directory (default $XDG_DATA_HOME/zarvik or ~/.local/share/zarvik)");

@@ -12,6 +12,7 @@
 #include "platform/headless/InputRecorder.h"
 #include "platform/headless/HeadlessScript.h"
 #include "platform/headless/ScriptRunner.h"
+#include "scenes/KeyTouches.h"
 
 namespace zarvik {
 
@@ -39,7 +40,7 @@ ScriptParseResult LoadScript(const std::string& path);
 
 class HeadlessGame : public ScriptHost {
 public:
-    explicit HeadlessGame(GameSession& session) : session_(session) {}
+    explicit HeadlessGame(GameSession& session) : session_(session), keys_(*session.world) {}
     int Run(const AppOptions& o);
 
     bool PlayerMayAim() override;
@@ -47,6 +48,9 @@ public:
     Button* FindButton(const std::string& name) override;
     void WriteDump(const std::string& file) override;
     void BeforeStep() override;
+    bool PressKey(const std::string& name) override { return keys_.Press(name); }
+    bool KeysPending() override { return keys_.pending(); }
+    void FillKeys(Input& input) override { keys_.Fill(input); }
 
     InputRecorder* recorder = nullptr;  // records every frame's touches when set
 
@@ -54,6 +58,7 @@ public:
 
 private:
     GameSession& session_;
+    KeyTouches keys_;
 };
 
 }  // namespace zarvik

@@ -13,6 +13,7 @@
 #include "platform/headless/InputRecorder.h"
 #include "save/SaveJsonPrinter.h"
 #include "scenes/DailySeed.h"
+#include "scenes/KeyTouches.h"
 #include "scenes/MisTapGuard.h"
 #ifdef ZARVIK_HAVE_SDL
 #include "platform/sdl/SdlFrontEnd.h"
@@ -115,7 +116,11 @@ int main(int argc, char** argv) {
         so.maxFrames = o.frames.value_or(0);
         std::unique_ptr<BotDriver> bot;
         if (o.bot) bot = std::make_unique<BotDriver>(*session.world, seed, o.games);
+        // The keys are a finger: their touches come first, then the guard and the recorder see them.
+        KeyTouches keys(*session.world);
+        so.onKey = [&](const std::string& k) { keys.Press(k); };
         so.onFrame = [&](World& w, uint64_t) {
+            if (!bot) keys.Fill(w.input);
             if (bot) bot->Frame();  // the bot plays unguarded: its choices are its own
             else if (MisTapGuard* guard = MisTapGuard::instance()) guard->Filter(w.input);
             if (recorder) recorder->Frame(w.input);  // what the game gets, as a replay gives it again

@@ -133,3 +133,17 @@ TEST_F(CommandLine, TheBotsSummaryCountsTheGameItStoppedIn) {
     EXPECT_EQ(j["games"], 1);
     EXPECT_FALSE(j.contains("stopped"));
 }
+
+// The script's keys and long press: a bad one names its line; --help lists the controls.
+TEST_F(CommandLine, TheKeyAndLongPressLinesAndTheControlsInTheHelp) {
+    for (const char* bad : {"key f12\n", "key\n", "long-press 1\n", "long-press a b\n"}) {
+        RunResult r = Zarvik(Common() + " --script " + Script(std::string("wait 1\n") + bad));
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.out.find("line 2"), std::string::npos) << bad << r.out;
+    }
+    RunResult ok = Zarvik(Common() + " --script " + Script("key tab\nkey shift-tab\nlong-press 4 4\nkey esc\n"));
+    EXPECT_EQ(ok.status, 0) << ok.out;
+    RunResult help = Zarvik("--help");
+    for (const char* word : {"mouse", "w a s d", "enter", "tab", "esc", "F11"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+}

@@ -18,6 +18,11 @@ public:
     virtual std::optional<Vec2> SlotPoint(int slot) = 0;     // world point of a hand slot
     virtual Button* FindButton(const std::string& name) = 0;  // by its script name; none if absent
     virtual void WriteDump(const std::string& file) = 0;
+    // A key press (`key NAME`): false when this host has no keyboard. The keys' touches are
+    // then put into each frame's input by FillKeys, before BeforeStep sees it.
+    virtual bool PressKey(const std::string&) { return false; }
+    virtual bool KeysPending() { return false; }
+    virtual void FillKeys(Input&) {}
     // Called before every frame steps, its touches already in World::input (recording).
     virtual void BeforeStep() {}
     // Called after every frame (invariant checks, recording).
@@ -38,6 +43,7 @@ public:
 
     static constexpr int kFramesPerLeg = 3;
     static constexpr int kUntilPlayerTurnLimit = 10000;
+    static constexpr int kLongPressFrames = 45;  // still frames of a long press (0.75 s)
 
 private:
     bool Frame();  // false when the frame budget is spent

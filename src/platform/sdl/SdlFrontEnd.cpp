@@ -111,6 +111,8 @@ int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     const Uint64 started = SDL_GetPerformanceCounter();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // pixel art stays crisp
+    // The click that gives the window the focus is a tap too, under any window manager.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         return Fail(std::string("cannot start the video system: ") + SDL_GetError());
     struct SdlQuit {
@@ -152,10 +154,14 @@ int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
             window.ToggleFullscreen();
             stale = true;
         }
-        if (input.pausePressed) {
+        if (options.onKey) {
+            for (const std::string& k : input.keys) options.onKey(k);
+            input.pausePressed = false;
+        } else if (input.pausePressed) {
             input.pausePressed = false;
             PressPause(world, input);
         }
+        input.keys.clear();
         input.Fill(world.input);
         if (options.onFrame) options.onFrame(world, frame);
         StepShownFrame(world, GameSettings(world.services().prefs).animationSpeed());

@@ -17,6 +17,8 @@ struct SdlOptions {
     bool vsync = true;
     uint64_t maxFrames = 0;  // 0: until the window is closed
     FrameHook onFrame;
+    // The game's keys by name (KeyNames), as they are pressed; without it Esc presses the pause.
+    std::function<void(const std::string& key)> onKey;
 };
 
 // The desktop front end: a window that shows the world and plays its sounds at 60 frames a

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "platform/Input.h"
 
@@ -27,6 +29,10 @@ public:
     bool quit = false;
     bool pausePressed = false;       // Esc, until the front end takes it
     bool fullscreenPressed = false;  // F11, until the front end takes it
+    // The game's keys pressed since the front end last took them, by their names (KeyNames).
+    std::vector<std::string> keys;
+    // The name of a key the game plays with, or "" (SDL's key code and modifiers).
+    static std::string KeyName(int32_t sym, uint16_t mod);
 
     static constexpr float kWidth = 540;
     static constexpr float kHeight = 960;

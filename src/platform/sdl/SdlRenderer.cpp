@@ -316,6 +316,7 @@ uint64_t SdlRenderer::Prepare(World& world) {
                 sig.Add(dx);
                 sig.Add(b->interactable);
                 sig.Add(b->pressed);
+                sig.Add(b->focused);
                 sig.Add(b->sprite);
                 sig.Add(b->label);
                 sig.Add(b->sortingOrder);
@@ -323,6 +324,14 @@ uint64_t SdlRenderer::Prepare(World& world) {
                     SDL_FRect r{b->rect.x + dx, b->rect.y, b->rect.w, b->rect.h};
                     const bool live = b->interactable;
                     const float press = b->pressed ? 0.8f : 1.0f;
+                    if (b->focused) {
+                        // The button the keyboard's Enter would press wears a bright ring.
+                        const Color ring{1.0f, 0.92f, 0.35f, 1};
+                        Fill(renderer_, {r.x - 5, r.y - 5, r.w + 10, 3}, ring);
+                        Fill(renderer_, {r.x - 5, r.y + r.h + 2, r.w + 10, 3}, ring);
+                        Fill(renderer_, {r.x - 5, r.y - 2, 3, r.h + 4}, ring);
+                        Fill(renderer_, {r.x + r.w + 2, r.y - 2, 3, r.h + 4}, ring);
+                    }
                     if (!b->sprite.empty()) {
                         Color c = live ? Color{press, press, press, 1} : Color{0.45f, 0.45f, 0.45f, 0.85f};
                         blit(b->sprite, r, c, false, 0);
