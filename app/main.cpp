@@ -13,6 +13,7 @@
 #include "platform/headless/InputRecorder.h"
 #include "save/SaveJsonPrinter.h"
 #include "scenes/DailySeed.h"
+#include "scenes/GameQueries.h"
 #include "scenes/KeyTouches.h"
 #include "scenes/MisTapGuard.h"
 #ifdef ZARVIK_HAVE_SDL
@@ -20,6 +21,16 @@
 #endif
 
 using namespace zarvik;
+
+namespace {
+#ifdef ZARVIK_HAVE_SDL
+// A wide window shows the board in play beside the hand; every other screen keeps its portrait form.
+bool WideLayout(const World& w) {
+    const std::string screen = GameQueries::Screen(w);
+    return screen == "board" || screen == "tutorial";
+}
+#endif
+}  // namespace
 
 int main(int argc, char** argv) {
     std::optional<int> exitCode;
@@ -102,7 +113,9 @@ int main(int argc, char** argv) {
         }
         // A script has played its last frame already (a finger it holds is still down in it).
         int frames = static_cast<int>(o.script ? 0 : o.frames.value_or(60));
-        if (!front.Screenshot(*session.world, frames, *o.screenshot)) {
+        // Laid out as a window of that size shows it: two columns beside each other while the board is played.
+        bool wide = WideLayout(*session.world);
+        if (!front.Screenshot(*session.world, frames, *o.screenshot, {}, o.width, o.height, wide)) {
             std::cerr << "zarvik: " << front.lastError() << "\n";
             return 1;
         }
@@ -114,6 +127,9 @@ int main(int argc, char** argv) {
         SdlFrontEnd front;
         SdlOptions so;
         so.maxFrames = o.frames.value_or(0);
+        so.width = o.width;
+        so.height = o.height;
+        so.wideLayout = WideLayout;
         std::unique_ptr<BotDriver> bot;
         if (o.bot) bot = std::make_unique<BotDriver>(*session.world, seed, o.games);
         // The keys are a finger: their touches come first, then the guard and the recorder see them.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -198,6 +199,46 @@ TEST_F(RenderTest, CameraTiltShakesTheViewThenSettles) {
     for (int i = 0; i < 30; ++i) world.Step(1.0f / 60);
     EXPECT_EQ(SdlRenderer::CameraShakeOf(world), (Vec2{0, 0}));
 }
+
+// Text is rendered for the picture's real pixels: at 360 x 640 and at 1600 x 900 an "E" keeps its
+// three bars (scaling a 540 x 960 rendering down dropped rows: "LFVFI", "SCORF"), and the
+// smallest text is drawn no smaller than a readable size.
+struct TextSizeCase {
+    int w, h;
+};
+class TextAtEverySize : public RenderTest, public ::testing::WithParamInterface<TextSizeCase> {};
+
+TEST_P(TextAtEverySize, AnEKeepsItsThreeBars) {
+    world.CreateObject("E").AddComponent<TextLabel>("E", UiRect{200, 400, 140, 40}, 14);
+    auto png = Png("text_" + std::to_string(GetParam().w));
+    ASSERT_TRUE(front.Screenshot(world, 1, png.string(), {}, GetParam().w, GetParam().h)) << front.lastError();
+    Shot shot(png);
+    ASSERT_TRUE(shot.surface());
+    ASSERT_EQ(shot.surface()->w, GetParam().w);
+    // The ink's box, then the runs of ink down the column just right of the stem, through the bars.
+    int x0 = 1 << 20, x1 = -1, y0 = 1 << 20, y1 = -1;
+    for (int y = 0; y < shot.surface()->h; ++y)
+        for (int x = 0; x < shot.surface()->w; ++x)
+            if (shot.At(x, y).r > 128) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    ASSERT_GE(x1, 0) << "no ink";
+    const int column = x0 + (x1 - x0) * 2 / 3;
+    int runs = 0;
+    bool in = false;
+    for (int y = y0; y <= y1; ++y) {
+        const bool ink = shot.At(column, y).r > 128;
+        if (ink && !in) ++runs;
+        in = ink;
+    }
+    EXPECT_EQ(runs, 3) << "the E's bars down column " << column;
+    EXPECT_GE(y1 - y0 + 1, 8) << "the letter is " << (y1 - y0 + 1) << " pixels tall";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TextAtEverySize, ::testing::Values(TextSizeCase{360, 640}, TextSizeCase{540, 960},
+                                                                     TextSizeCase{1600, 900}, TextSizeCase{1080, 1920}),
+                         [](const auto& p) { return std::to_string(p.param.w) + "x" + std::to_string(p.param.h); });
 
 }  // namespace
 }  // namespace zarvik

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cmath>
 #include <iostream>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/ScreenLayout.h"
 #include "platform/sdl/SpriteAtlas.h"
 #include "platform/sdl/TextRenderer.h"
 #include "ui/AudioManager.h"
@@ -98,6 +100,77 @@ void StepShownFrame(World& world, int steps) {
     }
 }
 
+// Draws the logical screen at the layout's scale into a picture of its own, then lays its pieces
+// into the window (or the offscreen picture): every picture and text is made for the real pixels.
+// Where the renderer cannot draw into pictures, SDL's own letterboxing of the whole screen stands.
+class Composer {
+public:
+    explicit Composer(SDL_Renderer* r) : renderer_(r) {}
+    ~Composer() {
+        if (frame_) SDL_DestroyTexture(frame_);
+    }
+    Composer(const Composer&) = delete;
+    Composer& operator=(const Composer&) = delete;
+
+    const ScreenLayout& layout() const { return layout_; }
+    // The layout for an output of this size; true when it changed.
+    bool Layout(int w, int h, bool wide) {
+        ScreenLayout next = ScreenLayout::Make(w, h, wide && !fallback_);
+        const bool changed = !(next == layout_);
+        layout_ = std::move(next);
+        return changed;
+    }
+    void Paint(SdlRenderer& painter) {
+        if (!fallback_ && Begin()) {
+            painter.Paint();
+            End();
+            return;
+        }
+        fallback_ = true;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetLogicalSize(renderer_, SdlRenderer::kWidth, SdlRenderer::kHeight);
+        painter.Paint();
+    }
+
+private:
+    bool Begin() {
+        const int w = static_cast<int>(std::ceil(ScreenLayout::kWidth * layout_.scale)) + 1;
+        const int h = static_cast<int>(std::ceil(ScreenLayout::kHeight * layout_.scale)) + 1;
+        if (!frame_ || w != frameW_ || h != frameH_) {
+            if (frame_) SDL_DestroyTexture(frame_);
+            frame_ = SDL_RenderTargetSupported(renderer_)
+                         ? SDL_CreateTexture(renderer_, SdlRenderer::kPixelFormat, SDL_TEXTUREACCESS_TARGET, w, h)
+                         : nullptr;
+            frameW_ = w;
+            frameH_ = h;
+        }
+        if (!frame_ || SDL_SetRenderTarget(renderer_, frame_) != 0) return false;
+        SDL_RenderSetScale(renderer_, layout_.scale, layout_.scale);
+        return true;
+    }
+    void End() {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetScale(renderer_, 1, 1);
+        SDL_SetRenderDrawColor(renderer_, 10, 10, 13, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        for (const ScreenLayout::Piece& p : layout_.pieces) {
+            SDL_Rect src{static_cast<int>(std::lround(p.from.x * layout_.scale)),
+                         static_cast<int>(std::lround(p.from.y * layout_.scale)), static_cast<int>(p.to.w),
+                         static_cast<int>(p.to.h)};
+            src.h = std::min(src.h, frameH_ - src.y);
+            SDL_Rect dst{static_cast<int>(p.to.x), static_cast<int>(p.to.y), src.w, src.h};
+            SDL_RenderCopy(renderer_, frame_, &src, &dst);
+        }
+    }
+
+    SDL_Renderer* renderer_;
+    SDL_Texture* frame_ = nullptr;
+    int frameW_ = 0, frameH_ = 0;
+    ScreenLayout layout_ = ScreenLayout::Make(SdlRenderer::kWidth, SdlRenderer::kHeight, false);
+    bool fallback_ = false;
+};
+
 }  // namespace
 
 int SdlFrontEnd::Fail(const std::string& message) {
@@ -123,7 +196,8 @@ int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
     auto assets = std::make_unique<Assets>();
     if (!assets->Load(world, error)) return Fail(error);
     SdlWindow window;
-    if (!window.Open(options.title, options.fullscreen, options.vsync, error)) return Fail(error);
+    if (!window.Open(options.title, options.fullscreen, options.vsync, error, options.width, options.height))
+        return Fail(error);
     window.SetIcon(assets->atlas, "icon");
     assets->Attach(window.renderer());
     SdlRenderer painter(window.renderer(), assets->atlas, assets->text);
@@ -134,6 +208,21 @@ int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
     if (audio.Open()) world.services().audio = &audio;
 
     SdlInput input;
+    Composer composer(window.renderer());
+    // Pointer events come in window points; the layout turns them into the logical screen's.
+    auto outputSize = [&] {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(window.renderer(), &w, &h) != 0) SDL_GetWindowSize(window.window(), &w, &h);
+        return std::pair{w, h};
+    };
+    input.toLogical = [&](Vec2 p) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window.window(), &ww, &wh);
+        auto [ow, oh] = outputSize();
+        const float fx = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
+        const float fy = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.0f;
+        return composer.layout().ToLogical({p.x * fx, p.y * fy});
+    };
     const auto frameTicks = static_cast<Uint64>(static_cast<double>(ticksPerSecond) * kFrameSeconds);
     // The picture in the window and whether it must be drawn again whatever it shows (the
     // window was uncovered, resized or its textures were lost).
@@ -143,6 +232,11 @@ int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
     for (uint64_t frame = 0; options.maxFrames == 0 || frame < options.maxFrames; ++frame) {
         const Uint64 start = SDL_GetPerformanceCounter();
         SDL_Event e;
+        {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window.window(), &ww, &wh);
+            input.windowSize = {static_cast<float>(ww), static_cast<float>(wh)};
+        }
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
                 stale = true;
@@ -163,6 +257,7 @@ int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
         }
         input.keys.clear();
         input.Fill(world.input);
+        world.input.hover = input.hover;
         if (options.onFrame) options.onFrame(world, frame);
         StepShownFrame(world, GameSettings(world.services().prefs).animationSpeed());
         if (AudioManager* am = AudioManager::instance()) audio.SetSwitches(am->musicOn, am->fxOn);
@@ -170,8 +265,12 @@ int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
         // A frame that shows what the window already shows is neither drawn nor presented: the
         // menu at rest costs next to nothing.
         const uint64_t picture = painter.Prepare(world);
+        {
+            auto [ow, oh] = outputSize();
+            if (composer.Layout(ow, oh, options.wideLayout && options.wideLayout(world))) stale = true;
+        }
         if (stale || picture != shown) {
-            painter.Paint();
+            composer.Paint(painter);
             SDL_RenderPresent(window.renderer());
             shown = picture;
             stale = false;
@@ -225,7 +324,8 @@ bool SdlFrontEnd::DrawOffscreen(World& world, int times) {
     return true;
 }
 
-bool SdlFrontEnd::Screenshot(World& world, int frames, const std::string& png, const FrameHook& hook) {
+bool SdlFrontEnd::Screenshot(World& world, int frames, const std::string& png, const FrameHook& hook, int width,
+                             int height, bool wide) {
     error_.clear();
     for (int f = 0; f < frames; ++f) {
         if (hook) hook(world, static_cast<uint64_t>(f));
@@ -237,8 +337,11 @@ bool SdlFrontEnd::Screenshot(World& world, int frames, const std::string& png, c
         Fail(error);
         return false;
     }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, SdlRenderer::kWidth, SdlRenderer::kHeight, 32, SdlRenderer::kPixelFormat);
+    if (width <= 0 || height <= 0) {
+        width = SdlRenderer::kWidth;
+        height = SdlRenderer::kHeight;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SdlRenderer::kPixelFormat);
     if (!surface) {
         Fail(std::string("cannot make the picture: ") + SDL_GetError());
         return false;
@@ -252,7 +355,10 @@ bool SdlFrontEnd::Screenshot(World& world, int frames, const std::string& png, c
     assets->Attach(r);
     {
         SdlRenderer painter(r, assets->atlas, assets->text);
-        painter.Draw(world);
+        Composer composer(r);
+        composer.Layout(width, height, wide);
+        painter.Prepare(world);
+        composer.Paint(painter);
         SDL_RenderPresent(r);
     }
     assets->Attach(nullptr);

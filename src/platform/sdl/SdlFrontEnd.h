@@ -17,6 +17,9 @@ struct SdlOptions {
     bool vsync = true;
     uint64_t maxFrames = 0;  // 0: until the window is closed
     FrameHook onFrame;
+    int width = 0, height = 0;  // the window's first size in pixels; 0: the largest portrait that fits
+    // Whether the screen shown may be laid out in two columns in a wide window (the board in play).
+    std::function<bool(const World&)> wideLayout;
     // The game's keys by name (KeyNames), as they are pressed; without it Esc presses the pause.
     std::function<void(const std::string& key)> onKey;
 };
@@ -32,8 +35,10 @@ public:
     int Run(World& world, const SdlOptions& options);
 
     // Steps the world `frames` frames of 1/60 s (the hook runs before each), then draws it
-    // with SDL's software renderer and saves it as a 540 x 960 PNG.
-    bool Screenshot(World& world, int frames, const std::string& png, const FrameHook& hook = {});
+    // with SDL's software renderer and saves it as a PNG: 540 x 960, or the window size given,
+    // laid out as a window of that size shows it (`wide`: the two columns where they fit).
+    bool Screenshot(World& world, int frames, const std::string& png, const FrameHook& hook = {}, int width = 0,
+                    int height = 0, bool wide = false);
 
     // Draws the world `times` times with the software renderer, offscreen, as a screenshot
     // does (the pictures are made once): what the drawing benchmark measures.

@@ -18,35 +18,39 @@ void SdlInput::Handle(const SDL_Event& e) {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (source_ != Source::None) break;
             source_ = Source::Mouse;
-            Push(Kind::Down, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            hover.reset();
+            Push(Kind::Down, Mouse(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || source_ != Source::Mouse) break;
-            Push(Kind::Move, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (source_ == Source::None) hover = Mouse(e.motion.x, e.motion.y);
+            if (source_ != Source::Mouse) break;
+            Push(Kind::Move, Mouse(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (source_ != Source::Mouse) break;
             source_ = Source::None;
-            Push(Kind::Up, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            Push(Kind::Up, Mouse(e.button.x, e.button.y));
             break;
         case SDL_FINGERDOWN:
             if (source_ != Source::None) break;  // the first finger is the touch; others are ignored
             source_ = Source::Finger;
             finger_ = e.tfinger.fingerId;
-            Push(Kind::Down, {e.tfinger.x * kWidth, e.tfinger.y * kHeight});
+            Push(Kind::Down, FingerAt(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERMOTION:
             if (source_ != Source::Finger || e.tfinger.fingerId != finger_) break;
-            Push(Kind::Move, {e.tfinger.x * kWidth, e.tfinger.y * kHeight});
+            Push(Kind::Move, FingerAt(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERUP:
             if (source_ != Source::Finger || e.tfinger.fingerId != finger_) break;
             source_ = Source::None;
-            Push(Kind::Up, {e.tfinger.x * kWidth, e.tfinger.y * kHeight});
+            Push(Kind::Up, FingerAt(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_WINDOWEVENT:
             // Losing the window mid-gesture cancels the touch rather than leaving it held.
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) hover.reset();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && source_ != Source::None) {
                 source_ = Source::None;
                 Push(Kind::Cancel, position_);
@@ -54,6 +58,16 @@ void SdlInput::Handle(const SDL_Event& e) {
             break;
         default: break;
     }
+}
+
+Vec2 SdlInput::Mouse(int x, int y) const {
+    const Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+    return toLogical ? toLogical(p) : p;
+}
+
+Vec2 SdlInput::FingerAt(float x, float y) const {
+    if (!toLogical) return {x * kWidth, y * kHeight};
+    return toLogical({x * windowSize.x, y * windowSize.y});
 }
 
 std::string SdlInput::KeyName(int32_t sym, uint16_t mod) {

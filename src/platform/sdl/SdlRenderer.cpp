@@ -84,12 +84,18 @@ void SdlRenderer::DrawFloor(SDL_FRect outer, const FloorKey& key, const std::fun
         floor_ = nullptr;
         if (!floorUnsupported_ && SDL_RenderTargetSupported(renderer_) && tw > 0 && th > 0)
             floor_ = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_TARGET, tw, th);
+        // The picture being drawn (the window's, or the frame the front end composes) and its
+        // scale come back after the floor's own picture.
+        SDL_Texture* into = SDL_GetRenderTarget(renderer_);
+        float sx = 1, sy = 1;
+        SDL_RenderGetScale(renderer_, &sx, &sy);
         if (floor_ && SDL_SetRenderTarget(renderer_, floor_) == 0) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             SetColour(renderer_, kFrameDark);
             SDL_RenderClear(renderer_);
             paint(ox, oy);
-            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_SetRenderTarget(renderer_, into);
+            SDL_RenderSetScale(renderer_, sx, sy);
             SDL_SetTextureBlendMode(floor_, SDL_BLENDMODE_NONE);
             floorKey_ = key;
         } else {
