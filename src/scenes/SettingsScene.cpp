@@ -12,8 +12,8 @@ namespace {
 
 // The panel lies where the menu does, over the board and under the stats bar.
 constexpr UiRect kBackdrop{16, 196, 508, 688};
-constexpr UiRect kTitle{60, 214, 420, 50};
-constexpr float kRowX = 60, kRowW = 420, kRowH = 62, kFirstRowY = 272, kRowStep = 72;
+constexpr UiRect kTitle{60, 210, 420, 46};
+constexpr float kRowX = 60, kRowW = 420, kRowH = 42, kFirstRowY = 262, kRowStep = 48;
 constexpr int kTitleOrder = 1;  // over the backdrop
 
 UiRect RowRect(size_t i) {
@@ -25,7 +25,8 @@ UiRect RowRect(size_t i) {
 void BuildSettingsPart(World& w, SceneRefs& r) {
     static const char* const kRowNames[SettingsPanel::kRows] = {
         "SpeedButton", "ShakeButton",         "LargeTextButton",   "HighContrastButton",
-        "HandButton",  "ThreatPreviewButton", "MisTapGuardButton",
+        "HandButton",  "ThreatPreviewButton", "MisTapGuardButton", "MusicButton",
+        "SoundButton", "ReduceFlashingButton",
     };
     GameObject& o = w.CreateObject("SettingsPanel");
     GameObject& view = w.CreateObject("SettingsView", {}, o.handle());

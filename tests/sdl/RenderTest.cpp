@@ -10,6 +10,7 @@
 
 #include "platform/Animator.h"
 #include "platform/Button.h"
+#include "platform/ParticleEffect.h"
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
 #include "platform/SpriteRenderer.h"
@@ -239,6 +240,25 @@ TEST_P(TextAtEverySize, AnEKeepsItsThreeBars) {
 INSTANTIATE_TEST_SUITE_P(Sizes, TextAtEverySize, ::testing::Values(TextSizeCase{360, 640}, TextSizeCase{540, 960},
                                                                      TextSizeCase{1600, 900}, TextSizeCase{1080, 1920}),
                          [](const auto& p) { return std::to_string(p.param.w) + "x" + std::to_string(p.param.h); });
+
+// "Reduce flashing": the camera's effect (explosions, a new level) no longer washes the screen white.
+TEST_F(RenderTest, ReduceFlashingDrawsNoFullScreenFlash) {
+    GameObject& cam = world.CreateObject("MainCamera", {4.5f, 3.6f, -10.0f});
+    auto& flash = cam.AddComponent<ParticleEffect>("camera", 0.6f, false);
+    auto mean = [&](const std::string& name) {
+        flash.Play();
+        auto png = Png(name);
+        EXPECT_TRUE(front.Screenshot(world, 1, png.string())) << front.lastError();
+        Shot shot(png);
+        long sum = 0, n = 0;
+        for (int y = 0; y < 960; y += 7)
+            for (int x = 0; x < 540; x += 7, ++n) sum += shot.At(x, y).r;
+        return static_cast<double>(sum) / static_cast<double>(n);
+    };
+    EXPECT_GT(mean("flash_on"), 120.0) << "the flash washes the screen";
+    prefs.SetInt("ReduceFlashing", 1);
+    EXPECT_LT(mean("flash_off"), 40.0) << "no wash with reduce flashing on";
+}
 
 }  // namespace
 }  // namespace zarvik

@@ -173,7 +173,9 @@ uint64_t SdlRenderer::Prepare(World& world) {
         floor_ = nullptr;
     }
     const float textScale = settings.On(GameSettings::Switch::LargeText) ? kLargeText : 1.0f;
+    particles_.reduceFlashing = settings.On(GameSettings::Switch::ReduceFlashing);
     FrameSignature sig;
+    sig.Add(particles_.reduceFlashing);
     sig.Add(atlas_.generation());  // a switch of look makes every texture again
     sig.Add(textScale);
     const Camera& cam = world.camera;
