@@ -164,6 +164,12 @@ void SaveManager::RecoverFromBackup(const fs::path& path, const std::string& rea
     if (GameManager* gm = GameManager::instance()) gm->StartGame();
 }
 
+std::optional<SavedGameboard> SaveManager::Peek() const {
+    const fs::path path = SavePath();
+    if (path.empty()) return std::nullopt;
+    return ReadSave(path).board;
+}
+
 void SaveManager::ResetSaveManager() {
     Prefs().DeleteKey(kSavedGameKey);
 }

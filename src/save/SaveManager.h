@@ -40,6 +40,9 @@ class SaveManager : public Component, public Singleton<SaveManager> {
     void Load();
     // Forgets the save: the key goes, the file stays.
     void ResetSaveManager();
+    // The saved record as the file holds it, read without touching anything (the menu shows its
+    // level and score); none when there is no readable save.
+    std::optional<SavedGameboard> Peek() const;
 
     // The record of the game as it stands: both layers cell by cell, the prisoner, score, hand.
     SavedGameboard CreateSavedGameboard() const;

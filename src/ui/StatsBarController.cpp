@@ -5,6 +5,7 @@
 #include "flow/ScoreManager.h"
 #include "platform/GameObject.h"
 #include "player/PlayerController.h"
+#include "save/SaveManager.h"
 
 namespace zarvik {
 
@@ -39,12 +40,23 @@ void StatsBarController::Update() {
     if (!IsTheOne()) return;
     GameManager* gm = GameManager::instance();
 
-    if (TextLabel* s = staminaText.get())
-        s->color = PlayerController::stamina <= kLowStamina ? kRed : kWhite;
-    SetText(levelText, std::to_string(gm ? gm->level : 0));
-    SetText(staminaText, std::to_string(PlayerController::stamina));
+    // Over the menu a saved run shows its own values, not those of no game at all.
+    const bool showSaved = gm && !gm->GAMESTART && gm->gameSavedToLoad;
+    if (showSaved && !saved_.read) {
+        saved_.read = true;
+        SaveManager* sm = SaveManager::instance();
+        if (auto board = sm ? sm->Peek() : std::nullopt) {
+            saved_ = {true, true, board->level, board->points, board->stamina, board->lifes};
+        }
+    }
+    if (!showSaved) saved_ = {};
+    const bool fromSave = showSaved && saved_.have;
+    const int32_t stamina = fromSave ? saved_.stamina : PlayerController::stamina;
+    if (TextLabel* s = staminaText.get()) s->color = stamina <= kLowStamina ? kRed : kWhite;
+    SetText(levelText, std::to_string(fromSave ? saved_.level : gm ? gm->level : 0));
+    SetText(staminaText, std::to_string(stamina));
     ScoreManager* score = ScoreManager::instance();
-    SetText(scoreText, std::to_string(score ? score->score : 0));
+    SetText(scoreText, std::to_string(fromSave ? saved_.score : score ? score->score : 0));
     SetText(actionText, ActionName(PlayerController::ACTION));
 
     GameObject* overlay = tutorial.get();
@@ -59,7 +71,7 @@ void StatsBarController::Update() {
 void StatsBarController::CheckPlayerStats() {
     for (size_t i = 0; i < lifes.size(); ++i)
         if (SpriteRenderer* heart = lifes[i].get())
-            heart->sprite = static_cast<int32_t>(i) < PlayerController::lifes ? heartOn : heartOff;
+            heart->sprite = static_cast<int32_t>(i) < (saved_.have ? saved_.lifes : PlayerController::lifes) ? heartOn : heartOff;
     if (SpriteRenderer* s = shield.get())
         s->sprite = PlayerController::shieldOn ? shieldOn : shieldOff;
 }

@@ -8,7 +8,10 @@
 #include "board/TeleTvSuppliesAndDoor.h"
 #include "flow/GameOverManager.h"
 #include "scenes/DailySeed.h"
+#include "scenes/GameQueries.h"
+#include "ui/ConfirmPanel.h"
 #include "ui/DailyStart.h"
+#include "ui/MenuRows.h"
 #include "ui/HistoryPanel.h"
 
 using namespace zarvik;
@@ -77,19 +80,41 @@ TEST(DailyStart, BeforeTheTutorialIsDoneItStartsWithTheTutorialAsStartDoes) {
     EXPECT_EQ(RunHistory::instance()->gameSeed(), DailySeedOf(kPiDay));
 }
 
-TEST(DailyStart, AGameThatCanBeContinuedIsNotThrownAway) {
+// Over a saved run DAILY asks first: NO keeps the run, YES forgets it for the day's game. A game
+// paused under the menu is never thrown away by it.
+TEST(DailyStart, ASavedRunIsLostOnlyAfterAYes) {
     TestGame g(7);
+    RunHistory::instance()->clock = [] { return kPiDay; };
     g.prefs.SetInt("SavedGame", 1);
     g.gm()->gameSavedToLoad = true;  // as a launch with a saved game finds it
     g.Step();
     const SceneRefs& r = MainSceneRefs();
-    EXPECT_FALSE(r.dailyBtn->interactable);
+    ASSERT_TRUE(r.dailyBtn->interactable);
     Press(g, r.dailyBtn);
+    ConfirmPanel& ask = *ConfirmPanel::instance();
+    ASSERT_TRUE(ask.isOpen());
+    EXPECT_EQ(ask.asked(), MenuRows::kNewGameQuestion);
+    Press(g, ask.noButton);
     g.Step(60);
+    EXPECT_FALSE(ask.isOpen());
     EXPECT_FALSE(g.gm()->GAMESTART);
-    EXPECT_EQ(g.gm()->menuAnimator->currentState(), "Shown");
     EXPECT_TRUE(g.gm()->gameSavedToLoad);
     EXPECT_EQ(g.prefs.GetInt("SavedGame"), 1);
+
+    Press(g, r.dailyBtn);
+    Press(g, ask.yesButton);
+    ASSERT_TRUE(g.UntilPlayerTurn()) << g.Map();
+    EXPECT_FALSE(g.prefs.HasKey("SavedGame")) << "the saved run is forgotten";
+    EXPECT_EQ(g.gm()->level, 1);
+    EXPECT_EQ(RunHistory::instance()->gameSeed(), DailySeedOf(kPiDay));
+
+    // Paused under the menu: the running game is not thrown away.
+    g.Step();
+    ASSERT_TRUE(GameQueries::Tappable(r.pauseButton.get())) << r.pauseButton->interactable << g.gm()->GAMEPAUSED;
+    Press(g, r.pauseButton);
+    g.Step(60);
+    ASSERT_TRUE(g.gm()->GAMEPAUSED);
+    EXPECT_FALSE(r.dailyBtn->interactable);
 }
 
 class DailyHistoryGame : public BeyondGame {

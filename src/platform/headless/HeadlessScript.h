@@ -21,8 +21,9 @@ namespace zarvik {
 //   release                     lift the held finger where it is
 //   tap-slot I                  tap a hand slot (0..3) or the selected-card slot (5)
 //   tap-button NAME             tap a named button (start, pause, tips, close-tips, retry, main-menu,
-//                               restart, close-intro, daily, history, close-history); it must be
-//                               shown and interactive
+//                               restart, close-intro, daily, history, close-history, settings,
+//                               close-settings, records, close-records, new-game, music, sound, quit,
+//                               yes, no, skip-tutorial); it must be shown and interactive
 //   key NAME                    press a key (up, down, left, right, w, a, s, d, enter, space, 1..5,
 //                               esc, tab, shift-tab): the touches it makes, frame by frame
 //   long-press X Y              finger down at (X,Y), kept still for a long press, then lifted

@@ -208,6 +208,9 @@ int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
     if (audio.Open()) world.services().audio = &audio;
 
     SdlInput input;
+    // The pause panel's QUIT closes the window (the game is saved at every turn cycle).
+    auto previousQuit = world.services().quit;
+    world.services().quit = [&input] { input.quit = true; };
     Composer composer(window.renderer());
     // Pointer events come in window points; the layout turns them into the logical screen's.
     auto outputSize = [&] {
@@ -292,6 +295,7 @@ int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
     }
     // The world outlives the window: its sources must not reach a closed device.
     world.services().audio = previousAudio;
+    world.services().quit = previousQuit;
     audio.Close();
     assets.reset();
     return 0;
