@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/Globals.h"
+#include "core/PlayerWords.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverManager.h"
 #include "flow/ScoreManager.h"
@@ -129,7 +130,8 @@ std::optional<std::string> RunHistory::Append(const fs::path& file, const Entry&
 }
 
 std::string RunHistory::Cause(const std::string& ending, bool outOfStamina, const std::string& lastHitBy) {
-    if (ending == "died") return lastHitBy.empty() ? std::string("killed") : "killed by a " + lastHitBy;
+    // Named as the player saw it: "killed by a guard with a knife".
+    if (ending == "died") return lastHitBy.empty() ? std::string("killed") : "killed by a " + PlayerWords::KindName(lastHitBy);
     return outOfStamina ? "out of stamina" : "closed in";
 }
 

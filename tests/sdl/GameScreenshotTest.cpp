@@ -198,5 +198,49 @@ TEST(GameScreenshot, EveryPanelsButtonsAreDrawnOverThePanel) {
     }
 }
 
+// Every tutorial banner, as the system words it, stays inside its frame at both text sizes: no
+// ink above the frame (over the hand) or below it.
+TEST(GameScreenshot, EveryTutorialBannerFitsItsFrameAtEveryTextSize) {
+    const char* banners[] = {
+        "TAP - SLIDE - RELEASE to move Mr. Smith",
+        "TAP here to DESELECT the card\n and return to WALK action\n or slide on board to USE the SELECTED weapon",
+        "Mr. Smith will lose if he dies, if enemies catch him\n if stamina goes down to 0\n now go EXIT to play",
+    };
+    for (int large : {0, 1}) {
+        TestGame game(7, false);
+        game.prefs.SetInt("LargeText", large);
+        if (GameObject* intro = game.world->FindByName("IntroPanel")) intro->SetActive(false);
+        game.gm()->ShowTutorial();
+        game.Step(40);
+        GameObject* label = game.world->FindByName("TutorialBanner");
+        ASSERT_NE(label, nullptr);
+        SdlFrontEnd front;
+        const auto png = std::filesystem::temp_directory_path() / "zarvik_sdl_banner.png";
+        for (const char* text : banners) {
+            label->GetComponent<TextLabel>()->text = text;
+            ASSERT_TRUE(front.Screenshot(*game.world, 1, png.string())) << front.lastError();
+            SDL_Surface* shot = IMG_Load(png.string().c_str());
+            ASSERT_TRUE(shot);
+            auto white = [&](int x, int y) {
+                Uint32 px = 0;
+                std::memcpy(&px, static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * shot->format->BytesPerPixel,
+                            shot->format->BytesPerPixel);
+                Uint8 r, g, b;
+                SDL_GetRGB(px, shot->format, &r, &g, &b);
+                return r > 200 && g > 200 && b > 200;
+            };
+            int outside = 0, inside = 0;
+            for (int y = 790; y < 960; ++y)
+                for (int x = 0; x < 540; ++x) {
+                    const bool inFrame = y >= 842 && y < 952 && x >= 12 && x < 528;
+                    if (white(x, y)) ++(inFrame ? inside : outside);
+                }
+            EXPECT_GT(inside, 50) << text;
+            EXPECT_EQ(outside, 0) << (large ? "large text: " : "") << text;
+            SDL_FreeSurface(shot);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zarvik

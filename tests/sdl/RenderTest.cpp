@@ -260,5 +260,33 @@ TEST_F(RenderTest, ReduceFlashingDrawsNoFullScreenFlash) {
     EXPECT_LT(mean("flash_off"), 40.0) << "no wash with reduce flashing on";
 }
 
+// Labels of one fit group come out at one size: a short line is drawn as small as the long line
+// beside it had to shrink to (the tips board's lines at large text), not each at its own size.
+TEST_F(RenderTest, AFitGroupDrawsEveryLineAtOneSize) {
+    auto inkHeight = [&](bool grouped) {
+        World w(services);
+        TextLabel& longLine = w.CreateObject("Long").AddComponent<TextLabel>(
+            "HHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHH", UiRect{20, 100, 300, 60}, 30);
+        TextLabel& shortLine = w.CreateObject("Short").AddComponent<TextLabel>("H", UiRect{20, 300, 300, 60}, 30);
+        if (grouped) longLine.fitGroup = shortLine.fitGroup = "G";
+        auto png = Png(grouped ? "group_on" : "group_off");
+        EXPECT_TRUE(front.Screenshot(w, 1, png.string())) << front.lastError();
+        Shot shot(png);
+        auto rows = [&](int y0, int y1) {
+            int top = 1 << 20, bottom = -1;
+            for (int y = y0; y < y1; ++y)
+                for (int x = 20; x < 320; ++x)
+                    if (shot.At(x, y).r > 128) top = std::min(top, y), bottom = std::max(bottom, y);
+            return bottom - top + 1;
+        };
+        return std::pair{rows(100, 160), rows(300, 360)};
+    };
+    auto [longAlone, shortAlone] = inkHeight(false);
+    EXPECT_GT(shortAlone, longAlone + 4) << "alone, the short line keeps its size";
+    auto [longGrouped, shortGrouped] = inkHeight(true);
+    EXPECT_NEAR(shortGrouped, longGrouped, 1);
+    EXPECT_EQ(longGrouped, longAlone);
+}
+
 }  // namespace
 }  // namespace zarvik

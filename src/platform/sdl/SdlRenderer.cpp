@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numbers>
 #include <vector>
 
@@ -186,6 +187,8 @@ uint64_t SdlRenderer::Prepare(World& world) {
     ParticlePainter& particles = particles_;
 
     std::vector<DrawItem>& items = items_;
+    std::map<std::string, float>& groupSize = groupSize_;
+    groupSize.clear();
     size_t seq = 0;
     // Every item counts in the signature by its place in the order and what it draws.
     auto add = [&](int rank, int order, std::function<void()> f, bool coversScreen = false) {
@@ -316,6 +319,17 @@ uint64_t SdlRenderer::Prepare(World& world) {
                 sig.Add(label->fontSize);
                 sig.Add(label->color);
                 sig.Add(static_cast<int>(label->align));
+                if (!label->fitGroup.empty()) {
+                    // One size for the group: the smallest any of its lines needs.
+                    const float need = text_.FittedSize(label->text, r, label->fontSize * textScale);
+                    auto [it, fresh] = groupSize.try_emplace(label->fitGroup, need);
+                    if (!fresh) it->second = std::min(it->second, need);
+                    const std::string group = label->fitGroup;
+                    add(LayerRank(label->sortingLayer), label->sortingOrder, [=, this, &groupSize] {
+                        text_.Draw(label->text, r, groupSize[group], label->color, AlignOf(label->align));
+                    });
+                    continue;
+                }
                 add(LayerRank(label->sortingLayer), label->sortingOrder, [=, this] {
                     text_.Draw(label->text, r, label->fontSize * textScale, label->color, AlignOf(label->align));
                 });

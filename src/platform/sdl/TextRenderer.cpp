@@ -129,20 +129,14 @@ std::vector<std::string> TextRenderer::Wrap(TTF_Font* f, const std::vector<std::
     return out;
 }
 
-void TextRenderer::Draw(const std::string& text, UiRect rect, float fontSize, Color color, Align align) {
-    if (text.empty() || !renderer_ || file_.empty()) return;
-    const Scale sc = PixelScale();
+const TextRenderer::Fitted* TextRenderer::Fit(const std::string& text, UiRect rect, float fontSize, const Scale& sc) {
     // Sizes in the pixels of the picture. The smallest text stays readable: a text that does not
     // fit at that size goes over more lines instead of shrinking further.
     const int floor = std::max(kMinPixelSize, static_cast<int>(std::lround(kMinLogicalSize * sc.factor)));
     int size = std::max(floor, static_cast<int>(std::lround(fontSize * sc.factor)));
     // The size a text was fitted to in a rectangle of this shape: measured once, not every frame.
     FitKey fitKey{text, size, rect.w, rect.h};
-    auto fitted = fitted_.find(fitKey);
-    if (fitted != fitted_.end()) {
-        DrawLines(fitted->second.lines, fitted->second.size, rect, color, align, sc);
-        return;
-    }
+    if (auto fitted = fitted_.find(fitKey); fitted != fitted_.end()) return &fitted->second;
     auto lines = SplitLines(text);
     const float boxW = rect.w * sc.factor, boxH = rect.h * sc.factor;
     auto fits = [&](TTF_Font* f, const std::vector<std::string>& ls) {
@@ -160,7 +154,7 @@ void TextRenderer::Draw(const std::string& text, UiRect rect, float fontSize, Co
     if (rect.w > 0) {
         for (;;) {
             TTF_Font* f = Font(size);
-            if (!f) return;
+            if (!f) return nullptr;
             if (fits(f, lines)) break;
             if (size <= floor) {
                 auto wrapped = Wrap(f, lines, boxW);
@@ -170,11 +164,24 @@ void TextRenderer::Draw(const std::string& text, UiRect rect, float fontSize, Co
             size = std::max(floor, size * 9 / 10);
         }
     }
-    if (!Font(size)) return;
+    if (!Font(size)) return nullptr;
     if (fitted_.size() >= kCacheLimit) fitted_.clear();
     auto& fit = fitted_[std::move(fitKey)];
     fit = {std::move(lines), size};
-    DrawLines(fit.lines, fit.size, rect, color, align, sc);
+    return &fit;
+}
+
+float TextRenderer::FittedSize(const std::string& text, UiRect rect, float fontSize) {
+    if (text.empty() || !renderer_ || file_.empty()) return fontSize;
+    const Scale sc = PixelScale();
+    const Fitted* fit = Fit(text, rect, fontSize, sc);
+    return fit ? static_cast<float>(fit->size) / sc.factor : fontSize;
+}
+
+void TextRenderer::Draw(const std::string& text, UiRect rect, float fontSize, Color color, Align align) {
+    if (text.empty() || !renderer_ || file_.empty()) return;
+    const Scale sc = PixelScale();
+    if (const Fitted* fit = Fit(text, rect, fontSize, sc)) DrawLines(fit->lines, fit->size, rect, color, align, sc);
 }
 
 void TextRenderer::DrawLines(const std::vector<std::string>& lines, int size, UiRect rect, Color color, Align align,

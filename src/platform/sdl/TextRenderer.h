@@ -35,6 +35,10 @@ public:
     // size over the logical screen), so the text is whole and sharp at every window size.
     void Draw(const std::string& text, UiRect rect, float fontSize, Color color, Align align);
 
+    // The size (logical pixels) `text` is drawn at in `rect` when asked for `fontSize`: smaller
+    // when it had to shrink to fit.
+    float FittedSize(const std::string& text, UiRect rect, float fontSize);
+
     void Release();  // the rendered lines
     void Close();    // the lines and the fonts (before TTF_Quit)
 
@@ -71,6 +75,7 @@ private:
         std::vector<std::string> lines;
         int size;
     };
+    const Fitted* Fit(const std::string& text, UiRect rect, float fontSize, const Scale& sc);
     std::map<FitKey, Fitted> fitted_;
 };
 
