@@ -52,8 +52,8 @@ const char* CardDoes(CardSubject s) {
 }
 
 std::string CardLine(CardSubject s, int reach, int cost) {
-    return std::string(ActionName(s)) + ": " + CardDoes(s) + ". Reach " + std::to_string(reach) + ", costs " +
-           std::to_string(cost) + " stamina.";
+    return std::string(ActionName(s)) + ": " + CardDoes(s) + "\nReach " + std::to_string(reach) + " (top left), costs " +
+           std::to_string(cost) + " stamina (bottom right)";
 }
 
 }  // namespace zarvik::PlayerWords

@@ -19,7 +19,8 @@ std::string InnerNameOf(const std::string& templateName);
 // What a card does, in a few words ("stab the enemy next to you").
 const char* CardDoes(CardSubject s);
 // The line shown for a selected (or pointed at) card: its name, what it does, its reach and its
-// stamina cost ("KNIFE: stab the enemy next to you. Reach 1, costs 2 stamina.").
+// stamina cost, on two lines ("KNIFE: stab the enemy next to you" and "Reach 1 (top left), costs 2
+// stamina (bottom right)": where the card shows each number).
 std::string CardLine(CardSubject s, int reach, int cost);
 
 }  // namespace PlayerWords

@@ -152,6 +152,7 @@ void BuildMainScene(World& w) {
     BuildCardPart(w, r);
     BuildHudPart(w, r);
     BuildBeyondPart(w, r);
+    BuildTeachingPart(w, r);
     BuildSettingsPart(w, r);
     BuildDesktopPart(w, r);
     BuildGameManager(w, r);

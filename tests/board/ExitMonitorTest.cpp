@@ -65,6 +65,9 @@ TEST_F(ExitMonitorTest, TheDoorWaitsForThePrisonerAtRest) {
     g.Step();
     ASSERT_TRUE(Monitor()->becomeDoor);
     EXPECT_EQ(Screen(), "tv_door/caption_exit");
+    // The cell the door opens from is marked.
+    ASSERT_TRUE(Monitor()->frontMark->activeInHierarchy());
+    EXPECT_EQ(CellOfObject(Monitor()->frontMark.get()), (Cell{4, 5}));
 
     // Seen by the query in front but off the cell centre: the door stays shut and unserved.
     ASSERT_TRUE(g.UntilPlayerTurn());
@@ -93,6 +96,7 @@ TEST_F(ExitMonitorTest, TheDoorWaitsForThePrisonerAtRest) {
     g.Step();
     EXPECT_FALSE(Monitor()->becomeDoor);
     EXPECT_EQ(Screen(), "tv_monitor/caption_supplies/screen");
+    EXPECT_FALSE(Monitor()->frontMark->activeInHierarchy()) << "a supply monitor again: no mark";
     EXPECT_EQ(Monitor()->monitor->position(), bm().tvWallExit->position());
 }
 
