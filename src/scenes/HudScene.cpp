@@ -46,7 +46,9 @@ constexpr int kTipsOrder = 40;
 constexpr int kTutorialOrder = 50;
 constexpr int kGameOverOrder = 60;
 constexpr int kIntroOrder = 90;
-constexpr int kAirshipOrder = 20;  // in the "Effects" layer, over the board
+// On the "Board" layer over the floor and under every piece: an airship and its slogan pass over
+// the floor's cells but never cover a wall, the exit, a card or a character.
+constexpr int kAirshipOrder = -5;
 
 // The tips board: its panel scrolls between these heights above its resting place.
 constexpr Vec3 kTipsBoardAt{4.5f, 4.5f, 0.0f};
@@ -391,12 +393,12 @@ void AddAmbienceTemplates(SceneTemplates& t) {
                       // The banner hangs under the airship: the picture is drawn above the object's
                       // centre.
                       SpriteRenderer& ship =
-                          o.AddComponent<SpriteRenderer>("zeppelin", "Effects", kAirshipOrder);
+                          o.AddComponent<SpriteRenderer>("zeppelin", "Board", kAirshipOrder);
                       ship.size = {2.2f, 1.0f};
                       ship.offset = {0.0f, 0.45f};
                       TextLabel& banner = o.AddComponent<TextLabel>("", UiRect{}, 15.0f);
                       banner.worldSpace = true;
-                      banner.sortingLayer = "Effects";
+                      banner.sortingLayer = "Board";
                       banner.sortingOrder = kAirshipOrder + 1;
                       ZeppelinController& z = o.AddComponent<ZeppelinController>();
                       z.phrases = AirshipPhrases();

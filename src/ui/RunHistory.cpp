@@ -179,6 +179,10 @@ void RunHistory::Update() {
         PlayerController::lastHitBy.clear();
     }
     running_ = running;
+    if (TextLabel* mark = playingMark.get()) {
+        const char* want = dailyUnderway() ? kDailyMark : "";
+        if (mark->text != want) mark->text = want;
+    }
 
     const GameOverManager* g = gameOver.get();
     if (!g || g->ending().empty()) {

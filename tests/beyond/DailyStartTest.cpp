@@ -144,6 +144,9 @@ protected:
 TEST_F(DailyHistoryGame, TheDailyRunIsRecordedOnItsSeedAndMarkedAndARetryIsNot) {
     g.services.seedUsed = 1234;
     Press(g, MainSceneRefs().dailyBtn);
+    ASSERT_TRUE(g.UntilPlayerTurn()) << g.Map();
+    g.Step();
+    EXPECT_EQ(Label("StatsBarDaily"), RunHistory::kDailyMark) << "marked while it is played";
     now_ = kNextDay;  // played past midnight: still the day's run it began as
     SpendAndEnd();
     EXPECT_EQ(Label("GameOverDaily"), RunHistory::kDailyMark);
@@ -152,6 +155,9 @@ TEST_F(DailyHistoryGame, TheDailyRunIsRecordedOnItsSeedAndMarkedAndARetryIsNot) 
     // RETRY is a new game on the stream as it stands, not the day's deal.
     ASSERT_TRUE(g.StepUntil([&] { return go().retryButton->interactable; }, 600));
     Press(g, go().retryButton);
+    ASSERT_TRUE(g.UntilPlayerTurn()) << g.Map();
+    g.Step();
+    EXPECT_EQ(Label("StatsBarDaily"), "") << "a retry is no daily run";
     SpendAndEnd();
     EXPECT_EQ(Label("GameOverDaily"), "");
 

@@ -12,6 +12,8 @@
 
 #include "flow/GameManager.h"
 #include "harness/TestGame.h"
+#include "scenes/MainScene.h"
+#include "scenes/SceneTemplates.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/SpriteRenderer.h"
@@ -240,6 +242,40 @@ TEST(GameScreenshot, EveryTutorialBannerFitsItsFrameAtEveryTextSize) {
             SDL_FreeSurface(shot);
         }
     }
+}
+
+// An airship and its slogan pass under every piece of the board: a wall (or the exit) under the
+// slogan is drawn the same as without it.
+TEST(GameScreenshot, AnAirshipsSloganNeverCoversTheBoardsPieces) {
+    TestGame game(7);
+    if (GameObject* intro = game.world->FindByName("IntroPanel")) intro->SetActive(false);
+    game.LoadBoard({"..........", "..........", "....W.....", "..........", "..........", "..........",
+                    "..........", "..........", "..........", "P........."});
+    if (GameObject* menu = game.world->FindByName("Menu"))
+        if (auto* a = menu->GetComponent<Animator>(); a && a->currentState() == "Shown") a->SetTrigger("MoveMenu");
+    game.Step(60);
+    SdlFrontEnd front;
+    auto pixelsOfTheWall = [&](const char* name) {
+        const auto png = std::filesystem::temp_directory_path() / name;
+        EXPECT_TRUE(front.Screenshot(*game.world, 0, png.string())) << front.lastError();
+        SDL_Surface* shot = IMG_Load(png.string().c_str());
+        const Vec2 c = game.world->camera.WorldToScreenPoint({4, 7, 0});
+        std::vector<Uint32> px;
+        for (int y = static_cast<int>(c.y) - 20; y < static_cast<int>(c.y) + 20; ++y)
+            for (int x = static_cast<int>(c.x) - 20; x < static_cast<int>(c.x) + 20; ++x) {
+                Uint32 v = 0;
+                std::memcpy(&v, static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * shot->format->BytesPerPixel,
+                            shot->format->BytesPerPixel);
+                px.push_back(v);
+            }
+        SDL_FreeSurface(shot);
+        return px;
+    };
+    const auto before = pixelsOfTheWall("zarvik_sdl_airship_off.png");
+    GameObject& ship = game.world->Instantiate(Templates().zeppelin, {4.0f, 7.4f, 0.0f});
+    ship.GetComponent<TextLabel>()->text = "THE WALLS HAVE EARS";
+    const auto after = pixelsOfTheWall("zarvik_sdl_airship_on.png");
+    EXPECT_TRUE(before == after) << "the airship or its slogan covers the wall";
 }
 
 }  // namespace
