@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <charconv>
 #include <iostream>
 
 namespace zarvik {
@@ -20,7 +21,19 @@ AppOptions AppOptions::Parse(int argc, char** argv, std::optional<int>& exitCode
         "  esc          pause, and esc again to go on; closes an open panel\n"
         "  F11          full screen");
     app.add_flag("--headless", o.headless, "Run without a window at a fixed 1/60 s step");
-    app.add_option("--seed", o.seed, "Seed of the game's random source (a seed and the inputs replay a game)");
+    // A negative seed or one past the largest would be taken modulo 2^64 or clamped without a word.
+    const CLI::Validator seedRange(
+        [](std::string& text) -> std::string {
+            uint64_t v = 0;
+            const bool decimal = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (text.starts_with('-') || (decimal && (ec != std::errc() || end != text.data() + text.size())))
+                return "a seed is a whole number from 0 to 18446744073709551615, not " + text;
+            return {};
+        },
+        "0..18446744073709551615");
+    app.add_option("--seed", o.seed, "Seed of the game's random source (a seed and the inputs replay a game)")
+        ->check(seedRange);
     app.add_option("--data-dir", o.dataDir, "Data directory (default $XDG_DATA_HOME/zarvik or ~/.local/share/zarvik)");
     app.add_option("--frames", o.frames, "Frames to run (headless: stop after N frames)")->check(CLI::Range(uint64_t{0}, uint64_t{1} << 40));
     app.add_option("--script", o.script, "Headless input script")->check(CLI::ExistingFile);

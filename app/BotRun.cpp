@@ -17,32 +17,31 @@ bool ReachedLevel(int level) {
 }
 }  // namespace
 
-int RunBotHeadless(GameSession& session, const AppOptions& o, InputRecorder* recorder) {
-    constexpr float kFrame = 1.0f / 60.0f;
+int RunBotHeadless(GameSession& session, const AppOptions& o) {
     World& world = *session.world;
+    FrameDriver& driver = *session.driver;
     BotDriver bot(world, session.seed, o.games);
     if (o.gameFrames) bot.maxFramesPerGame = *o.gameFrames;
-    if (recorder) bot.maxFramesPerGame = UINT64_MAX;
+    if (driver.recorder) bot.maxFramesPerGame = UINT64_MAX;
+    driver.source = [&bot](Input&) { bot.Frame(); };
     InvariantChecker checker(world);
+    if (o.checkInvariants) driver.checks.push_back([&checker] { checker.AfterFrame(); });
     uint64_t limit = o.frames.value_or(UINT64_MAX);
     auto start = std::chrono::steady_clock::now();
-    uint64_t frames = 0;
-    while (!bot.done() && frames < limit) {
-        bot.Frame();
-        if (recorder) recorder->Frame(world.input);
-        world.Step(kFrame);
-        ++frames;
-        if (o.checkInvariants) checker.AfterFrame();
+    for (uint64_t frames = 0; !bot.done() && frames < limit; ++frames) {
+        driver.Frame();
         if (o.untilLevel && ReachedLevel(*o.untilLevel)) break;
     }
     bot.Stop();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    auto summary = bot.Summary(wall, kFrame);
+    auto summary = bot.Summary(wall, FrameDriver::kFrameSeconds);
     summary["seed"] = session.seed;
     if (o.checkInvariants) summary["invariantViolations"] = checker.violations().size();
     std::cout << summary.dump(2) << std::endl;
     if (o.dump) HeadlessGame(session).WriteDump(*o.dump);
     for (auto& v : checker.violations()) std::cerr << "zarvik: invariant broken: " << v << "\n";
+    driver.checks.clear();
+    driver.source = nullptr;
     return o.checkInvariants && !checker.violations().empty() ? 4 : 0;
 }
 

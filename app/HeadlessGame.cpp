@@ -5,12 +5,15 @@
 
 #include "flow/GameManager.h"
 #include "flow/ScoreManager.h"
+#include "platform/AtomicFile.h"
 #include "platform/DataDirectory.h"
+#include "platform/DirectoryLock.h"
+#include "save/SaveManager.h"
+#include "ui/RunHistory.h"
 #include "platform/headless/HeadlessScript.h"
 #include "player/PlayerController.h"
 #include "scenes/GameDump.h"
 #include "scenes/GameQueries.h"
-#include "scenes/MisTapGuard.h"
 #include "scenes/MainScene.h"
 
 namespace zarvik {
@@ -21,6 +24,22 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
     std::filesystem::path dir = DataDirectory::Resolve(dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir));
     if (auto err = DataDirectory::Ensure(dir)) error = *err;
     const bool usable = error.empty() && saving;
+    std::string lockLine;
+    if (usable) {
+        // One game per data directory, before any of its files is read.
+        lock = std::make_unique<DirectoryLock>(dir);
+        if (lock->state() == DirectoryLock::State::taken) {
+            busy = true;
+            error = "another Zarvik is using " + dir.string();
+            return;
+        }
+        if (lock->state() == DirectoryLock::State::held)
+            DataDirectory::SweepTemporaries(dir, {"prefs.txt", SaveManager::kFileName,
+                                                  std::string(SaveManager::kFileName) + SaveManager::kBackupSuffix,
+                                                  RunHistory::kFileName, LocalGamesService::kFileName});
+        else
+            lockLine = "Data directory not locked (" + lock->error() + ")";
+    }
     prefs = usable ? std::make_unique<PrefStore>(dir / "prefs.txt", syncToDisk) : std::make_unique<PrefStore>();
     games = std::make_unique<LocalGamesService>(usable ? dir : std::filesystem::path());
     services = std::make_unique<Services>(*prefs, seed);
@@ -30,26 +49,30 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
     services->syncToDisk = syncToDisk;
     games->syncToDisk = syncToDisk;
     if (usable) services->dataDir = dir;
-    for (auto& w : prefs->warnings) services->log.Log(w);
+    if (!lockLine.empty()) services->log.Log(lockLine);
+    Services* sv = services.get();
+    games->onWriteError = [sv](const std::string& e) { sv->WriteFailed("Games service write failed: " + e); };
     for (auto& w : games->warnings) services->log.Log(w);
+    if (!usable) {
+        // Said the same way whatever the reason, so a replay of this run (which has none) says it too.
+        services->unsavedNoticeGiven = true;
+        services->Notify(kNoDataDirectoryNotice);
+    }
     if (prepare) prepare(*prefs, usable ? dir : std::filesystem::path());
     world = std::make_unique<World>(*services);
     RegisterScenes(*world);
     world->LoadSceneNow("MainScene");
+    driver = std::make_unique<FrameDriver>(*world);
 }
 
-GameSession::~GameSession() { world.reset(); }
+GameSession::~GameSession() {
+    driver.reset();
+    world.reset();
+}
 
 bool HeadlessGame::PlayerMayAim() { return GameQueries::PlayerMayAim(); }
 std::optional<Vec2> HeadlessGame::SlotPoint(int slot) { return GameQueries::SlotPoint(slot); }
 Button* HeadlessGame::FindButton(const std::string& name) { return GameQueries::FindButton(*session_.world, name); }
-
-void HeadlessGame::BeforeStep() {
-    // The mis-tap guard may hold a release back; what it lets through is what the game gets,
-    // and what a replay gives it again.
-    if (MisTapGuard* guard = MisTapGuard::instance()) guard->Filter(session_.world->input);
-    if (recorder) recorder->Frame(session_.world->input);
-}
 
 void HeadlessGame::WriteDump(const std::string& file) {
     std::string text = GameDump::Text(*session_.world);
@@ -73,13 +96,18 @@ std::string HeadlessGame::Summary(uint64_t frames) const {
 }
 
 ScriptParseResult LoadScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return HeadlessScript::Parse(text);
+    std::string error;
+    auto bytes = AtomicFile::ReadAll(path, &error, kMaxScriptBytes, AtomicFile::Source::stream);
+    if (!bytes) {
+        ScriptParseResult r;
+        r.error = error;
+        return r;
+    }
+    return HeadlessScript::Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 int HeadlessGame::Run(const AppOptions& o) {
-    ScriptRunner runner(*session_.world, *this);
+    ScriptRunner runner(*session_.driver, *this);
     int status = 0;
     if (o.script) {
         auto parsed = LoadScript(*o.script);

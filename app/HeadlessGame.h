@@ -5,10 +5,12 @@
 #include <string>
 
 #include "AppOptions.h"
+#include "platform/DirectoryLock.h"
 #include "platform/LocalGamesService.h"
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "platform/headless/FrameDriver.h"
 #include "platform/headless/InputRecorder.h"
 #include "platform/headless/HeadlessScript.h"
 #include "platform/headless/ScriptRunner.h"
@@ -23,21 +25,31 @@ public:
     // when it cannot be used): the place to set the start state the scene reads as it wakes.
     using Prepare = std::function<void(PrefStore& prefs, const std::filesystem::path& dataDir)>;
     // `saving` false plays as a game whose data directory cannot be used does: nothing is read or written.
+    // Nothing at all is made (no files read, no world) when another game holds the data
+    // directory: `busy` is set and `error` says so.
     GameSession(const std::string& dataDir, uint64_t seed, bool verbose, bool syncToDisk = true,
                 const Prepare& prepare = {}, bool saving = true);
     ~GameSession();
+    static constexpr const char* kNoDataDirectoryNotice =
+        "Progress cannot be saved: the data directory cannot be used. Play goes on.";
+    std::unique_ptr<DirectoryLock> lock;  // held for the session's life, so it goes last
     std::unique_ptr<PrefStore> prefs;
     std::unique_ptr<LocalGamesService> games;
     std::unique_ptr<Services> services;
     std::unique_ptr<World> world;
+    // Every frame of the run goes through it: the runner sets its source, filter, recorder, checks.
+    std::unique_ptr<FrameDriver> driver;
     uint64_t seed;
     std::string error;  // set when the data directory cannot be used
+    bool busy = false;  // another game holds the data directory: stop without touching it
 };
 
-// Runs the main scene without a window: a script or plain frames, then the dump and a summary line.
-// A script file, parsed.
+// A script file, parsed; a file over kMaxScriptBytes (far more than any script needs: `/dev/zero`,
+// say) is refused as it is read.
+constexpr size_t kMaxScriptBytes = 4u << 20;
 ScriptParseResult LoadScript(const std::string& path);
 
+// Runs the main scene without a window: a script or plain frames, then the dump and a summary line.
 class HeadlessGame : public ScriptHost {
 public:
     explicit HeadlessGame(GameSession& session) : session_(session), keys_(*session.world) {}
@@ -47,12 +59,9 @@ public:
     std::optional<Vec2> SlotPoint(int slot) override;
     Button* FindButton(const std::string& name) override;
     void WriteDump(const std::string& file) override;
-    void BeforeStep() override;
     bool PressKey(const std::string& name) override { return keys_.Press(name); }
     bool KeysPending() override { return keys_.pending(); }
     void FillKeys(Input& input) override { keys_.Fill(input); }
-
-    InputRecorder* recorder = nullptr;  // records every frame's touches when set
 
     std::string Summary(uint64_t frames) const;
 

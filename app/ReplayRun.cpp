@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr size_t kMaxReplayBytes = 256u << 20;
 
 int Fail(const std::string& what) {
@@ -48,7 +47,7 @@ const std::vector<std::string>& ReplayDataFiles() {
 
 int RunReplay(const AppOptions& o) {
     std::string readError;
-    auto bytes = AtomicFile::ReadAll(*o.replay, &readError, kMaxReplayBytes);
+    auto bytes = AtomicFile::ReadAll(*o.replay, &readError, kMaxReplayBytes, AtomicFile::Source::stream);
     if (!bytes) return Fail(*o.replay + ": " + readError);
     auto parsed = InputReplayer::Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!parsed.replay) return Fail(*o.replay + ": " + parsed.error);
@@ -84,20 +83,22 @@ int RunReplay(const AppOptions& o) {
                 for (const auto& [key, value] : start.prefs) prefs.SetInt(key, value);
             },
             start.saving);
+        if (session.busy) {
+            std::cerr << "zarvik: " << session.error << "\n";
+            return 1;
+        }
         if (!session.error.empty()) return Fail(session.error);
         if (start.clock) {
             const auto at = static_cast<std::time_t>(*start.clock);
             session.services->clock = [at] { return at; };
         }
         World& world = *session.world;
+        FrameDriver& driver = *session.driver;
         InputReplayer replayer(std::move(*parsed.replay));
+        driver.source = [&replayer](Input& input) { replayer.Frame(input); };
         InvariantChecker checker(world);
-        const uint64_t frames = o.frames.value_or(replayer.replay().Length());
-        for (uint64_t f = 0; f < frames; ++f) {
-            replayer.Frame(world.input);
-            world.Step(kFrame);
-            if (o.checkInvariants) checker.AfterFrame();
-        }
+        if (o.checkInvariants) driver.checks.push_back([&checker] { checker.AfterFrame(); });
+        driver.Frames(o.frames.value_or(replayer.replay().Length()));
         HeadlessGame game(session);
         game.WriteDump("-");
         if (o.dump && *o.dump != "-") game.WriteDump(*o.dump);

@@ -1,5 +1,6 @@
 // zarvik: play (default), --headless, --bot, --replay, --inspect-save, --screenshot; --help lists every option.
 #include <chrono>
+#include <csignal>
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "ReplayRun.h"
 #include "bot/BotDriver.h"
 #include "platform/ScratchDirectory.h"
+#include "platform/headless/FrameDriver.h"
 #include "platform/headless/InputRecorder.h"
 #include "save/SaveJsonPrinter.h"
 #include "scenes/DailySeed.h"
@@ -30,9 +32,22 @@ bool WideLayout(const World& w) {
     return screen == "board" || screen == "tutorial";
 }
 #endif
+
+// The replay's end line; a recording that could not be written fails a run that did not.
+int FinishRecording(InputRecorder* recorder, int status) {
+    if (!recorder) return status;
+    recorder->Finish();
+    if (!recorder->error().empty()) {
+        std::cerr << "zarvik: " << recorder->error() << "\n";
+        if (status == 0) status = 2;
+    }
+    return status;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails and is reported like a full disk, rather than ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::optional<int> exitCode;
     AppOptions o = AppOptions::Parse(argc, argv, exitCode);
     if (exitCode) return *exitCode;
@@ -77,6 +92,15 @@ int main(int argc, char** argv) {
             if (o.record) recordStart = ReplayStart::Capture(seed, prefs.values(), dir, ReplayDataFiles());
         },
         saving);
+    const bool windowless = o.headless || o.script || o.dump;
+    if (session.busy) {
+        // Another game holds the directory: nothing of it was touched, and nothing will be.
+        std::cerr << "zarvik: " << session.error << "\n";
+#ifdef ZARVIK_HAVE_SDL
+        if (!windowless && !o.screenshot) SdlFrontEnd::ShowError(session.error);
+#endif
+        return 1;
+    }
     if (!session.error.empty()) std::cerr << "zarvik: " << session.error << " (playing without saving)\n";
 
     std::unique_ptr<InputRecorder> recorder;
@@ -90,8 +114,13 @@ int main(int argc, char** argv) {
 
     if (o.scene && *o.scene != "MainScene") session.world->LoadSceneNow(*o.scene);
 
+    // Every runner below plays its frames through the session's driver. A player's (or a
+    // script's) touches pass the mis-tap guard; the bot plays unguarded: its choices are its own.
+    FrameDriver& driver = *session.driver;
+    driver.recorder = recorder.get();
+    if (!o.bot) driver.filter = MisTapGuard::FilterFrame;
+
     int status = 0;
-    const bool windowless = o.headless || o.script || o.dump;
 #ifdef ZARVIK_HAVE_SDL
     if (o.screenshot) {
         // Offscreen: no window is needed; the script, if any, plays first.
@@ -106,7 +135,7 @@ int main(int argc, char** argv) {
             }
             commands = parsed.commands;
         }
-        ScriptRunner runner(*session.world, game);
+        ScriptRunner runner(driver, game);
         if (!commands.empty()) {
             status = runner.Run(commands, o.frames.value_or(UINT64_MAX));
             if (status != 0) std::cerr << "zarvik: " << *o.script << ": " << runner.error() << "\n";
@@ -114,13 +143,12 @@ int main(int argc, char** argv) {
         // A script has played its last frame already (a finger it holds is still down in it).
         int frames = static_cast<int>(o.script ? 0 : o.frames.value_or(60));
         // Laid out as a window of that size shows it: two columns beside each other while the board is played.
-        bool wide = WideLayout(*session.world);
-        if (!front.Screenshot(*session.world, frames, *o.screenshot, {}, o.width, o.height, wide)) {
+        if (!front.Screenshot(driver, frames, *o.screenshot, o.width, o.height, WideLayout)) {
             std::cerr << "zarvik: " << front.lastError() << "\n";
             return 1;
         }
         if (o.dump) game.WriteDump(*o.dump);
-        return status;
+        return FinishRecording(recorder.get(), status);
     }
     if (!windowless) {
         // The window: a player's touches, or the bot's when --bot is given, through the same input.
@@ -131,35 +159,25 @@ int main(int argc, char** argv) {
         so.height = o.height;
         so.wideLayout = WideLayout;
         std::unique_ptr<BotDriver> bot;
-        if (o.bot) bot = std::make_unique<BotDriver>(*session.world, seed, o.games);
-        // The keys are a finger: their touches come first, then the guard and the recorder see them.
+        // The keys are a finger: they are the frame's source where the window's finger gave no
+        // touch, so the guard and the recorder see them as any other.
         KeyTouches keys(*session.world);
-        so.onKey = [&](const std::string& k) { keys.Press(k); };
-        so.onFrame = [&](World& w, uint64_t) {
-            if (!bot) keys.Fill(w.input);
-            if (bot) bot->Frame();  // the bot plays unguarded: its choices are its own
-            else if (MisTapGuard* guard = MisTapGuard::instance()) guard->Filter(w.input);
-            if (recorder) recorder->Frame(w.input);  // what the game gets, as a replay gives it again
-        };
-        status = front.Run(*session.world, so);
-        if (recorder) recorder->Finish();
-        return status;
+        so.onKey = [&keys](const std::string& k) { keys.Press(k); };
+        driver.source = [&keys](Input& in) { keys.Fill(in); };
+        if (o.bot) {
+            bot = std::make_unique<BotDriver>(*session.world, seed, o.games);
+            driver.source = [&bot](Input&) { bot->Frame(); };
+        }
+        status = front.Run(driver, so);
+        return FinishRecording(recorder.get(), status);
     }
 #endif
     if (o.bot) {
-        status = RunBotHeadless(session, o, recorder.get());
+        status = RunBotHeadless(session, o);
     } else {
         if (!windowless && !o.screenshot) std::cerr << "zarvik: built without a window; running headless\n";
         HeadlessGame game(session);
-        game.recorder = recorder.get();
         status = game.Run(o);
     }
-    if (recorder) {
-        recorder->Finish();
-        if (!recorder->error().empty()) {
-            std::cerr << "zarvik: " << recorder->error() << "\n";
-            if (status == 0) status = 2;
-        }
-    }
-    return status;
+    return FinishRecording(recorder.get(), status);
 }

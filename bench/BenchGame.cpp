@@ -28,11 +28,13 @@ BenchGame::BenchGame(uint64_t seed) : scratch_(std::make_unique<ScratchDirectory
     services_->dataDir = dir_;
     services_->syncToDisk = false;  // a scratch directory: the benchmarks measure the game, not the disk
     world_ = std::make_unique<World>(*services_);
+    driver_ = std::make_unique<FrameDriver>(*world_);
     RegisterScenes(*world_);
     NewScene();
 }
 
 BenchGame::~BenchGame() {
+    driver_.reset();
     world_.reset();
 }
 
@@ -41,12 +43,7 @@ void BenchGame::NewScene() {
     Step();  // every manager starts
 }
 
-void BenchGame::Step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        world_->Step(kFrame);
-        world_->input.Clear();
-    }
-}
+void BenchGame::Step(int frames) { driver_->Frames(static_cast<uint64_t>(frames < 0 ? 0 : frames)); }
 
 void BenchGame::StartCrowdedLevel() {
     GameManager* gm = GameManager::instance();

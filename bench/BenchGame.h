@@ -7,6 +7,7 @@
 #include "platform/ScratchDirectory.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "platform/headless/FrameDriver.h"
 
 namespace zarvik::bench {
 
@@ -20,6 +21,8 @@ public:
     BenchGame& operator=(const BenchGame&) = delete;
 
     World& world() { return *world_; }
+    // Runs every frame, as it does for the program's runners.
+    FrameDriver& driver() { return *driver_; }
     void NewScene();
     void Step(int frames = 1);
 
@@ -33,14 +36,13 @@ public:
     // within `maxFrames`.
     int RunOneTurnCycle(int maxFrames = 60 * 120);
 
-    static constexpr float kFrame = 1.0f / 60.0f;
-
 private:
     std::unique_ptr<ScratchDirectory> scratch_;  // the data directory, removed with the game
     std::filesystem::path dir_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<World> world_;
+    std::unique_ptr<FrameDriver> driver_;
 };
 
 }  // namespace zarvik::bench

@@ -77,14 +77,14 @@ void BM_BotGame(benchmark::State& state) {
         state.PauseTiming();
         auto game = std::make_unique<BenchGame>(seed);
         BotDriver bot(game->world(), seed, 1);
+        game->driver().source = [&bot](Input&) { bot.Frame(); };
         state.ResumeTiming();
         uint64_t frames = 0;
         while (!bot.done()) {
-            bot.Frame();
-            game->world().Step(BenchGame::kFrame);
+            game->driver().Frame();
             ++frames;
         }
-        simulated += static_cast<double>(frames) * BenchGame::kFrame;
+        simulated += static_cast<double>(frames) * FrameDriver::kFrameSeconds;
         state.PauseTiming();
         game.reset();
         state.ResumeTiming();

@@ -13,17 +13,12 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
 fi
 build="${ZARVIK_FUZZ_BUILD:-build/fuzz}"
 artifacts="${ZARVIK_FUZZ_ARTIFACTS:-fuzz/artifacts}"
-sudo_cmd=(); [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-if ! command -v clang++-14 > /dev/null || [ ! -d /usr/lib/llvm-14/lib/clang ]; then
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq clang-14 libfuzzer-14-dev
-fi
-dpkg-query -W -f='${Status}' libfuzzer-14-dev 2>/dev/null | grep -q "install ok installed" || {
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq libfuzzer-14-dev
-}
+# clang and libFuzzer come with the project's setup (the test command installs them too).
+bash scripts/setup.sh
 # The libraries under test are instrumented too: without coverage from them the fuzzer is blind
 # to which inputs reach new code in the reader and keeps only what is new in the harness.
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer" -DZARVIK_FUZZ=ON -DZARVIK_BUILD_TESTS=OFF -DZARVIK_BUILD_BENCH=OFF -DZARVIK_WITH_SDL=OFF > /dev/null
+  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer" -DZARVIK_FUZZ=ON -DZARVIK_WERROR=ON -DZARVIK_BUILD_TESTS=OFF -DZARVIK_BUILD_BENCH=OFF -DZARVIK_WITH_SDL=OFF > /dev/null
 cmake --build "$build" -j "${ZARVIK_JOBS:-$(nproc)}" --target fuzz_saved_board fuzz_prefs fuzz_script fuzz_replay
 mkdir -p "$artifacts"
 failed=()

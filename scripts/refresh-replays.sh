@@ -6,10 +6,15 @@
 #
 # level1: the bot plays a new game with seed 14 (ZARVIK_REPLAY_SEED=S for another) as a
 # returning player, and the recording stops at the prisoner's first turn on level 2.
+# deep: the bot continues the saved game of tests/data/saves/stamina-1000-every-enemy.zvk (level 9,
+# every kind of enemy: bombers, mine and trap layers, doctors...) with seed 3
+# (ZARVIK_DEEP_SEED=S for another) and plays it to its end.
 # ZARVIK_BIN=PATH uses that binary as it is (no build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seed="${ZARVIK_REPLAY_SEED:-14}"
+deep_seed="${ZARVIK_DEEP_SEED:-3}"
+deep_save=tests/data/saves/stamina-1000-every-enemy.zvk
 out=tests/data/replays
 
 if [[ -n "${ZARVIK_BIN:-}" ]]; then
@@ -30,7 +35,21 @@ if ! grep -q '^  "level": 2,' "$work/level1.expected.json"; then
   echo "  ZARVIK_REPLAY_SEED=S bash scripts/refresh-replays.sh" >&2
   exit 1
 fi
+
+# A returning player's data directory with the deep game saved in it: the bot's start continues it.
+mkdir -p "$work/deep"
+printf 'Intro=1\nSavedGame=1\nTutorialDone=1\n' > "$work/deep/prefs.txt"
+cp "$deep_save" "$work/deep/SavedGameboard.zvk"
+"$zarvik" --bot --games 1 --seed "$deep_seed" --headless --data-dir "$work/deep" --record "$work/deep.replay" > /dev/null
+"$zarvik" --replay "$work/deep.replay" --check-invariants > "$work/deep.expected.json"
+if ! grep -q '^  "level": \(9\|1[0-9]\),' "$work/deep.expected.json"; then
+  echo "refresh-replays: the deep game did not continue on level 9 or later: is $deep_save still read?" >&2
+  exit 1
+fi
+
 mkdir -p "$out"
-mv "$work/level1.replay" "$out/level1.replay"
-mv "$work/level1.expected.json" "$out/level1.expected.json"
-echo "refresh-replays: $out/level1.replay ($(wc -l < "$out/level1.replay") lines) and its expected dump rewritten"
+for name in level1 deep; do
+  mv "$work/$name.replay" "$out/$name.replay"
+  mv "$work/$name.expected.json" "$out/$name.expected.json"
+  echo "refresh-replays: $out/$name.replay ($(wc -l < "$out/$name.replay") lines) and its expected dump rewritten"
+done

@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, play and test (only those missing).
+# Installs the Debian packages the game needs (only those missing):
+#   bash scripts/setup.sh play   what building and playing the game needs
+#   bash scripts/setup.sh        that, and what the tests, benchmarks, screenshots and fuzzing need
 set -euo pipefail
-packages=(
-  build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
+play=(
+  build-essential cmake ninja-build pkg-config nlohmann-json3-dev libcli11-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
+)
+develop=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   mono-mcs mono-runtime libmono-system-runtime-serialization4.0-cil
   xvfb xdotool imagemagick
+  clang-14 libclang-rt-14-dev libfuzzer-14-dev
 )
+case "${1:-all}" in
+  play) packages=("${play[@]}") ;;
+  all) packages=("${play[@]}" "${develop[@]}") ;;
+  *) echo "usage: scripts/setup.sh [play]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

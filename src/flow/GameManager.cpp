@@ -42,7 +42,7 @@ void GameManager::Awake() {
         gameSavedToLoad = false;
         SHOWTUTORIAL = true;
     }
-    if (prefs.HasKey("SavedGame") && prefs.GetInt("SavedGame") == 1) gameSavedToLoad = true;
+    if (SaveManager::ContinueOnOffer(prefs, world().services().dataDir)) gameSavedToLoad = true;
     if (prefs.HasKey("Infinite") && prefs.GetInt("Infinite") > 0) {
         if (GameObject* l = infiniteL.get()) l->SetActive(true);
         if (GameObject* r = infiniteR.get()) r->SetActive(true);

@@ -11,6 +11,9 @@ namespace zarvik {
 // Whole-file writes that never leave a half-written file under the real name: the bytes go to a
 // temporary file beside it, are flushed to disk, and the temporary file is renamed over the old
 // one. A process killed at any moment leaves either the old file or the new one.
+//
+// Temporary names carry the process id (`prefs.txt.1234.tmp`), so two processes never write
+// through the same one; a name left by a killed process is swept when the data directory is taken.
 class AtomicFile {
 public:
     // Returns an error message, or nothing on success.
@@ -21,10 +24,29 @@ public:
     // it was) where the file system has no second names for a file; the bytes can be written then.
     static std::optional<std::string> Link(const std::filesystem::path& from, const std::filesystem::path& to,
                                            bool syncToDisk = true);
+    // Adds `bytes` at the end of the file (made when missing), all of them or none: a write cut
+    // short (a full disk) is taken back, so no partial line is ever left behind.
+    static std::optional<std::string> Append(const std::filesystem::path& path, std::string_view bytes,
+                                             bool syncToDisk = true);
+
+    // What is read. A data file is one of the game's own files: only a regular file is read, and
+    // opening it never waits (a pipe or a device put in its place is refused at once). A stream
+    // is what the player names on the command line (a script, a replay): a pipe is read as it comes.
+    enum class Source { dataFile, stream };
+    // At most `maxBytes`: anything larger is refused as "too large".
     static std::optional<std::vector<uint8_t>> ReadAll(const std::filesystem::path& path, std::string* error = nullptr,
-                                                       size_t maxBytes = 64u << 20);
+                                                       size_t maxBytes = 64u << 20, Source source = Source::dataFile);
+
     // Moves a damaged file aside as `<name><suffix>` (or `<name><suffix>.N` when taken); returns the new path.
     static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, const std::string& suffix);
+    // As MoveAside, but the file keeps its own name too (a second name, where the file system has
+    // them; else it is moved): the caller then replaces it, and no moment is left without either.
+    static std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path, const std::string& suffix);
+
+    // This process's temporary name for writing `path`.
+    static std::filesystem::path TemporaryFor(const std::filesystem::path& path);
+    // Whether `fileName` is a temporary name (any process's) for writing the file named `of`.
+    static bool IsTemporaryName(const std::string& fileName, const std::string& of);
 };
 
 }  // namespace zarvik

@@ -11,7 +11,6 @@ namespace zarvik {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kFileName = "games_service.txt";
 constexpr size_t kMaxFileBytes = 1u << 20;
 constexpr size_t kMaxIdLength = 128;
 
@@ -35,7 +34,7 @@ std::string FormatPercent(double p) {
 
 LocalGamesService::LocalGamesService(fs::path dataDir) {
     if (dataDir.empty()) return;
-    file_ = dataDir / kFileName;
+    file_ = dataDir / LocalGamesService::kFileName;
     std::error_code ec;
     if (!fs::exists(file_, ec)) return;
     std::string err;
@@ -185,7 +184,10 @@ bool LocalGamesService::Save(const std::map<std::string, double>& achievements,
                              const std::map<std::string, int64_t>& bestScores) {
     if (file_.empty()) return true;
     if (auto err = AtomicFile::Write(file_, Format(achievements, bestScores), syncToDisk)) {
-        warnings.push_back(*err);
+        if (onWriteError)
+            onWriteError(*err);
+        else
+            warnings.push_back(*err);
         return false;
     }
     return true;

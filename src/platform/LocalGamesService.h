@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@ namespace zarvik {
 // frame's Pump, never inside the call.
 class LocalGamesService : public GamesService {
 public:
+    static constexpr const char* kFileName = "games_service.txt";
     explicit LocalGamesService(std::filesystem::path dataDir = {});
 
     void Initialise() override;
@@ -50,7 +52,9 @@ public:
     bool TakeLeaderboardViewRequest();
     size_t pendingAnswers() const { return queue_.size(); }
 
-    std::vector<std::string> warnings;
+    std::vector<std::string> warnings;  // what reading the file found
+    // Told at once of each write that fails (the request then fails); without it, in `warnings`.
+    std::function<void(const std::string&)> onWriteError;
     const std::filesystem::path& file() const { return file_; }
 
     // The file's text: `achievement <id> <percent>` and `score <id> <best>` lines, '#' comments.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <sstream>
 
 #include "platform/AtomicFile.h"
@@ -10,25 +11,39 @@ namespace zarvik {
 
 namespace fs = std::filesystem;
 
+namespace {
+// Far more than every key the game has.
+constexpr size_t kMaxFileBytes = 1u << 20;
+}  // namespace
+
 PrefStore::PrefStore(fs::path file, bool syncToDisk) : file_(std::move(file)), sync_(syncToDisk) {
     std::error_code ec;
-    if (!fs::exists(file_, ec)) return;
+    if (!fs::exists(fs::symlink_status(file_, ec))) return;
     std::string err;
-    auto bytes = AtomicFile::ReadAll(file_, &err, 1u << 20);
-    std::optional<std::string> bad;
+    auto bytes = AtomicFile::ReadAll(file_, &err, kMaxFileBytes);
     if (!bytes) {
-        bad = err;
-    } else {
-        std::map<std::string, int32_t> parsed;
-        bad = Parse(std::string(bytes->begin(), bytes->end()), parsed);
-        if (!bad) values_ = std::move(parsed);
-    }
-    if (bad) {
+        // Nothing of it reads: it goes aside whole and the store starts from defaults.
         auto aside = AtomicFile::MoveAside(file_, ".bad");
-        warnings.push_back("Preference file damaged (" + *bad + "); kept as " +
+        warnings.push_back("Preference file damaged (" + err + "); kept as " +
                            (aside ? aside->string() : std::string("(could not move it)")) +
                            ", starting from defaults");
+        return;
     }
+    std::vector<std::string> problems = Parse(std::string(bytes->begin(), bytes->end()), values_);
+    if (problems.empty()) return;
+    // One log line a damaged line, up to a point: a file of garbage is not worth a thousand.
+    constexpr size_t kMaxLines = 20;
+    for (size_t i = 0; i < problems.size() && i < kMaxLines; ++i)
+        warnings.push_back("Preference file damaged: " + problems[i] + "; that line is dropped");
+    if (problems.size() > kMaxLines)
+        warnings.push_back("Preference file damaged: " + std::to_string(problems.size() - kMaxLines) +
+                           " more lines dropped");
+    // The file as it was stays beside the store's own, which is written at once with every
+    // line that did read: a launch that changes nothing must not find the damage again.
+    auto aside = AtomicFile::KeepAside(file_, ".bad");
+    warnings.push_back("Preference file kept as " + (aside ? aside->string() : std::string("(could not keep it)")) +
+                       "; the other " + std::to_string(values_.size()) + " keys are kept");
+    if (aside) Flush();
 }
 
 bool PrefStore::ValidKey(const std::string& key) {
@@ -38,28 +53,59 @@ bool PrefStore::ValidKey(const std::string& key) {
     return true;
 }
 
-std::optional<std::string> PrefStore::Parse(const std::string& text, std::map<std::string, int32_t>& out) {
-    std::map<std::string, int32_t> result;
+std::optional<PrefStore::Range> PrefStore::RangeOf(const std::string& key) {
+    static const std::map<std::string, Range, std::less<>> kRanges = [] {
+        std::map<std::string, Range, std::less<>> r;
+        for (const char* flag : {"TutorialDone", "SavedGame", "MusicOn", "FxOn", "Intro", "ScreenShake", "LargeText",
+                                 "HighContrast", "LeftHanded", "ThreatPreview", "MisTapGuard", "ReduceFlashing",
+                                 "GestureLearned"})
+            r[flag] = {0, 1};
+        r["AnimationSpeed"] = {1, 4};
+        for (const char* count : {"BestScore", "BestLevel", "Infinite", "Killer", "Knifer", "Gunner", "Bomber", "Miner",
+                                  "Brainwash", "Topgunner", "General", "Killer50"})
+            r[count] = {0, INT32_MAX};
+        return r;
+    }();
+    auto it = kRanges.find(key);
+    if (it == kRanges.end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<std::string> PrefStore::Parse(const std::string& text, std::map<std::string, int32_t>& out) {
+    std::vector<std::string> problems;
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
+        const std::string where = "line " + std::to_string(lineNo);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
         auto eq = line.find('=');
-        if (eq == std::string::npos) return "line " + std::to_string(lineNo) + " has no '='";
+        if (eq == std::string::npos) {
+            problems.push_back(where + " has no '='");
+            continue;
+        }
         std::string key = line.substr(0, eq);
         std::string value = line.substr(eq + 1);
-        if (!ValidKey(key)) return "line " + std::to_string(lineNo) + " has a bad key";
+        if (!ValidKey(key)) {
+            problems.push_back(where + " has a bad key");
+            continue;
+        }
         int32_t v = 0;
         auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-        if (value.empty() || ec != std::errc() || ptr != value.data() + value.size())
-            return "line " + std::to_string(lineNo) + " has a bad integer";
-        if (!result.emplace(key, v).second) return "line " + std::to_string(lineNo) + " repeats a key";
+        if (value.empty() || ec != std::errc() || ptr != value.data() + value.size()) {
+            problems.push_back(where + " (" + key + ") has a bad integer");
+            continue;
+        }
+        if (auto range = RangeOf(key); range && (v < range->min || v > range->max)) {
+            problems.push_back(where + " (" + key + "=" + value + ") is out of its range, " +
+                               std::to_string(range->min) + " to " + std::to_string(range->max));
+            continue;
+        }
+        if (!out.emplace(key, v).second) problems.push_back(where + " repeats " + key);
     }
-    out = std::move(result);
-    return std::nullopt;
+    return problems;
 }
 
 std::string PrefStore::Format(const std::map<std::string, int32_t>& values) {
@@ -75,20 +121,28 @@ int32_t PrefStore::GetInt(const std::string& key, int32_t fallback) const {
     return it == values_.end() ? fallback : it->second;
 }
 
-void PrefStore::SetInt(const std::string& key, int32_t value) {
+bool PrefStore::SetInt(const std::string& key, int32_t value) {
     auto it = values_.find(key);
-    if (it != values_.end() && it->second == value) return;
+    // An unchanged value is not written again, unless the file is behind (a write failed).
+    if (it != values_.end() && it->second == value && !writeError_) return true;
     values_[key] = value;
-    Flush();
+    return Flush();
 }
 
-void PrefStore::DeleteKey(const std::string& key) {
-    if (values_.erase(key)) Flush();
+bool PrefStore::DeleteKey(const std::string& key) {
+    if (!values_.erase(key) && !writeError_) return true;
+    return Flush();
 }
 
-void PrefStore::Flush() {
-    if (file_.empty()) return;
-    if (auto err = AtomicFile::Write(file_, Format(values_), sync_)) warnings.push_back(*err);
+bool PrefStore::Flush() {
+    if (file_.empty()) return true;
+    writeError_ = AtomicFile::Write(file_, Format(values_), sync_);
+    if (!writeError_) return true;
+    if (onWriteError)
+        onWriteError(*writeError_);
+    else
+        warnings.push_back(*writeError_);
+    return false;
 }
 
 }  // namespace zarvik

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -9,33 +10,49 @@
 namespace zarvik {
 
 // The integer preference store (has, get, set, delete). Kept in `prefs.txt` in the data
-// directory, one `Key=integer` line per key, replaced atomically on every change. A damaged file
-// is kept aside as `prefs.txt.bad` and the store starts from defaults; the reason is kept in
-// `warnings` for the debug log. Without a path the store lives in memory only (tests).
+// directory, one `Key=integer` line per key, replaced atomically when a value really changes.
+// A line that does not read (or a value its key cannot take) is dropped and every other line
+// kept; the damaged file is kept aside as `prefs.txt.bad` and the reasons are kept in `warnings`
+// for the debug log. Without a path the store lives in memory only (tests).
 class PrefStore {
 public:
+    struct Range {
+        int32_t min = 0;
+        int32_t max = 0;
+    };
+
     PrefStore() = default;
     explicit PrefStore(std::filesystem::path file, bool syncToDisk = true);
 
     bool HasKey(const std::string& key) const;
     int32_t GetInt(const std::string& key, int32_t fallback = 0) const;
-    void SetInt(const std::string& key, int32_t value);
-    void DeleteKey(const std::string& key);
+    // Both return whether the file holds the store as it now stands (always, in memory).
+    bool SetInt(const std::string& key, int32_t value);
+    bool DeleteKey(const std::string& key);
     const std::map<std::string, int32_t>& values() const { return values_; }
 
-    // Parses the file's text; on failure returns the reason and leaves `out` untouched.
-    static std::optional<std::string> Parse(const std::string& text, std::map<std::string, int32_t>& out);
+    // Reads the file's text line by line into `out`: every line that reads is kept; returns why
+    // each other line does not ("line 3 has a bad integer"), in order.
+    static std::vector<std::string> Parse(const std::string& text, std::map<std::string, int32_t>& out);
     static std::string Format(const std::map<std::string, int32_t>& values);
     static bool ValidKey(const std::string& key);
+    // The values one of the game's keys can take; none for a key that takes any integer.
+    static std::optional<Range> RangeOf(const std::string& key);
 
-    std::vector<std::string> warnings;
+    std::vector<std::string> warnings;  // what reading the file found, for the debug log
+    // Told at once of each write that fails; the store keeps its values and writes them all at
+    // the next change (or the next set of an unchanged value).
+    std::function<void(const std::string&)> onWriteError;
+    // The last write's failure, while the file is behind the store.
+    const std::optional<std::string>& writeError() const { return writeError_; }
     const std::filesystem::path& file() const { return file_; }
 
 private:
-    void Flush();
+    bool Flush();
     std::filesystem::path file_;
     bool sync_ = true;
     std::map<std::string, int32_t> values_;
+    std::optional<std::string> writeError_;
 };
 
 }  // namespace zarvik

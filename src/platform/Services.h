@@ -1,5 +1,6 @@
 #pragma once
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,7 +19,11 @@ class GamesService;
 // seed fixes, and a cosmetic one for looks), the debug log, the sound output and the games service.
 class Services {
 public:
+    // Logs what reading the preference file found and hears of its failed writes from then on.
     Services(PrefStore& prefs, uint64_t seed);
+    ~Services();
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
     PrefStore& prefs;
     Random random;          // every draw of the game's rules
     Random cosmeticRandom;  // effects, airships and particles: never shifts the game's draws
@@ -37,6 +42,16 @@ public:
     // The calendar: the day of the daily seed and the date a run ends on; none: the system clock.
     // A replay fixes it to the time its recording started, so a daily run plays back on any day.
     std::function<std::time_t()> clock;
+
+    // A write of the player's progress failed (a full or read-only disk, a file-size limit): the
+    // line goes to the debug log at once, and the first failure of the run becomes a notice
+    // ("Progress cannot be saved in DIR: REASON. Play goes on."). Play goes on either way.
+    void WriteFailed(const std::string& line);
+    // A message for the player: logged as "Notice: TEXT" and shown on the screen, in order, by
+    // whatever shows notices (headless, the log and the dump's "notice" carry it).
+    void Notify(const std::string& text);
+    std::deque<std::string> notices;  // given and not yet taken to be shown
+    bool unsavedNoticeGiven = false;  // this run has said its progress cannot be saved
 };
 
 }  // namespace zarvik

@@ -1,5 +1,9 @@
 #include "save/SaveManager.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 #include <system_error>
 
@@ -11,6 +15,7 @@
 #include "flow/GameManager.h"
 #include "flow/ScoreManager.h"
 #include "platform/AtomicFile.h"
+#include "platform/Services.h"
 #include "player/PlayerController.h"
 #include "save/NrbfReader.h"
 #include "save/NrbfWriter.h"
@@ -57,34 +62,53 @@ fs::path SaveManager::SavePath() const {
 
 void SaveManager::Save() {
     const fs::path path = SavePath();
-    if (path.empty()) {
-        savedGameboard = CreateSavedGameboard();
-        return;
-    }
-    PrefStore& prefs = Prefs();
-    // Until the new file is complete the menu offers no continue.
-    prefs.SetInt(kSavedGameKey, 0);
     savedGameboard = CreateSavedGameboard();
+    if (path.empty()) return;
+    PrefStore& prefs = Prefs();
+    Services& services = world().services();
+    // The file is replaced in one step, so the key need not say anything while it is written: a
+    // save cut short leaves the previous one, still on offer. Only the first save of a run
+    // finds no continue on offer; the files it finds are a finished run's, and none of them may
+    // ever stand in for this one.
     if (auto error = WriteDurably(path, NrbfWriter::Write(savedGameboard), SavedGameboardReadsBack(savedGameboard),
-                                  World::current().services().syncToDisk)) {
-        DebugLogLine("SaveFailed: " + *error);
+                                  services.syncToDisk, ContinueClaimed(prefs))) {
+        services.WriteFailed("SaveFailed: " + *error);
         return;
     }
-    prefs.SetInt(kSavedGameKey, 1);
+    prefs.SetInt(kSavedGameKey, 1);  // written only when it is news: at a run's first save
     DebugLogLine("GameSaved");
 }
 
+bool SaveManager::ContinueClaimed(const PrefStore& prefs) {
+    return prefs.HasKey(kSavedGameKey) && prefs.GetInt(kSavedGameKey) == 1;
+}
+
+bool SaveManager::ContinueOnOffer(PrefStore& prefs, const fs::path& dataDir) {
+    if (!ContinueClaimed(prefs)) return false;
+    if (dataDir.empty()) return true;
+    const fs::path path = dataDir / kFileName;
+    if (Exists(path) || Exists(WithSuffix(path, kBackupSuffix)) || !Exists(WithSuffix(path, kEndedSuffix)))
+        return true;
+    // The run ended where its end could not be written: its board was put aside for that.
+    prefs.DeleteKey(kSavedGameKey);
+    return false;
+}
+
 std::optional<std::string> SaveManager::WriteDurably(const fs::path& path, const std::vector<uint8_t>& bytes,
-                                                     bool readsBack, bool sync) {
-    // Only a previous save that reads may replace the backup: a damaged one must not push out
-    // the last good copy.
-    if (Exists(path)) {
+                                                     bool readsBack, bool sync, bool sameRun) {
+    const fs::path backup = WithSuffix(path, kBackupSuffix);
+    if (!sameRun) {
+        // A finished run's backup would be continued should this run's first save go bad.
+        if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
+            return "cannot remove the finished run's " + backup.filename().string() + ": " + std::strerror(errno);
+    } else if (Exists(path)) {
+        // Only a previous save that reads may replace the backup: a damaged one must not push
+        // out the last good copy.
         if (auto previous = AtomicFile::ReadAll(path, nullptr, NrbfReader::kMaxStreamBytes)) {
             const bool ours = !lastWritten_.empty() && *previous == lastWritten_;
             const bool reads = ours ? lastWrittenReads_ : static_cast<bool>(NrbfReader::Read(*previous));
             // The file as it stands becomes the backup, under a second name where the file
             // system allows, else as a copy of its bytes.
-            const fs::path backup = WithSuffix(path, kBackupSuffix);
             if (reads && AtomicFile::Link(path, backup, sync)) {
                 if (auto error = AtomicFile::Write(backup, AsText(*previous), sync)) return error;
             }
@@ -161,6 +185,7 @@ void SaveManager::RecoverFromBackup(const fs::path& path, const std::string& rea
     }
     // Nothing to continue: a new game rather than an empty board with no game running.
     DebugLogLine(line + "; backup: " + backup.error + "; starting a new game");
+    world().services().Notify(kUnreadableNotice);
     if (GameManager* gm = GameManager::instance()) gm->StartGame();
 }
 
@@ -171,7 +196,27 @@ std::optional<SavedGameboard> SaveManager::Peek() const {
 }
 
 void SaveManager::ResetSaveManager() {
-    Prefs().DeleteKey(kSavedGameKey);
+    if (Prefs().DeleteKey(kSavedGameKey)) return;
+    // The preference file still offers this run's continue and cannot be changed (a full disk):
+    // the run is over all the same. Its board leaves the continue's name, which a rename does
+    // without free space, and its backup goes.
+    const fs::path path = SavePath();
+    if (path.empty()) return;
+    const fs::path ended = WithSuffix(path, kEndedSuffix);
+    std::string line = "SaveEnded: the preference file keeps the continue";
+    // The backup first: once the board has left its name, nothing of the ended run is left to
+    // continue.
+    const fs::path backup = WithSuffix(path, kBackupSuffix);
+    if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
+        line += "; cannot remove " + backup.filename().string() + ": " + std::strerror(errno);
+    if (Exists(path)) {
+        if (::rename(path.c_str(), ended.c_str()) == 0)
+            line += "; " + std::string(kFileName) + " kept as " + ended.filename().string();
+        else
+            line += "; cannot move " + std::string(kFileName) + " aside: " + std::strerror(errno);
+    }
+    lastWritten_.clear();
+    DebugLogLine(line);
 }
 
 SavedGameboard SaveManager::CreateSavedGameboard() const {

@@ -7,6 +7,7 @@
 #include "core/Singleton.h"
 #include "platform/Component.h"
 #include "platform/LayerMask.h"
+#include "platform/PrefStore.h"
 #include "save/SavedGameboard.h"
 
 namespace zarvik {
@@ -14,19 +15,27 @@ namespace zarvik {
 class GameObject;
 
 // Writes the game in progress to one file after every turn cycle and rebuilds it when the
-// menu's continue is pressed. The preference key "SavedGame" tells whether a complete save
-// exists: 0 while one is being written, 1 once it is, absent when there is nothing to continue.
+// menu's continue is pressed. The preference key "SavedGame" is 1 while a continue is on offer,
+// absent (or 0, as older versions left it) when there is nothing to continue.
 //
 // A save never leaves the player without a readable file: the new one is written beside the
-// old one, flushed, and renamed over it, and the previous good save is kept as `.bak`. A save
-// that does not read when the key claims one falls back to the `.bak`, and failing that is moved
-// aside as `.bad` (never deleted) and a new game starts.
+// old one, flushed, and renamed over it in one step, so a save cut short (a kill, a full disk)
+// leaves the previous one in place and still on offer; the key is written once, after a run's
+// first complete save. The previous good save of the same run is kept as `.bak`. A save that
+// does not read when the key claims one falls back to the `.bak`, and failing that is moved
+// aside as `.bad` (never deleted), the player is told, and a new game starts.
+//
+// A run that ended is never continued: its end deletes the key, and where the preference file
+// cannot take that (a full disk), its board is renamed `.ended` and its backup removed, neither
+// of which needs free space.
 class SaveManager : public Component, public Singleton<SaveManager> {
   public:
     static constexpr const char* kFileName = "SavedGameboard.zvk";
     static constexpr const char* kBackupSuffix = ".bak";
     static constexpr const char* kBadSuffix = ".bad";
+    static constexpr const char* kEndedSuffix = ".ended";
     static constexpr const char* kSavedGameKey = "SavedGame";
+    static constexpr const char* kUnreadableNotice = "Your saved run could not be read: a new game starts";
 
     SavedGameboard savedGameboard;  // the last record written or read
     LayerMask charactersLayer;      // prisoner, enemies, allies (and lit bombs)
@@ -38,11 +47,18 @@ class SaveManager : public Component, public Singleton<SaveManager> {
     void Save();
     // Reads the save and rebuilds the game from it.
     void Load();
-    // Forgets the save: the key goes, the file stays.
+    // Forgets the save: the key goes, the file stays (renamed `.ended` when the key cannot go).
     void ResetSaveManager();
     // The saved record as the file holds it, read without touching anything (the menu shows its
     // level and score); none when there is no readable save.
     std::optional<SavedGameboard> Peek() const;
+
+    // The key offers a continue.
+    static bool ContinueClaimed(const PrefStore& prefs);
+    // What the menu offers at launch: the key's continue, unless the run ended where its end
+    // could not be written (its board renamed `.ended`, no save and no backup left under their
+    // names); the key is then deleted after all.
+    static bool ContinueOnOffer(PrefStore& prefs, const std::filesystem::path& dataDir);
 
     // The record of the game as it stands: both layers cell by cell, the prisoner, score, hand.
     SavedGameboard CreateSavedGameboard() const;
@@ -59,10 +75,10 @@ class SaveManager : public Component, public Singleton<SaveManager> {
         std::string error;  // why it did not read
     };
     static ReadAttempt ReadSave(const std::filesystem::path& path);
-    // The previous save becomes the backup if it reads, then the new bytes (which read back or
-    // not, as `readsBack` says) replace it.
+    // The previous save becomes the backup if it reads and is of the same run (else any old
+    // backup goes), then the new bytes (which read back or not, as `readsBack` says) replace it.
     std::optional<std::string> WriteDurably(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
-                                            bool readsBack, bool sync);
+                                            bool readsBack, bool sync, bool sameRun);
     // The key claims a save that cannot be continued: the backup, else a new game.
     void RecoverFromBackup(const std::filesystem::path& path, const std::string& reason);
 

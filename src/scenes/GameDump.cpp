@@ -16,6 +16,7 @@
 #include "scenes/GameQueries.h"
 #include "scenes/MainScene.h"
 #include "ui/HistoryPanel.h"
+#include "ui/NoticeBoard.h"
 #include "ui/ThreatPreview.h"
 #include "ui/TutorialManager.h"
 
@@ -138,6 +139,9 @@ ordered_json GameDump::Make(const World& w) {
             marks.push_back({{"x", m.cell.x}, {"y", m.cell.y}, {"attack", m.attack}, {"possible", m.possible}});
         j["threatMarks"] = marks;
     }
+
+    // Only while one shows: what the game tells the player it could not do.
+    if (const NoticeBoard* nb = NoticeBoard::instance(); nb && !nb->shown().empty()) j["notice"] = nb->shown();
 
     // The records and medal counters as the preference store holds them.
     const PrefStore& prefs = w.services().prefs;

@@ -154,6 +154,7 @@ void BuildMainScene(World& w) {
     BuildBeyondPart(w, r);
     BuildTeachingPart(w, r);
     BuildSettingsPart(w, r);
+    BuildNoticePart(w, r);
     BuildDesktopPart(w, r);
     BuildGameManager(w, r);
     WireBoardPart(r);

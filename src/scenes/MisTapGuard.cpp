@@ -88,6 +88,10 @@ bool MisTapGuard::Filter(Input& input) {
     return false;
 }
 
+void MisTapGuard::FilterFrame(Input& input) {
+    if (MisTapGuard* guard = instance()) guard->Filter(input);
+}
+
 void MisTapGuard::Drop() {
     state_ = State::Idle;
     ShowBanner(false);

@@ -13,7 +13,7 @@ namespace zarvik {
 // stamina, or a walk that stops on a mine with the last life and no shield. The game's rules do
 // not change; the question comes before the touch reaches them.
 //
-// A front end calls Filter on the frame's input before every World::Step. When the frame's touch
+// The frame driver calls Filter on the frame's input before every World::Step (FilterFrame). When the frame's touch
 // is the end of such a gesture, the touch is held back (the frame sees none) and the banner
 // "Tap again to confirm" shows. The next tap anywhere (finger down and up, in scripts simply the
 // next `tap`) delivers the held release in place of its own end, and the walk starts. A finger
@@ -30,6 +30,8 @@ public:
 
     // True when it changed the frame's touch (held it back, or delivered the held release).
     bool Filter(Input& input);
+    // A frame driver's filter: the live scene's guard, if it has one, filters the frame.
+    static void FilterFrame(Input& input);
 
     bool enabled() const;
     bool holding() const { return state_ != State::Idle; }

@@ -21,6 +21,7 @@ void BuildSavePart(World& w, SceneRefs& r);     // SaveManager
 void BuildHudPart(World& w, SceneRefs& r);      // stats bar, tips, game-over panel, tutorial, intro, airships
 void BuildBeyondPart(World& w, SceneRefs& r);   // threat preview, run history, mis-tap guard (after the HUD)
 void BuildSettingsPart(World& w, SceneRefs& r);  // the settings panel (its backdrop covers every button before it)
+void BuildNoticePart(World& w, SceneRefs& r);    // the notices for the player (no button: after the settings)
 // The line under the board that names what is pointed at, and the gesture hint.
 void BuildTeachingPart(World& w, SceneRefs& r);
 // The records panel, the menu's rows by state, and the question asked before a run is lost (last:

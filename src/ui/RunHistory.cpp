@@ -1,7 +1,6 @@
 #include "ui/RunHistory.h"
 
 #include <charconv>
-#include <fstream>
 #include <sstream>
 
 #include "core/Globals.h"
@@ -120,12 +119,11 @@ std::optional<std::string> RunHistory::Append(const fs::path& file, const Entry&
         for (size_t i = drop; i < c.entries.size(); ++i) text += Format(c.entries[i]) + '\n';
         return AtomicFile::Write(file, text, syncToDisk);
     }
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    if (!out) return "cannot open " + file.string() + " to record the game";
-    if (c.openLastLine) out << '\n';  // a last line cut short (a crash mid-write) must not swallow this one
-    out << Format(e) << '\n';
-    out.flush();
-    if (!out) return "cannot write " + file.string() + " to record the game";
+    // A last line cut short (a crash mid-write) must not swallow this one. The line goes in whole
+    // or not at all: a full disk leaves no part of it behind.
+    std::string line = c.openLastLine ? "\n" : "";
+    line += Format(e) + '\n';
+    if (auto err = AtomicFile::Append(file, line, syncToDisk)) return *err + "; game not recorded";
     return std::nullopt;
 }
 
@@ -224,7 +222,8 @@ void RunHistory::Record(const std::string& cause) {
     if (entries_.size() > kCap) entries_.erase(entries_.begin());
     fs::path f = file();
     if (f.empty()) return;
-    if (auto err = RunHistory::Append(f, e, kCap, world().services().syncToDisk)) DebugLogLine("History: " + *err);
+    Services& services = world().services();
+    if (auto err = RunHistory::Append(f, e, kCap, services.syncToDisk)) services.WriteFailed("History: " + *err);
 }
 
 }  // namespace zarvik

@@ -59,7 +59,8 @@ public:
     static Contents Load(const std::filesystem::path& file);
     // Adds one game; returns what went wrong, if anything (the game is never lost silently:
     // the caller logs it).
-    // `syncToDisk` flushes a rewrite (at the cap) before it replaces the file; off for scratch directories.
+    // `syncToDisk` flushes the new line, or a rewrite (at the cap) before it replaces the file;
+    // off for scratch directories.
     static std::optional<std::string> Append(const std::filesystem::path& file, const Entry& e, size_t cap = kCap,
                                              bool syncToDisk = true);
 

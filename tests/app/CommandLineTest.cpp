@@ -1,14 +1,24 @@
 // The program as tools outside the project run it: flags, statuses, scripts and the dump.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/DirectoryLock.h"
 
 namespace fs = std::filesystem;
 
@@ -60,7 +70,8 @@ TEST_F(CommandLine, HelpAndVersionExitZero) {
 }
 
 TEST_F(CommandLine, AnUnknownOptionOrABadValueExitsTwoWithAMessage) {
-    for (const char* bad : {"--no-such-flag", "--frames ten", "--seed -3x", "--script /no/such/file"}) {
+    for (const char* bad : {"--no-such-flag", "--frames ten", "--seed -3x", "--seed -5", "--seed 18446744073709551616",
+                            "--script /no/such/file", "--script /dev/zero"}) {
         RunResult r = Zarvik(std::string(bad) + " --headless");
         EXPECT_EQ(r.status, 2) << bad << ": " << r.out;
         EXPECT_NE(r.out.find("zarvik:"), std::string::npos) << bad;
@@ -146,4 +157,128 @@ TEST_F(CommandLine, TheKeyAndLongPressLinesAndTheControlsInTheHelp) {
     RunResult help = Zarvik("--help");
     for (const char* word : {"mouse", "w a s d", "enter", "tab", "esc", "F11"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
+}
+
+namespace {
+// Every file of a directory with its size and modification time: what "untouched" means.
+std::map<std::string, std::pair<uintmax_t, long long>> Listing(const fs::path& dir) {
+    std::map<std::string, std::pair<uintmax_t, long long>> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        struct stat st {};
+        ::stat(e.path().c_str(), &st);
+        out[e.path().filename().string()] = {static_cast<uintmax_t>(st.st_size),
+                                              static_cast<long long>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    }
+    return out;
+}
+
+// The game started in the background (standard output and error thrown away).
+pid_t Start(const std::vector<std::string>& args) {
+    const std::string binary = std::string(ZARVIK_BINARY_DIR) + "/app/zarvik";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        ::execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+}  // namespace
+
+TEST_F(CommandLine, ASecondGameOnADataDirectoryInUseSaysSoAndTouchesNothing) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "prefs.txt") << "BestScore=900\nSavedGame=1\nTutorialDone=1\n";
+    std::ofstream(data / "prefs.txt.4194000.tmp") << "left by a killed game";
+    {
+        zarvik::DirectoryLock held(data);  // the first game
+        ASSERT_EQ(held.state(), zarvik::DirectoryLock::State::held);
+        const auto before = Listing(data);
+        for (std::string mode : {"--headless --frames 30", "--bot --headless --games 1"}) {
+            RunResult r = Zarvik(mode + " --data-dir " + data.string());
+            EXPECT_EQ(r.status, 1) << mode << ": " << r.out;
+            EXPECT_NE(r.out.find("zarvik: another Zarvik is using " + data.string()), std::string::npos) << r.out;
+        }
+        EXPECT_EQ(Listing(data), before) << "the second game touched the data directory";
+    }
+    // Free again: the game plays, and sweeps what a killed game left.
+    RunResult r = Zarvik("--headless --frames 30 --data-dir " + data.string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(fs::exists(data / "prefs.txt.4194000.tmp"));
+
+    // A game holds it for as long as it plays: here the bot with --data-dir.
+    const pid_t bot = Start({"--bot", "--headless", "--games", "1000000", "--data-dir", data.string()});
+    ASSERT_GT(bot, 0);
+    // It has the lock before it writes anything; its first save tells that it is under way.
+    for (int i = 0; i < 200 && !fs::exists(data / "SavedGameboard.zvk"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(fs::exists(data / "SavedGameboard.zvk"));
+    RunResult second = Zarvik("--headless --frames 30 --data-dir " + data.string());
+    ::kill(bot, SIGKILL);
+    int status = 0;
+    ::waitpid(bot, &status, 0);
+    EXPECT_EQ(second.status, 1) << second.out;
+    EXPECT_NE(second.out.find("another Zarvik is using"), std::string::npos) << second.out;
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the bot was meant to be still playing";
+}
+
+TEST_F(CommandLine, PipesInPlaceOfTheDataFilesNeitherHangTheGameNorGetLost) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    for (const char* name : {"prefs.txt", "history.txt", "games_service.txt", "zarvik.lock"})
+        ASSERT_EQ(mkfifo((data / name).c_str(), 0600), 0) << name;
+    RunResult r = Zarvik("--headless --frames 30 --verbose --data-dir " + data.string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(fs::is_fifo(data / "prefs.txt.bad"));
+    EXPECT_TRUE(fs::is_fifo(data / "games_service.txt.bad"));
+    EXPECT_NE(r.out.find("History file unreadable"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_regular_file(data / "prefs.txt"));  // the store's own, written anew
+}
+
+// A file-size limit (as a full disk does) fails the save: the game goes on, says so once in
+// its log and on the screen (the dump's "notice"), and is not killed for it.
+TEST_F(CommandLine, ASaveThatCannotBeWrittenIsToldAndPlayGoesOn) {
+    const fs::path data = dir / "data";
+    std::string cmd = "ulimit -f 1; " + std::string(ZARVIK_BINARY_DIR) +
+                      "/app/zarvik --bot --headless --games 1 --seed 5 --frames 300 --verbose --dump - --data-dir " +
+                      data.string() + " 2>" + (dir / "stderr.txt").string();
+    FILE* p = popen(("bash -c '" + cmd + "'").c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    const int st = pclose(p);
+    std::ifstream errIn(dir / "stderr.txt");
+    const std::string err((std::istreambuf_iterator<char>(errIn)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(WIFEXITED(st)) << err;
+    EXPECT_EQ(WEXITSTATUS(st), 0) << err;
+    EXPECT_NE(err.find("SaveFailed: "), std::string::npos) << err;
+    const std::string notice = "Progress cannot be saved in " + data.string() + ": File too large. Play goes on.";
+    EXPECT_EQ(err.find("Notice: " + notice), err.rfind("Notice: ")) << "told once: " << err;
+    std::istringstream in(out);
+    nlohmann::json summary, dump;
+    in >> summary >> dump;
+    EXPECT_EQ(dump.value("notice", ""), notice);
+    EXPECT_EQ(dump["gameStart"], true) << "play goes on";
+    EXPECT_FALSE(fs::exists(data / "SavedGameboard.zvk"));
+}
+
+TEST_F(CommandLine, WithoutADisplayTheWindowSaysSoAtOnce) {
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 " + std::string(ZARVIK_BINARY_DIR) +
+                      "/app/zarvik --frames 600 --data-dir " + (dir / "data").string() + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    const int st = pclose(p);
+#ifdef ZARVIK_HAVE_SDL
+    EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 1) << out;
+    EXPECT_NE(out.find("zarvik: no display: run from a desktop session, or use --headless"), std::string::npos) << out;
+#else
+    EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 0) << out;
+    EXPECT_NE(out.find("built without a window"), std::string::npos) << out;
+#endif
 }

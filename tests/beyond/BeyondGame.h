@@ -54,8 +54,7 @@ protected:
         in.touchCount = 1;
         in.touches[0] = zarvik::Touch{phase, g.world->camera.WorldToScreenPoint({world.x, world.y, 0})};
         guard().Filter(in);
-        g.world->Step(1.0f / 60.0f);
-        in.Clear();
+        g.driver->Frame();
     }
     // Finger down on the prisoner's cell and slid to `to`, not lifted.
     void Aim(Cell from, Cell to, int frames = 3) {

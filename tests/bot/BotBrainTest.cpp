@@ -183,16 +183,14 @@ TEST_F(BotBrainTest, DriverKillsTheEnemyInReachThroughTouches) {
 // A few whole games from the menu: every game ends (no timeouts) and the rules' invariants hold.
 TEST(BotGamesTest, ShortRunEndsEveryGameWithInvariantsKept) {
     TestGame g(21, true);
-    BotDriver driver(*g.world, 21, 3);
+    BotDriver bot(*g.world, 21, 3);
     InvariantChecker checker(*g.world);
-    const uint64_t limit = 3 * driver.maxFramesPerGame;
-    for (uint64_t f = 0; f < limit && !driver.done(); ++f) {
-        driver.Frame();
-        g.world->Step(1.0f / 60.0f);
-        checker.AfterFrame();
-    }
-    ASSERT_TRUE(driver.done());
-    auto summary = driver.Summary(1.0, 1.0 / 60.0);
+    g.driver->source = [&bot](Input&) { bot.Frame(); };
+    g.driver->checks.push_back([&checker] { checker.AfterFrame(); });
+    const uint64_t limit = 3 * bot.maxFramesPerGame;
+    for (uint64_t f = 0; f < limit && !bot.done(); ++f) g.Step();
+    ASSERT_TRUE(bot.done());
+    auto summary = bot.Summary(1.0, FrameDriver::kFrameSeconds);
     EXPECT_EQ(summary["games"], 3);
     EXPECT_EQ(summary["timeouts"], 0);
     EXPECT_TRUE(checker.violations().empty()) << checker.violations().front();
@@ -204,15 +202,12 @@ TEST(InvariantCheckerTest, ReadsBackEverySaveEvenWhenTheLogIsFull) {
     fs::create_directories(dir);
     {
         TestGame g(21, true, dir);
-        BotDriver driver(*g.world, 21, 1);
+        BotDriver bot(*g.world, 21, 1);
         InvariantChecker checker(*g.world);
         DebugLog& log = g.world->services().log;
-        auto step = [&] {
-            driver.Frame();
-            g.world->Step(1.0f / 60.0f);
-            checker.AfterFrame();
-        };
-        for (int f = 0; f < 20000 && log.Count("GameSaved") == 0; ++f) step();
+        g.driver->source = [&bot](Input&) { bot.Frame(); };
+        g.driver->checks.push_back([&checker] { checker.AfterFrame(); });
+        for (int f = 0; f < 20000 && log.Count("GameSaved") == 0; ++f) g.Step();
         ASSERT_GT(log.Count("GameSaved"), 0u) << "the bot's game never saved";
         EXPECT_TRUE(checker.violations().empty()) << checker.violations().front();
 

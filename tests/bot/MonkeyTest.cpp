@@ -33,7 +33,7 @@ TEST_P(Monkey, TapsAndDragsAnywhereBreakNothing) {
     {
         TestGame g(seed, seed % 2 == 0, dir);  // every other one meets the tutorial first
         InvariantChecker checker(*g.world);
-        g.afterFrame = [&checker] { checker.AfterFrame(); };
+        g.driver->checks.push_back([&checker] { checker.AfterFrame(); });
         Random hand(seed * 7919 + 1);  // the monkey's own choices, apart from the game's draws
         const uint64_t end = g.world->time().frameCount + 30000;
         while (g.world->time().frameCount < end && checker.violations().empty()) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "core/Cell.h"
 #include "core/CellQuery.h"
@@ -14,11 +17,13 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "platform/headless/FrameDriver.h"
+#include "harness/FileSizeLimit.h"
 
 using namespace zarvik;
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = FrameDriver::kFrameSeconds;
 
 struct Bare {
     PrefStore prefs;
@@ -384,40 +389,137 @@ protected:
     std::filesystem::path dir;
 };
 
+std::string TextOf(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+ino_t InodeOf(const std::filesystem::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+bool AnyTemporary(const std::filesystem::path& dir) {
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().extension() == ".tmp") return true;
+    return false;
+}
+
 TEST_F(PrefStoreFile, SurvivesARestart) {
     {
         PrefStore p(dir / "prefs.txt", false);
         p.SetInt("BestScore", 120);
         p.SetInt("SavedGame", 1);
-        p.SetInt("Killer", -3);
+        p.SetInt("Custom", -3);  // not one of the game's keys: any integer
         p.DeleteKey("SavedGame");
     }
     PrefStore again(dir / "prefs.txt", false);
     EXPECT_EQ(again.GetInt("BestScore"), 120);
-    EXPECT_EQ(again.GetInt("Killer"), -3);
+    EXPECT_EQ(again.GetInt("Custom"), -3);
     EXPECT_FALSE(again.HasKey("SavedGame"));
     EXPECT_TRUE(again.warnings.empty());
-    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.txt.tmp"));
+    EXPECT_FALSE(AnyTemporary(dir));
 }
 
-TEST_F(PrefStoreFile, ADamagedFileIsKeptAsideAndTheStoreStartsFromDefaults) {
-    for (const char* damaged : {"BestScore=12\ngarbage\n", "BestScore=99999999999\n", "=4\n", "A=1\nA=2\n", "Key=1x\n"}) {
-        {
-            std::ofstream(dir / "prefs.txt") << damaged;
-        }
+// A damaged line costs that line only: the best score, the tutorial's and the intro's marks
+// and the saved game's key survive a neighbour that does not read.
+TEST_F(PrefStoreFile, ADamagedLineIsDroppedAndEveryOtherKeyKept) {
+    struct Case {
+        const char* text;
+        std::map<std::string, int32_t> kept;
+        size_t dropped;
+    };
+    const Case cases[] = {
+        {"BestScore=500\nKnifer=zero\nIntro=1\nSavedGame=1\nTutorialDone=1\n",
+         {{"BestScore", 500}, {"Intro", 1}, {"SavedGame", 1}, {"TutorialDone", 1}}, 1},
+        {"BestScore=99999999999\nMusicOn=1\n", {{"MusicOn", 1}}, 1},
+        {"=4\ngarbage\nFxOn=0\n", {{"FxOn", 0}}, 2},
+        {"Custom=1\nCustom=2\n", {{"Custom", 1}}, 1},
+        {"Key=1x\r\nIntro=1\r\n", {{"Intro", 1}}, 1},
+        // Out of its key's range: read as the default, which is what an absent key reads as.
+        {"MusicOn=7\nBestScore=-5\nAnimationSpeed=9\nKiller=12\n", {{"Killer", 12}}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "prefs.txt", std::ios::binary) << c.text;
         PrefStore p(dir / "prefs.txt", false);
-        EXPECT_FALSE(p.HasKey("BestScore")) << damaged;
-        ASSERT_EQ(p.warnings.size(), 1u) << damaged;
-        EXPECT_NE(p.warnings[0].find("damaged"), std::string::npos);
-        p.SetInt("TutorialDone", 1);
+        EXPECT_EQ(p.values(), c.kept);
+        ASSERT_EQ(p.warnings.size(), c.dropped + 1);  // each dropped line, and where the file went
+        EXPECT_NE(p.warnings[0].find("line "), std::string::npos) << p.warnings[0];
+        // The file as it was is kept aside; the store's own holds every line that read, at once.
+        EXPECT_EQ(TextOf(dir / "prefs.txt.bad"), c.text);
+        EXPECT_EQ(TextOf(dir / "prefs.txt"), PrefStore::Format(c.kept));
         PrefStore again(dir / "prefs.txt", false);
-        EXPECT_EQ(again.GetInt("TutorialDone"), 1);
+        EXPECT_TRUE(again.warnings.empty());
+        EXPECT_EQ(again.values(), c.kept);
     }
-    // Nothing was lost: every damaged file is still on disk.
-    int kept = 0;
-    for (auto& e : std::filesystem::directory_iterator(dir))
-        if (e.path().filename().string().rfind("prefs.txt.bad", 0) == 0) ++kept;
-    EXPECT_EQ(kept, 5);
+}
+
+// Nothing of it reads (a pipe in its place, a file far too large): aside whole, defaults, no wait.
+TEST_F(PrefStoreFile, AFileThatDoesNotReadAtAllIsKeptAsideWhole) {
+    ASSERT_EQ(mkfifo((dir / "prefs.txt").c_str(), 0600), 0);
+    {
+        PrefStore p(dir / "prefs.txt", false);
+        EXPECT_TRUE(p.values().empty());
+        ASSERT_EQ(p.warnings.size(), 1u);
+        EXPECT_NE(p.warnings[0].find("not a regular file"), std::string::npos) << p.warnings[0];
+        EXPECT_TRUE(std::filesystem::is_fifo(dir / "prefs.txt.bad"));
+    }
+    std::ofstream(dir / "prefs.txt") << std::string(2u << 20, '\n');
+    PrefStore big(dir / "prefs.txt", false);
+    ASSERT_EQ(big.warnings.size(), 1u);
+    EXPECT_NE(big.warnings[0].find("too large"), std::string::npos) << big.warnings[0];
+    EXPECT_TRUE(std::filesystem::exists(dir / "prefs.txt.bad.1"));
+}
+
+// Each failed write is told at once; the store keeps its values and the file catches up at the
+// next set, even of a value it already holds. A set that changes nothing writes nothing.
+TEST_F(PrefStoreFile, AFailedWriteIsToldAtOnceAndTheFileCatchesUpLater) {
+    PrefStore p(dir / "prefs.txt", false);
+    std::vector<std::string> told;
+    p.onWriteError = [&](const std::string& e) { told.push_back(e); };
+    ASSERT_TRUE(p.SetInt("BestScore", 10));
+    const ino_t written = InodeOf(dir / "prefs.txt");
+    EXPECT_TRUE(p.SetInt("BestScore", 10));
+    EXPECT_EQ(InodeOf(dir / "prefs.txt"), written) << "an unchanged value was written again";
+    {
+        FileSizeLimit full(0);
+        EXPECT_FALSE(p.SetInt("BestScore", 20));
+        EXPECT_FALSE(p.DeleteKey("Absent"));  // the file is behind: every change tries again
+    }
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[0].find("File too large"), std::string::npos) << told[0];
+    EXPECT_EQ(TextOf(dir / "prefs.txt"), "BestScore=10\n");
+    EXPECT_EQ(p.GetInt("BestScore"), 20);
+    EXPECT_FALSE(AnyTemporary(dir));
+    EXPECT_TRUE(p.SetInt("BestScore", 20));
+    EXPECT_EQ(TextOf(dir / "prefs.txt"), "BestScore=20\n");
+    EXPECT_FALSE(p.writeError());
+    EXPECT_EQ(told.size(), 2u);
+}
+
+// The history's line goes in whole or not at all; a pipe in a data file's place waits for nobody.
+TEST_F(PrefStoreFile, AnAppendGoesInWholeOrNotAtAll) {
+    const auto file = dir / "history.txt";
+    ASSERT_FALSE(AtomicFile::Append(file, "first\n", false));
+    {
+        FileSizeLimit full(10);
+        auto error = AtomicFile::Append(file, "a longer second line\n", false);
+        ASSERT_TRUE(error);
+        EXPECT_NE(error->find("File too large"), std::string::npos) << *error;
+    }
+    EXPECT_EQ(TextOf(file), "first\n");
+    ASSERT_FALSE(AtomicFile::Append(file, "second\n", false));
+    EXPECT_EQ(TextOf(file), "first\nsecond\n");
+
+    const auto pipe = dir / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_TRUE(AtomicFile::Append(pipe, "x\n", false));
+    std::string error;
+    EXPECT_FALSE(AtomicFile::ReadAll(pipe, &error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
 // The save's backup: a second name for a file, put in place in one step.
@@ -426,7 +528,7 @@ TEST_F(PrefStoreFile, ALinkReplacesTheTargetWithTheSourcesBytesAndLeavesNoTempor
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    const auto from = dir / "save", to = dir / "save.bak", tmp = dir / "save.bak.tmp";
+    const auto from = dir / "save", to = dir / "save.bak", tmp = AtomicFile::TemporaryFor(to);
     ASSERT_FALSE(AtomicFile::Write(from, "first", false));
     ASSERT_FALSE(AtomicFile::Write(to, "old backup", false));
     EXPECT_FALSE(AtomicFile::Link(from, to, true));
@@ -441,6 +543,9 @@ TEST_F(PrefStoreFile, ALinkReplacesTheTargetWithTheSourcesBytesAndLeavesNoTempor
     EXPECT_FALSE(AtomicFile::Link(from, to, false));
     EXPECT_EQ(text(to), "second");
     EXPECT_FALSE(std::filesystem::exists(tmp));
+    // Nor is a target that is already the same file (a save that failed after its backup was made).
+    EXPECT_FALSE(AtomicFile::Link(from, to, false));
+    EXPECT_FALSE(AnyTemporary(dir));
 
     // A symbolic link gives the file it points at the name, never itself.
     const auto real = dir / "real", pointer = dir / "pointer";

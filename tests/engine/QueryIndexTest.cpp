@@ -11,11 +11,12 @@
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "platform/headless/FrameDriver.h"
 
 using namespace zarvik;
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = FrameDriver::kFrameSeconds;
 constexpr float kCell = 0.2f;  // the cell query's radius
 const LayerMask kWalls{9};
 const LayerMask kEnemies{10};

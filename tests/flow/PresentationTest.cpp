@@ -6,6 +6,7 @@
 #include "FlowHelpers.h"
 #include "flow/GameManager.h"
 #include "platform/Animator.h"
+#include "platform/headless/FrameDriver.h"
 #include "platform/AudioSource.h"
 #include "scenes/SceneTemplates.h"
 #include "ui/LastSceneController.h"
@@ -106,7 +107,7 @@ class Airships : public ::testing::Test {
     std::vector<double> spawnTimes;
     double start = 0;
 };
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrame = FrameDriver::kFrameSeconds;
 }  // namespace
 
 TEST_F(Airships, OneEveryThirtySecondsOfUninterruptedPlay) {

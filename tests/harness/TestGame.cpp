@@ -21,8 +21,6 @@
 namespace zarvik {
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
-
 struct Legend {
     char c;
     Template SceneTemplates::*t;
@@ -51,16 +49,21 @@ TestGame::TestGame(uint64_t seed, bool tutorialDone, std::filesystem::path dataD
       services(prefs, seed) {
     services.dataDir = dataDir;
     services.games = games.get();
+    games->onWriteError = [this](const std::string& e) { services.WriteFailed("Games service write failed: " + e); };
     services.seedUsed = seed;
     if (tutorialDone) prefs.SetInt("TutorialDone", 1);
     world = std::make_unique<World>(services);
     RegisterScenes(*world);
     world->LoadSceneNow("MainScene");
+    driver = std::make_unique<FrameDriver>(*world);
     // One frame so every manager has started (the game controller's first step clears its turn list).
     Step();
 }
 
-TestGame::~TestGame() { world.reset(); }
+TestGame::~TestGame() {
+    driver.reset();
+    world.reset();
+}
 
 GameManager* TestGame::gm() const { return GameManager::instance(); }
 BoardManager* TestGame::board() const { return BoardManager::instance(); }
@@ -83,11 +86,7 @@ CardController* TestGame::GiveCard(CardSubject subject, int reach, int cost, int
 }
 
 void TestGame::Step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        world->Step(kFrame);
-        world->input.Clear();
-        if (afterFrame) afterFrame();
-    }
+    driver->Frames(static_cast<uint64_t>(frames < 0 ? 0 : frames));
 }
 
 void TestGame::StepSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0 + 0.5)); }
@@ -166,9 +165,7 @@ void TestGame::Touch(Vec2 p, int phase) {
     world->input.touchCount = 1;
     world->input.touches[0].phase = static_cast<TouchPhase>(phase);
     world->input.touches[0].position = world->camera.WorldToScreenPoint({p.x, p.y, 0});
-    world->Step(kFrame);
-    world->input.Clear();
-    if (afterFrame) afterFrame();
+    driver->Frame();
 }
 
 void TestGame::TouchDown(Vec2 p) { Touch(p, static_cast<int>(TouchPhase::Began)); }

@@ -13,6 +13,7 @@
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "platform/headless/FrameDriver.h"
 
 namespace zarvik {
 
@@ -23,8 +24,8 @@ class CardBoardManager;
 class Button;
 
 // A real main scene for tests: a seeded game source, the scene built by the game's own builder,
-// boards placed from ASCII rows, frames stepped at 1/60 s, and touches delivered by world point
-// through the same input path a finger uses.
+// boards placed from ASCII rows, every frame run by the frame driver the game's runners use, and
+// touches delivered by world point through the same input path a finger uses.
 //
 // Map legend (rows top first, row 0 of the board last): . empty, W wall, T exit monitor,
 // P prisoner, K knife, G gun, S shotgun, R rifle, B bomber, D doctor, V bat, M mine layer,
@@ -38,14 +39,13 @@ public:
     std::unique_ptr<LocalGamesService> games;
     Services services;
     std::unique_ptr<World> world;
+    // Runs every frame the harness steps: a test may set its source or filter, or add checks.
+    std::unique_ptr<FrameDriver> driver;
 
     GameManager* gm() const;
     BoardManager* board() const;
     CardBoardManager* hand() const;
     GameObject* player() const;
-
-    // Called after every frame the harness steps (invariant checks).
-    std::function<void()> afterFrame;
 
     void Step(int frames = 1);
     void StepSeconds(double seconds);

@@ -4,6 +4,7 @@
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "platform/headless/FrameDriver.h"
 #include "records/RecordingGamesService.h"
 #include "ui/GameServiceIds.h"
 #include "ui/LeaderBoardManager.h"
@@ -37,7 +38,7 @@ protected:
         auto& lb = o.AddComponent<LeaderBoardManager>();
         lb.showLeaderBoardBtn = button;
         o.SetActive(true);
-        world.Step(1.0f / 60.0f);
+        world.Step(FrameDriver::kFrameSeconds);
         return lb;
     }
     size_t LogCount(const char* line) const { return services.log.Count(line); }

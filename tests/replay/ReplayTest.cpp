@@ -1,5 +1,5 @@
 // Replays: the recorded text reads back to the same inputs, a recorded run plays back to the
-// same final dump, and the stored level-1 game still ends where it did.
+// same final dump, and the stored games (level 1, and a deep level-9 game) still end where they did.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -197,6 +197,20 @@ TEST_F(ReplayRun, TheStoredLevelOneGameEndsAsExpected) {
                              << "If the game was meant to change, refresh it: bash scripts/refresh-replays.sh";
 }
 
+// The bot continuing a saved level-9 game with every kind of enemy on it (bombers, mine and trap
+// layers, doctors...) to its end: the turns of the deep levels, their hazards and the game over.
+TEST_F(ReplayRun, TheStoredDeepGameEndsAsExpected) {
+    const fs::path data = fs::path(ZARVIK_TEST_DATA) / "replays";
+    RunResult play = Zarvik("--replay " + (data / "deep.replay").string() + " --check-invariants");
+    ASSERT_EQ(play.status, 0) << play.err;
+    auto want = nlohmann::json::parse(ReadText(data / "deep.expected.json"));
+    auto got = nlohmann::json::parse(play.out);
+    EXPECT_GE(got["level"], 9) << "the recorded game continues a level-9 save";
+    EXPECT_TRUE(want == got) << "the replay of the deep game ends elsewhere than it did:\n"
+                             << Differences(want, got)
+                             << "If the game was meant to change, refresh it: bash scripts/refresh-replays.sh";
+}
+
 TEST_F(ReplayRun, ARecordedBotGamePlaysBackToTheSameDump) {
     auto [recorded, replayed] = RecordAndReplay("--bot --games 1 --seed 21", dir / "data");
     EXPECT_EQ(recorded["frame"], replayed["frame"]);
@@ -301,6 +315,9 @@ TEST_F(ReplayRun, AReplayNeverTouchesADataDirectoryThatIsInUse) {
 TEST_F(ReplayRun, BadReplaysAndClashingFlagsExitTwoWithAMessage) {
     std::string damaged = Write("damaged.replay", "zarvik-replay 1 seed 3\nprefs Intro=1\n10 began 1 1\n4 ended 1 1\n");
     std::string foreign = Write("foreign.replay", "zarvik-replay 1 seed 3\nfile games_service.txt 00\n");
+    // A frame that would wrap the count round to 0, and an end no one lives to see.
+    std::string wrapping = Write("wrapping.replay", "zarvik-replay 1 seed 3\n18446744073709551615 began 1 1\n");
+    std::string endless = Write("endless.replay", "zarvik-replay 1 seed 3\n5 began 1 1\nend 1000000000000\n");
     std::string good = (fs::path(ZARVIK_TEST_DATA) / "replays" / "level1.replay").string();
     struct Case {
         std::string args;
@@ -309,6 +326,8 @@ TEST_F(ReplayRun, BadReplaysAndClashingFlagsExitTwoWithAMessage) {
     const Case cases[] = {
         {"--replay " + damaged, "line 4: frame 4 does not come after frame 10"},
         {"--replay " + foreign, "unknown data file 'games_service.txt'"},
+        {"--replay " + wrapping, "line 2: frame 18446744073709551615 is past the longest replay (2160000 frames"},
+        {"--replay " + endless, "line 3: frame 1000000000000 is past the longest replay"},
         {"--replay " + (dir / "none.replay").string(), "zarvik:"},
         {"--replay " + good + " --seed 3", "excludes"},
         {"--replay " + good + " --bot", "excludes"},

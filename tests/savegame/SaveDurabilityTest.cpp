@@ -1,5 +1,6 @@
-// A save that never costs the player his game: the key protocol while writing, the backup of
-// the previous save, damaged files kept aside, and the app killed in the middle of a save.
+// A save that never costs the player his game: a save cut short keeps the previous one on offer,
+// a finished run is never continued, the backup of the previous save, damaged files kept aside,
+// and the app killed in the middle of a save or right after a game over.
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,15 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
-#include <thread>
+#include <set>
 
 #include "SaveGameFixture.h"
 #include "board/BoardManager.h"
+#include "harness/FileSizeLimit.h"
 #include "flow/ScoreManager.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
+#include "save/NrbfWriter.h"
 
 namespace zarvik::testing {
 namespace {
@@ -42,6 +45,19 @@ size_t LinesStartingWith(const DebugLog& log, const std::string& prefix) {
     return n;
 }
 
+// The file's identity: a replacement is a new file, an untouched one keeps it.
+ino_t InodeOf(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+std::vector<std::string> StrayTemporaries(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".tmp") out.push_back(entry.path().filename().string());
+    return out;
+}
+
 TEST_F(SaveDurability, EachSaveKeepsThePreviousOneAsBackup) {
     Launch();
     game().LoadBoard(kSmallBoard, 2);
@@ -58,8 +74,24 @@ TEST_F(SaveDurability, EachSaveKeepsThePreviousOneAsBackup) {
     EXPECT_EQ(ReadRecord(Backup())->level, 3);
     ExpectBinaryFormatterReads(SaveFile());
     ExpectBinaryFormatterReads(Backup());
-    for (const auto& entry : fs::directory_iterator(dir_))
-        EXPECT_NE(entry.path().extension().string(), ".tmp") << "left behind: " << entry.path();
+    EXPECT_TRUE(StrayTemporaries(dir_).empty());
+}
+
+// The key says a continue is on offer; once it says so, a save has nothing to tell the
+// preference file, and leaves it alone.
+TEST_F(SaveDurability, OnlyARunsFirstSaveWritesThePreferenceFile) {
+    Launch();
+    game().LoadBoard(kSmallBoard, 2);
+    saver().Save();
+    ASSERT_EQ(SavedGameKey(), 1);
+    const ino_t prefsFile = InodeOf(dir_ / "prefs.txt");
+    ASSERT_NE(prefsFile, 0u);
+    for (int level = 3; level < 8; ++level) {
+        game().gm()->level = level;
+        saver().Save();
+    }
+    EXPECT_EQ(InodeOf(dir_ / "prefs.txt"), prefsFile) << "a save rewrote the preference file";
+    EXPECT_EQ(ReadRecord(SaveFile())->level, 7);
 }
 
 TEST_F(SaveDurability, ADamagedSaveDoesNotPushOutTheBackup) {
@@ -99,51 +131,98 @@ TEST_F(SaveDurability, AnotherGoodFileInPlaceOfTheLastSaveBecomesTheBackup) {
     EXPECT_EQ(ReadRecord(SaveFile())->level, 4);
 }
 
-TEST_F(SaveDurability, TheKeyIsZeroWhileTheNewFileIsWritten) {
+// A save cut short at any byte (a full disk, a file-size limit, a kill) leaves the previous
+// save under its name and still on offer; the player is told once, and play goes on.
+TEST_F(SaveDurability, ASaveCutShortAtAnyByteLeavesThePreviousGameOnOffer) {
     Launch();
     game().LoadBoard(kSmallBoard, 2);
     saver().Save();
     ASSERT_EQ(SavedGameKey(), 1);
     const std::vector<uint8_t> first = FileBytes(SaveFile());
-
-    // The new save is written to a temporary file beside the real one. Put a pipe there: the
-    // writer blocks until this side reads, so we look at the preferences in mid-write. A pipe
-    // cannot be flushed to disk, so that save then fails the way a full disk would.
-    fs::path temporary = SaveFile();
-    temporary += ".tmp";
-    ASSERT_EQ(mkfifo(temporary.c_str(), 0600), 0) << std::strerror(errno);
-    std::string prefsInMidWrite;
-    std::vector<uint8_t> written;
-    std::thread reader([&] {
-        int fd = ::open(temporary.c_str(), O_RDONLY);
-        if (fd < 0) return;
-        prefsInMidWrite = TextOf(dir_ / "prefs.txt");
-        char buffer[4096];
-        ssize_t got = 0;
-        while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
-            written.insert(written.end(), buffer, buffer + got);
-        ::close(fd);
-    });
     game().gm()->level = 7;
-    saver().Save();
-    // Should the save never have opened the pipe, let the reader go.
-    if (int fd = ::open(temporary.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
-    reader.join();
-
-    EXPECT_NE(prefsInMidWrite.find("SavedGame=0"), std::string::npos) << prefsInMidWrite;
-    const auto inFlight = NrbfReader::Read(written);
-    ASSERT_TRUE(inFlight) << inFlight.error;
-    EXPECT_EQ(inFlight.board->level, 7);
-    // The failed save counts as interrupted: no continue, the previous file untouched.
-    EXPECT_EQ(SavedGameKey(), 0);
-    EXPECT_EQ(FileBytes(SaveFile()), first);
+    const size_t size = NrbfWriter::Write(saver().CreateSavedGameboard()).size();
+    ASSERT_GT(size, 100u);
+    std::vector<size_t> cuts;
+    for (size_t at = 0; at < size; at += 61) cuts.push_back(at);
+    cuts.push_back(size - 1);
+    for (size_t cut : cuts) {
+        SCOPED_TRACE("cut at byte " + std::to_string(cut) + " of " + std::to_string(size));
+        {
+            FileSizeLimit full(cut);
+            saver().Save();
+        }
+        EXPECT_EQ(SavedGameKey(), 1);
+        EXPECT_EQ(FileBytes(SaveFile()), first);
+        EXPECT_TRUE(StrayTemporaries(dir_).empty()) << StrayTemporaries(dir_).front();
+    }
     EXPECT_EQ(game().services.log.Count("GameSaved"), 1u);
-    EXPECT_EQ(LinesStartingWith(game().services.log, "SaveFailed: "), 1u);
+    EXPECT_EQ(LinesStartingWith(game().services.log, "SaveFailed: "), cuts.size());
+    // One notice for the whole run, however often it fails.
+    EXPECT_EQ(LinesStartingWith(game().services.log, "Notice: Progress cannot be saved in "), 1u);
+
     Launch();
-    EXPECT_FALSE(game().gm()->gameSavedToLoad);
+    Continue();
+    EXPECT_TRUE(game().gm()->GAMESTART);
+    EXPECT_EQ(game().gm()->level, 2);
 }
 
-enum class FileState { good, damaged, missing };
+// Game over on a full disk: "SavedGame" cannot be deleted from the preference file, and the run
+// is over all the same. Its board leaves the continue's name (a rename needs no space).
+TEST_F(SaveDurability, ARunThatEndedOnAFullDiskIsNeverContinued) {
+    Launch();
+    game().LoadBoard(kSmallBoard, 5);
+    saver().Save();
+    game().gm()->level = 6;
+    saver().Save();
+    ASSERT_TRUE(fs::exists(Backup()));
+    const std::vector<uint8_t> lastSave = FileBytes(SaveFile());
+    {
+        FileSizeLimit full(0);
+        saver().ResetSaveManager();
+    }
+    EXPECT_NE(TextOf(dir_ / "prefs.txt").find("SavedGame=1"), std::string::npos) << "the disk was meant to be full";
+    EXPECT_EQ(LinesStartingWith(game().services.log, "Preference write failed: "), 1u);
+    EXPECT_FALSE(fs::exists(SaveFile()));
+    EXPECT_FALSE(fs::exists(Backup()));
+    EXPECT_EQ(FileBytes(WithSuffix(SaveManager::kEndedSuffix)), lastSave) << "the board is kept, under another name";
+
+    // The space is back: the next launch offers nothing, and says so in the file as well.
+    Launch();
+    EXPECT_FALSE(game().gm()->gameSavedToLoad);
+    EXPECT_EQ(TextOf(dir_ / "prefs.txt").find("SavedGame"), std::string::npos);
+    // A new run saves and continues as usual.
+    game().LoadBoard(kSmallBoard, 1);
+    saver().Save();
+    Launch();
+    Continue();
+    EXPECT_EQ(game().gm()->level, 1);
+}
+
+// The files a new run finds are a finished run's: neither the board nor its backup may ever be
+// continued in its place, not even when the new run's save goes bad.
+TEST_F(SaveDurability, ANewRunsFirstSaveKeepsNoBackupOfAFinishedRun) {
+    Launch();
+    game().LoadBoard(kSmallBoard, 8);
+    saver().Save();
+    game().gm()->level = 9;
+    saver().Save();
+    ASSERT_TRUE(fs::exists(Backup()));
+    saver().ResetSaveManager();  // game over
+    game().gm()->level = 1;
+    saver().Save();  // the next run's first save
+    EXPECT_FALSE(fs::exists(Backup()));
+    auto bytes = FileBytes(SaveFile());
+    bytes.resize(bytes.size() / 2);
+    WriteBytes(SaveFile(), bytes);
+
+    Launch();
+    Continue();
+    EXPECT_EQ(game().gm()->level, 1) << "a new game, never the finished run";
+    EXPECT_TRUE(game().gm()->GAMESTART);
+    EXPECT_EQ(game().services.log.Count(std::string("Notice: ") + SaveManager::kUnreadableNotice), 1u);
+}
+
+enum class FileState { good, damaged, missing, pipe };
 
 struct FallbackCase {
     const char* name;
@@ -154,6 +233,8 @@ struct FallbackCase {
 TEST_F(SaveDurability, AnUnreadableSaveFallsBackToTheBackupOrANewGame) {
     const FallbackCase cases[] = {
         {"damaged save, good backup", FileState::damaged, FileState::good, false},
+        {"a pipe in place of the save, good backup", FileState::pipe, FileState::good, false},
+        {"a pipe in place of both", FileState::pipe, FileState::pipe, true},
         {"missing save, good backup", FileState::missing, FileState::good, false},
         {"damaged save and backup", FileState::damaged, FileState::damaged, true},
         {"damaged save, no backup", FileState::damaged, FileState::missing, true},
@@ -172,7 +253,10 @@ TEST_F(SaveDurability, AnUnreadableSaveFallsBackToTheBackupOrANewGame) {
         ASSERT_EQ(SavedGameKey(), 1);
 
         auto damage = [](const fs::path& path, FileState state) {
-            if (state == FileState::missing) fs::remove(path);
+            if (state == FileState::missing || state == FileState::pipe) fs::remove(path);
+            if (state == FileState::pipe) {
+                ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+            }
             if (state != FileState::damaged) return;
             auto bytes = FileBytes(path);
             bytes.resize(bytes.size() * 2 / 3);  // cut short, as a failing disk leaves it
@@ -180,12 +264,13 @@ TEST_F(SaveDurability, AnUnreadableSaveFallsBackToTheBackupOrANewGame) {
         };
         damage(SaveFile(), c.save);
         damage(Backup(), c.backup);
+        // A pipe is never opened to be read here: it would wait for a writer.
         const bool hadSave = fs::exists(SaveFile());
         const std::vector<uint8_t> damagedSave =
-            hadSave ? FileBytes(SaveFile()) : std::vector<uint8_t>{};
+            c.save == FileState::damaged ? FileBytes(SaveFile()) : std::vector<uint8_t>{};
         const bool hadBackup = fs::exists(Backup());
         const std::vector<uint8_t> backupBytes =
-            hadBackup ? FileBytes(Backup()) : std::vector<uint8_t>{};
+            c.backup == FileState::pipe || !hadBackup ? std::vector<uint8_t>{} : FileBytes(Backup());
 
         Launch();
         Continue();
@@ -194,13 +279,19 @@ TEST_F(SaveDurability, AnUnreadableSaveFallsBackToTheBackupOrANewGame) {
         EXPECT_EQ(gm.level, c.newGame ? 1 : 2);
         EXPECT_NE(game().player(), nullptr) << game().Map();
         EXPECT_EQ(LinesStartingWith(game().services.log, "SaveUnreadable: "), 1u);
+        // A new game in place of a continue is never a surprise.
+        EXPECT_EQ(game().services.log.Count(std::string("Notice: ") + SaveManager::kUnreadableNotice),
+                  c.newGame ? 1u : 0u);
         // Nothing the player had is gone: the damaged save is kept aside, the backup untouched.
         EXPECT_EQ(fs::exists(Bad()), hadSave);
-        if (hadSave) {
+        if (c.save == FileState::damaged) {
             EXPECT_EQ(FileBytes(Bad()), damagedSave);
         }
+        if (c.save == FileState::pipe) {
+            EXPECT_TRUE(fs::is_fifo(Bad()));
+        }
         EXPECT_EQ(fs::exists(Backup()), hadBackup);
-        if (hadBackup) {
+        if (hadBackup && c.backup != FileState::pipe) {
             EXPECT_EQ(FileBytes(Backup()), backupBytes);
         }
 
@@ -230,7 +321,8 @@ TEST_F(SaveDurability, ResetForgetsTheSaveButKeepsTheFile) {
     EXPECT_FALSE(game().gm()->gameSavedToLoad);
 }
 
-// The child: a real game saving in a loop as fast as it can, until it is killed.
+// The children: a real game saving in a loop as fast as it can until it is killed, and one
+// whose runs end (a game over) after a few saves each, telling the parent of every end.
 [[noreturn]] void SaveUntilKilled(const fs::path& dir, int ready, int round) {
     try {
         TestGame child(static_cast<uint64_t>(round) + 1, true, dir);
@@ -245,57 +337,118 @@ TEST_F(SaveDurability, ResetForgetsTheSaveButKeepsTheFile) {
     }
 }
 
-TEST_F(SaveDurability, KilledAtAnyMomentOfASaveTheGameStillReads) {
+constexpr int32_t kPointsPerRun = 1000;  // a save's score tells its run: run * kPointsPerRun + save
+
+[[noreturn]] void EndRunsUntilKilled(const fs::path& dir, int ready, int round) {
+    try {
+        TestGame child(static_cast<uint64_t>(round) + 1, true, dir);
+        child.LoadBoard(kSmallBoard, 3);
+        for (int32_t run = round * 200;; ++run) {
+            for (int32_t i = 0; i < 2 + run % 3; ++i) {
+                ScoreManager::instance()->score = run * kPointsPerRun + i;
+                SaveManager::instance()->Save();
+            }
+            SaveManager::instance()->ResetSaveManager();
+            // Under way once its first run has ended; only once an end is on disk does the
+            // parent hear of it, so a run it hears of has ended for good.
+            if (run == round * 200 && ::write(ready, "s", 1) != 1) _exit(3);
+            if (::write(ready, &run, sizeof run) != sizeof run) _exit(3);
+        }
+    } catch (...) {
+        _exit(2);
+    }
+}
+
+struct Killed {
+    std::map<std::string, int32_t> prefs;
+    bool claims = false;                    // "SavedGame" = 1
+    std::optional<SavedGameboard> save;     // the file under its own name, if it reads
+    std::set<int32_t> endedRuns;            // what the child told before it died
+};
+
+// Starts `child`, lets it work for a random moment after it is under way, kills it, and reads what it left.
+template <class Child>
+Killed KillAtRandom(const fs::path& dir, int round, Random& delays, Child child) {
+    Killed k;
+    int pipeFds[2];
+    EXPECT_EQ(::pipe(pipeFds), 0);
+    const pid_t pid = ::fork();
+    EXPECT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        child(dir, pipeFds[1], round);
+    }
+    ::close(pipeFds[1]);
+    char byte = 0;
+    const ssize_t got = ::read(pipeFds[0], &byte, 1);
+    if (got == 1) ::usleep(static_cast<useconds_t>(delays.Range(0, 15000)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    int32_t run = 0;
+    while (::read(pipeFds[0], &run, sizeof run) == sizeof run) k.endedRuns.insert(run);
+    ::close(pipeFds[0]);
+    EXPECT_EQ(got, 1) << "the child never got under way";
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(PrefStore::Parse(TextOf(dir / "prefs.txt"), k.prefs).empty());
+    k.claims = k.prefs.count("SavedGame") && k.prefs["SavedGame"] == 1;
+    k.save = ReadRecord(dir / SaveManager::kFileName);
+    return k;
+}
+
+TEST_F(SaveDurability, KilledAtAnyMomentOfASaveTheGameStillReadsAndIsStillOnOffer) {
     Random delays(20240611);
     constexpr int kRounds = 100;
-    int claimed = 0;
+    int lost = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(pipeFds[0]);
-            SaveUntilKilled(dir_, pipeFds[1], round);
-        }
-        ::close(pipeFds[1]);
-        char byte = 0;
-        const ssize_t got = ::read(pipeFds[0], &byte, 1);
-        ::close(pipeFds[0]);
-        if (got == 1) ::usleep(static_cast<useconds_t>(delays.Range(0, 15000)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_EQ(got, 1) << "the child never completed its first save";
-        ASSERT_TRUE(WIFSIGNALED(status));
-
-        std::map<std::string, int32_t> prefs;
-        ASSERT_FALSE(PrefStore::Parse(TextOf(dir_ / "prefs.txt"), prefs).has_value());
-        const bool claims = prefs.count("SavedGame") && prefs["SavedGame"] == 1;
-        const bool saveReads = ReadRecord(SaveFile()).has_value();
-        if (claims) {
-            ++claimed;
-            ASSERT_TRUE(saveReads) << "\"SavedGame\" claims a save that does not read";
-        }
-        ASSERT_TRUE(saveReads || ReadRecord(Backup()).has_value())
-            << "neither the save nor its backup reads";
+        const Killed k = KillAtRandom(dir_, round, delays, SaveUntilKilled);
+        ASSERT_TRUE(k.save || ReadRecord(Backup())) << "neither the save nor its backup reads";
         // Stronger than the key needs: the file under its own name is never half written.
-        EXPECT_TRUE(saveReads) << "the save was left half written";
+        EXPECT_TRUE(k.save) << "the save was left half written";
+        if (k.claims) {
+            ASSERT_TRUE(k.save) << "\"SavedGame\" claims a save that does not read";
+        }
+        // Every round's game completed a save before the kill: it must be on offer.
+        if (!k.claims) ++lost;
     }
-    RecordProperty("roundsEndingWithACompleteSave", claimed);
+    EXPECT_EQ(lost, 0) << "kills that left a readable save with no continue offered";
     ExpectBinaryFormatterReads(SaveFile());
 
     // The next launch continues whatever the last complete save holds.
     const auto last = ReadRecord(SaveFile());
     ASSERT_TRUE(last);
     Launch();
-    if (game().gm()->gameSavedToLoad) {
-        Continue();
-        EXPECT_TRUE(game().gm()->GAMESTART);
-        EXPECT_EQ(game().gm()->level, last->level);
-        EXPECT_EQ(ScoreManager::instance()->score, last->points);
+    Continue();
+    EXPECT_TRUE(game().gm()->GAMESTART);
+    EXPECT_EQ(game().gm()->level, last->level);
+    EXPECT_EQ(ScoreManager::instance()->score, last->points);
+}
+
+// A game over and the kill right after it: a run the game has ended is never offered again,
+// whatever moment the kill comes at.
+TEST_F(SaveDurability, KilledRightAfterAGameOverTheRunIsNeverContinued) {
+    Random delays(20240612);
+    constexpr int kRounds = 60;
+    int ended = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const Killed k = KillAtRandom(dir_, round, delays, EndRunsUntilKilled);
+        ended += static_cast<int>(k.endedRuns.size());
+        if (!k.claims) continue;
+        ASSERT_TRUE(k.save) << "\"SavedGame\" claims a save that does not read";
+        EXPECT_EQ(k.endedRuns.count(k.save->points / kPointsPerRun), 0u)
+            << "the continue on offer is of run " << k.save->points / kPointsPerRun << ", which had ended";
+        // What the menu offers at launch is the same board.
+        Launch();
+        if (game().gm()->gameSavedToLoad) {
+            Continue();
+            EXPECT_EQ(k.endedRuns.count(ScoreManager::instance()->score / kPointsPerRun), 0u);
+        }
+        game_.reset();
     }
+    RecordProperty("runsEnded", ended);
+    EXPECT_GE(ended, kRounds) << "every round's child ended a run before it was killed";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/headless/FrameDriver.h"
 
 namespace zarvik {
 namespace {
@@ -23,6 +24,16 @@ protected:
         audio.log = [this](const std::string& l) { logged.push_back(l); };
         opened = audio.Open();
         if (opened) services.audio = &audio;
+    }
+    // The mixer's device is held still: no clip plays on, or ends, by itself, so what a test
+    // counts never hangs on how fast a busy machine makes the clips.
+    void SetUp() override {
+        if (!opened) return;
+        SDL_AudioDeviceID device = 0;
+        for (SDL_AudioDeviceID id = 1; id < 64 && !device; ++id)
+            if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) device = id;
+        ASSERT_NE(device, 0u) << "the mixer's device was not found";
+        SDL_PauseAudioDevice(device, 1);
     }
     ~AudioTest() override {
         services.audio = nullptr;
@@ -53,7 +64,7 @@ TEST_F(AudioTest, SourcesPlayRestartAndStopOnTheMixer) {
     gun.Stop();
     EXPECT_EQ(Playing(), 1);
     world.Destroy(walk.gameObject().handle());
-    world.Step(1.0f / 60);
+    world.Step(FrameDriver::kFrameSeconds);
     EXPECT_EQ(Playing(), 0);
     EXPECT_TRUE(logged.empty());
 }

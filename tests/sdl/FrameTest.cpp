@@ -23,11 +23,12 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SpriteAtlas.h"
 #include "platform/sdl/TextRenderer.h"
+#include "platform/headless/FrameDriver.h"
 
 namespace zarvik {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kFrame = FrameDriver::kFrameSeconds;
 
 // A screenshot's pixels as 0xRRGGBB.
 std::vector<uint32_t> Pixels(const std::filesystem::path& png) {
@@ -68,12 +69,13 @@ struct Scene {
     std::vector<uint32_t> Shoot(const std::string& name) {
         SdlFrontEnd front;
         auto png = Png(name);
-        EXPECT_TRUE(front.Screenshot(world, 0, png.string())) << front.lastError();
+        EXPECT_TRUE(front.Screenshot(driver, 0, png.string())) << front.lastError();
         return Pixels(png);
     }
     PrefStore prefs;
     Services services;
     World world;
+    FrameDriver driver{world};
 };
 
 TEST(FrameSignature, ChangesWithWhatIsDrawnAndOnlyWithThat) {

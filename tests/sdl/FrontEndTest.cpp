@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "platform/headless/FrameDriver.h"
 
 namespace zarvik {
 namespace {
@@ -31,6 +32,7 @@ protected:
     PrefStore prefs;
     Services services;
     World world;
+    FrameDriver driver{world};
     SdlFrontEnd front;
 };
 
@@ -44,7 +46,7 @@ TEST_F(FrontEndTest, RunsFramesFeedsTheHookAndLeavesNoAudioBehind) {
         w.input.touchCount = 1;            // a bot's touch goes through to the step
         w.input.touches[0] = {TouchPhase::Began, {10, 10}};
     };
-    ASSERT_EQ(front.Run(world, o), 0) << front.lastError();
+    ASSERT_EQ(front.Run(driver, o), 0) << front.lastError();
     EXPECT_EQ(hooked, 12u);
     EXPECT_EQ(world.time().frameCount, 12u);
     EXPECT_NEAR(world.time().time, 12.0 / 60.0, 1e-4);
@@ -72,7 +74,7 @@ TEST_F(FrontEndTest, EscapeTapsAShownInteractivePauseButtonOnly) {
             PushKey(SDLK_ESCAPE);
         }
     };
-    ASSERT_EQ(front.Run(world, opt), 0) << front.lastError();
+    ASSERT_EQ(front.Run(driver, opt), 0) << front.lastError();
     EXPECT_EQ(clicks, 1);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].first, 1u);
@@ -92,7 +94,7 @@ TEST_F(FrontEndTest, ClosingTheWindowEndsTheRun) {
             SDL_PushEvent(&q);
         }
     };
-    ASSERT_EQ(front.Run(world, o), 0) << front.lastError();
+    ASSERT_EQ(front.Run(driver, o), 0) << front.lastError();
     EXPECT_EQ(world.time().frameCount, 4u);
 }
 

@@ -38,7 +38,7 @@ TEST(GameScreenshot, MenuAndABoardFullOfEveryKindDrawWithoutPlaceholders) {
     TestGame game(7);
     SdlFrontEnd front;
     auto png = std::filesystem::temp_directory_path() / "zarvik_sdl_game_menu.png";
-    ASSERT_TRUE(front.Screenshot(*game.world, 30, png.string())) << front.lastError();
+    ASSERT_TRUE(front.Screenshot(*game.driver, 30, png.string())) << front.lastError();
     EXPECT_TRUE(std::filesystem::file_size(png) > 1000);
 
     game.LoadBoard({"T.........",
@@ -57,7 +57,7 @@ TEST(GameScreenshot, MenuAndABoardFullOfEveryKindDrawWithoutPlaceholders) {
     if (GameObject* menu = game.world->FindByName("Menu"))
         if (auto* a = menu->GetComponent<Animator>(); a && a->currentState() == "Shown") a->SetTrigger("MoveMenu");
     png = std::filesystem::temp_directory_path() / "zarvik_sdl_game_board.png";
-    ASSERT_TRUE(front.Screenshot(*game.world, 60, png.string())) << front.lastError();
+    ASSERT_TRUE(front.Screenshot(*game.driver, 60, png.string())) << front.lastError();
     for (auto& m : MissingPictures(game.services.log)) ADD_FAILURE() << m;
 }
 
@@ -78,7 +78,7 @@ TEST(GameWindow, TheRealSceneStartsAGameFromATapInTheWindowLoop) {
         }
     };
     SdlFrontEnd front;
-    ASSERT_EQ(front.Run(*game.world, o), 0) << front.lastError();
+    ASSERT_EQ(front.Run(*game.driver, o), 0) << front.lastError();
     ASSERT_TRUE(game.gm());
     EXPECT_TRUE(game.gm()->GAMESTART);
     for (auto& m : MissingPictures(game.services.log)) ADD_FAILURE() << m;
@@ -89,7 +89,7 @@ TEST(GameScreenshot, TheEndingShowsThePrisonerAndTheBombAndItsWordsClearOfTheSky
     game.world->LoadSceneNow("LastScene");
     SdlFrontEnd front;
     auto png = std::filesystem::temp_directory_path() / "zarvik_sdl_ending.png";
-    ASSERT_TRUE(front.Screenshot(*game.world, 200, png.string())) << front.lastError();  // past the bomb's tilt
+    ASSERT_TRUE(front.Screenshot(*game.driver, 200, png.string())) << front.lastError();  // past the bomb's tilt
     SpriteAtlas atlas;
     std::string error;
     auto dir = AssetPaths::Find();
@@ -187,7 +187,7 @@ TEST(GameScreenshot, EveryPanelsButtonsAreDrawnOverThePanel) {
     };
     for (const Screen& screen : screens) {
         screen.show();
-        ASSERT_TRUE(front.Screenshot(*game.world, 2, png.string())) << front.lastError();
+        ASSERT_TRUE(front.Screenshot(*game.driver, 2, png.string())) << front.lastError();
         SDL_Surface* shot = IMG_Load(png.string().c_str());
         ASSERT_TRUE(shot) << IMG_GetError();
         for (const char* name : screen.buttons) {

@@ -20,6 +20,7 @@
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SpriteAtlas.h"
+#include "platform/headless/FrameDriver.h"
 
 namespace zarvik {
 namespace {
@@ -77,6 +78,7 @@ protected:
     PrefStore prefs;
     Services services;
     World world;
+    FrameDriver driver{world};
     SdlFrontEnd front;
 };
 
@@ -88,7 +90,8 @@ TEST_F(RenderTest, ScreenshotOfASmallWorldShowsPicturesTextAndButtons) {
     world.CreateObject("Go").AddComponent<Button>("GO", UiRect{300, 820, 200, 90});
     auto png = Png("small");
     int hooked = 0;
-    ASSERT_TRUE(front.Screenshot(world, 3, png.string(), [&](World&, uint64_t) { ++hooked; })) << front.lastError();
+    driver.source = [&](Input&) { ++hooked; };
+    ASSERT_TRUE(front.Screenshot(driver, 3, png.string())) << front.lastError();
     EXPECT_EQ(hooked, 3);
     EXPECT_EQ(world.time().frameCount, 3u);
 
@@ -119,7 +122,7 @@ TEST_F(RenderTest, LayersDecideWhatIsOnTopNotCreationOrder) {
     Picture("Top", "wall", {4.5f, 3.6f, 0}, "Characters", 0);
     Picture("Under", "prisoner", {4.5f, 3.6f, 0}, "Board", 50);
     auto png = Png("layers");
-    ASSERT_TRUE(front.Screenshot(world, 1, png.string())) << front.lastError();
+    ASSERT_TRUE(front.Screenshot(driver, 1, png.string())) << front.lastError();
     Shot shot(png);
     ASSERT_TRUE(shot.surface());
     // One cell is 54 px for 16 art pixels: screen (270 + 2, 480 + 2) samples art pixel (8, 8).
@@ -131,7 +134,7 @@ TEST_F(RenderTest, MirroredPictureAndUnknownNameDrawnAsPlaceholderOnce) {
     o.transform.localScale = {-1, 1, 1};
     for (int i = 0; i < 3; ++i) Picture("Odd", "no_such_picture", {1, 1, 0}, "Board", 0);
     auto png = Png("mirror");
-    ASSERT_TRUE(front.Screenshot(world, 1, png.string())) << front.lastError();
+    ASSERT_TRUE(front.Screenshot(driver, 1, png.string())) << front.lastError();
     Shot shot(png);
     ASSERT_TRUE(shot.surface());
     // Screen x 251 is 8 px into the picture: art column 2, which mirrored is column 13.
@@ -151,18 +154,18 @@ TEST_F(RenderTest, MenuSlidesWithItsAnimatorAndHidesWhenOut) {
     a.AddState("SlideIn", 0.5f, false, "Shown");
     a.AddTriggerTransition("Shown", "MoveMenu", "SlideOut");
     a.AddTriggerTransition("Hidden", "MoveMenu", "SlideIn");
-    world.Step(1.0f / 60);
+    world.Step(FrameDriver::kFrameSeconds);
     auto pose = SdlRenderer::MenuPoseOf(world);
     EXPECT_TRUE(pose.visible);
     EXPECT_FLOAT_EQ(pose.offsetX, 0);
 
     a.SetTrigger("MoveMenu");
-    for (int i = 0; i < 15; ++i) world.Step(1.0f / 60);  // a quarter of a second: half way out
+    for (int i = 0; i < 15; ++i) world.Step(FrameDriver::kFrameSeconds);  // a quarter of a second: half way out
     pose = SdlRenderer::MenuPoseOf(world);
     EXPECT_EQ(a.currentState(), "SlideOut");
     EXPECT_LT(pose.offsetX, -100);
     EXPECT_GT(pose.offsetX, -460);
-    for (int i = 0; i < 30; ++i) world.Step(1.0f / 60);
+    for (int i = 0; i < 30; ++i) world.Step(FrameDriver::kFrameSeconds);
     EXPECT_EQ(a.currentState(), "Hidden");
     EXPECT_FALSE(SdlRenderer::MenuPoseOf(world).visible);
 
@@ -170,16 +173,16 @@ TEST_F(RenderTest, MenuSlidesWithItsAnimatorAndHidesWhenOut) {
     GameObject& b = world.CreateObject("StartButtonL", {}, menu.handle());
     b.AddComponent<Button>("START", UiRect{60, 430, 200, 110});
     auto png = Png("menu");
-    ASSERT_TRUE(front.Screenshot(world, 0, png.string()));
+    ASSERT_TRUE(front.Screenshot(driver, 0, png.string()));
     Shot hidden(png);
     ASSERT_TRUE(hidden.surface());
     Rgb bg = hidden.At(5, 5);
     EXPECT_EQ(hidden.At(160, 485), bg);
 
     a.SetTrigger("MoveMenu");
-    for (int i = 0; i < 40; ++i) world.Step(1.0f / 60);
+    for (int i = 0; i < 40; ++i) world.Step(FrameDriver::kFrameSeconds);
     EXPECT_EQ(a.currentState(), "Shown");
-    ASSERT_TRUE(front.Screenshot(world, 0, png.string()));
+    ASSERT_TRUE(front.Screenshot(driver, 0, png.string()));
     Shot shown(png);
     EXPECT_NE(shown.At(160, 485), bg);
 }
@@ -190,14 +193,14 @@ TEST_F(RenderTest, CameraTiltShakesTheViewThenSettles) {
     a.AddState("Idle");
     a.AddState("Tilt", 0.35f, false, "Idle");
     a.AddTriggerTransition("", "Tilt", "Tilt");
-    world.Step(1.0f / 60);
+    world.Step(FrameDriver::kFrameSeconds);
     EXPECT_EQ(SdlRenderer::CameraShakeOf(world), (Vec2{0, 0}));
     a.SetTrigger("Tilt");
-    world.Step(1.0f / 60);
-    world.Step(1.0f / 60);
+    world.Step(FrameDriver::kFrameSeconds);
+    world.Step(FrameDriver::kFrameSeconds);
     Vec2 s = SdlRenderer::CameraShakeOf(world);
     EXPECT_GT(std::abs(s.x) + std::abs(s.y), 0.5f);
-    for (int i = 0; i < 30; ++i) world.Step(1.0f / 60);
+    for (int i = 0; i < 30; ++i) world.Step(FrameDriver::kFrameSeconds);
     EXPECT_EQ(SdlRenderer::CameraShakeOf(world), (Vec2{0, 0}));
 }
 

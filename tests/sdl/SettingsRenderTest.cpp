@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -25,6 +28,8 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SpriteAtlas.h"
 #include "platform/sdl/TextRenderer.h"
+#include "platform/headless/FrameDriver.h"
+#include "platform/headless/InputRecorder.h"
 
 namespace zarvik {
 namespace {
@@ -84,6 +89,7 @@ protected:
     PrefStore prefs;
     Services services;
     World world;
+    FrameDriver driver{world};
     SdlFrontEnd front;
 };
 
@@ -98,11 +104,12 @@ TEST_F(SettingsRenderTest, TheWindowLoopPlaysOneTwoOrFourGameFramesPerShownFrame
         p.SetInt("AnimationSpeed", c.stored);
         Services s(p, 1);
         World w(s);
+        FrameDriver d(w);
         SdlOptions o;
         o.maxFrames = 6;
         uint64_t hooked = 0;
         o.onFrame = [&](World&, uint64_t) { ++hooked; };
-        ASSERT_EQ(front.Run(w, o), 0) << front.lastError();
+        ASSERT_EQ(front.Run(d, o), 0) << front.lastError();
         EXPECT_EQ(hooked, 6u) << "one hook per shown frame";
         EXPECT_EQ(w.time().frameCount, 6 * c.steps);
         EXPECT_NEAR(w.time().time, static_cast<double>(6 * c.steps) / 60.0, 1e-4) << "each game frame is 1/60 s";
@@ -119,10 +126,35 @@ TEST_F(SettingsRenderTest, AShownFramesTouchReachesItsFirstGameFrameOnlyAndAHeld
         w.input.touchCount = 1;
         w.input.touches[0] = {phases[frame], {100, 100}};
     };
-    ASSERT_EQ(front.Run(world, o), 0) << front.lastError();
+    ASSERT_EQ(front.Run(driver, o), 0) << front.lastError();
     const int B = static_cast<int>(TouchPhase::Began), M = static_cast<int>(TouchPhase::Moved),
               S = static_cast<int>(TouchPhase::Stationary), E = static_cast<int>(TouchPhase::Ended);
     EXPECT_EQ(probe.phases, (std::vector<int>{B, S, S, S, M, S, S, S, E, -1, -1, -1}));
+}
+
+// A recording made in the window replays at one game frame per frame, whatever the speed: the
+// recorder sees every game frame, the held finger's still frames included.
+TEST_F(SettingsRenderTest, AtAnySpeedTheRecorderWritesEveryGameFrameAsTheGameSawIt) {
+    prefs.SetInt("AnimationSpeed", 4);
+    std::ostringstream replay;
+    InputRecorder recorder(replay, ReplayStart{});
+    driver.recorder = &recorder;
+    SdlOptions o;
+    o.maxFrames = 3;
+    o.onFrame = [](World& w, uint64_t frame) {
+        const TouchPhase phases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended};
+        w.input.touchCount = 1;
+        w.input.touches[0] = {phases[frame], {100, 100}};
+    };
+    ASSERT_EQ(front.Run(driver, o), 0) << front.lastError();
+    EXPECT_EQ(recorder.frames(), 12u);
+    std::vector<std::string> lines;
+    std::istringstream in(replay.str());
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"0 began 100 100", "1 stationary 100 100", "2 stationary 100 100",
+                                               "3 stationary 100 100", "4 moved 100 100", "5 stationary 100 100",
+                                               "6 stationary 100 100", "7 stationary 100 100", "8 ended 100 100"}));
 }
 
 TEST_F(SettingsRenderTest, WithoutTheShakeTheViewStaysWhileTheCameraClipStillPlays) {
@@ -133,10 +165,10 @@ TEST_F(SettingsRenderTest, WithoutTheShakeTheViewStaysWhileTheCameraClipStillPla
     a.AddTriggerTransition("", "Tilt", "Tilt");
     int events = 0;
     a.AddEvent("Tilt", 0.0f, "PlayParticles", [&] { ++events; });
-    world.Step(1.0f / 60);
+    world.Step(FrameDriver::kFrameSeconds);
     a.SetTrigger("Tilt");
-    world.Step(1.0f / 60);
-    world.Step(1.0f / 60);
+    world.Step(FrameDriver::kFrameSeconds);
+    world.Step(FrameDriver::kFrameSeconds);
     ASSERT_EQ(a.currentState(), "Tilt");
     const Vec2 shaking = SdlRenderer::CameraShakeOf(world);
     EXPECT_GT(std::abs(shaking.x) + std::abs(shaking.y), 0.5f);
@@ -261,7 +293,7 @@ TEST_F(SettingsRenderTest, LargeTextDrawsLabelsAndButtonsBigger) {
     };
     auto shot = [&](const char* name) {
         auto png = Png(name);
-        EXPECT_TRUE(front.Screenshot(world, 1, png.string())) << front.lastError();
+        EXPECT_TRUE(front.Screenshot(driver, 1, png.string())) << front.lastError();
         return std::make_unique<Pixels>(png);
     };
     auto normal = shot("text_normal");

@@ -4,6 +4,7 @@
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "platform/headless/FrameDriver.h"
 #include "ui/AudioManager.h"
 
 using namespace zarvik;
@@ -27,7 +28,7 @@ struct Audio : ::testing::Test {
         return &m;
     }
     void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) world.Step(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i) world.Step(FrameDriver::kFrameSeconds);
     }
 };
 }  // namespace

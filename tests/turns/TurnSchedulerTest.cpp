@@ -8,12 +8,13 @@
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "platform/headless/FrameDriver.h"
 #include "scenes/MainScene.h"
 
 using namespace zarvik;
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = FrameDriver::kFrameSeconds;
 
 // Ends its turn `framesToEnd` frames after it receives it (0: at once, like a mine with nobody on
 // it), or destroys itself while holding the turn.

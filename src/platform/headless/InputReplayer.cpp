@@ -44,6 +44,11 @@ std::optional<std::vector<uint8_t>> Hex(std::string_view w) {
     return out;
 }
 
+std::string TooLong(uint64_t frame) {
+    return "frame " + std::to_string(frame) + " is past the longest replay (" +
+           std::to_string(InputReplayer::kMaxFrames) + " frames, ten hours at 60 a second)";
+}
+
 }  // namespace
 
 uint64_t ReplayRecord::Length() const {
@@ -126,12 +131,14 @@ ReplayParseResult InputReplayer::Parse(std::string_view text) {
         } else if (w[0] == "end") {
             auto n = w.size() == 2 ? Number<uint64_t>(w[1]) : std::nullopt;
             if (!n) return fail("an end line is \"end FRAMES\"");
+            if (*n > kMaxFrames) return fail(TooLong(*n));
             if (!r.frames.empty() && *n <= r.frames.back().frame)
                 return fail("the end (" + std::to_string(*n) + " frames) comes before the last touch");
             r.end = *n;
         } else {
             auto frame = Number<uint64_t>(w[0]);
             if (!frame) return fail("unknown line '" + std::string(w[0]) + "'");
+            if (*frame >= kMaxFrames) return fail(TooLong(*frame));
             if (!r.frames.empty() && *frame <= r.frames.back().frame)
                 return fail("frame " + std::to_string(*frame) + " does not come after frame " +
                             std::to_string(r.frames.back().frame));

@@ -33,6 +33,10 @@ struct ReplayParseResult {
 // reading its own input, before World::Step, from the start state the record gives.
 class InputReplayer {
 public:
+    // The longest replay: ten hours of play at 60 frames a second. A frame or an end past it is
+    // refused with its line (a replay may still be played for longer with --frames).
+    static constexpr uint64_t kMaxFrames = 10ull * 3600 * 60;
+
     static ReplayParseResult Parse(std::string_view text);
     // A name a replay may carry for a data file: a plain file name, never a path.
     static bool ValidFileName(std::string_view name);

@@ -2,8 +2,8 @@
 
 namespace zarvik {
 
-ScriptRunner::ScriptRunner(World& world, ScriptHost& host, float frameSeconds)
-    : world_(world), host_(host), dt_(frameSeconds) {}
+ScriptRunner::ScriptRunner(FrameDriver& driver, ScriptHost& host)
+    : driver_(driver), world_(driver.world()), host_(host) {}
 
 bool ScriptRunner::Frame() {
     if (frames_ >= maxFrames_) return false;
@@ -14,11 +14,8 @@ bool ScriptRunner::Frame() {
             Touch{TouchPhase::Stationary, world_.camera.WorldToScreenPoint({held_->x, held_->y, 0})};
     }
     host_.FillKeys(world_.input);
-    host_.BeforeStep();
-    world_.Step(dt_);
-    world_.input.Clear();
+    driver_.Frame();
     ++frames_;
-    host_.AfterFrame();
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/Button.h"
 #include "platform/World.h"
+#include "platform/headless/FrameDriver.h"
 #include "platform/headless/HeadlessScript.h"
 
 namespace zarvik {
@@ -19,21 +20,19 @@ public:
     virtual Button* FindButton(const std::string& name) = 0;  // by its script name; none if absent
     virtual void WriteDump(const std::string& file) = 0;
     // A key press (`key NAME`): false when this host has no keyboard. The keys' touches are
-    // then put into each frame's input by FillKeys, before BeforeStep sees it.
+    // the frame's source: FillKeys puts them into each frame's input before the frame driver's
+    // filter and recorder see it.
     virtual bool PressKey(const std::string&) { return false; }
     virtual bool KeysPending() { return false; }
     virtual void FillKeys(Input&) {}
-    // Called before every frame steps, its touches already in World::input (recording).
-    virtual void BeforeStep() {}
-    // Called after every frame (invariant checks, recording).
-    virtual void AfterFrame() {}
 };
 
-// Plays a parsed script on a world at a fixed step, through the same touch input a finger gives.
+// Plays a parsed script through the same touch input a finger gives: it writes each frame's touch
+// into World::input and lets the frame driver run the frame (its filter, recorder and checks).
 // Status: 0 done, 2 a line failed (message names it), 3 until-player-turn ran out of frames.
 class ScriptRunner {
 public:
-    ScriptRunner(World& world, ScriptHost& host, float frameSeconds = 1.0f / 60.0f);
+    ScriptRunner(FrameDriver& driver, ScriptHost& host);
     int Run(const std::vector<ScriptCommand>& commands, uint64_t maxFrames);
     // Plain frames with no touch (used by --frames without a script).
     void Idle(uint64_t frames);
@@ -54,9 +53,9 @@ private:
     bool Tap(Vec2 worldPoint);
     int Fail(const ScriptCommand& c, const std::string& why);
 
+    FrameDriver& driver_;
     World& world_;
     ScriptHost& host_;
-    float dt_;
     uint64_t frames_ = 0;
     uint64_t maxFrames_ = UINT64_MAX;
     std::string error_;

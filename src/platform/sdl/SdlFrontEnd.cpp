@@ -11,7 +11,9 @@
 #include "platform/Button.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "platform/headless/FrameDriver.h"
 #include "platform/sdl/AssetPaths.h"
+#include "platform/sdl/ErrorWindow.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -84,19 +86,23 @@ void PressPause(World& world, SdlInput& input) {
     if (b && b->enabled && b->interactable) input.Tap({b->rect.x + b->rect.w / 2, b->rect.y + b->rect.h / 2});
 }
 
-// One shown frame plays `steps` game frames of the usual length (the "AnimationSpeed" setting), so
-// every delay keeps its game time. The frame's touch events reach its first game frame only; a
-// finger still down stays down, still, for the others, as between two frames without motion.
-void StepShownFrame(World& world, int steps) {
+// One shown frame plays `steps` game frames (the "AnimationSpeed" setting), so every delay keeps
+// its game time. The frame's touch events reach its first game frame only; a finger still down
+// stays down, still, for the others, as between two frames without motion.
+void StepShownFrame(FrameDriver& driver, int steps) {
+    World& world = driver.world();
     for (int i = 0; i < steps; ++i) {
-        if (i > 0 && world.input.touchCount > 0) {
-            Touch& t = world.input.touches[0];
-            if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled)
-                world.input.Clear();
-            else
-                t.phase = TouchPhase::Stationary;
+        if (i > 0) {
+            world.input = driver.lastInput();
+            if (world.input.touchCount > 0) {
+                Touch& t = world.input.touches[0];
+                if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled)
+                    world.input.Clear();
+                else
+                    t.phase = TouchPhase::Stationary;
+            }
         }
-        world.Step(SdlFrontEnd::kFrameSeconds);
+        driver.Frame();
     }
 }
 
@@ -173,13 +179,21 @@ private:
 
 }  // namespace
 
+void SdlFrontEnd::ShowError(const std::string& message) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && (SDL_strcmp(asked, "dummy") == 0 || SDL_strcmp(asked, "offscreen") == 0)) return;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarvik", message.c_str(), nullptr) == 0) return;
+    ErrorWindow::Show(message);  // no message system here: the game's own window says it
+}
+
 int SdlFrontEnd::Fail(const std::string& message) {
     error_ = message;
     std::cerr << "zarvik: " << message << "\n";
     return 1;
 }
 
-int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
+int SdlFrontEnd::Run(FrameDriver& driver, const SdlOptions& options) {
+    World& world = driver.world();
     error_.clear();
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     const Uint64 started = SDL_GetPerformanceCounter();
@@ -191,6 +205,12 @@ int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
     struct SdlQuit {
         ~SdlQuit() { SDL_Quit(); }
     } quitAtEnd;
+    // Without a display SDL falls back on drivers that show nothing: the game would play on in a
+    // window nobody can see. A driver the player asked for by name stands.
+    const char* video = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (video && (!asked || !*asked) && (SDL_strcmp(video, "offscreen") == 0 || SDL_strcmp(video, "dummy") == 0))
+        return Fail(kNoDisplay);
 
     std::string error;
     auto assets = std::make_unique<Assets>();
@@ -226,7 +246,7 @@ int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
         const float fy = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.0f;
         return composer.layout().ToLogical({p.x * fx, p.y * fy});
     };
-    const auto frameTicks = static_cast<Uint64>(static_cast<double>(ticksPerSecond) * kFrameSeconds);
+    const auto frameTicks = static_cast<Uint64>(static_cast<double>(ticksPerSecond) * FrameDriver::kFrameSeconds);
     // The picture in the window and whether it must be drawn again whatever it shows (the
     // window was uncovered, resized or its textures were lost).
     uint64_t shown = 0;
@@ -262,7 +282,7 @@ int SdlFrontEnd::Run(World& world, const SdlOptions& options) {
         input.Fill(world.input);
         world.input.hover = input.hover;
         if (options.onFrame) options.onFrame(world, frame);
-        StepShownFrame(world, GameSettings(world.services().prefs).animationSpeed());
+        StepShownFrame(driver, GameSettings(world.services().prefs).animationSpeed());
         if (AudioManager* am = AudioManager::instance()) audio.SetSwitches(am->musicOn, am->fxOn);
 
         // A frame that shows what the window already shows is neither drawn nor presented: the
@@ -328,13 +348,11 @@ bool SdlFrontEnd::DrawOffscreen(World& world, int times) {
     return true;
 }
 
-bool SdlFrontEnd::Screenshot(World& world, int frames, const std::string& png, const FrameHook& hook, int width,
-                             int height, bool wide) {
+bool SdlFrontEnd::Screenshot(FrameDriver& driver, int frames, const std::string& png, int width, int height,
+                             const std::function<bool(const World&)>& wideLayout) {
+    World& world = driver.world();
     error_.clear();
-    for (int f = 0; f < frames; ++f) {
-        if (hook) hook(world, static_cast<uint64_t>(f));
-        world.Step(kFrameSeconds);
-    }
+    driver.Frames(static_cast<uint64_t>(frames < 0 ? 0 : frames));
     std::string error;
     auto assets = std::make_unique<Assets>();
     if (!assets->Load(world, error)) {
@@ -360,7 +378,7 @@ bool SdlFrontEnd::Screenshot(World& world, int frames, const std::string& png, c
     {
         SdlRenderer painter(r, assets->atlas, assets->text);
         Composer composer(r);
-        composer.Layout(width, height, wide);
+        composer.Layout(width, height, wideLayout && wideLayout(world));
         painter.Prepare(world);
         composer.Paint(painter);
         SDL_RenderPresent(r);

@@ -5,10 +5,11 @@
 
 namespace zarvik {
 
+class FrameDriver;
 class World;
 
-// A hook run every frame after the window's input is in World::input and before the frame
-// steps: a bot or a test may replace the touches there.
+// A hook run every shown frame after the window's input is in World::input and before the
+// frame's game frames step: a test may replace the touches there.
 using FrameHook = std::function<void(World& world, uint64_t frame)>;
 
 struct SdlOptions {
@@ -28,17 +29,20 @@ struct SdlOptions {
 // second (a frame whose picture has not changed is not drawn again), the mouse or a finger as the
 // first touch, Esc for the stats bar's pause, F11 for the full screen. The debug log notes when
 // the first frame was shown. Screenshot draws the same picture offscreen, without a window.
+// Every game frame goes through the frame driver: the window's touches are what its source
+// finds in World::input when it has none of its own (the bot's replace them).
 class SdlFrontEnd {
 public:
-    // Plays until the window closes (or `maxFrames`); 0 on a normal end, 1 when the window,
-    // the assets or the font are missing (the reason on standard error and in lastError()).
-    int Run(World& world, const SdlOptions& options);
+    // Plays until the window closes (or `maxFrames`); 0 on a normal end, 1 when there is no
+    // display to show a window on, or the window, the assets or the font are missing (the
+    // reason on standard error and in lastError()).
+    int Run(FrameDriver& driver, const SdlOptions& options);
 
-    // Steps the world `frames` frames of 1/60 s (the hook runs before each), then draws it
-    // with SDL's software renderer and saves it as a PNG: 540 x 960, or the window size given,
-    // laid out as a window of that size shows it (`wide`: the two columns where they fit).
-    bool Screenshot(World& world, int frames, const std::string& png, const FrameHook& hook = {}, int width = 0,
-                    int height = 0, bool wide = false);
+    // Runs `frames` frames through the driver, then draws the world with SDL's software renderer
+    // and saves it as a PNG: 540 x 960, or the window size given, laid out as a window of that
+    // size shows it (`wide`: whether the screen then shown may take the two columns).
+    bool Screenshot(FrameDriver& driver, int frames, const std::string& png, int width = 0, int height = 0,
+                    const std::function<bool(const World&)>& wide = {});
 
     // Draws the world `times` times with the software renderer, offscreen, as a screenshot
     // does (the pictures are made once): what the drawing benchmark measures.
@@ -46,7 +50,10 @@ public:
 
     const std::string& lastError() const { return error_; }
 
-    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+    // A message box for a player who started the game from his desktop and would not see its
+    // standard error (the message is on standard error as well). Nothing shows without a display.
+    static void ShowError(const std::string& message);
+    static constexpr const char* kNoDisplay = "no display: run from a desktop session, or use --headless";
 
 private:
     int Fail(const std::string& message);

@@ -1,0 +1,48 @@
+#include "ui/NoticeBoard.h"
+
+#include "platform/GameObject.h"
+#include "platform/Services.h"
+#include "platform/TextWords.h"
+#include "platform/World.h"
+
+namespace zarvik {
+
+void NoticeBoard::Awake() {
+    if (!RegisterSingleton(this)) return;
+    Show(false);
+}
+
+void NoticeBoard::Update() {
+    const double now = world().time().time;
+    if (!shown_.empty() && now < until_) return;
+    auto& notices = world().services().notices;
+    if (notices.empty()) {
+        if (!shown_.empty()) Show(false);
+        return;
+    }
+    shown_ = notices.front();
+    notices.pop_front();
+    until_ = now + seconds;
+    if (TextLabel* l = label.get()) l->text = Wrap(shown_, lineLength);
+    Show(true);
+}
+
+void NoticeBoard::Show(bool on) {
+    if (!on) shown_.clear();
+    if (GameObject* p = plate.get()) p->SetActive(on);
+}
+
+std::string NoticeBoard::Wrap(const std::string& text, size_t width) {
+    std::string out, line;
+    for (std::string_view word : SplitWords(text)) {
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += line + '\n';
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += word;
+    }
+    return out + line;
+}
+
+}  // namespace zarvik

@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+#include "core/Singleton.h"
+#include "platform/Component.h"
+#include "platform/ComponentRef.h"
+#include "platform/TextLabel.h"
+
+namespace zarvik {
+
+// Tells the player what the game could not do for him ("Progress cannot be saved ...", "Your
+// saved run could not be read: a new game starts"): the notices the services were given, one at
+// a time, on a plate between the board and the hand, for `seconds` of game time each. It takes
+// no touch: play goes on under it. The dump shows the notice on the plate as "notice".
+class NoticeBoard : public Component, public Singleton<NoticeBoard> {
+public:
+    ObjectRef plate;                   // shown while a notice is
+    ComponentRef<TextLabel> label;     // on the plate
+    float seconds = 6.0f;
+    size_t lineLength = 46;            // characters a line, where the words allow
+
+    void Awake() override;
+    void Update() override;
+
+    // The notice on the plate now; empty when none is.
+    const std::string& shown() const { return shown_; }
+    // `text` broken into lines of at most `width` characters at its spaces (a longer word keeps its own line).
+    static std::string Wrap(const std::string& text, size_t width);
+
+private:
+    void Show(bool on);
+    std::string shown_;
+    double until_ = 0;
+};
+
+}  // namespace zarvik
