@@ -220,7 +220,7 @@ TEST(GameScreenshot, EveryTutorialBannerFitsItsFrameAtEveryTextSize) {
         const auto png = std::filesystem::temp_directory_path() / "zarvik_sdl_banner.png";
         for (const char* text : banners) {
             label->GetComponent<TextLabel>()->text = text;
-            ASSERT_TRUE(front.Screenshot(*game.world, 1, png.string())) << front.lastError();
+            ASSERT_TRUE(front.Screenshot(*game.driver, 1, png.string())) << front.lastError();
             SDL_Surface* shot = IMG_Load(png.string().c_str());
             ASSERT_TRUE(shot);
             auto white = [&](int x, int y) {
@@ -257,7 +257,7 @@ TEST(GameScreenshot, AnAirshipsSloganNeverCoversTheBoardsPieces) {
     SdlFrontEnd front;
     auto pixelsOfTheWall = [&](const char* name) {
         const auto png = std::filesystem::temp_directory_path() / name;
-        EXPECT_TRUE(front.Screenshot(*game.world, 0, png.string())) << front.lastError();
+        EXPECT_TRUE(front.Screenshot(*game.driver, 0, png.string())) << front.lastError();
         SDL_Surface* shot = IMG_Load(png.string().c_str());
         const Vec2 c = game.world->camera.WorldToScreenPoint({4, 7, 0});
         std::vector<Uint32> px;

@@ -215,7 +215,7 @@ class TextAtEverySize : public RenderTest, public ::testing::WithParamInterface<
 TEST_P(TextAtEverySize, AnEKeepsItsThreeBars) {
     world.CreateObject("E").AddComponent<TextLabel>("E", UiRect{200, 400, 140, 40}, 14);
     auto png = Png("text_" + std::to_string(GetParam().w));
-    ASSERT_TRUE(front.Screenshot(world, 1, png.string(), {}, GetParam().w, GetParam().h)) << front.lastError();
+    ASSERT_TRUE(front.Screenshot(driver, 1, png.string(), GetParam().w, GetParam().h)) << front.lastError();
     Shot shot(png);
     ASSERT_TRUE(shot.surface());
     ASSERT_EQ(shot.surface()->w, GetParam().w);
@@ -251,7 +251,7 @@ TEST_F(RenderTest, ReduceFlashingDrawsNoFullScreenFlash) {
     auto mean = [&](const std::string& name) {
         flash.Play();
         auto png = Png(name);
-        EXPECT_TRUE(front.Screenshot(world, 1, png.string())) << front.lastError();
+        EXPECT_TRUE(front.Screenshot(driver, 1, png.string())) << front.lastError();
         Shot shot(png);
         long sum = 0, n = 0;
         for (int y = 0; y < 960; y += 7)
@@ -273,7 +273,8 @@ TEST_F(RenderTest, AFitGroupDrawsEveryLineAtOneSize) {
         TextLabel& shortLine = w.CreateObject("Short").AddComponent<TextLabel>("H", UiRect{20, 300, 300, 60}, 30);
         if (grouped) longLine.fitGroup = shortLine.fitGroup = "G";
         auto png = Png(grouped ? "group_on" : "group_off");
-        EXPECT_TRUE(front.Screenshot(w, 1, png.string())) << front.lastError();
+        FrameDriver own(w);
+        EXPECT_TRUE(front.Screenshot(own, 1, png.string())) << front.lastError();
         Shot shot(png);
         auto rows = [&](int y0, int y1) {
             int top = 1 << 20, bottom = -1;
