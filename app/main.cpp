@@ -123,7 +123,9 @@ int main(int argc, char** argv) {
     int status = 0;
 #ifdef ZARVIK_HAVE_SDL
     if (o.screenshot) {
-        // Offscreen: no window is needed; the script, if any, plays first.
+        // Offscreen: no window is needed; the script, if any, plays first. The picture is the
+        // window's, so the pause panel's QUIT is drawn (nothing can be left from a picture).
+        session.services->quit = [] {};
         HeadlessGame game(session);
         SdlFrontEnd front;
         std::vector<ScriptCommand> commands;
