@@ -16,6 +16,11 @@ constexpr UiRect kTitle{60, 210, 420, 46};
 constexpr float kRowX = 60, kRowW = 420, kRowH = 42, kFirstRowY = 262, kRowStep = 48;
 constexpr int kTitleOrder = 1;  // over the backdrop
 
+// The panel keeps room for every row it may carry, and the close button under the last.
+static_assert(kFirstRowY + kRowStep * static_cast<float>(SettingsPanel::kRoomForRows) + kRowH <= kBackdrop.y + kBackdrop.h,
+              "the settings rows must fit their panel");
+static_assert(SettingsPanel::kRows <= SettingsPanel::kRoomForRows);
+
 UiRect RowRect(size_t i) {
     return {kRowX, kFirstRowY + kRowStep * static_cast<float>(i), kRowW, kRowH};
 }
