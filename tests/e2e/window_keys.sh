@@ -31,6 +31,9 @@ PY
 )
 
 export SDL_AUDIODRIVER=dummy
+# QUIT ends the game normally, so a sanitizer build checks for leaks at its exit: the system's
+# own libraries' are not the game's.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 xvfb-run -a -s "-screen 0 640x1024x24" bash -c "
   set -euo pipefail
   source '$here/open_window.sh'
