@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "core/GameState.h"
 #include "flow/GameManager.h"
 #include "flow/ScoreManager.h"
 #include "platform/AtomicFile.h"
@@ -89,10 +90,11 @@ std::string HeadlessGame::Summary(uint64_t frames) const {
     const GameManager* gm = GameManager::instance();
     const ScoreManager* sm = ScoreManager::instance();
     auto j = GameDump::Make(*session_.world);
-    return "zarvik headless: seed " + std::to_string(session_.seed) + ", " + std::to_string(frames) + " frames, screen " +
-           j["screen"].get<std::string>() + ", level " + std::to_string(gm ? gm->level : 0) + ", score " +
-           std::to_string(sm ? sm->score : 0) + ", lives " + std::to_string(PlayerController::lifes) + ", stamina " +
-           std::to_string(PlayerController::stamina) + ", turn cycles " + std::to_string(gm ? gm->cyclesStarted : 0);
+    return "zarvik headless: seed " + std::to_string(session_.seed) + ", " + std::to_string(frames) +
+           " frames, screen " + j["screen"].get<std::string>() + ", level " + std::to_string(gm ? gm->level : 0) +
+           ", score " + std::to_string(sm ? sm->score : 0) + ", lives " + std::to_string(State().prisoner.lifes) +
+           ", stamina " + std::to_string(State().prisoner.stamina) + ", turn cycles " +
+           std::to_string(gm ? gm->cyclesStarted : 0);
 }
 
 ScriptParseResult LoadScript(const std::string& path) {

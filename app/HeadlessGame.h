@@ -11,8 +11,8 @@
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/headless/FrameDriver.h"
-#include "platform/headless/InputRecorder.h"
 #include "platform/headless/HeadlessScript.h"
+#include "platform/headless/InputRecorder.h"
 #include "platform/headless/ScriptRunner.h"
 #include "scenes/KeyTouches.h"
 

@@ -43,7 +43,9 @@ void BenchGame::NewScene() {
     Step();  // every manager starts
 }
 
-void BenchGame::Step(int frames) { driver_->Frames(static_cast<uint64_t>(frames < 0 ? 0 : frames)); }
+void BenchGame::Step(int frames) {
+    driver_->Frames(static_cast<uint64_t>(frames < 0 ? 0 : frames));
+}
 
 void BenchGame::StartCrowdedLevel() {
     GameManager* gm = GameManager::instance();

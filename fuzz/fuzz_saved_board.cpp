@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "save/NrbfReader.h"
-#include "save/NrbfWriter.h"
+#include "savefile/NrbfReader.h"
+#include "savefile/NrbfWriter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto r = zarvik::NrbfReader::Read(std::span<const uint8_t>(data, size));

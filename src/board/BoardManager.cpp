@@ -4,19 +4,20 @@
 
 #include "board/TeleTvSuppliesAndDoor.h"
 #include "core/CellQuery.h"
+#include "core/GameFlow.h"
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Layers.h"
+#include "core/SoundCues.h"
 #include "core/Tags.h"
-#include "flow/GameManager.h"
-#include "flow/LevelVariables.h"
-#include "player/PlayerController.h"
-#include "save/SavedGameboard.h"
-#include "ui/AudioManager.h"
+#include "savefile/SavedGameboard.h"
 
 namespace zarvik {
 
 namespace {
-GameManager* Game() { return GameManager::instance(); }
+GameFlow* Game() {
+    return Flow();
+}
 
 // One of the cells, uniformly (there is at least one).
 Cell PickCell(const std::vector<Cell>& cells) {
@@ -144,7 +145,7 @@ void BoardManager::BuildBoardAndStart() {
     InstantiateTvWallExit();
     InstantiatePlayer();
     ReportUnplaced();
-    if (GameManager* gm = Game()) gm->GAMESTART = true;
+    if (GameFlow* gm = Game()) gm->GAMESTART = true;
 }
 
 void BoardManager::InstantiateNewLevel() {
@@ -166,28 +167,27 @@ void BoardManager::BuildLevel() {
 }
 
 void BoardManager::GenerateWallsAndHoles() {
-    PlaceMany(wallTemplate, MAXWALLS, true, "walls");
-    PlaceMany(eyeCardTemplate, LevelVariables::MAXEYE, false, "eye cards");
-    PlaceMany(weaponCardTemplate, LevelVariables::MAXWEAPON, false, "weapon cards");
-    PlaceMany(oilTemplate, MAXOIL, false, "oil stains");
+    PlaceMany(templates.wall, MAXWALLS, true, "walls");
+    PlaceMany(templates.eyeCard, State().levelVars.MAXEYE, false, "eye cards");
+    PlaceMany(templates.weaponCard, State().levelVars.MAXWEAPON, false, "weapon cards");
+    PlaceMany(templates.oilStain, MAXOIL, false, "oil stains");
 }
 
 void BoardManager::GenerateEnemies() {
-    PlaceMany(knifeEnemy, LevelVariables::knifeEnemies, true, "knife enemies");
-    PlaceMany(batEnemy, LevelVariables::batEnemies, true, "bat enemies");
-    PlaceMany(gunEnemy, LevelVariables::gunEnemies, true, "gun enemies");
-    PlaceMany(shotGunEnemy, LevelVariables::shotGunEnemies, true, "shotgun enemies");
-    PlaceMany(rifleEnemy, LevelVariables::rifleEnemies, true, "rifle enemies");
-    PlaceMany(bomberEnemy, LevelVariables::bomberEnemies, true, "bombers");
-    PlaceMany(minesEnemy, LevelVariables::minesEnemy, true, "mine layers");
-    PlaceMany(trapEnemy, LevelVariables::trapEnemies, true, "trap layers");
-    PlaceMany(doctorEnemy, LevelVariables::doctorEnemies, true, "doctors");
+    // Every enemy kind of the table, in its placing order (the game's draws follow it).
+    std::vector<const BoardKind*> enemies;
+    for (const BoardKind& k : kBoardKinds)
+        if (k.enemy && k.perLevel) enemies.push_back(&k);
+    std::sort(enemies.begin(), enemies.end(),
+              [](const BoardKind* a, const BoardKind* b) { return a->placeOrder < b->placeOrder; });
+    for (const BoardKind* k : enemies)
+        PlaceMany(TemplateOf(k->code), State().levelVars.*(k->perLevel), true, k->plural);
 }
 
 void BoardManager::InstantiateTvWallExit() {
     if (GameObject* old = tvWallExit.get()) world().Destroy(old->handle());
     Cell c = ChooseOrFallback(TvWallCandidates(), "exit monitor");
-    tvWallExit = &PlaceAt(tvWallTemplate, c, true, false);
+    tvWallExit = &PlaceAt(templates.tvWall, c, true, false);
 }
 
 void BoardManager::PlaceTvWall() {
@@ -202,7 +202,7 @@ void BoardManager::InstantiatePlayer() {
     if (GameObject* old = player.get()) world().Destroy(old->handle());
     Cell c = ChooseOrFallback(PlayerCandidates(), "prisoner");
     // His creation resets his state and starts a turn cycle.
-    player = &PlaceAt(playerTemplate, c, false, false);
+    player = &PlaceAt(templates.prisoner, c, false, false);
 }
 
 void BoardManager::PlacePlayer() {
@@ -231,28 +231,35 @@ void BoardManager::SpawnCard(bool supplies) {
         Cell c = PickCell(free);
         bool eye = supplies && GameRandom().Range(0, 99) <= 49;
         if (cardAppearanceTemplate) world().Instantiate(cardAppearanceTemplate, c.ToWorld());
-        const Template& card = eye ? eyeCardTemplate : weaponCardTemplate;
+        const Template& card = eye ? templates.eyeCard : templates.weaponCard;
         if (card) PlaceAt(card, c, false, true);
     }
-    if (AudioManager* a = AudioManager::instance()) a->ReleaseAudio();
+    if (SoundCues* a = Sounds()) a->ReleaseAudio();
+}
+
+const Template& BoardManager::TemplateOf(Objects kind) const {
+    static const Template none;
+    const BoardKind& row = Kind(kind);
+    return row.made ? templates.*(row.made) : none;
 }
 
 // ---- Tutorial and game over -------------------------------------------------------------------
 
 void BoardManager::BuildTutorial() {
     board.Reset(MAXGRID);
-    player = &PlaceAt(playerTemplate, {2, 4}, true, false);
-    tvWallExit = &PlaceAt(tvWallTemplate, {4, 9}, true, false);
+    player = &PlaceAt(templates.prisoner, {2, 4}, true, false);
+    tvWallExit = &PlaceAt(templates.tvWall, {4, 9}, true, false);
     if (GameObject* t = tutorialGameobj.get()) t->SetActive(true);
-    if (GameManager* gm = Game()) gm->GAMESTART = true;
+    if (GameFlow* gm = Game()) gm->GAMESTART = true;
 }
 
 void BoardManager::SpawnBatEnemyForTutorial() {
     // The grid holds the prisoner's first cell only; wherever he stands now is taken too.
-    if (!batEnemy)
-        unplaced_.push_back("1 bat enemies (no template)");
-    else if (!PlaceInRegion(batEnemy, true, LayerSets::characters))
-        unplaced_.push_back("1 bat enemies");
+    const std::string what = std::string("1 ") + Kind(Objects::batEnemy).plural;
+    if (!templates.batEnemy)
+        unplaced_.push_back(what + " (no template)");
+    else if (!PlaceInRegion(templates.batEnemy, true, LayerSets::characters))
+        unplaced_.push_back(what);
     ReportUnplaced();
 }
 
@@ -269,34 +276,12 @@ void BoardManager::GameOverBoard() {
 
 void BoardManager::LoadBoardAndStart(const SavedGameboard& saved) {
     board.Reset(MAXGRID);
-    auto worldTemplate = [this](Objects k) -> const Template* {
-        switch (k) {
-            case Objects::eyecard: return &eyeCardTemplate;
-            case Objects::weaponCard: return &weaponCardTemplate;
-            case Objects::wall: return &wallTemplate;
-            case Objects::oilStain: return &oilTemplate;
-            case Objects::fogTrap: return &fogTrapTemplate;
-            case Objects::trap: return &trapTemplate;
-            case Objects::mine: return &mineTemplate;
-            default: return nullptr;
-        }
+    // What a saved cell of each layer rebuilds: its kind's template, if the kind is kept in that
+    // layer and built again (a lit bomb is not).
+    auto rebuilds = [this](Objects k, SavedIn layer) -> const Template* {
+        const BoardKind& row = Kind(k);
+        return row.savedIn == layer && row.rebuilt ? &TemplateOf(k) : nullptr;
     };
-    auto characterTemplate = [this](Objects k) -> const Template* {
-        switch (k) {
-            case Objects::batEnemy: return &batEnemy;
-            case Objects::knifeEnemy: return &knifeEnemy;
-            case Objects::gunEnemy: return &gunEnemy;
-            case Objects::shotGunEnemy: return &shotGunEnemy;
-            case Objects::rifleEnemy: return &rifleEnemy;
-            case Objects::doctorEnemy: return &doctorEnemy;
-            case Objects::minesEnemy: return &minesEnemy;
-            case Objects::bomberEnemy: return &bomberEnemy;
-            case Objects::trapEnemy: return &trapEnemy;
-            case Objects::allied: return &allyTemplate;
-            default: return nullptr;  // a lit bomb is not rebuilt
-        }
-    };
-
     tvWallExit = ObjectRef();
     player = ObjectRef();
     bool extraMonitor = false, extraPrisoner = false;
@@ -307,17 +292,21 @@ void BoardManager::LoadBoardAndStart(const SavedGameboard& saved) {
             Objects w = saved.world[static_cast<size_t>(x)][static_cast<size_t>(y)];
             if (w == Objects::tvWall) {
                 // There is one monitor; a second entry would only destroy itself.
-                if (tvWallExit) extraMonitor = true;
-                else tvWallExit = &PlaceAt(tvWallTemplate, c, true, false);
-            } else if (const Template* t = worldTemplate(w); t && *t) {
+                if (tvWallExit)
+                    extraMonitor = true;
+                else
+                    tvWallExit = &PlaceAt(templates.tvWall, c, true, false);
+            } else if (const Template* t = rebuilds(w, SavedIn::world); t && *t) {
                 PlaceAt(*t, c);
             }
 
             Objects ch = saved.characters[static_cast<size_t>(x)][static_cast<size_t>(y)];
             if (ch == Objects::player) {
-                if (player) extraPrisoner = true;
-                else player = &PlaceAt(playerTemplate, c, true, false);
-            } else if (const Template* t = characterTemplate(ch); t && *t) {
+                if (player)
+                    extraPrisoner = true;
+                else
+                    player = &PlaceAt(templates.prisoner, c, true, false);
+            } else if (const Template* t = rebuilds(ch, SavedIn::characters); t && *t) {
                 PlaceAt(*t, c);
             }
         }
@@ -327,9 +316,9 @@ void BoardManager::LoadBoardAndStart(const SavedGameboard& saved) {
 
     if (player) {
         // His creation reset his state; the saved values go over it.
-        PlayerController::stamina = saved.stamina;
-        PlayerController::lifes = saved.lifes;
-        PlayerController::shieldOn = saved.shield;
+        State().prisoner.stamina = saved.stamina;
+        State().prisoner.lifes = saved.lifes;
+        State().prisoner.shieldOn = saved.shield;
     } else {
         InstantiatePlayer();
     }
@@ -341,7 +330,7 @@ void BoardManager::LoadBoardAndStart(const SavedGameboard& saved) {
     auto* monitor = tv ? tv->GetComponent<TeleTvSuppliesAndDoor>() : nullptr;
     if (p && monitor && CellOf(p->position()) == CellOf(tv->position()) - Cell{0, 1}) monitor->busy = true;
     ReportUnplaced();
-    if (GameManager* gm = Game()) {
+    if (GameFlow* gm = Game()) {
         gm->GAMESTART = true;
         gm->GAMEPAUSED = false;
     }

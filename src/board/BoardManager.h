@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/BoardGrid.h"
+#include "core/BoardKinds.h"
 #include "core/Cell.h"
 #include "core/Singleton.h"
 #include "platform/Component.h"
@@ -25,11 +26,9 @@ public:
     int32_t MAXWALLS = 0;
     int32_t MAXOIL = 0;
     BoardGrid board;
-    // Templates, set by the scene.
-    Template wallTemplate, playerTemplate, tvWallTemplate, weaponCardTemplate, eyeCardTemplate, oilTemplate,
-        cardAppearanceTemplate;
-    Template batEnemy, trapEnemy, doctorEnemy, knifeEnemy, gunEnemy, shotGunEnemy, rifleEnemy, bomberEnemy,
-        minesEnemy, allyTemplate, trapTemplate, fogTrapTemplate, mineTemplate;
+    // Templates, set by the scene: one per kind of the kinds table, and the card's appearance.
+    KindTemplates templates;
+    Template cardAppearanceTemplate;
     LayerMask wallMask, cardMask, oilMask;
     ObjectRef boardContainer;
     ObjectRef tvWallExit;
@@ -54,6 +53,8 @@ public:
     // Creates a template at a cell, records it in `board` and parents it to the container
     // (what every generated or restored board object goes through).
     GameObject& PlaceAt(const Template& t, Cell c, bool record = true, bool parent = true);
+    // The template of a kind, as the kinds table names it (an empty one for `empty`).
+    const Template& TemplateOf(Objects kind) const;
 
 private:
     void GenerateWallsAndHoles();

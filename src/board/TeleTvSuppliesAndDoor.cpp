@@ -2,8 +2,8 @@
 
 #include "board/BoardManager.h"
 #include "core/CellQuery.h"
+#include "core/GameFlow.h"
 #include "core/Tags.h"
-#include "flow/GameManager.h"
 #include "platform/World.h"
 
 namespace zarvik {
@@ -17,17 +17,17 @@ void Show(const ComponentRef<SpriteRenderer>& r, const std::string& sprite) {
 void TeleTvSuppliesAndDoor::Awake() {
     // A monitor already on its way out (replaced in this very frame) gives way to the new one;
     // any other live monitor keeps the place and this copy goes.
-    TeleTvSuppliesAndDoor* live = instance_.get();
+    auto* live = static_cast<TeleTvSuppliesAndDoor*>(world().Registered(&kKey));
     if (live && live != this && !live->gameObject().destroyRequested()) {
         world().Destroy(handle());
         return;
     }
-    instance_.Set(this);
+    world().Register(&kKey, *this);
     KeepScreenWithMonitor();
 }
 
 void TeleTvSuppliesAndDoor::Update() {
-    GameManager* gm = GameManager::instance();
+    GameFlow* gm = Flow();
     if (gm && gm->GAMESTART && !gm->SHOWTUTORIAL && !world().FindWithTag(Tags::Enemy)) ShowDoor();
 
     KeepScreenWithMonitor();
@@ -62,7 +62,7 @@ void TeleTvSuppliesAndDoor::ShowDoor() {
 
 void TeleTvSuppliesAndDoor::GoNextLevel() {
     becomeDoor = false;
-    if (GameManager* gm = GameManager::instance()) gm->GoNextLevel();
+    if (GameFlow* gm = Flow()) gm->GoNextLevel();
     if (GameObject* m = monitor.get()) m->SetActive(true);
     if (GameObject* f = frontMark.get()) f->SetActive(false);
     Show(title, suppliesSp);

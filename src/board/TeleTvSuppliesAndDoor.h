@@ -15,8 +15,10 @@ namespace zarvik {
 // is moved from level to level.
 class TeleTvSuppliesAndDoor : public Component {
 public:
-    // The one monitor of the board, or none.
-    static TeleTvSuppliesAndDoor* instance() { return instance_.get(); }
+    // The one monitor of the board (of the current world), or none.
+    static TeleTvSuppliesAndDoor* instance() {
+        return World::hasCurrent() ? static_cast<TeleTvSuppliesAndDoor*>(World::current().Registered(&kKey)) : nullptr;
+    }
 
     Vec2 positionToCheck{};  // the point in front of the monitor: (own x, own y - 1)
     LayerMask playerMask;
@@ -36,7 +38,7 @@ public:
 private:
     void KeepScreenWithMonitor();
 
-    static inline ComponentRef<TeleTvSuppliesAndDoor> instance_;
+    static constexpr char kKey = 0;  // its place among the world's registered components
 };
 
 }  // namespace zarvik

@@ -4,6 +4,7 @@
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
 #include "core/CellQuery.h"
+#include "core/GameState.h"
 #include "core/Layers.h"
 #include "core/Tags.h"
 #include "enemies/EnemyLocker.h"
@@ -40,29 +41,9 @@ LayerMask ViewedLayers() {
     return m;
 }
 
+// The test boards' legend; an open door is an 'O'.
 char MapChar(Objects o, bool doorOpen) {
-    switch (o) {
-        case Objects::player: return 'P';
-        case Objects::allied: return 'A';
-        case Objects::batEnemy: return 'V';
-        case Objects::knifeEnemy: return 'K';
-        case Objects::gunEnemy: return 'G';
-        case Objects::shotGunEnemy: return 'S';
-        case Objects::rifleEnemy: return 'R';
-        case Objects::bomberEnemy: return 'B';
-        case Objects::trapEnemy: return 'X';
-        case Objects::doctorEnemy: return 'D';
-        case Objects::minesEnemy: return 'M';
-        case Objects::mine: return 'm';
-        case Objects::trap: return 't';
-        case Objects::fogTrap: return 'f';
-        case Objects::oilStain: return 'o';
-        case Objects::wall: return 'W';
-        case Objects::tvWall: return doorOpen ? 'O' : 'T';
-        case Objects::weaponCard: return 'w';
-        case Objects::eyecard: return 'e';
-        default: return '.';
-    }
+    return o == Objects::tvWall && doorOpen ? 'O' : Kind(o).legend;
 }
 
 }  // namespace
@@ -92,10 +73,10 @@ BoardView BoardView::Read() {
         v.monitor = CellOf(tv->gameObject().position());
         v.doorOpen = tv->becomeDoor;
     }
-    v.lifes = PlayerController::lifes;
-    v.stamina = PlayerController::stamina;
-    v.shield = PlayerController::shieldOn;
-    v.invisible = PlayerController::invisible;
+    v.lifes = State().prisoner.lifes;
+    v.stamina = State().prisoner.stamina;
+    v.shield = State().prisoner.shieldOn;
+    v.invisible = State().prisoner.invisible;
     if (CardBoardManager* h = CardBoardManager::instance()) {
         bool freeSlot = false;
         for (size_t i = 0; i < h->cards.size(); ++i) {

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "core/BoardConstants.h"
+#include "core/BoardKinds.h"
 #include "core/CardKinds.h"
 #include "core/Cell.h"
-#include "save/SavedGameboard.h"
+#include "savefile/SavedGameboard.h"
 
 namespace zarvik {
 
@@ -48,7 +49,7 @@ struct BoardView {
     bool BombAt(Cell c) const { return Inside(c) && bomb[c.x][c.y]; }
     bool StunnedAt(Cell c) const { return Inside(c) && stunned[c.x][c.y]; }
     bool IsWall(Cell c) const { return !Inside(c) || floor[c.x][c.y] == Objects::wall || floor[c.x][c.y] == Objects::tvWall; }
-    static bool IsEnemy(Objects o) { return o >= Objects::batEnemy && o <= Objects::minesEnemy; }
+    static bool IsEnemy(Objects o) { return Kind(o).enemy; }
     bool EnemyAt(Cell c) const { return IsEnemy(CharacterAt(c)); }
     bool AllyAt(Cell c) const { return CharacterAt(c) == Objects::allied; }
     // An enemy or an ally: what stops a walk one cell before it and a weapon on it.

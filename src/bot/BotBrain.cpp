@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "scenes/SceneSettings.h"
+#include "core/BoardKinds.h"
 
 namespace zarvik {
 
@@ -116,15 +116,17 @@ double CardWorth(const BoardView& v, const BoardView::HandCard& c) {
     return v.handHasRoom ? w : w * 0.5;
 }
 
-bool IsGunKind(Objects o) { return o == Objects::gunEnemy || o == Objects::shotGunEnemy || o == Objects::rifleEnemy; }
-int GunReach(Objects o) {
-    return o == Objects::gunEnemy       ? SceneSettings::gunAttackDistance
-           : o == Objects::shotGunEnemy ? SceneSettings::shotGunAttackDistance
-                                        : SceneSettings::rifleAttackDistance;
+// What the bot reads of a kind's turn, from the kinds table.
+bool IsGunKind(Objects o) {
+    return Kind(o).attack == Attack::line;
 }
-constexpr int kBomberReach = SceneSettings::bomberAttackDistance;
+int GunReach(Objects o) {
+    return Kind(o).reach;
+}
 constexpr int kPotionStamina = 11;  // what a potion gives
-bool Pursuer(Objects o) { return o == Objects::knifeEnemy || o == Objects::doctorEnemy || IsGunKind(o); }
+bool Pursuer(Objects o) {
+    return Kind(o).pursues;
+}
 int Manhattan(Cell a, Cell b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); }
 int Chebyshev(Cell a, Cell b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
 bool Contains(const std::vector<Cell>& cells, Cell c) { return std::find(cells.begin(), cells.end(), c) != cells.end(); }
@@ -148,12 +150,19 @@ bool AttacksFrom(const BoardView& v, Cell e, Cell at, const std::vector<Cell>& r
             if (v.IsWall(c) || (v.OtherCharacterAt(c) && !Contains(removed, c))) return false;
         return true;
     };
-    Objects k = v.CharacterAt(e);
+    const BoardKind& k = Kind(v.CharacterAt(e));
     int d = Manhattan(e, at);
     bool inLine = e.x == at.x || e.y == at.y;
-    if (k == Objects::knifeEnemy || k == Objects::doctorEnemy || k == Objects::batEnemy) return d == 1;
-    if (IsGunKind(k)) return inLine && d <= GunReach(k) && clearLine(e, at);
-    if (k == Objects::bomberEnemy) return inLine && d >= 3 && d <= kBomberReach && clearLine(e, at);
+    switch (k.attack) {
+        case Attack::neighbour:
+            return d == 1;
+        case Attack::line:
+            return inLine && d <= k.reach && clearLine(e, at);
+        case Attack::thrown:
+            return inLine && d >= 3 && d <= k.reach && clearLine(e, at);
+        case Attack::none:
+            return false;
+    }
     return false;
 }
 
@@ -224,7 +233,7 @@ double BotBrain::Pressure(const BoardView& v, const Outcome& o) const {
             if (!Pursuer(k) || Contains(o.removed, e) || e == o.stunnedAt) continue;
             int d = Manhattan(e, o.at);
             bool nearLine = std::abs(e.x - o.at.x) <= 1 || std::abs(e.y - o.at.y) <= 1;
-            bool melee = k == Objects::knifeEnemy || k == Objects::doctorEnemy;
+            bool melee = Kind(k).attack == Attack::neighbour;
             bool soon = melee ? d <= 2 : d <= GunReach(k) + 1 && nearLine;  // one step from striking
             if (!soon) continue;
             ++closing;
@@ -616,7 +625,7 @@ void BotBrain::ConsiderMines(const BoardView& v) {
                     Pursuer(v.CharacterAt(behind)) && !v.StunnedAt(behind)) {
                     Objects k = v.CharacterAt(behind);
                     int d = Manhattan(behind, v.prisoner);
-                    bool attacksInstead = k == Objects::knifeEnemy || k == Objects::doctorEnemy ? d == 1 : d <= GunReach(k);
+                    bool attacksInstead = Kind(k).attack == Attack::neighbour ? d == 1 : d <= GunReach(k);
                     if (!attacksInstead && t != v.prisoner) gain = kKill * kMineOnPath;
                 }
                 if (gain <= 0) continue;

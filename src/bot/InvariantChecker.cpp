@@ -7,6 +7,7 @@
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
 #include "core/BoardConstants.h"
+#include "core/GameState.h"
 #include "core/Tags.h"
 #include "flow/GameManager.h"
 #include "platform/AtomicFile.h"
@@ -14,8 +15,8 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "player/PlayerController.h"
-#include "save/NrbfReader.h"
 #include "save/SaveManager.h"
+#include "savefile/NrbfReader.h"
 #include "scenes/GameQueries.h"
 #include "ui/StatsBarController.h"
 
@@ -35,7 +36,7 @@ void InvariantChecker::AfterFrame() {
         auto idx = static_cast<size_t>(gm->turnIndex);
         if (idx >= gm->characters.size() || gm->characters[idx].get() != active)
             Breach("the character holding the turn is not the entry at turnIndex");
-        bool playerWaiting = active->tag == Tags::Player && !PlayerController::STARTACTION;
+        bool playerWaiting = active->tag == Tags::Player && !State().prisoner.STARTACTION;
         if (!(holder_ == ObjectRef(active)) || holderIndex_ != gm->turnIndex || playerWaiting) {
             holder_ = ObjectRef(active);
             holderIndex_ = gm->turnIndex;
@@ -79,13 +80,15 @@ void InvariantChecker::AfterFrame() {
     bool waitedBefore = waitingBefore_;
     waitingBefore_ = waiting;
     if (StatsBarController* bar = StatsBarController::instance(); bar && waiting && waitedBefore) {
-        if (TextLabel* t = bar->staminaText.get(); t && t->text != std::to_string(PlayerController::stamina))
-            Breach("the stats bar shows stamina " + t->text + " for " + std::to_string(PlayerController::stamina));
+        if (TextLabel* t = bar->staminaText.get(); t && t->text != std::to_string(State().prisoner.stamina))
+            Breach("the stats bar shows stamina " + t->text + " for " + std::to_string(State().prisoner.stamina));
         int full = 0;
         for (auto& heart : bar->lifes)
             if (SpriteRenderer* r = heart.get(); r && r->sprite == bar->heartOn) ++full;
-        int expected = std::max(0, std::min(3, PlayerController::lifes));
-        if (full != expected) Breach("the stats bar shows " + std::to_string(full) + " hearts for " + std::to_string(PlayerController::lifes) + " lives");
+        int expected = std::max(0, std::min(3, State().prisoner.lifes));
+        if (full != expected)
+            Breach("the stats bar shows " + std::to_string(full) + " hearts for " +
+                   std::to_string(State().prisoner.lifes) + " lives");
     }
 
     // Saves: the file reads back to the record just written. Only the lines logged since the

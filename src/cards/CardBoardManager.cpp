@@ -1,11 +1,11 @@
 #include "cards/CardBoardManager.h"
 
 #include "cards/CardController.h"
+#include "core/GameFlow.h"
 #include "core/Globals.h"
+#include "core/SoundCues.h"
 #include "core/Tags.h"
-#include "flow/GameManager.h"
-#include "save/SavedGameboard.h"
-#include "ui/AudioManager.h"
+#include "savefile/SavedGameboard.h"
 
 namespace zarvik {
 
@@ -19,7 +19,7 @@ void CardBoardManager::Awake() {
 }
 
 void CardBoardManager::Update() {
-    const GameManager* gm = GameManager::instance();
+    const GameFlow* gm = Flow();
     if (!gm || !gm->GAMESTART || gm->GAMEPAUSED) return;
     if (cardBoardInteractable) CheckInput();
     cardBoardInteractable = CheckBoardInteractable();
@@ -50,7 +50,7 @@ void CardBoardManager::CheckInput() {
         clickedCard_ = card;
         if (card->clickable) {
             startClick_ = true;
-            if (AudioManager* audio = AudioManager::instance()) audio->ReleaseAudio();
+            if (SoundCues* audio = Sounds()) audio->ReleaseAudio();
         }
     } else if (touch.phase == TouchPhase::Ended) {
         if (card && card == clickedCard_.get() && startClick_) {

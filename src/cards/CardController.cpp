@@ -3,13 +3,13 @@
 #include <span>
 
 #include "cards/CardBoardManager.h"
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Layers.h"
+#include "core/SoundCues.h"
 #include "core/Tags.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
-#include "player/PlayerController.h"
-#include "ui/AudioManager.h"
 
 namespace zarvik {
 
@@ -124,7 +124,7 @@ void CardController::ChangeCardBackImage() {
 }
 
 void CardController::AudioCard() {
-    if (AudioManager* audio = AudioManager::instance()) audio->EyeBenefitAudio();
+    if (SoundCues* audio = Sounds()) audio->EyeBenefitAudio();
 }
 
 void CardController::TakeTheCard() {
@@ -200,7 +200,7 @@ void CardController::DisableAndDestroy() {
 void CardController::OnTriggerStay(GameObject& other) {
     if (other.tag != Tags::Player) return;
     // Walking across the card does not take it; ending the action on it does.
-    if (PlayerController::STARTACTION) return;
+    if (State().prisoner.STARTACTION) return;
     if (spent_) return;
     if (slot == kNoSlot) slot = CheckEmptySlot();
     if (slot < 0) return;  // no room: try again while he still stands here

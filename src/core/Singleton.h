@@ -1,31 +1,33 @@
 #pragma once
-#include "platform/ComponentRef.h"
 #include "platform/World.h"
 
 namespace zarvik {
 
-// The managers that exist once are reached through their static instance. On creation an
-// instance registers itself when no live instance is registered (a destroyed one counts as
-// none); otherwise it destroys its own object.
+// The managers that exist once per world are reached through their instance in the current
+// world. On creation an instance registers itself in its world when no live instance is
+// registered there (a destroyed one counts as none); otherwise it destroys its own object.
 template <class T>
 class Singleton {
 public:
-    static T* instance() { return instance_.get(); }
+    static T* instance() {
+        if (!World::hasCurrent()) return nullptr;
+        return static_cast<T*>(World::current().Registered(&kKey));
+    }
 
 protected:
     // Call from Awake; false when this copy is a second one and destroys itself.
     bool RegisterSingleton(T* self) {
-        T* live = instance_.get();
+        T* live = static_cast<T*>(self->world().Registered(&kKey));
         if (live && live != self) {
             self->world().Destroy(self->handle());
             return false;
         }
-        instance_.Set(self);
+        self->world().Register(&kKey, *self);
         return true;
     }
 
 private:
-    static inline ComponentRef<T> instance_;
+    static constexpr char kKey = 0;  // one address per managing kind
 };
 
 }  // namespace zarvik

@@ -1,8 +1,8 @@
 #include "enemies/AlliedController.h"
 
 #include "core/CellQuery.h"
+#include "core/SoundCues.h"
 #include "platform/World.h"
-#include "ui/AudioManager.h"
 
 namespace zarvik {
 
@@ -35,7 +35,7 @@ void AlliedController::Act() {
 }
 
 void AlliedController::AlliedAttack() {
-    if (AudioManager* audio = AudioManager::instance()) audio->BatAudio();
+    if (SoundCues* audio = Sounds()) audio->BatAudio();
     SetAttackTrigger();
     if (explosion) world().Instantiate(explosion, enemyPos.ToWorld());
     if (GameObject* target = enemy.get())

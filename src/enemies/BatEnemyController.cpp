@@ -1,11 +1,11 @@
 #include "enemies/BatEnemyController.h"
 
 #include "board/BoardManager.h"
+#include "core/GameFlow.h"
+#include "core/PrisonerBody.h"
+#include "core/SoundCues.h"
 #include "core/Tags.h"
-#include "flow/GameManager.h"
 #include "platform/World.h"
-#include "player/PlayerController.h"
-#include "ui/AudioManager.h"
 
 namespace zarvik {
 
@@ -54,11 +54,11 @@ void BatEnemyController::Act() {
 }
 
 void BatEnemyController::EnemyAttack() {
-    if (AudioManager* audio = AudioManager::instance()) audio->BatAudio();
-    PlayerController* pc = Prisoner(player);
+    if (SoundCues* audio = Sounds()) audio->BatAudio();
+    PrisonerBody* pc = Prisoner(player);
     if (pc && !pc->LOCKED) {
         if (explosion) world().Instantiate(explosion, playerPos.ToWorld());
-        if (GameManager* gm = GameManager::instance()) gm->HoldPlayerTurn(1);
+        if (GameFlow* gm = Flow()) gm->HoldPlayerTurn(1);
         SetAttackTrigger();
         ShowMarkerAt(cursor, playerPos);
         ZK_INVOKE(HideCursor, 1.0f);

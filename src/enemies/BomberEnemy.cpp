@@ -1,9 +1,9 @@
 #include "enemies/BomberEnemy.h"
 
-#include "flow/GameManager.h"
+#include "core/GameFlow.h"
+#include "core/SoundCues.h"
+#include "hazards/BombScript.h"
 #include "platform/World.h"
-#include "player/BombScript.h"
-#include "ui/AudioManager.h"
 
 namespace zarvik {
 
@@ -46,7 +46,7 @@ void BomberEnemy::Act() {
 }
 
 void BomberEnemy::LaunchBomb() {
-    if (AudioManager* audio = AudioManager::instance()) audio->ReleaseAudio();
+    if (SoundCues* audio = Sounds()) audio->ReleaseAudio();
     SetAttackTrigger();
     ShowCursors();
     ZK_INVOKE(HideCursors, 1.0f);

@@ -1,8 +1,8 @@
 #include "enemies/DoctorEnemy.h"
 
-#include "flow/GameManager.h"
-#include "player/PlayerController.h"
-#include "ui/AudioManager.h"
+#include "core/GameFlow.h"
+#include "core/PrisonerBody.h"
+#include "core/SoundCues.h"
 
 namespace zarvik {
 
@@ -19,10 +19,10 @@ void DoctorEnemy::Act() {
 
 void DoctorEnemy::EnemyAttack() {
     // The needle sounds on every attack, also on a prisoner who is already held.
-    if (AudioManager* audio = AudioManager::instance()) audio->KnifeAudio();
-    PlayerController* pc = Prisoner(player);
+    if (SoundCues* audio = Sounds()) audio->KnifeAudio();
+    PrisonerBody* pc = Prisoner(player);
     if (pc && !pc->LOCKED) {
-        if (GameManager* gm = GameManager::instance()) gm->HoldPlayerTurn(3);
+        if (GameFlow* gm = Flow()) gm->HoldPlayerTurn(3);
         SetAttackTrigger();
     }
     EndTurn();

@@ -2,10 +2,10 @@
 
 #include "board/BoardManager.h"
 #include "core/CellQuery.h"
+#include "core/PrisonerBody.h"
 #include "enemies/EnemyLocker.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
-#include "player/PlayerController.h"
 
 namespace zarvik {
 
@@ -42,7 +42,7 @@ void FogTrap::Update() {
         }
         if (prisoner) {
             Bleed();
-            if (PlayerController* pc = prisoner->GetComponent<PlayerController>()) {
+            if (PrisonerBody* pc = prisoner->GetComponent<PrisonerBody>()) {
                 pc->ReceiveAttackFromEnemy("fog trap");
             }
             busy = true;

@@ -1,7 +1,7 @@
 #include "enemies/GunEnemyController.h"
 
-#include "player/PlayerController.h"
-#include "ui/AudioManager.h"
+#include "core/PrisonerBody.h"
+#include "core/SoundCues.h"
 
 namespace zarvik {
 
@@ -34,7 +34,7 @@ void GunEnemyController::Act() {
 }
 
 void GunEnemyController::EnemyAttack() {
-    if (AudioManager* audio = AudioManager::instance()) {
+    if (SoundCues* audio = Sounds()) {
         switch (attackDistance) {
             case 2:
                 audio->GunAudio();
@@ -52,7 +52,7 @@ void GunEnemyController::EnemyAttack() {
     SetAttackTrigger();
     ShowCursors();
     ZK_INVOKE(HideCursors, 1.0f);
-    if (PlayerController* pc = Prisoner(player)) {
+    if (PrisonerBody* pc = Prisoner(player)) {
         pc->ReceiveAttackFromEnemy(KindName());
     }
     EndTurn();

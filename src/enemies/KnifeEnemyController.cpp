@@ -1,7 +1,7 @@
 #include "enemies/KnifeEnemyController.h"
 
-#include "player/PlayerController.h"
-#include "ui/AudioManager.h"
+#include "core/PrisonerBody.h"
+#include "core/SoundCues.h"
 
 namespace zarvik {
 
@@ -17,8 +17,8 @@ void KnifeEnemyController::Act() {
 }
 
 void KnifeEnemyController::EnemyAttack() {
-    if (AudioManager* audio = AudioManager::instance()) audio->KnifeAudio();
-    if (PlayerController* pc = Prisoner(player)) {
+    if (SoundCues* audio = Sounds()) audio->KnifeAudio();
+    if (PrisonerBody* pc = Prisoner(player)) {
         pc->ReceiveAttackFromEnemy("knife enemy");
     }
     SetAttackTrigger();

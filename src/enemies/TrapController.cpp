@@ -2,8 +2,8 @@
 
 #include "board/BoardManager.h"
 #include "core/CellQuery.h"
+#include "core/GameFlow.h"
 #include "enemies/EnemyLocker.h"
-#include "flow/GameManager.h"
 #include "platform/GameObject.h"
 
 namespace zarvik {
@@ -24,7 +24,7 @@ void TrapController::Update() {
             busy = true;
         }
         if (prisoner) {
-            if (GameManager* gm = GameManager::instance()) gm->HoldPlayerTurn(2);
+            if (GameFlow* gm = Flow()) gm->HoldPlayerTurn(2);
             busy = true;
         }
         if (!busy) return;

@@ -6,12 +6,13 @@
 #include "board/BoardManager.h"
 #include "core/BoardConstants.h"
 #include "core/CellQuery.h"
+#include "core/GameFlow.h"
+#include "core/GameState.h"
 #include "core/Globals.h"
+#include "core/PrisonerBody.h"
+#include "core/SoundCues.h"
 #include "core/Tags.h"
-#include "flow/GameManager.h"
 #include "platform/GameObject.h"
-#include "player/PlayerController.h"
-#include "ui/AudioManager.h"
 
 namespace zarvik {
 
@@ -22,7 +23,7 @@ void TurnCharacter::Awake() {
 }
 
 void TurnCharacter::Update() {
-    GameManager* gm = GameManager::instance();
+    GameFlow* gm = Flow();
     if (gm && gm->ACTIVECHARACTER.get() == &gameObject() && !STARTACTION) {
         if (Stunned()) {
             // A stunned character spends the whole turn on counting down.
@@ -88,7 +89,7 @@ void TurnCharacter::WalkStep() {
         return;
     }
     const Vec3 here = gameObject().position();
-    if (AudioManager* audio = AudioManager::instance()) audio->WalkAudio();
+    if (SoundCues* audio = Sounds()) audio->WalkAudio();
     Vec3 to{nextPos.x, nextPos.y, 0.0f};
     Vec3 step = MoveTowards({here.x, here.y, 0.0f}, to, enemySpeed * DeltaTime());
     gameObject().SetPosition(step);
@@ -96,7 +97,7 @@ void TurnCharacter::WalkStep() {
 
 void TurnCharacter::EndTurn() {
     STARTACTION = false;
-    if (GameManager* gm = GameManager::instance()) gm->EndTurn();
+    if (GameFlow* gm = Flow()) gm->EndTurn();
 }
 
 void TurnCharacter::PickRandom(const std::vector<Cell>& cells) {
@@ -310,13 +311,13 @@ void TurnCharacter::ReadPlayerCell(ObjectRef& player, Cell& playerPos) {
     }
 }
 
-PlayerController* TurnCharacter::Prisoner(const ObjectRef& player) {
+PrisonerBody* TurnCharacter::Prisoner(const ObjectRef& player) {
     GameObject* p = player.get();
-    return p ? p->GetComponent<PlayerController>() : nullptr;
+    return p ? p->GetComponent<PrisonerBody>() : nullptr;
 }
 
 bool TurnCharacter::PrisonerInvisible() {
-    return PlayerController::invisible != 0;
+    return State().prisoner.invisible != 0;
 }
 
 }  // namespace zarvik

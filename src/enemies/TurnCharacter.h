@@ -13,7 +13,7 @@
 
 namespace zarvik {
 
-class PlayerController;
+class PrisonerBody;
 
 // One way a character's next turn can go, as the threat preview reads it.
 struct TurnOutcome {
@@ -144,7 +144,7 @@ class TurnCharacter : public Component {
     static bool Free(Cell c, LayerMask blockers);
     // The prisoner's object and cell; with no prisoner on the board both keep their last value.
     static void ReadPlayerCell(ObjectRef& player, Cell& playerPos);
-    static PlayerController* Prisoner(const ObjectRef& player);
+    static PrisonerBody* Prisoner(const ObjectRef& player);
     static bool PrisonerInvisible();
 
   private:

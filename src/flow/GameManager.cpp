@@ -1,16 +1,17 @@
 #include "flow/GameManager.h"
 
 #include "board/BoardManager.h"
+#include "core/GameState.h"
 #include "core/Globals.h"
+#include "core/HistoryCues.h"
+#include "core/MedalCues.h"
+#include "core/SoundCues.h"
+#include "core/StatsCues.h"
 #include "core/Tags.h"
 #include "flow/LevelVariables.h"
 #include "flow/ScoreManager.h"
 #include "player/PlayerController.h"
 #include "save/SaveManager.h"
-#include "ui/AudioManager.h"
-#include "ui/LeaderBoardManager.h"
-#include "ui/RunHistory.h"
-#include "ui/StatsBarController.h"
 
 namespace zarvik {
 
@@ -24,7 +25,9 @@ void SetSprite(const ComponentRef<Button>& b, const std::string& sprite) {
 void Trigger(const ComponentRef<Animator>& a, const char* name) {
     if (Animator* x = a.get()) x->SetTrigger(name);
 }
-AudioManager* Audio() { return AudioManager::instance(); }
+SoundCues* Audio() {
+    return Sounds();
+}
 std::vector<ObjectRef> Snapshot(const char* tag) {
     std::vector<ObjectRef> out;
     for (GameObject* o : World::current().FindAllWithTag(tag)) out.emplace_back(o);
@@ -32,9 +35,16 @@ std::vector<ObjectRef> Snapshot(const char* tag) {
 }
 }  // namespace
 
+bool GameManager::PlayerMayAim() const {
+    GameObject* p = World::current().FindWithTag(Tags::Player);
+    return p && ACTIVECHARACTER.get() == p && !GAMEPAUSED && !State().prisoner.STARTACTION &&
+           State().prisoner.lifes > 0 && State().prisoner.stamina > 0;
+}
+
 void GameManager::Awake() {
     INFINITE = false;
     if (!RegisterSingleton(this)) return;
+    State().outlets.flow.Fill(*this, *this);
     world().targetFrameRate = 60;
     PrefStore& prefs = Prefs();
     if (!prefs.HasKey("TutorialDone")) {
@@ -96,7 +106,7 @@ void GameManager::PrepareTurnManager() {
 
     if (characters.empty()) return;
     ACTIVECHARACTER = characters.front();
-    if (PlayerController::invisible > 0) PlayerController::invisible -= 1;
+    if (State().prisoner.invisible > 0) State().prisoner.invisible -= 1;
     if (GAMESTART) ZK_INVOKE(SaveGame, 1.0f);
 }
 
@@ -114,9 +124,9 @@ void GameManager::SpawnNextTurn() {
 }
 
 void GameManager::EndTurn() {
-    if (AudioManager* a = Audio()) a->StopWalkAudio();
+    if (SoundCues* a = Audio()) a->StopWalkAudio();
     ACTIVECHARACTER = ObjectRef();
-    if (StatsBarController* s = StatsBarController::instance()) s->CheckPlayerStats();
+    if (StatsCues* s = StatsBar()) s->CheckPlayerStats();
     turnIndex += 1;
     ZK_INVOKE(SpawnNextTurn, 0.3f);
 }
@@ -128,7 +138,7 @@ void GameManager::HoldPlayerTurn(int32_t num) {
 }
 
 void GameManager::StartOrContinueGame() {
-    if (AudioManager* a = Audio()) a->StopMusic();
+    if (SoundCues* a = Audio()) a->StopMusic();
     StopButtons();
     if (SHOWTUTORIAL) {
         ShowTutorial();
@@ -160,7 +170,7 @@ void GameManager::ResetButtons() {
 }
 
 void GameManager::StartGame() {
-    if (AudioManager* a = Audio()) a->BombAudio();
+    if (SoundCues* a = Audio()) a->BombAudio();
     level = 1;
     LevelVariables::GenerateLevelVars(level);
     turnManagerInstantiated = false;
@@ -173,7 +183,7 @@ void GameManager::StartGame() {
 }
 
 void GameManager::LoadGame() {
-    if (AudioManager* a = Audio()) a->BombAudio();
+    if (SoundCues* a = Audio()) a->BombAudio();
     turnManagerInstantiated = false;
     StopButtons();
     GAMEPAUSED = false;
@@ -183,7 +193,7 @@ void GameManager::LoadGame() {
 }
 
 void GameManager::ShowTutorial() {
-    if (AudioManager* a = Audio()) a->BombAudio();
+    if (SoundCues* a = Audio()) a->BombAudio();
     level = 0;
     turnManagerInstantiated = false;
     StopButtons();
@@ -197,25 +207,25 @@ void GameManager::ShowTutorial() {
 void GameManager::GoNextLevel() {
     if (GameObject* g = gameOverManager.get()) g->SetActive(true);
     if (INFINITE || level <= 9) {
-        if (AudioManager* a = Audio()) {
+        if (SoundCues* a = Audio()) {
             a->StopWalkAudio();
             a->BombAudio();
         }
         level += 1;
         LevelVariables::GenerateLevelVars(level);
         ACTIVECHARACTER = ObjectRef();
-        PlayerController::stamina += 50;
+        State().prisoner.stamina += 50;
         if (BoardManager* bm = BoardManager::instance()) bm->InstantiateNewLevel();
         return;
     }
     // The run is won: its line goes into the history before the ending replaces the scene.
-    if (RunHistory* h = RunHistory::instance()) h->RecordEscape();
+    if (HistoryCues* h = History()) h->RecordEscape();
     world().LoadScene("LastScene");
-    LeaderBoardManager::UpdateMedal("zarvik.infinite");
+    CountMedal("zarvik.infinite");
 }
 
 void GameManager::PauseGame() {
-    if (AudioManager* a = Audio()) a->PlayMusic();
+    if (SoundCues* a = Audio()) a->PlayMusic();
     Trigger(menuAnimator, "MoveMenu");
     GAMEPAUSED = true;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameFlow.h"
 #include "core/Singleton.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
@@ -14,24 +15,21 @@ namespace zarvik {
 // The game controller: the menu's start/continue, more-games and rate-the-game buttons, new
 // game, continue, tutorial, pause and resume, the level change, and the turn scheduler that
 // makes sure exactly one character holds the turn and saves the game at every new turn cycle.
-class GameManager : public Component, public Singleton<GameManager> {
+// Its flags, the turn holder and the turn and level operations are the GameFlow the board, the
+// cards, the hazards, the characters and the save reach it by.
+class GameManager : public Component, public Singleton<GameManager>, public GameFlow {
 public:
     // Snapshots by tag taken at the start of the current turn cycle.
     std::vector<ObjectRef> enemies, bombs, mines, allieds;
     ObjectRef player;
     std::vector<ObjectRef> characters;  // the turn order of the current cycle
     int32_t turnIndex = 0;
-    ObjectRef ACTIVECHARACTER;  // none: never set, cleared, or destroyed
     ObjectRef playBoard;        // root of the board display, switched on when a game starts
     ObjectRef gameOverManager;  // switched off at launch, on once a game is under way
     ObjectRef menu;
     ObjectRef infiniteL, infiniteR;  // menu badges of the endless mode
     int32_t holdPlayer = 0;          // coming turn cycles that leave the prisoner out
-    int32_t level = 1;               // 0 in the tutorial
     bool turnManagerInstantiated = false;
-    bool GAMESTART = false;
-    bool GAMEPAUSED = false;
-    bool SHOWTUTORIAL = false;
     ComponentRef<Button> startButtonL, startButtonR, moreGamesBtn, strL, strR;
     ComponentRef<Animator> menuAnimator;  // trigger "MoveMenu" slides the menu out or back
     std::string startLSp = "button_start_l", startRSp = "button_start_r";
@@ -46,12 +44,15 @@ public:
     void Start() override;
     void Update() override;
 
-    void PrepareTurnManager();
+    // The prisoner holds the turn and may aim: alive, with stamina, not paused, no action running.
+    bool PlayerMayAim() const;
+
+    void PrepareTurnManager() override;
     void SpawnNextTurn();
-    void EndTurn();
-    void HoldPlayerTurn(int32_t num);
-    void GoNextLevel();
-    void StartGame();
+    void EndTurn() override;
+    void HoldPlayerTurn(int32_t num) override;
+    void GoNextLevel() override;
+    void StartGame() override;
     void LoadGame();
     void ShowTutorial();
     void EnableGameOverManager();

@@ -4,6 +4,8 @@
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
 #include "core/CellQuery.h"
+#include "core/GameState.h"
+#include "core/SoundCues.h"
 #include "core/Tags.h"
 #include "flow/GameManager.h"
 #include "flow/ScoreManager.h"
@@ -11,7 +13,6 @@
 #include "platform/World.h"
 #include "player/PlayerController.h"
 #include "save/SaveManager.h"
-#include "ui/AudioManager.h"
 
 namespace zarvik {
 
@@ -87,7 +88,7 @@ void GameOverManager::CheckPrisonerGameOver() {
         Surrender();
         return;
     }
-    if (PlayerController::stamina <= 0) Surrender();
+    if (State().prisoner.stamina <= 0) Surrender();
 }
 
 bool GameOverManager::HasWayOut(bool fourWalls) const {
@@ -115,7 +116,7 @@ void GameOverManager::Surrender() {
 }
 
 void GameOverManager::CheckPlayerLifes() {
-    if (PlayerController::lifes > 0) return;
+    if (State().prisoner.lifes > 0) return;
     if (GameManager* gm = GameManager::instance()) gm->GAMESTART = false;
     if (GameObject* p = player.get())
         if (auto* pc = p->GetComponent<PlayerController>()) pc->Die();
@@ -123,7 +124,7 @@ void GameOverManager::CheckPlayerLifes() {
 }
 
 void GameOverManager::PrisonerGameOver() {
-    ShowGameOver("prisoner", prisonerImageSp, prisonerSp, PlayerController::stamina <= 0);
+    ShowGameOver("prisoner", prisonerImageSp, prisonerSp, State().prisoner.stamina <= 0);
 }
 
 void GameOverManager::DieGameOver() {
@@ -132,7 +133,7 @@ void GameOverManager::DieGameOver() {
 
 void GameOverManager::ShowGameOver(const char* endingName, const std::string& imageSp,
                                    const std::string& titleSp, bool outOfStamina) {
-    if (AudioManager* a = AudioManager::instance()) {
+    if (SoundCues* a = Sounds()) {
         a->StopWalkAudio();
         a->PlayMusic();
     }
@@ -167,7 +168,7 @@ void GameOverManager::RetryGame() {
     if (GameManager* gm = GameManager::instance()) gm->StartGame();
     Trigger(panelAnimator, "GameOverTrigger");
     CloseCanvas();
-    if (AudioManager* a = AudioManager::instance()) a->StopMusic();
+    if (SoundCues* a = Sounds()) a->StopMusic();
     ending_.clear();
     subtitle_.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/GameState.h"
 #include "core/Globals.h"
 
 namespace zarvik {
@@ -25,44 +26,41 @@ constexpr std::array<std::array<int32_t, 11>, 11> kTable = {{
 
 void LevelVariables::GenerateLevelVars(int32_t level) {
     if (level < 0) return;
+    LevelVarsState& v = State().levelVars;
     if (level <= 10) {
         const auto& r = kTable[static_cast<size_t>(level)];
-        MAXEYE = r[0];
-        MAXWEAPON = r[1];
-        knifeEnemies = r[2];
-        batEnemies = r[3];
-        gunEnemies = r[4];
-        shotGunEnemies = r[5];
-        rifleEnemies = r[6];
-        bomberEnemies = r[7];
-        minesEnemy = r[8];
-        trapEnemies = r[9];
-        doctorEnemies = r[10];
+        v.MAXEYE = r[0];
+        v.MAXWEAPON = r[1];
+        v.knifeEnemies = r[2];
+        v.batEnemies = r[3];
+        v.gunEnemies = r[4];
+        v.shotGunEnemies = r[5];
+        v.rifleEnemies = r[6];
+        v.bomberEnemies = r[7];
+        v.minesEnemy = r[8];
+        v.trapEnemies = r[9];
+        v.doctorEnemies = r[10];
         return;
     }
     // Endless mode: drawn anew for every level, in this order.
     Random& rng = GameRandom();
-    MAXEYE = rng.Range(4, 5);
-    MAXWEAPON = rng.Range(8, 9);
-    batEnemies = rng.Range(0, 1);
-    knifeEnemies = rng.Range(1, 2);
-    gunEnemies = rng.Range(1, 2);
-    shotGunEnemies = rng.Range(1, 2);
-    rifleEnemies = rng.Range(1, 2);
-    bomberEnemies = 1;
-    minesEnemy = 1;
-    trapEnemies = 1;
-    doctorEnemies = 1;
-}
-
-void LevelVariables::ResetStatics() {
-    MAXEYE = MAXWEAPON = knifeEnemies = batEnemies = gunEnemies = shotGunEnemies = rifleEnemies = 0;
-    bomberEnemies = minesEnemy = trapEnemies = doctorEnemies = 0;
+    v.MAXEYE = rng.Range(4, 5);
+    v.MAXWEAPON = rng.Range(8, 9);
+    v.batEnemies = rng.Range(0, 1);
+    v.knifeEnemies = rng.Range(1, 2);
+    v.gunEnemies = rng.Range(1, 2);
+    v.shotGunEnemies = rng.Range(1, 2);
+    v.rifleEnemies = rng.Range(1, 2);
+    v.bomberEnemies = 1;
+    v.minesEnemy = 1;
+    v.trapEnemies = 1;
+    v.doctorEnemies = 1;
 }
 
 int32_t LevelVariables::TotalEnemies() {
-    return knifeEnemies + batEnemies + gunEnemies + shotGunEnemies + rifleEnemies + bomberEnemies + minesEnemy +
-           trapEnemies + doctorEnemies;
+    const LevelVarsState& v = State().levelVars;
+    return v.knifeEnemies + v.batEnemies + v.gunEnemies + v.shotGunEnemies + v.rifleEnemies + v.bomberEnemies +
+           v.minesEnemy + v.trapEnemies + v.doctorEnemies;
 }
 
 }  // namespace zarvik

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/Globals.h"
+#include "core/MedalCues.h"
 #include "flow/GameManager.h"
-#include "ui/LeaderBoardManager.h"
 
 namespace zarvik {
 
@@ -24,6 +24,7 @@ void Show(const ComponentRef<TextLabel>& label, int32_t value) {
 
 void ScoreManager::Awake() {
     if (!RegisterSingleton(this)) return;
+    State().outlets.score.Fill(*this, *this);
     bestScore = LoadRecord("BestScore");
     bestLevel = LoadRecord("BestLevel");
 }
@@ -35,7 +36,7 @@ void ScoreManager::AddScore(int32_t points) {
         bestScore = score;
         Prefs().SetInt("BestScore", bestScore);
     }
-    LeaderBoardManager::PostScore(score);
+    if (MedalCues* m = MedalKeeper()) m->PostScore(score);
 }
 
 void ScoreManager::Update() {

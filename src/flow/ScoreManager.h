@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/GameFlow.h"
 #include "core/Singleton.h"
 #include "platform/Component.h"
 #include "platform/ComponentRef.h"
@@ -11,10 +12,10 @@ namespace zarvik {
 // The score of the game in progress and the two records kept across launches, the best score
 // ("BestScore") and the best level reached ("BestLevel"). Every award carries the current level
 // as a bonus, a new best is stored at once, and every new total goes to the leaderboard.
-class ScoreManager : public Component, public Singleton<ScoreManager> {
+// The score of the game in progress is its ScoreKeeper's `score`.
+class ScoreManager : public Component, public Singleton<ScoreManager>, public ScoreKeeper {
 public:
     int32_t bestScore = 0;                                 // best score ever
-    int32_t score = 0;                                     // the game in progress; may go negative
     int32_t bestLevel = 0;                                 // highest level ever reached
     ComponentRef<TextLabel> bestLevelText, bestScoreText;  // the menu's record labels, may be none
 
@@ -22,7 +23,7 @@ public:
     void Update() override;  // the best level, the record labels
 
     // Adds `points` plus the current level (negative awards too).
-    void AddScore(int32_t points);
+    void AddScore(int32_t points) override;
 };
 
 }  // namespace zarvik

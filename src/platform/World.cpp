@@ -23,6 +23,21 @@ World::~World() {
 
 void World::NoCurrentWorld() { throw std::logic_error("no world"); }
 
+Component* World::Registered(const void* key) const {
+    for (const RegisteredComponent& r : registry_)
+        if (r.key == key) return Get(r.owner) ? r.component : nullptr;
+    return nullptr;
+}
+
+void World::Register(const void* key, Component& c) {
+    for (RegisteredComponent& r : registry_)
+        if (r.key == key) {
+            r = {key, c.handle(), &c};
+            return;
+        }
+    registry_.push_back({key, c.handle(), &c});
+}
+
 GameObject& World::Make(std::string name, Vec3 position, ObjectHandle parent) {
     uint32_t index;
     if (!freeSlots_.empty()) {
@@ -417,7 +432,8 @@ void World::LoadSceneNow(const std::string& name) {
     auto it = scenes_.find(name);
     if (it == scenes_.end()) throw std::invalid_argument("no scene named " + name);
     ClearAll();
-    if (onSceneReset) onSceneReset();
+    state_.reset();
+    registry_.clear();
     sceneName_ = name;
     auto builder = it->second;
     builder(*this);

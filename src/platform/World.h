@@ -19,6 +19,13 @@ namespace zarvik {
 
 class Services;
 
+// What a game keeps for the whole of a world beside its objects (the rules' state); the game
+// derives its one state type from it, and the world owns it.
+class WorldState {
+public:
+    virtual ~WorldState() = default;
+};
+
 // A scene: its objects and the frame loop that drives them. One frame (Step) runs, in order:
 //   0. the games service's answers, then the taps on interface buttons,
 //   1. Start of every active component that has not started yet,
@@ -92,13 +99,25 @@ public:
     void CancelCall(const Component& c, const std::string& name);
     const std::vector<PendingCall>& pendingCalls() const { return calls_; }
 
+    // The game's state for this world, of the one type T the game keeps (always the same):
+    // made on first use, and made anew by every scene load.
+    template <class T>
+    T& state() {
+        if (!state_) state_ = std::make_unique<T>();
+        return static_cast<T&>(*state_);
+    }
+
+    // The components a world holds one of (the game's managers), by a key of their kind: the
+    // live one registered last under the key, or none.
+    Component* Registered(const void* key) const;
+    void Register(const void* key, Component& c);
+
     // Scenes by name; a load takes effect at the end of the frame: every object goes, the
-    // game-wide state is reset, and the scene's builder fills the world anew.
+    // game's state starts anew, and the scene's builder fills the world anew.
     void RegisterScene(std::string name, std::function<void(World&)> builder);
     void LoadScene(const std::string& name);  // at the end of this frame
     void LoadSceneNow(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
-    std::function<void()> onSceneReset;  // resets the game's static state
 
     void ClearAll();  // destroys every object at once
 
@@ -176,6 +195,13 @@ private:
     std::vector<ContactEntry> triggerScratch_, bodyScratch_;
     uint64_t destroyEpoch_ = 0;  // counts the passes that freed objects
     std::vector<PendingCall> dueScratch_;
+    std::unique_ptr<WorldState> state_;
+    struct RegisteredComponent {
+        const void* key;
+        ObjectHandle owner;
+        Component* component;
+    };
+    std::vector<RegisteredComponent> registry_;
     std::map<std::string, std::function<void(World&)>> scenes_;
     std::string sceneName_;
     std::string pendingScene_;

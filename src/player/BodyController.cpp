@@ -1,5 +1,6 @@
 #include "player/BodyController.h"
 
+#include "core/GameState.h"
 #include "player/PlayerController.h"
 
 namespace zarvik {
@@ -11,7 +12,7 @@ Vec3 Mirrored(Vec3 offset, float facing) { return {offset.x * facing, offset.y, 
 void BodyController::Start() { animator_.Set(gameObject().GetComponent<Animator>()); }
 
 std::string BodyController::WeaponSprite() const {
-    switch (PlayerController::ACTION) {
+    switch (State().prisoner.ACTION) {
         case CardSubject::knife: return knifeSp;
         case CardSubject::baton: return batSp;
         case CardSubject::gun: return gunSp;
@@ -26,8 +27,8 @@ std::string BodyController::WeaponSprite() const {
 void BodyController::Update() {
     GameObject& body = gameObject();
     // A vertical aim or an idle prisoner keeps the last facing.
-    if (PlayerController::direction != Cell{}) {
-        float target = static_cast<float>(PlayerController::actionPosition.x);
+    if (State().prisoner.direction != Cell{}) {
+        float target = static_cast<float>(State().prisoner.actionPosition.x);
         if (body.position().x > target) body.transform.localScale = {-1, 1, 1};
         else if (body.position().x < target) body.transform.localScale = {1, 1, 1};
     }
@@ -43,11 +44,11 @@ void BodyController::Update() {
         }
     }
 
-    if (Animator* a = animator_.get()) a->SetBool("Aim", PlayerController::aiming);
+    if (Animator* a = animator_.get()) a->SetBool("Aim", State().prisoner.aiming);
 
-    if (PlayerController::shoot) {
+    if (State().prisoner.shoot) {
         if (gunExplosion) world().Instantiate(gunExplosion, body.position() + Mirrored(gunExplosionPos, facing));
-        PlayerController::shoot = false;
+        State().prisoner.shoot = false;
     }
 }
 

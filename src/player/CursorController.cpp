@@ -1,5 +1,6 @@
 #include "player/CursorController.h"
 
+#include "core/GameState.h"
 #include "player/PlayerController.h"
 
 namespace zarvik {
@@ -7,7 +8,7 @@ namespace zarvik {
 void CursorController::Awake() { renderer_.Set(gameObject().GetComponent<SpriteRenderer>()); }
 
 std::string CursorController::CursorSprite() const {
-    switch (PlayerController::ACTION) {
+    switch (State().prisoner.ACTION) {
         case CardSubject::knife: return knifeCursor;
         case CardSubject::baton: return batonCursor;
         case CardSubject::gun:

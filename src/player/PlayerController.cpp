@@ -9,15 +9,15 @@
 #include "cards/CardController.h"
 #include "core/BoardConstants.h"
 #include "core/CellQuery.h"
+#include "core/GameFlow.h"
+#include "core/GameState.h"
 #include "core/Globals.h"
+#include "core/MedalCues.h"
+#include "core/SoundCues.h"
 #include "core/Tags.h"
 #include "enemies/EnemyLocker.h"
-#include "flow/GameManager.h"
-#include "flow/ScoreManager.h"
-#include "player/BombScript.h"
-#include "player/MineScript.h"
-#include "ui/AudioManager.h"
-#include "ui/LeaderBoardManager.h"
+#include "hazards/BombScript.h"
+#include "hazards/MineScript.h"
 
 namespace zarvik {
 
@@ -25,10 +25,12 @@ namespace {
 // The reach scans and the jump take 9 as the board's last index.
 constexpr int kLastIndex = kBoardSize - 1;
 
-AudioManager* Audio() { return AudioManager::instance(); }
+SoundCues* Audio() {
+    return Sounds();
+}
 
 void AddScore(int32_t points) {
-    if (ScoreManager* s = ScoreManager::instance()) s->AddScore(points);
+    if (ScoreKeeper* s = Score()) s->AddScore(points);
 }
 
 int32_t ClampInt(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v, lo), hi); }
@@ -55,37 +57,20 @@ bool IsWeaponCard(const CardController* card) { return card && card->type == Car
 // ---------------------------------------------------------------------------------------------
 // Game-wide state
 
-void PlayerController::ResetStatics() {
-    lifes = 3;
-    stamina = 100;
-    shieldOn = false;
-    invisible = 0;
-    ACTION = CardSubject::walk;
-    STARTACTION = false;
-    playerStartPos = {};
-    actionPosition = {};
-    direction = {};
-    aiming = false;
-    shoot = false;
-    singleActionMade = false;
-    lastHitBy.clear();
-    cardsSpent = 0;
-    cardScript.Reset();
-}
-
 void PlayerController::EndAction() {
-    if (CardController* card = cardScript.get()) {
-        stamina -= card->staminaNumber;
+    PrisonerState& prisoner = State().prisoner;
+    if (CardController* card = prisoner.cardScript.get()) {
+        prisoner.stamina -= card->staminaNumber;
         card->DisableAndDestroy();
-        cardsSpent += 1;
-        ACTION = CardSubject::walk;
+        prisoner.cardsSpent += 1;
+        prisoner.ACTION = CardSubject::walk;
     }
-    direction = {};
-    actionPosition = playerStartPos;
-    STARTACTION = false;
-    singleActionMade = false;
-    if (GameManager* gm = GameManager::instance()) gm->EndTurn();
-    if (AudioManager* a = Audio()) a->StopWalkAudio();
+    prisoner.direction = {};
+    prisoner.actionPosition = prisoner.playerStartPos;
+    prisoner.STARTACTION = false;
+    prisoner.singleActionMade = false;
+    if (GameFlow* gm = Flow()) gm->EndTurn();
+    if (SoundCues* a = Audio()) a->StopWalkAudio();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -93,22 +78,23 @@ void PlayerController::EndAction() {
 
 void PlayerController::Awake() {
     // A new prisoner starts fresh; a restored game overwrites these from the saved board.
-    lifes = 3;
-    stamina = 100;
-    shieldOn = false;
+    State().prisoner.lifes = 3;
+    State().prisoner.stamina = 100;
+    State().prisoner.shieldOn = false;
     followers_.clear();
     CollectFollowers(gameObject());
 }
 
 void PlayerController::OnEnable() {
+    PrisonerState& prisoner = State().prisoner;
     CreateEffect(shovelExplosion, gameObject().position());
-    playerStartPos = PlayerCell();
-    direction = {};
-    actionPosition = playerStartPos;
-    STARTACTION = false;
+    prisoner.playerStartPos = PlayerCell();
+    prisoner.direction = {};
+    prisoner.actionPosition = prisoner.playerStartPos;
+    prisoner.STARTACTION = false;
     if (GameObject* cam = world().FindByName("MainCamera"))
         if (auto* a = cam->GetComponent<Animator>()) a->SetTrigger("Tilt");
-    if (GameManager* gm = GameManager::instance()) gm->PrepareTurnManager();
+    if (GameFlow* gm = Flow()) gm->PrepareTurnManager();
 }
 
 void PlayerController::Start() {
@@ -116,9 +102,10 @@ void PlayerController::Start() {
 }
 
 void PlayerController::Update() {
+    PrisonerState& prisoner = State().prisoner;
     KeepChildrenWithPlayer();
 
-    if (GameObject* cloak = invisibleTovel.get()) cloak->SetActive(invisible > 0);
+    if (GameObject* cloak = invisibleTovel.get()) cloak->SetActive(prisoner.invisible > 0);
 
     if (ParticleEffect* stars = starsParticles.get()) {
         if (LOCKED) {
@@ -128,18 +115,18 @@ void PlayerController::Update() {
         }
     }
 
-    GameManager* gm = GameManager::instance();
-    if (gm && gm->ACTIVECHARACTER.get() == &gameObject() && lifes > 0 && stamina > 0 && !gm->GAMEPAUSED &&
-        !STARTACTION) {
-        ACTION = CheckActionCard();
+    GameFlow* gm = Flow();
+    if (gm && gm->ACTIVECHARACTER.get() == &gameObject() && prisoner.lifes > 0 && prisoner.stamina > 0 &&
+        !gm->GAMEPAUSED && !prisoner.STARTACTION) {
+        prisoner.ACTION = CheckActionCard();
         CheckInput();
     }
 
-    if (STARTACTION && lifes > 0 && stamina > 0) RunActionStep();
+    if (prisoner.STARTACTION && prisoner.lifes > 0 && prisoner.stamina > 0) RunActionStep();
 }
 
 void PlayerController::RunActionStep() {
-    switch (ACTION) {
+    switch (State().prisoner.ACTION) {
         case CardSubject::knife: StabEnemy(); break;
         case CardSubject::baton: UseBaton(); break;
         case CardSubject::gun:
@@ -182,20 +169,21 @@ void PlayerController::CollectFollowers(const GameObject& o) {
 // Hits and the end of the game
 
 void PlayerController::ReceiveAttackFromEnemy(const std::string& by) {
-    lastHitBy = by;
+    PrisonerState& prisoner = State().prisoner;
+    prisoner.lastHitBy = by;
     DebugLogLine("ReceivedAttack");
-    if (shieldOn) {
-        shieldOn = false;
+    if (prisoner.shieldOn) {
+        prisoner.shieldOn = false;
         return;
     }
     if (ParticleEffect* hit = hitParticles.get()) hit->Play();
-    lifes -= 1;
-    if (AudioManager* a = Audio()) a->DamageAudio();
+    prisoner.lifes -= 1;
+    if (SoundCues* a = Audio()) a->DamageAudio();
 }
 
 void PlayerController::Die() {
     if (Animator* a = animator.get()) a->SetTrigger("Die");
-    if (AudioManager* a = Audio()) a->DamageAudio();
+    if (SoundCues* a = Audio()) a->DamageAudio();
 }
 
 void PlayerController::Surrend() {
@@ -208,29 +196,30 @@ void PlayerController::Surrend() {
 CardSubject PlayerController::CheckActionCard() {
     CardBoardManager* hand = CardBoardManager::instance();
     CardController* card = hand ? hand->ACTIONCARD.get() : nullptr;
-    cardScript.Set(card);
+    State().prisoner.cardScript.Set(card);
     return card ? card->subject : CardSubject::walk;
 }
 
 void PlayerController::CheckInput() {
-    if (ACTION == CardSubject::shoes) {
-        if (CardController* card = cardScript.get()) JumpAction(card->effectBound);
+    PrisonerState& prisoner = State().prisoner;
+    if (prisoner.ACTION == CardSubject::shoes) {
+        if (CardController* card = prisoner.cardScript.get()) JumpAction(card->effectBound);
         return;
     }
     const Input& input = world().input;
-    if (input.touchCount == 0 || STARTACTION) return;
+    if (input.touchCount == 0 || prisoner.STARTACTION) return;
     LOCKED = false;
     touch = input.GetTouch(0);
     switch (touch.phase) {
         case TouchPhase::Began:
-            direction = {};
+            prisoner.direction = {};
             touchStartPos = world().camera.ScreenToWorldPoint(touch.position).xy();
             gridHitted = world().OverlapPoint(touchStartPos, gridLayer) != nullptr;
             break;
         case TouchPhase::Moved:
             if (gridHitted) {
-                CardController* card = cardScript.get();
-                int cardDistance = ACTION == CardSubject::walk ? gridLength : (card ? card->effectBound : 0);
+                CardController* card = prisoner.cardScript.get();
+                int cardDistance = prisoner.ACTION == CardSubject::walk ? gridLength : (card ? card->effectBound : 0);
                 RenderDirection(cardDistance);
             }
             break;
@@ -245,57 +234,64 @@ void PlayerController::CheckInput() {
 }
 
 void PlayerController::RenderDirection(int cardDistance) {
+    PrisonerState& prisoner = State().prisoner;
     CheckWallAndEnemiesBound(cardDistance);
     Vec2 now = world().camera.ScreenToWorldPoint(touch.position).xy();
     float dx = now.x - touchStartPos.x;
     float dy = now.y - touchStartPos.y;
 
     // Chosen once per gesture; a tie aims vertically.
-    if (direction == Cell{}) {
+    if (prisoner.direction == Cell{}) {
         if (std::abs(dx) > std::abs(dy)) {
-            if (dx > 0) direction = kRight;
-            else if (dx < 0) direction = kLeft;
+            if (dx > 0)
+                prisoner.direction = kRight;
+            else if (dx < 0)
+                prisoner.direction = kLeft;
         } else {
-            if (dy > 0) direction = kUp;
-            else if (dy < 0) direction = kDown;
+            if (dy > 0)
+                prisoner.direction = kUp;
+            else if (dy < 0)
+                prisoner.direction = kDown;
         }
     }
 
-    actionPosition = {RoundToCell(static_cast<float>(playerStartPos.x) + dx * multiplyTouchFactor),
-                      RoundToCell(static_cast<float>(playerStartPos.y) + dy * multiplyTouchFactor)};
+    prisoner.actionPosition = {RoundToCell(static_cast<float>(prisoner.playerStartPos.x) + dx * multiplyTouchFactor),
+                               RoundToCell(static_cast<float>(prisoner.playerStartPos.y) + dy * multiplyTouchFactor)};
 
-    bool horizontal = direction == kRight || direction == kLeft;
-    bool vertical = direction == kUp || direction == kDown;
+    bool horizontal = prisoner.direction == kRight || prisoner.direction == kLeft;
+    bool vertical = prisoner.direction == kUp || prisoner.direction == kDown;
     if (horizontal || vertical) {
         Cell lo = horizontal ? horMin : vertMin;
         Cell hi = horizontal ? horMax : vertMax;
-        actionPosition.x = ClampInt(actionPosition.x, lo.x, hi.x);
-        actionPosition.y = ClampInt(actionPosition.y, lo.y, hi.y);
+        prisoner.actionPosition.x = ClampInt(prisoner.actionPosition.x, lo.x, hi.x);
+        prisoner.actionPosition.y = ClampInt(prisoner.actionPosition.y, lo.y, hi.y);
         for (const ObjectRef& marker : cursors) {
             GameObject* m = marker.get();
             if (!m) continue;
             Cell mc = CellOf(m->position());
             int32_t v = horizontal ? mc.x : mc.y;
-            int32_t from = horizontal ? playerStartPos.x : playerStartPos.y;
-            int32_t to = horizontal ? actionPosition.x : actionPosition.y;
+            int32_t from = horizontal ? prisoner.playerStartPos.x : prisoner.playerStartPos.y;
+            int32_t to = horizontal ? prisoner.actionPosition.x : prisoner.actionPosition.y;
             ShowMarker(marker, (from < v && v <= to) || (to <= v && v < from));
         }
     }
 
-    if (CardController* card = cardScript.get()) aiming = IsWeaponCard(card) && actionPosition != playerStartPos;
+    if (CardController* card = prisoner.cardScript.get())
+        prisoner.aiming = IsWeaponCard(card) && prisoner.actionPosition != prisoner.playerStartPos;
 }
 
 void PlayerController::CheckWallAndEnemiesBound(int maxDistance) {
+    PrisonerState& prisoner = State().prisoner;
     Cell s = PlayerCell();
-    playerStartPos = s;
+    prisoner.playerStartPos = s;
     horMax = {s.x + maxDistance, s.y};
     horMin = {s.x - maxDistance, s.y};
     vertMax = {s.x, s.y + maxDistance};
     vertMin = {s.x, s.y - maxDistance};
 
     BoardManager* bm = BoardManager::instance();
-    bool wallsStop = ACTION != CardSubject::shovel;
-    bool beforeCharacters = StopsBeforeCharacters(ACTION);
+    bool wallsStop = prisoner.ACTION != CardSubject::shovel;
+    bool beforeCharacters = StopsBeforeCharacters(prisoner.ACTION);
 
     // Walks outward from him one cell at a time; answers the first stop, or `edge`.
     auto scan = [&](Cell step, int32_t cells, int32_t edge) {
@@ -331,23 +327,26 @@ void PlayerController::CheckWallAndEnemiesBound(int maxDistance) {
 }
 
 void PlayerController::ResetInput() {
+    PrisonerState& prisoner = State().prisoner;
     gridHitted = false;
-    if (IsWeaponCard(cardScript.get()) && actionPosition != playerStartPos) shoot = true;
+    if (IsWeaponCard(prisoner.cardScript.get()) && prisoner.actionPosition != prisoner.playerStartPos)
+        prisoner.shoot = true;
     for (const ObjectRef& m : cursors) ShowMarker(m, false);
     for (const ObjectRef& m : jumpGrid) ShowMarker(m, false);
-    aiming = false;
+    prisoner.aiming = false;
 }
 
 void PlayerController::CreatePositionsPathAndAction() {
+    PrisonerState& prisoner = State().prisoner;
     // `nothing` is no action at all: starting it would hold the turn for ever.
-    if (actionPosition == playerStartPos || ACTION == CardSubject::nothing) {
-        direction = {};
+    if (prisoner.actionPosition == prisoner.playerStartPos || prisoner.ACTION == CardSubject::nothing) {
+        prisoner.direction = {};
         return;
     }
-    if (ACTION == CardSubject::walk) SetRun(true);
-    positionsToNext = PathCells(playerStartPos, actionPosition);
+    if (prisoner.ACTION == CardSubject::walk) SetRun(true);
+    positionsToNext = PathCells(prisoner.playerStartPos, prisoner.actionPosition);
     positionIndex = 0;
-    STARTACTION = true;
+    prisoner.STARTACTION = true;
 }
 
 std::vector<Cell> PlayerController::PathCells(Cell from, Cell to) {
@@ -364,13 +363,14 @@ std::vector<Cell> PlayerController::PathCells(Cell from, Cell to) {
 // Walking
 
 void PlayerController::WalkAction() {
-    if (actionPosition == playerStartPos) {
+    PrisonerState& prisoner = State().prisoner;
+    if (prisoner.actionPosition == prisoner.playerStartPos) {
         // An oil slide that found no room.
         SetRun(false);
         EndAction();
         return;
     }
-    if (AudioManager* a = Audio()) a->WalkAudio();
+    if (SoundCues* a = Audio()) a->WalkAudio();
     if (positionIndex < 0 || positionIndex >= static_cast<int32_t>(positionsToNext.size())) {
         // No cell left to walk to: the path is spent.
         SetRun(false);
@@ -386,10 +386,10 @@ void PlayerController::WalkAction() {
     } else {
         me.SetPosition(target);  // he rests on the cell centre
         positionIndex += 1;
-        stamina -= 1;
+        prisoner.stamina -= 1;
         CheckWhatIsBehindAndNext();
     }
-    if (STARTACTION && positionIndex == static_cast<int32_t>(positionsToNext.size())) {
+    if (prisoner.STARTACTION && positionIndex == static_cast<int32_t>(positionsToNext.size())) {
         SetRun(false);
         EndAction();
     }
@@ -398,6 +398,7 @@ void PlayerController::WalkAction() {
 bool PlayerController::StopsWalkOn(Cell c) const { return CellQuery(c, trapLayer) || CellQuery(c, mineLayer); }
 
 void PlayerController::CheckWhatIsBehindAndNext() {
+    PrisonerState& prisoner = State().prisoner;
     Cell c = PlayerCell();
     if (StopsWalkOn(c)) {
         // A trap holds him by itself; a mine goes off at its own turn.
@@ -415,12 +416,12 @@ void PlayerController::CheckWhatIsBehindAndNext() {
     Cell slide{r.Range(0, gridLength - 2), r.Range(0, gridLength - 2)};
     if (r.Range(0, 99) < 50) {
         slide = {ClampInt(slide.x, horMin.x, horMax.x), ClampInt(slide.y, horMin.y, horMax.y)};
-        direction = slide.x < c.x ? kLeft : kRight;
+        prisoner.direction = slide.x < c.x ? kLeft : kRight;
     } else {
         slide = {ClampInt(slide.x, vertMin.x, vertMax.x), ClampInt(slide.y, vertMin.y, vertMax.y)};
-        direction = slide.y < c.y ? kDown : kUp;
+        prisoner.direction = slide.y < c.y ? kDown : kUp;
     }
-    actionPosition = slide;
+    prisoner.actionPosition = slide;
     CreatePositionsPathAndAction();
 }
 
@@ -433,13 +434,14 @@ GameObject* PlayerController::EnemyOrAllyOn(Cell c) const {
 }
 
 void PlayerController::StabEnemy() {
-    if (AudioManager* a = Audio()) a->KnifeAudio();
-    if (GameObject* target = EnemyOrAllyOn(actionPosition)) {
-        CreateEffect(enemyExplosion, actionPosition.ToWorld());
+    PrisonerState& prisoner = State().prisoner;
+    if (SoundCues* a = Audio()) a->KnifeAudio();
+    if (GameObject* target = EnemyOrAllyOn(prisoner.actionPosition)) {
+        CreateEffect(enemyExplosion, prisoner.actionPosition.ToWorld());
         if (enemyLayer.Contains(target->layer)) {
-            LeaderBoardManager::UpdateMedal("zarvik.knifer");
-            LeaderBoardManager::UpdateMedal("zarvik.killer");
-            if (CardController* card = cardScript.get()) AddScore(card->effectBound);
+            CountMedal("zarvik.knifer");
+            CountMedal("zarvik.killer");
+            if (CardController* card = prisoner.cardScript.get()) AddScore(card->effectBound);
         } else {
             AddScore(-100);
         }
@@ -449,19 +451,22 @@ void PlayerController::StabEnemy() {
 }
 
 void PlayerController::ShootEnemy() {
-    if (AudioManager* a = Audio()) {
-        if (ACTION == CardSubject::rifle) a->RifleAudio();
-        else if (ACTION == CardSubject::gun) a->GunAudio();
+    PrisonerState& prisoner = State().prisoner;
+    if (SoundCues* a = Audio()) {
+        if (prisoner.ACTION == CardSubject::rifle)
+            a->RifleAudio();
+        else if (prisoner.ACTION == CardSubject::gun)
+            a->GunAudio();
         else a->ShotGunAudio();
     }
-    if (GameObject* target = EnemyOrAllyOn(actionPosition)) {
-        CreateEffect(enemyExplosion, actionPosition.ToWorld());
+    if (GameObject* target = EnemyOrAllyOn(prisoner.actionPosition)) {
+        CreateEffect(enemyExplosion, prisoner.actionPosition.ToWorld());
         bool enemy = enemyLayer.Contains(target->layer);
         world().Destroy(target->handle());
         if (enemy) {
-            if (CardController* card = cardScript.get()) AddScore(card->effectBound);
-            LeaderBoardManager::UpdateMedal("zarvik.gunner");
-            LeaderBoardManager::UpdateMedal("zarvik.killer");
+            if (CardController* card = prisoner.cardScript.get()) AddScore(card->effectBound);
+            CountMedal("zarvik.gunner");
+            CountMedal("zarvik.killer");
         } else {
             AddScore(-100);
         }
@@ -470,23 +475,24 @@ void PlayerController::ShootEnemy() {
 }
 
 void PlayerController::UseBaton() {
-    if (AudioManager* a = Audio()) a->BatAudio();
-    if (GameObject* target = EnemyOrAllyOn(actionPosition))
+    if (SoundCues* a = Audio()) a->BatAudio();
+    if (GameObject* target = EnemyOrAllyOn(State().prisoner.actionPosition))
         if (auto* locker = target->GetComponent<EnemyLocker>()) locker->AddLock();
     EndAction();
 }
 
 void PlayerController::LaunchBombOrMine(const Template& t) {
-    if (!STARTACTION) return;
-    if (AudioManager* a = Audio()) a->ReleaseAudio();
-    STARTACTION = false;
+    PrisonerState& prisoner = State().prisoner;
+    if (!prisoner.STARTACTION) return;
+    if (SoundCues* a = Audio()) a->ReleaseAudio();
+    prisoner.STARTACTION = false;
     GameObject& thrown = world().Instantiate(t, gameObject().position());
     if (thrown.tag == Tags::Bomb) {
-        LeaderBoardManager::UpdateMedal("zarvik.bomber");
-        if (auto* bomb = thrown.GetComponent<BombScript>()) bomb->LaunchBomb(actionPosition);
+        CountMedal("zarvik.bomber");
+        if (auto* bomb = thrown.GetComponent<BombScript>()) bomb->LaunchBomb(prisoner.actionPosition);
     } else {
-        LeaderBoardManager::UpdateMedal("zarvik.miner");
-        if (auto* mine = thrown.GetComponent<MineScript>()) mine->LaunchBomb(actionPosition);
+        CountMedal("zarvik.miner");
+        if (auto* mine = thrown.GetComponent<MineScript>()) mine->LaunchBomb(prisoner.actionPosition);
     }
     EndAction();
 }
@@ -500,9 +506,10 @@ std::vector<Cell> PlayerController::JumpLandingCells(Cell s, int cardBound) cons
 }
 
 void PlayerController::JumpAction(int cardBound) {
+    PrisonerState& prisoner = State().prisoner;
     Cell s = PlayerCell();
-    playerStartPos = s;
-    actionPosition = s;
+    prisoner.playerStartPos = s;
+    prisoner.actionPosition = s;
     std::vector<Cell> landing = JumpLandingCells(s, cardBound);
     auto isLanding = [&](Cell c) { return std::find(landing.begin(), landing.end(), c) != landing.end(); };
 
@@ -518,10 +525,10 @@ void PlayerController::JumpAction(int cardBound) {
         Cell to = CellOf(world().camera.ScreenToWorldPoint(t.position));
         if (!isLanding(to)) return;
         ResetInput();
-        STARTACTION = true;
+        prisoner.STARTACTION = true;
         CreateEffect(shovelExplosion, to.ToWorld());
         gameObject().SetPosition(to.ToWorld());
-        if (AudioManager* a = Audio()) a->CardAudio();
+        if (SoundCues* a = Audio()) a->CardAudio();
         EndAction();
     } else if (t.phase == TouchPhase::Ended) {
         ResetInput();
@@ -532,37 +539,37 @@ void PlayerController::JumpAction(int cardBound) {
 // Supplies
 
 bool PlayerController::GrantBenefitOnce() {
-    if (singleActionMade) return false;
-    if (AudioManager* a = Audio()) a->EyeBenefitAudio();
-    singleActionMade = true;
+    if (State().prisoner.singleActionMade) return false;
+    if (SoundCues* a = Audio()) a->EyeBenefitAudio();
+    State().prisoner.singleActionMade = true;
     if (GameObject* fog = eyeCardFog.get()) fog->SetActive(true);
     return true;
 }
 
 void PlayerController::MakeInvisible() {
-    if (GrantBenefitOnce()) invisible = 3;
+    if (GrantBenefitOnce()) State().prisoner.invisible = 3;
     WalkAction();
 }
 
 void PlayerController::AddLifes() {
-    if (GrantBenefitOnce() && lifes <= 2) lifes += 1;
+    if (GrantBenefitOnce() && State().prisoner.lifes <= 2) State().prisoner.lifes += 1;
     WalkAction();
 }
 
 void PlayerController::AddStamina() {
-    if (GrantBenefitOnce()) stamina += 11;
+    if (GrantBenefitOnce()) State().prisoner.stamina += 11;
     WalkAction();
 }
 
 void PlayerController::AddShield() {
-    if (GrantBenefitOnce()) shieldOn = true;
+    if (GrantBenefitOnce()) State().prisoner.shieldOn = true;
     WalkAction();
 }
 
 void PlayerController::UseSyringe() {
-    if (AudioManager* a = Audio()) a->KnifeAudio();
-    if (GameObject* enemy = CellQuery(actionPosition, enemyLayer)) {
-        LeaderBoardManager::UpdateMedal("zarvik.brainwash");
+    if (SoundCues* a = Audio()) a->KnifeAudio();
+    if (GameObject* enemy = CellQuery(State().prisoner.actionPosition, enemyLayer)) {
+        CountMedal("zarvik.brainwash");
         AddScore(100);
         Vec3 at = enemy->position();
         CreateEffect(syringeEffect, at);
@@ -575,16 +582,17 @@ void PlayerController::UseSyringe() {
 }
 
 void PlayerController::UseShovel() {
-    if (AudioManager* a = Audio()) a->BombAudio();
-    if (GameObject* wall = CellQuery(actionPosition, wallLayer)) {
-        CreateEffect(shovelExplosion, actionPosition.ToWorld());
+    PrisonerState& prisoner = State().prisoner;
+    if (SoundCues* a = Audio()) a->BombAudio();
+    if (GameObject* wall = CellQuery(prisoner.actionPosition, wallLayer)) {
+        CreateEffect(shovelExplosion, prisoner.actionPosition.ToWorld());
         // The exit monitor cannot be dug away.
         if (!wall->GetComponent<TeleTvSuppliesAndDoor>()) world().Destroy(wall->handle());
     } else {
-        if (GameObject* oil = CellQuery(actionPosition, oilLayer)) world().Destroy(oil->handle());
-        if (GameObject* mine = CellQuery(actionPosition, mineLayer)) world().Destroy(mine->handle());
-        if (trapTemplate) world().Instantiate(trapTemplate, actionPosition.ToWorld());
-        CreateEffect(shovelExplosion, actionPosition.ToWorld());
+        if (GameObject* oil = CellQuery(prisoner.actionPosition, oilLayer)) world().Destroy(oil->handle());
+        if (GameObject* mine = CellQuery(prisoner.actionPosition, mineLayer)) world().Destroy(mine->handle());
+        if (trapTemplate) world().Instantiate(trapTemplate, prisoner.actionPosition.ToWorld());
+        CreateEffect(shovelExplosion, prisoner.actionPosition.ToWorld());
     }
     EndAction();
 }

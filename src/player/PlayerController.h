@@ -6,6 +6,8 @@
 
 #include "core/CardKinds.h"
 #include "core/Cell.h"
+#include "core/GameState.h"
+#include "core/PrisonerBody.h"
 #include "platform/Animator.h"
 #include "platform/Component.h"
 #include "platform/ComponentRef.h"
@@ -19,41 +21,21 @@ namespace zarvik {
 
 class CardController;
 
-// The prisoner. Holds the player's game-wide state, lets him aim an action with one finger
-// gesture while it is his turn, and runs the chosen action frame by frame until it ends his
-// turn through EndAction.
+// The prisoner. Lets him aim an action with one finger gesture while it is his turn, and runs
+// the chosen action frame by frame until it ends his turn through EndAction.
 //
 // Per frame: the invisibility cloak, the stun stars, then (on his turn, alive, with stamina,
 // not paused, no action running) the aiming step, then one step of the running action.
-class PlayerController : public Component {
+class PlayerController : public Component, public PrisonerBody {
 public:
-    // --- The player's game-wide state -------------------------------------------------------
-    static inline int32_t lifes = 3;        // lives left, at most 3
-    static inline int32_t stamina = 100;    // 0 or less ends the game
-    static inline bool shieldOn = false;    // the next hit is absorbed
-    static inline int32_t invisible = 0;    // turn cycles of invisibility left
-    static inline CardSubject ACTION = CardSubject::walk;  // the action aimed or running
-    static inline bool STARTACTION = false;  // an action is running
-    static inline Cell playerStartPos{};     // his cell when the current aim began
-    static inline Cell actionPosition{};     // the target cell of the action
-    static inline Cell direction{};          // zero while unset, else one of the four steps
-    static inline bool aiming = false;       // a weapon aim is on screen
-    static inline bool shoot = false;        // one muzzle flash is wanted
-    static inline bool singleActionMade = false;  // the running supply action has granted its benefit
-    // For the run history: who dealt the last hit ("knife enemy", "rifle enemy", "fog trap",
-    // "mine", "bomb"; as ReceiveAttackFromEnemy was told, "" before any), and how many
-    // cards his actions have spent since the scene opened.
-    static inline std::string lastHitBy;
-    static inline int32_t cardsSpent = 0;
+    // The prisoner's game-wide state (lives, stamina, the aimed action...) is the world's:
+    // State().prisoner.
 
     // Ends the running action and the player's turn: charges and spends the selected card,
     // clears the aim, hands the turn on and stops the steps.
     static void EndAction();
-    // Back to the values at launch (a new scene).
-    static void ResetStatics();
 
     // --- Instance state ---------------------------------------------------------------------
-    bool LOCKED = false;  // held by a trap, the doctor or the bat: shows the stun stars
     int32_t gridLength = 10;
 
     // Configuration, set on the prisoner's template.
@@ -84,7 +66,7 @@ public:
     void Update() override;
 
     // One hit from `by` (kept for the run history): the shield takes it if it is up, else a life.
-    void ReceiveAttackFromEnemy(const std::string& by);
+    void ReceiveAttackFromEnemy(const std::string& by) override;
     void Die();
     void Surrend();
 
@@ -123,8 +105,6 @@ public:
     std::vector<Cell> JumpLandingCells(Cell s, int cardBound) const;
 
 private:
-    static inline ComponentRef<CardController> cardScript;  // the card whose action is aimed or run
-
     void RunActionStep();
     void KeepChildrenWithPlayer();
     // The benefit half of a supply card: true once per action, in its first frame.

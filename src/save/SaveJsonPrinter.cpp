@@ -3,8 +3,8 @@
 #include <system_error>
 
 #include "platform/AtomicFile.h"
-#include "save/NrbfReader.h"
-#include "save/SavedGameboardJson.h"
+#include "savefile/NrbfReader.h"
+#include "savefile/SavedGameboardJson.h"
 
 namespace zarvik {
 

@@ -11,15 +11,15 @@
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
 #include "core/CellQuery.h"
+#include "core/GameFlow.h"
+#include "core/GameState.h"
 #include "core/Globals.h"
-#include "flow/GameManager.h"
-#include "flow/ScoreManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Services.h"
 #include "player/PlayerController.h"
-#include "save/NrbfReader.h"
-#include "save/NrbfWriter.h"
 #include "save/ObjectKind.h"
+#include "savefile/NrbfReader.h"
+#include "savefile/NrbfWriter.h"
 
 namespace zarvik {
 
@@ -186,7 +186,7 @@ void SaveManager::RecoverFromBackup(const fs::path& path, const std::string& rea
     // Nothing to continue: a new game rather than an empty board with no game running.
     DebugLogLine(line + "; backup: " + backup.error + "; starting a new game");
     world().services().Notify(kUnreadableNotice);
-    if (GameManager* gm = GameManager::instance()) gm->StartGame();
+    if (GameFlow* gm = Flow()) gm->StartGame();
 }
 
 std::optional<SavedGameboard> SaveManager::Peek() const {
@@ -221,11 +221,11 @@ void SaveManager::ResetSaveManager() {
 
 SavedGameboard SaveManager::CreateSavedGameboard() const {
     SavedGameboard record;
-    if (const GameManager* gm = GameManager::instance()) record.level = gm->level;
-    record.stamina = PlayerController::stamina;
-    record.lifes = PlayerController::lifes;
-    record.shield = PlayerController::shieldOn;
-    if (const ScoreManager* score = ScoreManager::instance()) record.points = score->score;
+    if (const GameFlow* gm = Flow()) record.level = gm->level;
+    record.stamina = State().prisoner.stamina;
+    record.lifes = State().prisoner.lifes;
+    record.shield = State().prisoner.shieldOn;
+    if (const ScoreKeeper* score = Score()) record.points = score->score;
     for (int x = 0; x < kSaveGrid; ++x) {
         for (int y = 0; y < kSaveGrid; ++y) {
             const Cell cell{x, y};
@@ -243,8 +243,8 @@ SavedGameboard SaveManager::CreateSavedGameboard() const {
 }
 
 void SaveManager::LoadSavedGameboard() {
-    if (GameManager* gm = GameManager::instance()) gm->level = savedGameboard.level;
-    if (ScoreManager* score = ScoreManager::instance()) score->score = savedGameboard.points;
+    if (GameFlow* gm = Flow()) gm->level = savedGameboard.level;
+    if (ScoreKeeper* score = Score()) score->score = savedGameboard.points;
     if (BoardManager* board = BoardManager::instance()) board->LoadBoardAndStart(savedGameboard);
     if (CardBoardManager* hand = CardBoardManager::instance()) hand->LoadCards(savedGameboard);
 }

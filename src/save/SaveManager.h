@@ -8,7 +8,7 @@
 #include "platform/Component.h"
 #include "platform/LayerMask.h"
 #include "platform/PrefStore.h"
-#include "save/SavedGameboard.h"
+#include "savefile/SavedGameboard.h"
 
 namespace zarvik {
 

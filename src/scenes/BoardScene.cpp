@@ -147,26 +147,8 @@ void WireBoardPart(SceneRefs& r) {
     BoardManager* bm = root ? root->GetComponent<BoardManager>() : nullptr;
     if (!bm) return;
     const SceneTemplates& t = Templates();
-    bm->wallTemplate = t.wall;
-    bm->playerTemplate = t.prisoner;
-    bm->tvWallTemplate = t.tvWall;
-    bm->weaponCardTemplate = t.weaponCard;
-    bm->eyeCardTemplate = t.eyeCard;
-    bm->oilTemplate = t.oilStain;
+    bm->templates = t;  // the kinds' templates
     bm->cardAppearanceTemplate = t.cardAppearance;
-    bm->batEnemy = t.batEnemy;
-    bm->trapEnemy = t.trapEnemy;
-    bm->doctorEnemy = t.doctorEnemy;
-    bm->knifeEnemy = t.knifeEnemy;
-    bm->gunEnemy = t.gunEnemy;
-    bm->shotGunEnemy = t.shotGunEnemy;
-    bm->rifleEnemy = t.rifleEnemy;
-    bm->bomberEnemy = t.bomberEnemy;
-    bm->minesEnemy = t.minesEnemy;
-    bm->allyTemplate = t.ally;
-    bm->trapTemplate = t.trap;
-    bm->fogTrapTemplate = t.fogTrap;
-    bm->mineTemplate = t.mine;
     bm->tutorialGameobj = r.tutorialOverlay;
 }
 

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BoardKinds.h"
 #include "core/Layers.h"
 #include "core/Tags.h"
 #include "enemies/AlliedController.h"
@@ -10,10 +11,9 @@
 #include "enemies/EnemyLocker.h"
 #include "enemies/FogTrap.h"
 #include "enemies/GunEnemyController.h"
+#include "enemies/HazardLayer.h"
 #include "enemies/KnifeEnemyController.h"
-#include "enemies/MinesEnemy.h"
 #include "enemies/TrapController.h"
-#include "enemies/TrapEnemy.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/ParticleEffect.h"
@@ -32,14 +32,14 @@ constexpr int kCharacterOrder = 5;
 constexpr int kMarkerOrder = 8;
 constexpr int kEffectOrder = 9;
 
-// What every enemy and ally carries: tag, layer, body, picture, stun counter with its stars,
-// and the animation with its "Attack" trigger.
-void Character(GameObject& o, const char* tag, int layer, const char* sprite) {
-    o.tag = tag;
-    o.layer = layer;
+// What every enemy and ally carries: its kind's tag and picture, its layer, body, stun counter
+// with its stars, and the animation with its "Attack" trigger.
+void Character(GameObject& o, const BoardKind& kind) {
+    o.tag = kind.tag;
+    o.layer = kind.enemy ? Layers::Enemy : Layers::Allied;
     o.collider = Collider::Circle(kBodyRadius);
     o.body = true;
-    o.AddComponent<SpriteRenderer>(sprite, "Board", kCharacterOrder);
+    o.AddComponent<SpriteRenderer>(kind.sprite, "Board", kCharacterOrder);
     ParticleEffect& stars = o.AddComponent<ParticleEffect>("stars", 1.0f, true);
     EnemyLocker& locker = o.AddComponent<EnemyLocker>();
     locker.starsParticles = &stars;
@@ -88,8 +88,8 @@ void SetClampedLayers(Clamped& c) {
 }
 
 Template Knife() {
-    return {"KnifeEnemy", [](GameObject& o) {
-                Character(o, Tags::Enemy, Layers::Enemy, "enemy_knife");
+    return {Kind(Objects::knifeEnemy).name, [](GameObject& o) {
+                Character(o, Kind(Objects::knifeEnemy));
                 auto& c = o.AddComponent<KnifeEnemyController>();
                 c.enemySpeed = SceneSettings::enemySpeed;
                 SetClampedLayers(c);
@@ -97,32 +97,34 @@ Template Knife() {
             }};
 }
 
-Template Gun(const char* name, const char* sprite, int attackDistance) {
-    return {name, [sprite, attackDistance](GameObject& o) {
-                Character(o, Tags::Enemy, Layers::Enemy, sprite);
+// The gun, the shotgun and the rifle: one controller, their kind's reach.
+Template Gun(Objects code) {
+    return {Kind(code).name, [code](GameObject& o) {
+                const BoardKind& kind = Kind(code);
+                Character(o, kind);
                 auto& c = o.AddComponent<GunEnemyController>();
                 c.enemySpeed = SceneSettings::enemySpeed;
                 SetClampedLayers(c);
-                c.attackDistance = attackDistance;
-                c.cursors = MarkerSet(o, attackDistance);
+                c.attackDistance = kind.reach;
+                c.cursors = MarkerSet(o, kind.reach);
             }};
 }
 
 Template Bomber() {
-    return {"BomberEnemy", [](GameObject& o) {
-                Character(o, Tags::Enemy, Layers::Enemy, "enemy_bomber");
+    return {Kind(Objects::bomberEnemy).name, [](GameObject& o) {
+                Character(o, Kind(Objects::bomberEnemy));
                 auto& c = o.AddComponent<BomberEnemy>();
                 c.enemySpeed = SceneSettings::enemySpeed;
                 SetClampedLayers(c);
-                c.attackDistance = SceneSettings::bomberAttackDistance;
-                c.cursors = MarkerSet(o, SceneSettings::bomberAttackDistance);
+                c.attackDistance = Kind(Objects::bomberEnemy).reach;
+                c.cursors = MarkerSet(o, Kind(Objects::bomberEnemy).reach);
                 c.bombTemplate = Templates().bomb;
             }};
 }
 
 Template Doctor() {
-    return {"DoctorEnemy", [](GameObject& o) {
-                Character(o, Tags::Enemy, Layers::Enemy, "enemy_doctor");
+    return {Kind(Objects::doctorEnemy).name, [](GameObject& o) {
+                Character(o, Kind(Objects::doctorEnemy));
                 auto& c = o.AddComponent<DoctorEnemy>();
                 c.enemySpeed = SceneSettings::enemySpeed;
                 SetClampedLayers(c);
@@ -130,8 +132,8 @@ Template Doctor() {
 }
 
 Template Bat() {
-    return {"BatEnemy", [](GameObject& o) {
-                Character(o, Tags::Enemy, Layers::Enemy, "enemy_bat");
+    return {Kind(Objects::batEnemy).name, [](GameObject& o) {
+                Character(o, Kind(Objects::batEnemy));
                 auto& c = o.AddComponent<BatEnemyController>();
                 c.enemySpeed = SceneSettings::enemySpeed;
                 c.enemyMask = LayerSets::enemy;
@@ -141,36 +143,39 @@ Template Bat() {
             }};
 }
 
+// The mine layer and the trap layer: one controller, their hazard and how they lay it.
+HazardLayer& Layer(GameObject& o, Objects code, LayerMask hazardCells, int32_t walksBetween) {
+    Character(o, Kind(code));
+    auto& c = o.AddComponent<HazardLayer>();
+    c.enemySpeed = SceneSettings::enemySpeed;
+    c.enemyMask = LayerSets::enemy;
+    c.wallMask = LayerSets::wall;
+    c.hazardMask = hazardCells;
+    c.alliedMask = LayerSets::allied;
+    c.walksBetween = walksBetween;
+    return c;
+}
+
 Template MineLayer() {
-    return {"MinesEnemy", [](GameObject& o) {
-                Character(o, Tags::Enemy, Layers::Enemy, "enemy_mines");
-                auto& c = o.AddComponent<MinesEnemy>();
-                c.enemySpeed = SceneSettings::enemySpeed;
-                c.enemyMask = LayerSets::enemy;
-                c.wallMask = LayerSets::wall;
-                c.minesMask = LayerSets::mine;
-                c.alliedMask = LayerSets::allied;
-                c.mineTemplate = Templates().mine;
+    return {Kind(Objects::minesEnemy).name, [](GameObject& o) {
+                HazardLayer& c = Layer(o, Objects::minesEnemy, LayerSets::mine, SceneSettings::walksBetweenMines);
+                c.throws = true;
+                c.hazard = Templates().mine;
             }};
 }
 
 Template TrapLayer() {
-    return {"TrapEnemy", [](GameObject& o) {
-                Character(o, Tags::Enemy, Layers::Enemy, "enemy_trap");
-                auto& c = o.AddComponent<TrapEnemy>();
-                c.enemySpeed = SceneSettings::enemySpeed;
-                c.enemyMask = LayerSets::enemy;
-                c.wallMask = LayerSets::wall;
-                c.trapMask = LayerSets::trap;
-                c.alliedMask = LayerSets::allied;
-                c.trapTemplate = Templates().trap;  // the hole trap
-                c.explosion = Templates().trapPlaceEffect;
+    return {Kind(Objects::trapEnemy).name, [](GameObject& o) {
+                HazardLayer& c = Layer(o, Objects::trapEnemy, LayerSets::trap, SceneSettings::walksBetweenTraps);
+                c.facesPlayer = true;
+                c.hazard = Templates().trap;  // the hole trap
+                c.placeEffect = Templates().trapPlaceEffect;
             }};
 }
 
 Template Ally() {
-    return {"Ally", [](GameObject& o) {
-                Character(o, Tags::Allied, Layers::Allied, "ally");
+    return {Kind(Objects::allied).name, [](GameObject& o) {
+                Character(o, Kind(Objects::allied));
                 auto& c = o.AddComponent<AlliedController>();
                 c.enemySpeed = SceneSettings::enemySpeed;
                 c.enemyMask = LayerSets::enemy;
@@ -211,9 +216,9 @@ Template FogTrapTemplate() {
 
 void AddEnemyTemplates(SceneTemplates& t) {
     t.knifeEnemy = Knife();
-    t.gunEnemy = Gun("GunEnemy", "enemy_gun", SceneSettings::gunAttackDistance);
-    t.shotGunEnemy = Gun("ShotGunEnemy", "enemy_shotgun", SceneSettings::shotGunAttackDistance);
-    t.rifleEnemy = Gun("RifleEnemy", "enemy_rifle", SceneSettings::rifleAttackDistance);
+    t.gunEnemy = Gun(Objects::gunEnemy);
+    t.shotGunEnemy = Gun(Objects::shotGunEnemy);
+    t.rifleEnemy = Gun(Objects::rifleEnemy);
     t.bomberEnemy = Bomber();
     t.doctorEnemy = Doctor();
     t.batEnemy = Bat();

@@ -3,6 +3,7 @@
 #include "board/TeleTvSuppliesAndDoor.h"
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
+#include "core/GameState.h"
 #include "core/Tags.h"
 #include "enemies/EnemyLocker.h"
 #include "flow/GameManager.h"
@@ -12,7 +13,7 @@
 #include "platform/World.h"
 #include "player/PlayerController.h"
 #include "save/ObjectKind.h"
-#include "save/SavedGameboard.h"
+#include "savefile/SavedGameboard.h"
 #include "scenes/GameQueries.h"
 #include "scenes/MainScene.h"
 #include "ui/HistoryPanel.h"
@@ -60,10 +61,10 @@ ordered_json GameDump::Make(const World& w) {
     j["level"] = gm ? gm->level : 0;
     ScoreManager* sm = ScoreManager::instance();
     j["score"] = sm ? sm->score : 0;
-    j["lifes"] = PlayerController::lifes;
-    j["stamina"] = PlayerController::stamina;
-    j["shield"] = PlayerController::shieldOn;
-    j["invisible"] = PlayerController::invisible;
+    j["lifes"] = State().prisoner.lifes;
+    j["stamina"] = State().prisoner.stamina;
+    j["shield"] = State().prisoner.shieldOn;
+    j["invisible"] = State().prisoner.invisible;
     j["holdPlayer"] = gm ? gm->holdPlayer : 0;
     j["gameStart"] = gm && gm->GAMESTART;
     j["gamePaused"] = gm && gm->GAMEPAUSED;

@@ -3,21 +3,19 @@
 #include <map>
 
 #include "cards/CardBoardManager.h"
+#include "core/GameState.h"
 #include "core/Tags.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverManager.h"
+#include "player/PlayerController.h"
 #include "scenes/MainScene.h"
 #include "ui/IntroManager.h"
-#include "player/PlayerController.h"
 
 namespace zarvik {
 
 bool GameQueries::PlayerMayAim() {
-    GameManager* gm = GameManager::instance();
-    if (!gm) return false;
-    GameObject* p = World::current().FindWithTag(Tags::Player);
-    return p && gm->ACTIVECHARACTER.get() == p && !gm->GAMEPAUSED && !PlayerController::STARTACTION &&
-           PlayerController::lifes > 0 && PlayerController::stamina > 0;
+    const GameManager* gm = GameManager::instance();
+    return gm && gm->PlayerMayAim();
 }
 
 std::optional<Vec2> GameQueries::SlotPoint(int slot) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/GameState.h"
 #include "core/Tags.h"
 #include "platform/Button.h"
 #include "platform/KeyNames.h"
@@ -48,7 +49,7 @@ bool KeyTouches::Press(const std::string& key) {
     } else if (key == "enter" || key == "space") {
         if (held_) {
             Lift(TouchPhase::Ended);
-        } else if (PlayerController::ACTION == CardSubject::shoes && offset_ != Cell{} && GameQueries::PlayerMayAim()) {
+        } else if (State().prisoner.ACTION == CardSubject::shoes && offset_ != Cell{} && GameQueries::PlayerMayAim()) {
             // The jump lands where a finger touches.
             const Vec2 at = start_ + Vec2{static_cast<float>(offset_.x), static_cast<float>(offset_.y)};
             Queue(TouchPhase::Began, at);
@@ -72,7 +73,7 @@ void KeyTouches::Aim(Cell step) {
     if (!GameQueries::PlayerMayAim()) return;
     std::optional<Vec2> from = PrisonerPoint();
     if (!from) return;
-    if (PlayerController::ACTION == CardSubject::shoes) {
+    if (State().prisoner.ACTION == CardSubject::shoes) {
         // No slide for the jump: the keys move the landing cell a tap will pick.
         if (!(start_ == *from)) offset_ = {};
         start_ = *from;
@@ -91,7 +92,7 @@ void KeyTouches::Aim(Cell step) {
         Queue(TouchPhase::Began, start_);
     } else if (queue_.empty()) {
         // Past the reach the aim stops at its last cell: the next press counts from there.
-        const Cell aimed = PlayerController::actionPosition - PlayerController::playerStartPos;
+        const Cell aimed = State().prisoner.actionPosition - State().prisoner.playerStartPos;
         if (aimed.x * axis_.y == 0 && aimed.y * axis_.x == 0) offset_ = aimed;
     }
     offset_ = offset_ + step;

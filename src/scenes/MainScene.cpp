@@ -166,7 +166,6 @@ SceneTemplates& Templates() { return g_templates; }
 const SceneRefs& MainSceneRefs() { return g_refs; }
 
 void RegisterScenes(World& w) {
-    w.onSceneReset = ResetGameStatics;
     w.RegisterScene("MainScene", BuildMainScene);
     w.RegisterScene("LastScene", BuildLastScene);
 }

@@ -4,11 +4,8 @@
 
 namespace zarvik {
 
-// Registers "MainScene" and "LastScene" and the reset of the game-wide static state that every
-// scene load runs.
+// Registers "MainScene" and "LastScene".
 void RegisterScenes(World& w);
-// Resets every static of the game (player state, level counts, medal counters).
-void ResetGameStatics();
 // The refs of the main scene last built (for the front ends, dumps and tests).
 const SceneRefs& MainSceneRefs();
 

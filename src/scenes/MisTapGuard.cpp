@@ -1,6 +1,7 @@
 #include "scenes/MisTapGuard.h"
 
 #include "core/CellQuery.h"
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Tags.h"
 #include "platform/GameObject.h"
@@ -22,9 +23,9 @@ bool MisTapGuard::enabled() const {
 
 std::string MisTapGuard::Danger() {
     // Only a plain walk is judged: a card's own effects are the player's business.
-    if (!GameQueries::PlayerMayAim() || PlayerController::ACTION != CardSubject::walk) return "";
-    const Cell from = PlayerController::playerStartPos;
-    const Cell to = PlayerController::actionPosition;
+    if (!GameQueries::PlayerMayAim() || State().prisoner.ACTION != CardSubject::walk) return "";
+    const Cell from = State().prisoner.playerStartPos;
+    const Cell to = State().prisoner.actionPosition;
     if (from == to) return "";  // the release starts nothing
     GameObject* p = World::current().FindWithTag(Tags::Player);
     const PlayerController* pc = p ? p->GetComponent<PlayerController>() : nullptr;
@@ -41,33 +42,33 @@ std::string MisTapGuard::Danger() {
             break;
         }
     }
-    if (walked >= PlayerController::stamina) return "stamina";
-    if (stop && CellQuery(*stop, pc->mineLayer) && PlayerController::lifes <= 1 && !PlayerController::shieldOn)
+    if (walked >= State().prisoner.stamina) return "stamina";
+    if (stop && CellQuery(*stop, pc->mineLayer) && State().prisoner.lifes <= 1 && !State().prisoner.shieldOn)
         return "mine";
     return "";
 }
 
 bool MisTapGuard::Filter(Input& input) {
     // A question outlives neither the switch nor the prisoner's chance to aim.
-    if (state_ != State::Idle && (!enabled() || !GameQueries::PlayerMayAim())) Drop();
+    if (state_ != Stage::Idle && (!enabled() || !GameQueries::PlayerMayAim())) Drop();
     if (!enabled() || input.touchCount == 0) return false;
     Touch& t = input.touches[0];
     switch (state_) {
-        case State::Idle:
+        case Stage::Idle:
             if (t.phase != TouchPhase::Ended || Danger().empty()) return false;
             held_ = t;
-            state_ = State::Holding;
+            state_ = Stage::Holding;
             ShowBanner(true);
             input.touchCount = 0;
             return true;
-        case State::Holding:
+        case Stage::Holding:
             if (t.phase == TouchPhase::Began) {
                 tapStart_ = t.position;
-                state_ = State::Confirming;
+                state_ = Stage::Confirming;
             }
             input.touchCount = 0;
             return true;
-        case State::Confirming:
+        case Stage::Confirming:
             if (t.phase == TouchPhase::Moved && (t.position - tapStart_).SqrLength() > dragSlop * dragSlop) {
                 // A drag, not a tap: a new gesture from where the finger came down.
                 Drop();
@@ -80,7 +81,7 @@ bool MisTapGuard::Filter(Input& input) {
                 t = held_;
                 return true;
             }
-            if (t.phase == TouchPhase::Cancelled) state_ = State::Holding;
+            if (t.phase == TouchPhase::Cancelled) state_ = Stage::Holding;
             if (t.phase == TouchPhase::Began) tapStart_ = t.position;  // the lift was never seen
             input.touchCount = 0;
             return true;
@@ -93,7 +94,7 @@ void MisTapGuard::FilterFrame(Input& input) {
 }
 
 void MisTapGuard::Drop() {
-    state_ = State::Idle;
+    state_ = Stage::Idle;
     ShowBanner(false);
 }
 

@@ -34,18 +34,18 @@ public:
     static void FilterFrame(Input& input);
 
     bool enabled() const;
-    bool holding() const { return state_ != State::Idle; }
+    bool holding() const { return state_ != Stage::Idle; }
     // Why releasing now would cost the run: "stamina", "mine", or "" when it would not.
     static std::string Danger();
 
     void Awake() override;
 
 private:
-    enum class State { Idle, Holding, Confirming };
+    enum class Stage { Idle, Holding, Confirming };
     void Drop();
     void ShowBanner(bool on);
 
-    State state_ = State::Idle;
+    Stage state_ = Stage::Idle;
     Touch held_{};
     Vec2 tapStart_{};
 };

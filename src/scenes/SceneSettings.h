@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+
+#include "core/BoardKinds.h"
 #include "platform/UiRect.h"
 #include "platform/Vec.h"
 
@@ -16,10 +19,14 @@ inline constexpr float playerSpeed = 4.0f;          // cells per second
 inline constexpr float enemySpeed = 4.0f;
 inline constexpr float bombSpeed = 8.0f;
 inline constexpr float cardSpeed = 14.0f;
-inline constexpr int gunAttackDistance = 2;
-inline constexpr int shotGunAttackDistance = 3;
-inline constexpr int rifleAttackDistance = 5;
-inline constexpr int bomberAttackDistance = 4;
+// The reaches are the kinds table's.
+inline constexpr int gunAttackDistance = Kind(Objects::gunEnemy).reach;
+inline constexpr int shotGunAttackDistance = Kind(Objects::shotGunEnemy).reach;
+inline constexpr int rifleAttackDistance = Kind(Objects::rifleEnemy).reach;
+inline constexpr int bomberAttackDistance = Kind(Objects::bomberEnemy).reach;
+// Walks a hazard layer makes between two of its hazards.
+inline constexpr int32_t walksBetweenMines = 6;
+inline constexpr int32_t walksBetweenTraps = 10;
 inline constexpr int potionStaminaCost = 1;  // the potion card's cost on the eye-card template
 
 // Where the hand lies: below the board, in world units.

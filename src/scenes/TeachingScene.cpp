@@ -4,8 +4,8 @@
 #include "platform/World.h"
 #include "scenes/SceneParts.h"
 #include "scenes/ScenePieces.h"
-#include "ui/GestureHint.h"
-#include "ui/InfoLine.h"
+#include "scenes/GestureHint.h"
+#include "scenes/InfoLine.h"
 
 namespace zarvik {
 

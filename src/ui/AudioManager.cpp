@@ -23,7 +23,7 @@ bool LoadSwitch(const char* key) {
 }  // namespace
 
 void AudioManager::Awake() {
-    RegisterSingleton(this);
+    if (RegisterSingleton(this)) State().outlets.sounds.Fill(*this, *this);
     // Both the kept instance and a second copy read the switches.
     musicOn = LoadSwitch("MusicOn");
     fxOn = LoadSwitch("FxOn");

@@ -3,9 +3,9 @@
 #include <ctime>
 
 #include "core/Globals.h"
+#include "flow/DailySeed.h"
 #include "flow/GameManager.h"
 #include "platform/Services.h"
-#include "scenes/DailySeed.h"
 #include "ui/MenuRows.h"
 #include "ui/RunHistory.h"
 

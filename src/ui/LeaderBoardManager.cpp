@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "platform/GamesService.h"
 
@@ -20,13 +21,13 @@ constexpr int32_t kNoEnd = INT32_MAX;
 
 struct Medal {
     const char* id;
-    int32_t* counter;
+    int32_t MedalState::*counter;
     const char* key;
     Threshold rows[2];  // tested in order; at most one holds
 };
 
 const Medal* FindMedal(const std::string& id) {
-    using L = LeaderBoardManager;
+    using L = MedalState;
     // clang-format off
     static const Medal kMedals[] = {
         {"zarvik.killer",    &L::killer,    "Killer",    {{Ids::achievement_killer50, 50, 99},
@@ -54,6 +55,10 @@ GamesService* LeaderBoardManager::Service() {
     return World::hasCurrent() ? World::current().services().games : nullptr;
 }
 
+void LeaderBoardManager::Awake() {
+    State().outlets.medals.Fill(*this, *this);
+}
+
 void LeaderBoardManager::Start() {
     if (GamesService* g = Service()) {
         g->Initialise();
@@ -65,37 +70,39 @@ void LeaderBoardManager::Start() {
 
 void LeaderBoardManager::InitMedals() {
     PrefStore& prefs = Prefs();
+    MedalState& m = State().medals;
     for (const char* key :
          {"Gunner", "Brainwash", "General", "Knifer", "Bomber", "Miner", "Killer50", "Killer", "Topgunner", "Infinite"})
         if (!prefs.HasKey(key)) prefs.SetInt(key, 0);
 
-    topgunner = prefs.GetInt("Topgunner");
-    infinite = prefs.GetInt("Infinite");
-    gunner = prefs.GetInt("Gunner");
-    knifer = prefs.GetInt("Knifer");
-    brainwash = prefs.GetInt("Brainwash");
-    general = prefs.GetInt("General");
-    killer = prefs.GetInt("Killer");
-    bomber = prefs.GetInt("Bomber");
-    miner = prefs.GetInt("Miner");
+    m.topgunner = prefs.GetInt("Topgunner");
+    m.infinite = prefs.GetInt("Infinite");
+    m.gunner = prefs.GetInt("Gunner");
+    m.knifer = prefs.GetInt("Knifer");
+    m.brainwash = prefs.GetInt("Brainwash");
+    m.general = prefs.GetInt("General");
+    m.killer = prefs.GetInt("Killer");
+    m.bomber = prefs.GetInt("Bomber");
+    m.miner = prefs.GetInt("Miner");
 
-    SetOnce(kniferB, knifer >= 100);
-    SetOnce(bomberB, bomber >= 50);
-    SetOnce(gunnerB, gunner >= 100);
-    SetOnce(topgunnerB, gunner >= 200);
-    SetOnce(minerB, miner >= 50);
-    SetOnce(brainB, brainwash >= 25);
-    SetOnce(killer50B, killer >= 50);
-    SetOnce(killer100B, killer >= 100);
-    SetOnce(infiniteB, infinite >= 1);
+    SetOnce(m.kniferB, m.knifer >= 100);
+    SetOnce(m.bomberB, m.bomber >= 50);
+    SetOnce(m.gunnerB, m.gunner >= 100);
+    SetOnce(m.topgunnerB, m.gunner >= 200);
+    SetOnce(m.minerB, m.miner >= 50);
+    SetOnce(m.brainB, m.brainwash >= 25);
+    SetOnce(m.killer50B, m.killer >= 50);
+    SetOnce(m.killer100B, m.killer >= 100);
+    SetOnce(m.infiniteB, m.infinite >= 1);
 
-    generalB = kniferB && bomberB && gunnerB && topgunnerB && minerB && brainB && killer50B && killer100B && infiniteB;
-    if (generalB) ReportAchievement(Ids::achievement_general_encomium);
+    m.generalB = m.kniferB && m.bomberB && m.gunnerB && m.topgunnerB && m.minerB && m.brainB && m.killer50B &&
+                 m.killer100B && m.infiniteB;
+    if (m.generalB) ReportAchievement(Ids::achievement_general_encomium);
 }
 
 void LeaderBoardManager::UpdateMedal(const std::string& id) {
     if (const Medal* m = FindMedal(id)) {
-        int32_t& count = *m->counter;
+        int32_t& count = State().medals.*(m->counter);
         count += 1;
         Prefs().SetInt(m->key, count);
         for (const Threshold& t : m->rows) {
@@ -135,13 +142,6 @@ void LeaderBoardManager::ReportAchievement(const std::string& medalId) {
 
 void LeaderBoardManager::ReportScore(int32_t score, const std::string& leaderboardID) {
     if (GamesService* g = Service()) g->ReportScore(score, leaderboardID, {});
-}
-
-void LeaderBoardManager::ResetStatics() {
-    topgunner = infinite = gunner = knifer = brainwash = general = killer = bomber = miner = 0;
-    kniferB = bomberB = gunnerB = topgunnerB = minerB = brainB = killer50B = killer100B = infiniteB = false;
-    generalB = false;
-    gameID = GameServiceIds::leaderboard_zarvik_leaderboard;
 }
 
 }  // namespace zarvik

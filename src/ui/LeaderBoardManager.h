@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/MedalCues.h"
 #include "platform/Button.h"
 #include "platform/Component.h"
 #include "platform/ComponentRef.h"
@@ -15,20 +16,17 @@ class GamesService;
 // preference store, and reports an achievement to the games service whenever a count is within
 // the achievement's threshold (again on every later deed while it stays there). Also reports
 // scores to the leaderboard and opens the service's leaderboard view from the menu button.
-// Counting and storing never depend on the service: its answers are never waited for.
-class LeaderBoardManager : public Component {
+// Counting and storing never depend on the service: its answers are never waited for. The rules
+// tell it their deeds and scores through MedalCues.
+class LeaderBoardManager : public Component, public MedalCues {
 public:
-    // Deeds over all games, each mirrored under its key ("Killer", "Knifer", ...).
-    static inline int32_t topgunner = 0, infinite = 0, gunner = 0, knifer = 0, brainwash = 0, general = 0, killer = 0,
-                          bomber = 0, miner = 0;
-    // Set once their count reaches the achievement; never cleared while the program runs.
-    static inline bool kniferB = false, bomberB = false, gunnerB = false, topgunnerB = false, minerB = false,
-                       brainB = false, killer50B = false, killer100B = false, infiniteB = false;
-    static inline bool generalB = false;  // all nine above
-    static inline std::string gameID = GameServiceIds::leaderboard_zarvik_leaderboard;
+    // The counts of the deeds and the achievements reached are the world's: State().medals.
+    // The game's leaderboard.
+    static constexpr const char* gameID = GameServiceIds::leaderboard_zarvik_leaderboard;
 
     ComponentRef<Button> showLeaderBoardBtn;  // the menu's records button
 
+    void Awake() override;
     // Makes the games service ready, signs the local user in, binds the button, loads the medals.
     void Start() override;
 
@@ -36,13 +34,11 @@ public:
     // the general achievement while all nine are set.
     static void InitMedals();
     // One deed of the medal `id` ("zarvik.killer", ...); an unknown id counts nothing.
-    static void UpdateMedal(const std::string& id);
+    void UpdateMedal(const std::string& id) override;
     // Reports a score to the game's leaderboard, or to the leaderboard `levelScore`.
-    static void PostScore(int32_t score);
-    static void PostScore(int32_t score, const std::string& levelScore);
+    void PostScore(int32_t score) override;
+    void PostScore(int32_t score, const std::string& levelScore);
     static void ShowLeaderboard();
-
-    static void ResetStatics();
 
 private:
     static void ReportAchievement(const std::string& medalId);

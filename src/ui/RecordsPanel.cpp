@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "platform/GameObject.h"
 #include "platform/LocalGamesService.h"
@@ -12,18 +13,18 @@
 namespace zarvik {
 
 std::vector<RecordsPanel::Medal> RecordsPanel::Medals() {
-    using L = LeaderBoardManager;
-    const int32_t flags = L::kniferB + L::bomberB + L::gunnerB + L::topgunnerB + L::minerB + L::brainB + L::killer50B +
-                          L::killer100B + L::infiniteB;
+    const MedalState& L = State().medals;
+    const int32_t flags = L.kniferB + L.bomberB + L.gunnerB + L.topgunnerB + L.minerB + L.brainB + L.killer50B +
+                          L.killer100B + L.infiniteB;
     return {
-        {"Killer", L::killer, L::killer < 50 ? 50 : 100},
-        {"Knifer", L::knifer, 100},
-        {"Gunner", L::gunner, 100},
-        {"Top gunner", L::gunner, 200},
-        {"Bomber", L::bomber, 50},
-        {"Miner", L::miner, 50},
-        {"Brainwash", L::brainwash, 25},
-        {"Escaped", L::infinite, 1},
+        {"Killer", L.killer, L.killer < 50 ? 50 : 100},
+        {"Knifer", L.knifer, 100},
+        {"Gunner", L.gunner, 100},
+        {"Top gunner", L.gunner, 200},
+        {"Bomber", L.bomber, 50},
+        {"Miner", L.miner, 50},
+        {"Brainwash", L.brainwash, 25},
+        {"Escaped", L.infinite, 1},
         {"General", flags, 9},
     };
 }

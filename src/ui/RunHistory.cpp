@@ -3,15 +3,16 @@
 #include <charconv>
 #include <sstream>
 
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/PlayerWords.h"
+#include "flow/DailySeed.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverManager.h"
 #include "flow/ScoreManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Services.h"
 #include "player/PlayerController.h"
-#include "scenes/DailySeed.h"
 
 namespace zarvik {
 
@@ -160,6 +161,7 @@ fs::path RunHistory::file() const {
 
 void RunHistory::Awake() {
     if (!RegisterSingleton(this)) return;
+    State().outlets.history.Fill(*this, *this);
     fs::path f = file();
     if (f.empty()) return;
     Contents c = Load(f);
@@ -173,8 +175,8 @@ void RunHistory::Update() {
     bool running = gm && gm->GAMESTART;
     if (running && !running_) {
         // A new game (or a continued one): its own hits and cards.
-        cardsAtStart_ = PlayerController::cardsSpent;
-        PlayerController::lastHitBy.clear();
+        cardsAtStart_ = State().prisoner.cardsSpent;
+        State().prisoner.lastHitBy.clear();
     }
     running_ = running;
     if (TextLabel* mark = playingMark.get()) {
@@ -189,7 +191,7 @@ void RunHistory::Update() {
     }
     if (!recorded_) {
         recorded_ = true;
-        Record(Cause(g->ending(), g->subtitle() == "stamina", PlayerController::lastHitBy));
+        Record(Cause(g->ending(), g->subtitle() == "stamina", State().prisoner.lastHitBy));
     }
 }
 
@@ -214,7 +216,7 @@ void RunHistory::Record(const std::string& cause) {
     e.level = gm ? gm->level : 0;
     e.score = sm ? sm->score : 0;
     e.cause = cause;
-    e.cardsUsed = PlayerController::cardsSpent - cardsAtStart_;
+    e.cardsUsed = State().prisoner.cardsSpent - cardsAtStart_;
     causeText_ = CauseLine(e);
     if (TextLabel* label = causeLabel.get()) label->text = causeText_;
     if (TextLabel* label = dailyLabel.get()) label->text = IsDaily(e) ? kDailyMark : "";

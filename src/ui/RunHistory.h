@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/HistoryCues.h"
 #include "core/Singleton.h"
 #include "platform/Component.h"
 #include "platform/ComponentRef.h"
@@ -28,7 +29,7 @@ class GameOverManager;
 // and holds the newest kCap lines: a game that would make it longer rewrites it atomically
 // with the newest ones. Lines that do not read are skipped and left in place; when a rewrite
 // would drop them, the whole file is first kept aside as `history.txt.bad` (or `.bad.N`).
-class RunHistory : public Component, public Singleton<RunHistory> {
+class RunHistory : public Component, public Singleton<RunHistory>, public HistoryCues {
 public:
     static constexpr size_t kCap = 1000;
     static constexpr const char* kFileName = "history.txt";
@@ -90,7 +91,7 @@ public:
         dailyDate_ = std::move(date);
     }
     // The last level won: the game's line, "escaped".
-    void RecordEscape();
+    void RecordEscape() override;
 
     const std::vector<Entry>& entries() const { return entries_; }  // oldest first
     const std::string& causeText() const { return causeText_; }   // of the last finished game

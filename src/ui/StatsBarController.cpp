@@ -1,6 +1,7 @@
 #include "ui/StatsBarController.h"
 
 #include "core/CardKinds.h"
+#include "core/GameState.h"
 #include "flow/GameManager.h"
 #include "flow/ScoreManager.h"
 #include "platform/GameObject.h"
@@ -19,7 +20,7 @@ void SetText(const ComponentRef<TextLabel>& label, const std::string& text) {
 }  // namespace
 
 void StatsBarController::Awake() {
-    RegisterSingleton(this);
+    if (RegisterSingleton(this)) State().outlets.stats.Fill(*this, *this);
 }
 
 void StatsBarController::Start() {
@@ -51,13 +52,13 @@ void StatsBarController::Update() {
     }
     if (!showSaved) saved_ = {};
     const bool fromSave = showSaved && saved_.have;
-    const int32_t stamina = fromSave ? saved_.stamina : PlayerController::stamina;
+    const int32_t stamina = fromSave ? saved_.stamina : State().prisoner.stamina;
     if (TextLabel* s = staminaText.get()) s->color = stamina <= kLowStamina ? kRed : kWhite;
     SetText(levelText, std::to_string(fromSave ? saved_.level : gm ? gm->level : 0));
     SetText(staminaText, std::to_string(stamina));
     ScoreManager* score = ScoreManager::instance();
     SetText(scoreText, std::to_string(fromSave ? saved_.score : score ? score->score : 0));
-    SetText(actionText, ActionName(PlayerController::ACTION));
+    SetText(actionText, ActionName(State().prisoner.ACTION));
 
     GameObject* overlay = tutorial.get();
     if (!overlay || !overlay->activeInHierarchy()) {
@@ -71,9 +72,8 @@ void StatsBarController::Update() {
 void StatsBarController::CheckPlayerStats() {
     for (size_t i = 0; i < lifes.size(); ++i)
         if (SpriteRenderer* heart = lifes[i].get())
-            heart->sprite = static_cast<int32_t>(i) < (saved_.have ? saved_.lifes : PlayerController::lifes) ? heartOn : heartOff;
-    if (SpriteRenderer* s = shield.get())
-        s->sprite = PlayerController::shieldOn ? shieldOn : shieldOff;
+            heart->sprite = static_cast<int32_t>(i) < (saved_.have ? saved_.lifes : State().prisoner.lifes) ? heartOn : heartOff;
+    if (SpriteRenderer* s = shield.get()) s->sprite = State().prisoner.shieldOn ? shieldOn : shieldOff;
 }
 
 void StatsBarController::PauseGame() {

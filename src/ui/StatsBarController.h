@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Singleton.h"
+#include "core/StatsCues.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/Component.h"
@@ -17,8 +18,8 @@ namespace zarvik {
 // level, his stamina (red when it runs low), the score and the name of the action he aims. It
 // carries the pause button and the tips button, which opens the tips board and pauses the game
 // while it is open. It only reads state that others own.
-class StatsBarController : public Component, public Singleton<StatsBarController> {
-  public:
+class StatsBarController : public Component, public Singleton<StatsBarController>, public StatsCues {
+public:
     static constexpr int kLowStamina = 20;  // at or below this the stamina shows red
 
     std::array<ComponentRef<SpriteRenderer>, 3> lifes;  // the hearts, left to right
@@ -35,9 +36,9 @@ class StatsBarController : public Component, public Singleton<StatsBarController
     void Update() override;
 
     // Hearts and shield; also refreshed by the game controller at the end of every turn.
-    void CheckPlayerStats();
+    void CheckPlayerStats() override;
 
-  private:
+private:
     void PauseGame();
     void ShowTips();
     void CloseTips();

@@ -1,19 +1,19 @@
 #include "ui/ThreatPreview.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 
 #include "board/BoardManager.h"
 #include "core/BoardConstants.h"
+#include "core/BoardKinds.h"
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Layers.h"
 #include "core/Tags.h"
 #include "enemies/AlliedController.h"
 #include "enemies/BatEnemyController.h"
 #include "enemies/EnemyLocker.h"
-#include "enemies/MinesEnemy.h"
-#include "enemies/TrapEnemy.h"
+#include "enemies/HazardLayer.h"
 #include "flow/GameManager.h"
 #include "platform/GameObject.h"
 #include "platform/PrefStore.h"
@@ -21,8 +21,6 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"
-#include "scenes/GameQueries.h"
-#include "scenes/SceneTemplates.h"
 #include "ui/GameSettings.h"
 
 namespace zarvik {
@@ -33,18 +31,13 @@ constexpr int kMoveOrder = 1;
 constexpr int kAttackOrder = 2;
 constexpr float kPossibleAlpha = 0.45f;
 
-// The character templates, looked up by the name their objects carry.
-constexpr std::array kCharacterTemplates = {
-    &SceneTemplates::batEnemy,    &SceneTemplates::trapEnemy,  &SceneTemplates::doctorEnemy,
-    &SceneTemplates::knifeEnemy,  &SceneTemplates::gunEnemy,   &SceneTemplates::shotGunEnemy,
-    &SceneTemplates::rifleEnemy,  &SceneTemplates::bomberEnemy, &SceneTemplates::minesEnemy,
-    &SceneTemplates::ally,
-};
-
-const Template* CharacterTemplate(const std::string& name) {
-    for (auto member : kCharacterTemplates) {
-        const Template& t = Templates().*member;
-        if (t && t.name == name) return &t;
+// The template of a kind that takes turns, looked up by the name its objects carry (the board's
+// templates are the scene's).
+const Template* CharacterTemplate(const BoardManager& bm, const std::string& name) {
+    for (const BoardKind& k : kBoardKinds) {
+        if (!k.character || name != k.name) continue;
+        const Template& t = bm.TemplateOf(k.code);
+        return t ? &t : nullptr;
     }
     return nullptr;
 }
@@ -58,7 +51,7 @@ struct CharacterCopy {
     Cell cell;
     bool ally = false;
     int32_t lockedTurns = 0;
-    int32_t counter = 0;  // the mine or trap layer's walks to go
+    int32_t counter = 0;  // a hazard layer's walks to go
     Cell enemyPos{};      // the ally's last target
     bool acts = true;     // an ally made by this very action waits for the next cycle
     bool stun = false;    // struck by the baton
@@ -108,9 +101,9 @@ CharacterCopy* StruckOn(BoardCopy& b, Cell target, bool alliesToo) {
     return alliesToo ? ally : nullptr;
 }
 
-void AddCharacter(BoardCopy& b, GameObject& o, bool ally) {
+void AddCharacter(BoardCopy& b, const BoardManager& bm, GameObject& o, bool ally) {
     auto* tc = o.GetComponent<TurnCharacter>();
-    const Template* t = CharacterTemplate(o.name());
+    const Template* t = CharacterTemplate(bm, o.name());
     if (!tc || !t) return;
     CharacterCopy c;
     c.real = o.handle();
@@ -118,8 +111,7 @@ void AddCharacter(BoardCopy& b, GameObject& o, bool ally) {
     c.cell = CellOf(o.position());
     c.ally = ally;
     if (EnemyLocker* locker = o.GetComponent<EnemyLocker>()) c.lockedTurns = locker->lockedTurns;
-    if (auto* m = o.GetComponent<MinesEnemy>()) c.counter = m->mineCounter;
-    if (auto* x = o.GetComponent<TrapEnemy>()) c.counter = x->trapCounter;
+    if (auto* h = o.GetComponent<HazardLayer>()) c.counter = h->counter;
     if (auto* a = o.GetComponent<AlliedController>()) c.enemyPos = a->enemyPos;
     b.characters.push_back(c);
 }
@@ -128,12 +120,13 @@ void AddCharacter(BoardCopy& b, GameObject& o, bool ally) {
 std::optional<BoardCopy> ReadBoard(CardSubject action, Cell target) {
     World& w = World::current();
     GameObject* prisoner = w.FindWithTag(Tags::Player);
-    if (!prisoner) return std::nullopt;
+    const BoardManager* bm = BoardManager::instance();
+    if (!prisoner || !bm) return std::nullopt;
     BoardCopy b;
     b.prisoner = CellOf(prisoner->position());
     if (prisoner->collider) b.prisonerBody = *prisoner->collider;
-    for (GameObject* o : w.FindAllWithTag(Tags::Enemy)) AddCharacter(b, *o, false);
-    for (GameObject* o : w.FindAllWithTag(Tags::Allied)) AddCharacter(b, *o, true);
+    for (GameObject* o : w.FindAllWithTag(Tags::Enemy)) AddCharacter(b, *bm, *o, false);
+    for (GameObject* o : w.FindAllWithTag(Tags::Allied)) AddCharacter(b, *bm, *o, true);
     for (GameObject* o : w.Objects()) {
         // No decision looks off the board (the hand's cards, the board's outer colliders).
         if (!o->collider || !o->activeInHierarchy() || !OnBoard(CellOf(o->position()))) continue;
@@ -142,10 +135,9 @@ std::optional<BoardCopy> ReadBoard(CardSubject action, Cell target) {
             continue;
         b.obstacles.push_back({o->tag, o->layer, *o->collider, o->position()});
     }
-    if (BoardManager* bm = BoardManager::instance())
-        for (int32_t x = 0; x < bm->board.size(); ++x)
-            for (int32_t y = 0; y < bm->board.size(); ++y)
-                if (GameObject* o = bm->board.Get({x, y}); o && o->tag == Tags::Wall) b.gridWalls.push_back({x, y});
+    for (int32_t x = 0; x < bm->board.size(); ++x)
+        for (int32_t y = 0; y < bm->board.size(); ++y)
+            if (GameObject* o = bm->board.Get({x, y}); o && o->tag == Tags::Wall) b.gridWalls.push_back({x, y});
 
     // Only what acts before the prisoner's next turn is foreseen, as this cycle's turn list
     // stands: a character made after the cycle began (a continued game's characters scanned
@@ -165,7 +157,7 @@ std::optional<BoardCopy> ReadBoard(CardSubject action, Cell target) {
     } else if (action == CardSubject::syringe) {
         // The enemy becomes an ally, which first acts in the next cycle.
         if (CharacterCopy* c = StruckOn(b, target, false)) {
-            c->made = &Templates().ally;
+            c->made = &bm->templates.ally;
             c->ally = true;
             c->acts = false;
         }
@@ -176,7 +168,8 @@ std::optional<BoardCopy> ReadBoard(CardSubject action, Cell target) {
 // The copy of the board in a scratch world: the characters made from their templates.
 class Scratch {
 public:
-    explicit Scratch(const BoardCopy& b) : services_(prefs_, 1), world_(services_), grid_(kBoardSize) {
+    Scratch(const BoardCopy& b, const GameState& state) : services_(prefs_, 1), world_(services_), grid_(kBoardSize) {
+        StateOf(world_) = state;
         for (const ObstacleCopy& o : b.obstacles) {
             GameObject& g = world_.CreateObject("Obstacle", o.position);
             g.tag = o.tag;
@@ -199,8 +192,7 @@ public:
                 locker->lockedTurns = c.lockedTurns;
                 if (c.stun) locker->AddLock();
             }
-            if (auto* m = o.GetComponent<MinesEnemy>()) m->mineCounter = c.counter;
-            if (auto* x = o.GetComponent<TrapEnemy>()) x->trapCounter = c.counter;
+            if (auto* h = o.GetComponent<HazardLayer>()) h->counter = c.counter;
             if (auto* a = o.GetComponent<AlliedController>()) a->enemyPos = c.enemyPos;
             if (auto* bat = o.GetComponent<BatEnemyController>()) bat->wallGrid = &grid_;
             characters_.push_back(&o);
@@ -239,15 +231,11 @@ std::vector<ThreatPreview::CharacterThreat> ThreatPreview::Forecast(CardSubject 
     std::optional<BoardCopy> board = ReadBoard(action, target);
     if (!board) return {};
     std::vector<CharacterThreat> threats;
-    // The hide card's cloak is on before the enemies' turns: they see an invisible prisoner.
-    struct Cloak {
-        int32_t kept = PlayerController::invisible;
-        explicit Cloak(bool on) {
-            if (on && PlayerController::invisible <= 0) PlayerController::invisible = 1;
-        }
-        ~Cloak() { PlayerController::invisible = kept; }
-    } cloak(action == CardSubject::cam);
-    Scratch scratch(*board);
+    // The copy plays on a copy of the game's state; the hide card's cloak is on in it before the
+    // enemies' turns: they see an invisible prisoner.
+    GameState state = State();
+    if (action == CardSubject::cam && state.prisoner.invisible <= 0) state.prisoner.invisible = 1;
+    Scratch scratch(*board, state);
     std::vector<UncertainWalk> uncertain;
     for (size_t i = 0; i < board->characters.size(); ++i) {
         if (!board->characters[i].acts) continue;
@@ -321,16 +309,17 @@ bool ThreatPreview::enabled() const {
 }
 
 bool ThreatPreview::ReadAim(CardSubject& action, Cell& target) const {
-    if (!enabled() || !GameQueries::PlayerMayAim()) return false;
+    const GameManager* gm = GameManager::instance();
+    if (!enabled() || !gm || !gm->PlayerMayAim()) return false;
     const Input& in = world().input;
     if (in.touchCount == 0) return false;
     TouchPhase phase = in.GetTouch(0).phase;
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) return false;
     GameObject* p = world().FindWithTag(Tags::Player);
     auto* pc = p ? p->GetComponent<PlayerController>() : nullptr;
-    if (!pc || !pc->gridHitted || PlayerController::actionPosition == PlayerController::playerStartPos) return false;
-    action = PlayerController::ACTION;
-    target = PlayerController::actionPosition;
+    if (!pc || !pc->gridHitted || State().prisoner.actionPosition == State().prisoner.playerStartPos) return false;
+    action = State().prisoner.ACTION;
+    target = State().prisoner.actionPosition;
     return true;
 }
 
@@ -347,7 +336,7 @@ void ThreatPreview::Refresh() {
         return;
     }
     // Only a new aim is worth a new forecast.
-    if (shown_ && aimed_ == target && aimedAction_ == action && aimedFrom_ == PlayerController::playerStartPos) return;
+    if (shown_ && aimed_ == target && aimedAction_ == action && aimedFrom_ == State().prisoner.playerStartPos) return;
     Show(action, target);
 }
 
@@ -358,7 +347,7 @@ void ThreatPreview::Show(CardSubject action, Cell target) {
     shown_ = true;
     aimed_ = target;
     aimedAction_ = action;
-    aimedFrom_ = PlayerController::playerStartPos;
+    aimedFrom_ = State().prisoner.playerStartPos;
     PlaceMarkers();
 }
 

@@ -17,10 +17,10 @@ namespace zarvik {
 // While the player aims, shows the cells each enemy and ally would attack or walk to on its
 // next turn if the aimed action went ahead. The characters' own decision code answers, run on
 // a copy of the board in a scratch world of its own (its own random stream, so the game's draws
-// never move) with the action's outcome applied: the prisoner on the aimed cell for a walk (and
-// the supplies that walk, the hide card's cloak on), the struck character gone for a knife or a
-// gun, stunned for the baton, turned for the syringe. Bombs, mines and the shovel change nothing
-// before the enemies move, and a walk is taken to end on its aimed cell (an oil slide or a trap
+// never move, and its own copy of the game's state) with the action's outcome applied: the
+// prisoner on the aimed cell for a walk (and the supplies that walk, the hide card's cloak on),
+// the struck character gone for a knife or a gun, stunned for the baton, turned for the syringe. Bombs, mines and the
+// shovel change nothing before the enemies move, and a walk is taken to end on its aimed cell (an oil slide or a trap
 // on the way is not foreseen). Where a decision draws at random, every way the draw can go is
 // shown, marked as only possible.
 //

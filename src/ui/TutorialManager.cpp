@@ -2,6 +2,7 @@
 
 #include "board/BoardManager.h"
 #include "core/CardKinds.h"
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Tags.h"
 #include "flow/GameManager.h"
@@ -89,20 +90,19 @@ void TutorialManager::RunStepCheck() {
             break;
         case 1:
             // Only arriving at the card as the target of a move counts, not walking through it.
-            if (PrisonerCell(playerPos_) && playerPos_ == kCardCell &&
-                PlayerController::actionPosition == kCardCell) {
+            if (PrisonerCell(playerPos_) && playerPos_ == kCardCell && State().prisoner.actionPosition == kCardCell) {
                 tutIndex_ = 2;
                 ZK_INVOKE(Step2, 1.0f);
             }
             break;
         case 2:
-            if (!Walking(PlayerController::ACTION)) {
+            if (!Walking(State().prisoner.ACTION)) {
                 Advance(3);
                 ShowBanner(kBanners[3]);
             }
             break;
         case 3:
-            if (Walking(PlayerController::ACTION)) {
+            if (Walking(State().prisoner.ACTION)) {
                 Advance(4);
                 ShowBanner(kBanners[4]);
             }
@@ -128,8 +128,8 @@ void TutorialManager::RunStepCheck() {
 
 // The tutorial cannot be lost: stamina and lives are topped up every frame.
 void TutorialManager::KeepPrisonerGoing() {
-    if (PlayerController::stamina <= kStaminaFloor) PlayerController::stamina = kStaminaRefill;
-    if (PlayerController::lifes <= kLivesFloor) PlayerController::lifes = kLivesRefill;
+    if (State().prisoner.stamina <= kStaminaFloor) State().prisoner.stamina = kStaminaRefill;
+    if (State().prisoner.lifes <= kLivesFloor) State().prisoner.lifes = kLivesRefill;
 }
 
 void TutorialManager::Advance(int32_t step) {

@@ -3,7 +3,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "scenes/DailySeed.h"
+#include "flow/DailySeed.h"
 
 using namespace zarvik;
 

@@ -6,8 +6,9 @@
 #include "BeyondGame.h"
 #include "HistoryFiles.h"
 #include "board/TeleTvSuppliesAndDoor.h"
+#include "core/GameState.h"
+#include "flow/DailySeed.h"
 #include "flow/GameOverManager.h"
-#include "scenes/DailySeed.h"
 #include "scenes/GameQueries.h"
 #include "ui/ConfirmPanel.h"
 #include "ui/DailyStart.h"
@@ -131,7 +132,7 @@ protected:
     // The prisoner's stamina runs out at his turn: the game ends there.
     void SpendAndEnd() {
         ASSERT_TRUE(g.UntilPlayerTurn()) << g.Map();
-        PlayerController::stamina = 0;
+        State().prisoner.stamina = 0;
         ASSERT_TRUE(g.StepUntil([&] { return !go().ending().empty(); }, 1200)) << g.Map();
         g.Step(2);
     }

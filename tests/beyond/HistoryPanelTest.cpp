@@ -2,9 +2,9 @@
 // history file, and that nothing under it takes a tap while it is open.
 #include "BeyondGame.h"
 #include "HistoryFiles.h"
+#include "flow/DailySeed.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
-#include "scenes/DailySeed.h"
 #include "scenes/GameDump.h"
 #include "ui/HistoryPanel.h"
 

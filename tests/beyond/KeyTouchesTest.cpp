@@ -1,5 +1,6 @@
 // The keyboard as a finger: keys become the touches a finger gives, before the mis-tap guard.
 #include "BeyondGame.h"
+#include "core/GameState.h"
 #include "core/Tags.h"
 #include "scenes/GameQueries.h"
 #include "scenes/KeyTouches.h"
@@ -46,21 +47,21 @@ protected:
 TEST_F(Keys, ArrowsAimFromThePrisonerAndEnterReleases) {
     Board({"..........", "..........", "..........", "..........", "..........",
            "..........", "...P......", "..........", "..........", ".........."});
-    const int32_t stamina = PlayerController::stamina;
+    const int32_t stamina = State().prisoner.stamina;
     Press({"right", "d", "right"});
     EXPECT_TRUE(keys.holding());
-    EXPECT_EQ(PlayerController::actionPosition, (Cell{6, 3}));
+    EXPECT_EQ(State().prisoner.actionPosition, (Cell{6, 3}));
     ASSERT_GE(given.size(), 2u);
     EXPECT_EQ(given.front().phase, TouchPhase::Began);
     EXPECT_EQ(given.back().phase, TouchPhase::Moved);
     Press({"left"});
-    EXPECT_EQ(PlayerController::actionPosition, (Cell{5, 3}));
+    EXPECT_EQ(State().prisoner.actionPosition, (Cell{5, 3}));
     Press({"enter"});
     EXPECT_FALSE(keys.holding());
     EXPECT_EQ(given.back().phase, TouchPhase::Ended);
     ASSERT_TRUE(UntilMayAim()) << g.Map();
     EXPECT_EQ(CellOf(g.player()->position()), (Cell{5, 3}));
-    EXPECT_EQ(PlayerController::stamina, stamina - 2);
+    EXPECT_EQ(State().prisoner.stamina, stamina - 2);
 }
 
 // A press across the aim is a new gesture (the first slide picks the direction for good); past
@@ -69,14 +70,14 @@ TEST_F(Keys, AcrossTheAimStartsAnewAndPastTheReachCountsFromTheEnd) {
     Board({"..........", "..........", "..........", "..........", "..........",
            "..........", "...P..W...", "..........", "..........", ".........."});
     Press({"up", "up"});
-    EXPECT_EQ(PlayerController::actionPosition, (Cell{3, 5}));
+    EXPECT_EQ(State().prisoner.actionPosition, (Cell{3, 5}));
     Press({"right"});
     EXPECT_EQ(given[given.size() - 3].phase, TouchPhase::Cancelled);
-    EXPECT_EQ(PlayerController::actionPosition, (Cell{4, 3}));
+    EXPECT_EQ(State().prisoner.actionPosition, (Cell{4, 3}));
     Press({"right", "right", "right", "right"});
-    EXPECT_EQ(PlayerController::actionPosition, (Cell{5, 3})) << "the wall at (6, 3) stops the walk";
+    EXPECT_EQ(State().prisoner.actionPosition, (Cell{5, 3})) << "the wall at (6, 3) stops the walk";
     Press({"left"});
-    EXPECT_EQ(PlayerController::actionPosition, (Cell{4, 3}));
+    EXPECT_EQ(State().prisoner.actionPosition, (Cell{4, 3}));
     Press({"esc"});
     EXPECT_FALSE(keys.holding());
     EXPECT_EQ(given.back().phase, TouchPhase::Cancelled);
@@ -94,11 +95,11 @@ TEST_F(Keys, NumbersPickHandCards) {
     Press({"2"});
     Frames(60);  // the card flies into the selected slot
     EXPECT_EQ(g.hand()->ACTIONCARD.get(), knife);
-    EXPECT_EQ(PlayerController::ACTION, CardSubject::knife);
+    EXPECT_EQ(State().prisoner.ACTION, CardSubject::knife);
     Press({"5"});
     Frames(60);
     EXPECT_EQ(g.hand()->ACTIONCARD.get(), nullptr);
-    EXPECT_EQ(PlayerController::ACTION, CardSubject::walk);
+    EXPECT_EQ(State().prisoner.ACTION, CardSubject::walk);
 }
 
 // Esc closes an open panel, else pauses, and Esc again goes on; Tab walks the buttons on screen and Enter presses the one

@@ -1,6 +1,7 @@
 // The question before a release that would plainly cost the run, through the front end's path:
 // every frame's touch passes the guard before the frame runs.
 #include "BeyondGame.h"
+#include "core/GameState.h"
 #include "platform/TextLabel.h"
 
 using namespace zarvik;
@@ -13,9 +14,9 @@ protected:
         GameObject* b = g.world->FindByName("MisTapBanner");
         return b && b->activeInHierarchy();
     }
-    bool Walking() const { return PlayerController::STARTACTION; }
+    bool Walking() const { return State().prisoner.STARTACTION; }
     bool FinishWalk() {
-        return g.StepUntil([] { return !PlayerController::STARTACTION || PlayerController::stamina <= 0; }, 2000);
+        return g.StepUntil([] { return !State().prisoner.STARTACTION || State().prisoner.stamina <= 0; }, 2000);
     }
 };
 
@@ -52,9 +53,9 @@ class GuardCases : public Guard, public ::testing::WithParamInterface<DangerCase
 TEST_P(GuardCases, AsksOnlyWhenTheReleaseWouldCostTheRun) {
     const DangerCase& c = GetParam();
     Board(c.rows);
-    PlayerController::stamina = c.stamina;
-    PlayerController::lifes = c.lifes;
-    PlayerController::shieldOn = c.shield;
+    State().prisoner.stamina = c.stamina;
+    State().prisoner.lifes = c.lifes;
+    State().prisoner.shieldOn = c.shield;
     Aim({0, 5}, c.to);
     EXPECT_EQ(MisTapGuard::Danger(), c.danger);
     Release(c.to);
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Releases, GuardCases, ::testing::ValuesIn(kCases),
 
 TEST_F(Guard, TheNextTapDeliversTheHeldWalk) {
     Board(kOpen);
-    PlayerController::stamina = 3;
+    State().prisoner.stamina = 3;
     Aim({0, 5}, {3, 5});
     Release({3, 5});
     ASSERT_TRUE(guard().holding());
@@ -86,12 +87,12 @@ TEST_F(Guard, TheNextTapDeliversTheHeldWalk) {
     ASSERT_TRUE(Walking());
     ASSERT_TRUE(FinishWalk());
     EXPECT_EQ(PlayerCell(), (Cell{3, 5}));
-    EXPECT_EQ(PlayerController::stamina, 0);
+    EXPECT_EQ(State().prisoner.stamina, 0);
 }
 
 TEST_F(Guard, ADragInsteadOfATapDropsTheQuestionAndAimsAnew) {
     Board(kOpen);
-    PlayerController::stamina = 3;
+    State().prisoner.stamina = 3;
     Aim({0, 5}, {3, 5});
     Release({3, 5});
     ASSERT_TRUE(guard().holding());
@@ -99,17 +100,17 @@ TEST_F(Guard, ADragInsteadOfATapDropsTheQuestionAndAimsAnew) {
     Aim({0, 5}, {0, 6});
     EXPECT_FALSE(guard().holding());
     EXPECT_FALSE(BannerShown());
-    EXPECT_EQ(PlayerController::actionPosition, (Cell{0, 6}));
+    EXPECT_EQ(State().prisoner.actionPosition, (Cell{0, 6}));
     Release({0, 6});
     ASSERT_TRUE(FinishWalk());
     EXPECT_EQ(PlayerCell(), (Cell{0, 6}));
-    EXPECT_EQ(PlayerController::stamina, 2);
+    EXPECT_EQ(State().prisoner.stamina, 2);
 }
 
 TEST_F(Guard, TheSwitchTurnsItOff) {
     Board(kOpen);
     g.prefs.SetInt(MisTapGuard::kPrefKey, 0);
-    PlayerController::stamina = 3;
+    State().prisoner.stamina = 3;
     Aim({0, 5}, {3, 5});
     Release({3, 5});
     EXPECT_FALSE(guard().holding());
@@ -118,7 +119,7 @@ TEST_F(Guard, TheSwitchTurnsItOff) {
 
 TEST_F(Guard, AHeldReleaseDoesNotOutliveHisTurn) {
     Board(kOpen);
-    PlayerController::stamina = 3;
+    State().prisoner.stamina = 3;
     Aim({0, 5}, {3, 5});
     Release({3, 5});
     ASSERT_TRUE(guard().holding());

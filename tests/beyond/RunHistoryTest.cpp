@@ -3,6 +3,7 @@
 
 #include "BeyondGame.h"
 #include "HistoryFiles.h"
+#include "core/GameState.h"
 #include "flow/GameOverManager.h"
 #include "flow/ScoreManager.h"
 
@@ -134,7 +135,7 @@ TEST_F(HistoryGame, ARifleShotThatTakesTheLastLifeIsTheCause) {
           "..........",
           ".........."},
          4);
-    PlayerController::lifes = 1;
+    State().prisoner.lifes = 1;
     g.Swipe({0, 5}, {3, 5});
     UntilPanel();
     EXPECT_EQ(go().ending(), "died");
@@ -163,7 +164,7 @@ TEST_F(HistoryGame, SpentStaminaAfterACardIsOutOfStaminaWithTheCardCounted) {
           "..........",
           ".........."},
          2);
-    PlayerController::stamina = 3;
+    State().prisoner.stamina = 3;
     GiveCard(CardSubject::gun, 3, 1);
     g.Swipe({0, 5}, {2, 5});  // a shot at nothing: the card is spent and costs 1
     ASSERT_TRUE(g.UntilPlayerTurn());

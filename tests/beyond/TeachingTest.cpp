@@ -1,10 +1,11 @@
 // What the game teaches as it is played, through the touches a finger gives: the line under the
 // board (a long press on a thing, the selected card) and the gesture hint.
 #include "BeyondGame.h"
+#include "core/GameState.h"
 #include "core/Tags.h"
 #include "platform/SpriteRenderer.h"
-#include "ui/GestureHint.h"
-#include "ui/InfoLine.h"
+#include "scenes/GestureHint.h"
+#include "scenes/InfoLine.h"
 #include "scenes/GameQueries.h"
 
 using namespace zarvik;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "BeyondGame.h"
+#include "core/GameState.h"
 #include "core/Tags.h"
 #include "enemies/EnemyLocker.h"
 #include "platform/Animator.h"
@@ -228,6 +229,8 @@ TEST_P(PreviewBoards, TheForecastIsWhatTheCharactersDo) {
     for (const auto& m : c.marks)
         EXPECT_TRUE(Has(marks, m)) << "no " << (m.attack ? "attack" : "move") << (m.possible ? " (possible)" : "")
                                    << " mark on " << m.cell.ToString();
+    // The forecast played on its own copy of the game's state: the cloak it foresaw is not on him.
+    EXPECT_EQ(State().prisoner.invisible, 0);
     Release(c.target);
     EXPECT_FALSE(preview().shown());
     ExpectForecastHeld(threats, Watch());

@@ -1,6 +1,7 @@
 #include <set>
 
 #include "board/BoardFixture.h"
+#include "core/GameState.h"
 #include "ui/AudioManager.h"
 
 namespace zarvik {
@@ -81,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(Seeds, BoardSeedTest, ::testing::Range(1, 31));
 TEST_F(BoardTest, ZeroCountsPlaceNothingOfThatKindAndStillTheRest) {
     bm().MAXWALLS = 0;
     bm().MAXOIL = 0;
-    LevelVariables::ResetStatics();
-    LevelVariables::knifeEnemies = 2;
-    LevelVariables::MAXEYE = 1;
+    State().levelVars = {};
+    State().levelVars.knifeEnemies = 2;
+    State().levelVars.MAXEYE = 1;
     bm().BuildBoardAndStart();
     EXPECT_TRUE(Walls().empty());
     EXPECT_TRUE(Tagged(Tags::OilStain).empty());
@@ -109,8 +110,8 @@ TEST_P(FullRegionTest, PlacesWhatFitsAndLogsOneLine) {
     const FullCase& fc = GetParam();
     bm().MAXWALLS = fc.walls;
     bm().MAXOIL = fc.oil;
-    LevelVariables::ResetStatics();
-    LevelVariables::knifeEnemies = fc.knives;
+    State().levelVars = {};
+    State().levelVars.knifeEnemies = fc.knives;
     bm().BuildBoardAndStart();
     EXPECT_EQ(Walls().size(), fc.wallsPlaced);
     EXPECT_EQ(Tagged(Tags::Enemy).size(), fc.knivesPlaced);

@@ -1,7 +1,8 @@
 #include <algorithm>
 
 #include "board/BoardFixture.h"
-#include "save/SavedGameboard.h"
+#include "core/GameState.h"
+#include "savefile/SavedGameboard.h"
 
 namespace zarvik {
 
@@ -43,9 +44,9 @@ TEST_F(RestoreBoardTest, RebuildsEveryKindOnItsCellAndAppliesThePrisonersState) 
     EXPECT_EQ(CellOfObject(prisoner), (Cell{4, 5}));
     EXPECT_EQ(bm().board.Get({4, 5}), prisoner);
     EXPECT_EQ(prisoner->parent(), nullptr);
-    EXPECT_EQ(PlayerController::stamina, 42);
-    EXPECT_EQ(PlayerController::lifes, 2);
-    EXPECT_TRUE(PlayerController::shieldOn);
+    EXPECT_EQ(State().prisoner.stamina, 42);
+    EXPECT_EQ(State().prisoner.lifes, 2);
+    EXPECT_TRUE(State().prisoner.shieldOn);
 
     GameObject* tv = bm().tvWallExit.get();
     ASSERT_NE(tv, nullptr);
@@ -91,9 +92,9 @@ TEST_F(RestoreBoardTest, SuppliesAPrisonerAndAMonitorWhenTheRecordHasNone) {
     GameObject* prisoner = bm().player.get();
     ASSERT_NE(prisoner, nullptr);
     EXPECT_TRUE(bm().InInnerField(CellOfObject(prisoner)));
-    EXPECT_EQ(PlayerController::stamina, 100);
-    EXPECT_EQ(PlayerController::lifes, 3);
-    EXPECT_FALSE(PlayerController::shieldOn);
+    EXPECT_EQ(State().prisoner.stamina, 100);
+    EXPECT_EQ(State().prisoner.lifes, 3);
+    EXPECT_FALSE(State().prisoner.shieldOn);
     ASSERT_EQ(Monitors().size(), 1u);
     Cell m = CellOfObject(bm().tvWallExit.get());
     EXPECT_GE(m.y, 1);

@@ -9,12 +9,13 @@
 #include "cards/CardController.h"
 #include "core/CardKinds.h"
 #include "core/Cell.h"
+#include "core/GameState.h"
 #include "core/Layers.h"
 #include "flow/GameManager.h"
 #include "harness/TestGame.h"
 #include "platform/Animator.h"
 #include "player/PlayerController.h"
-#include "save/SavedGameboard.h"
+#include "savefile/SavedGameboard.h"
 #include "scenes/SceneSettings.h"
 #include "scenes/SceneTemplates.h"
 
@@ -88,7 +89,7 @@ protected:
     // The prisoner's walk to `to` along his row, to its end.
     void WalkTo(Cell to) {
         g.Swipe(CellOf(g.player()->position()), to);
-        ASSERT_TRUE(g.StepUntil([] { return !PlayerController::STARTACTION; }, 2000)) << g.Map();
+        ASSERT_TRUE(g.StepUntil([] { return !State().prisoner.STARTACTION; }, 2000)) << g.Map();
     }
 };
 

@@ -1,6 +1,7 @@
 // Taking a card from the board: the contact rule, the claim of a slot, the reveal and the flight.
 
 #include "CardFixture.h"
+#include "core/GameState.h"
 #include "core/Tags.h"
 #include "ui/AudioManager.h"
 
@@ -99,7 +100,7 @@ TEST_F(PickupTest, WithTheHandFullTheTakenCardBecomesTheSelectedCard) {
     EXPECT_EQ(card->gameObject().position(), SceneSettings::actionCardSlot);
     ASSERT_TRUE(g.UntilPlayerTurn());
     g.Step();
-    EXPECT_EQ(PlayerController::ACTION, card->subject) << "his next action is the card's";
+    EXPECT_EQ(State().prisoner.ACTION, card->subject) << "his next action is the card's";
 }
 
 // With a short turn cycle his next action can use the taken card before it lands.
@@ -132,7 +133,7 @@ TEST_F(PickupTest, WithEverySlotFullTheCardWaitsUntilTheSelectedCardIsSpent) {
     // A shot leaves him on the card; the spent rifle frees the selected-card slot.
     ASSERT_TRUE(g.PlayerMayAim());
     g.Drag({{0, 4}, {1, 4}});
-    ASSERT_TRUE(g.StepUntil([] { return !PlayerController::STARTACTION; }, 600));
+    ASSERT_TRUE(g.StepUntil([] { return !State().prisoner.STARTACTION; }, 600));
     g.Step();
     EXPECT_EQ(CellOf(g.player()->position()), (Cell{0, 4}));
     EXPECT_EQ(card->slot, kAction);

@@ -1,8 +1,8 @@
 // The mine layer and the trap layer: a hazard on the first turn, then walks between hazards.
 #include "EnemyBoard.h"
-#include "enemies/MinesEnemy.h"
-#include "enemies/TrapEnemy.h"
-#include "player/MineScript.h"
+#include "core/GameState.h"
+#include "enemies/HazardLayer.h"
+#include "hazards/MineScript.h"
 
 using namespace zarvik;
 
@@ -12,7 +12,7 @@ class MineLayer : public EnemyBoard {};
 
 TEST_F(MineLayer, SendsAMineOnTurnsOneAndEightAndWalksInBetween) {
     Load({{'M', {4, 4}}, {'P', {9, 9}}});
-    auto* layer = At<MinesEnemy>({4, 4});
+    auto* layer = At<HazardLayer>({4, 4});
     GameObject& m = layer->gameObject();
     int releases = Plays(audio().release);
     GameRandom().Inject({3});  // left, up, right, down
@@ -23,7 +23,7 @@ TEST_F(MineLayer, SendsAMineOnTurnsOneAndEightAndWalksInBetween) {
     EXPECT_EQ(mines[0]->GetComponent<MineScript>()->positionToGo, (Vec3{4, 3, 0}));
     EXPECT_EQ(Plays(audio().release), releases + 1);
     EXPECT_EQ(m.GetComponent<Animator>()->triggerCount("Attack"), 1);
-    EXPECT_EQ(layer->mineCounter, 6);
+    EXPECT_EQ(layer->counter, 6);
 
     for (int turn = 2; turn <= 7; ++turn) {
         Cell before = CellOfObject(&m);
@@ -31,10 +31,10 @@ TEST_F(MineLayer, SendsAMineOnTurnsOneAndEightAndWalksInBetween) {
         EXPECT_NE(CellOfObject(&m), before) << "turn " << turn << "\n" << g.Map();
         EXPECT_EQ(Tagged(Tags::Mine).size(), 1u) << "turn " << turn;
     }
-    EXPECT_EQ(layer->mineCounter, 0);
+    EXPECT_EQ(layer->counter, 0);
     ASSERT_GT(PlayTurn(&m), 0);
     EXPECT_EQ(Tagged(Tags::Mine).size(), 2u);
-    EXPECT_EQ(layer->mineCounter, 6);
+    EXPECT_EQ(layer->counter, 6);
 }
 
 TEST_F(MineLayer, WithNoFreeNeighbourItStandsStillAndKeepsItsCount) {
@@ -42,9 +42,9 @@ TEST_F(MineLayer, WithNoFreeNeighbourItStandsStillAndKeepsItsCount) {
     Load(
         {{'W', {4, 5}}, {'K', {3, 4}}, {'M', {4, 4}}, {'A', {5, 4}}, {'m', {4, 3}}, {'P', {0, 9}}});
     Pin({3, 4});
-    auto* layer = At<MinesEnemy>({4, 4});
+    auto* layer = At<HazardLayer>({4, 4});
     ASSERT_EQ(PlayTurn(&layer->gameObject()), 1);
-    EXPECT_EQ(layer->mineCounter, 0);
+    EXPECT_EQ(layer->counter, 0);
     EXPECT_EQ(Tagged(Tags::Mine).size(), 1u) << "only the mine that lay there";
 }
 
@@ -59,7 +59,7 @@ TEST_F(MineLayer, MaySendItsMineOntoThePrisoner) {
 
 TEST_F(MineLayer, IgnoresInvisibilityAndNeverTurns) {
     Load({{'P', {1, 4}}, {'M', {4, 4}}});
-    PlayerController::invisible = 3;
+    State().prisoner.invisible = 3;
     GameObject* m = CharacterAt({4, 4});
     ASSERT_GT(PlayTurn(m), 0);
     EXPECT_EQ(Tagged(Tags::Mine).size(), 1u);
@@ -70,7 +70,7 @@ class TrapLayer : public EnemyBoard {};
 
 TEST_F(TrapLayer, DigsATrapOnTurnsOneAndTwelve) {
     Load({{'X', {4, 4}}, {'P', {0, 0}}});
-    auto* layer = At<TrapEnemy>({4, 4});
+    auto* layer = At<HazardLayer>({4, 4});
     GameObject& x = layer->gameObject();
     int bombs = Plays(audio().bomb);
     GameRandom().Inject({1});  // up
@@ -87,7 +87,7 @@ TEST_F(TrapLayer, DigsATrapOnTurnsOneAndTwelve) {
         ASSERT_GT(PlayTurn(&x), 0);
         EXPECT_EQ(Tagged(Tags::Trap).size(), 1u) << "turn " << turn;
     }
-    EXPECT_EQ(layer->trapCounter, 0);
+    EXPECT_EQ(layer->counter, 0);
     ASSERT_GT(PlayTurn(&x), 0);
     EXPECT_EQ(Tagged(Tags::Trap).size(), 2u);
 }
@@ -102,11 +102,11 @@ TEST_F(TrapLayer, NeverDigsWhereATrapAWallAnEnemyOrAnAllyIs) {
 
 TEST_F(TrapLayer, BoxedInItPlacesNothing) {
     Load({{'X', {0, 0}}, {'W', {1, 0}}, {'t', {0, 1}}, {'P', {9, 9}}});
-    auto* layer = At<TrapEnemy>({0, 0});
+    auto* layer = At<HazardLayer>({0, 0});
     int bombs = Plays(audio().bomb);
     ASSERT_EQ(PlayTurn(&layer->gameObject()), 1);
     EXPECT_EQ(Tagged(Tags::Trap).size(), 1u);
-    EXPECT_EQ(layer->trapCounter, 0);
+    EXPECT_EQ(layer->counter, 0);
     EXPECT_EQ(Plays(audio().bomb), bombs);
 }
 

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "EnemyBoard.h"
+#include "core/GameState.h"
 #include "enemies/DoctorEnemy.h"
 #include "enemies/GunEnemyController.h"
 #include "enemies/KnifeEnemyController.h"
@@ -17,7 +18,7 @@ TEST_F(Knife, StabsThePrisonerOnANeighbourCellWithoutMoving) {
     GameObject* k = CharacterAt({4, 4});
     int knifeSounds = Plays(audio().knife);
     ASSERT_EQ(PlayTurn(k), 1);
-    EXPECT_EQ(PlayerController::lifes, 2);
+    EXPECT_EQ(State().prisoner.lifes, 2);
     EXPECT_EQ(CellOfObject(k), (Cell{4, 4}));
     EXPECT_EQ(Plays(audio().knife), knifeSounds + 1);
     EXPECT_EQ(k->GetComponent<Animator>()->triggerCount("Attack"), 1);
@@ -25,10 +26,10 @@ TEST_F(Knife, StabsThePrisonerOnANeighbourCellWithoutMoving) {
 
 TEST_F(Knife, AStabOnAShieldedPrisonerCostsTheShieldOnly) {
     Load({{'K', {4, 4}}, {'P', {5, 4}}});
-    PlayerController::shieldOn = true;
+    State().prisoner.shieldOn = true;
     ASSERT_GT(PlayTurn(CharacterAt({4, 4})), 0);
-    EXPECT_FALSE(PlayerController::shieldOn);
-    EXPECT_EQ(PlayerController::lifes, 3);
+    EXPECT_FALSE(State().prisoner.shieldOn);
+    EXPECT_EQ(State().prisoner.lifes, 3);
 }
 
 TEST_F(Knife, TheMarkerShowsOnThePrisonerAndGoesOneSecondLater) {
@@ -49,10 +50,10 @@ TEST_F(Knife, TheMarkerShowsOnThePrisonerAndGoesOneSecondLater) {
 
 TEST_F(Knife, DoesNotStabAnInvisiblePrisonerAndStandsStill) {
     Load({{'K', {4, 4}}, {'P', {4, 3}}});
-    PlayerController::invisible = 3;
+    State().prisoner.invisible = 3;
     GameObject* k = CharacterAt({4, 4});
     ASSERT_EQ(PlayTurn(k), 1);
-    EXPECT_EQ(PlayerController::lifes, 3);
+    EXPECT_EQ(State().prisoner.lifes, 3);
     EXPECT_EQ(CellOfObject(k), (Cell{4, 4}));
 }
 
@@ -161,7 +162,7 @@ TEST_P(GunShot, ShootsAlongAClearLineWithinReach) {
     Load(rows);
     GameObject* gun = CharacterAt(c.enemy);
     ASSERT_GT(PlayTurn(gun), 0);
-    EXPECT_EQ(PlayerController::lifes, c.shot ? 2 : 3) << c.what << "\n" << g.Map();
+    EXPECT_EQ(State().prisoner.lifes, c.shot ? 2 : 3) << c.what << "\n" << g.Map();
     if (c.shot) {
         EXPECT_EQ(CellOfObject(gun), c.enemy) << "no move in a turn with a shot";
     }
@@ -207,7 +208,7 @@ TEST_F(Gun, AShotAtANeighbourLightsThatCellOnly) {
     Load({{'G', {4, 4}}, {'P', {5, 4}}});
     auto* gun = At<GunEnemyController>({4, 4});
     ASSERT_GT(PlayTurn(&gun->gameObject()), 0);
-    EXPECT_EQ(PlayerController::lifes, 2);
+    EXPECT_EQ(State().prisoner.lifes, 2);
     EXPECT_EQ(LitCells(*gun), (std::vector<Cell>{{5, 4}}));
 }
 
@@ -236,10 +237,10 @@ TEST_F(Gun, TheMarkersWalkWithTheEnemy) {
 
 TEST_F(Gun, AnInvisiblePrisonerInReachIsNotShotAndTheGunStandsStill) {
     Load({{'G', {4, 4}}, {'P', {6, 4}}});
-    PlayerController::invisible = 2;
+    State().prisoner.invisible = 2;
     GameObject* gun = CharacterAt({4, 4});
     ASSERT_EQ(PlayTurn(gun), 1);
-    EXPECT_EQ(PlayerController::lifes, 3);
+    EXPECT_EQ(State().prisoner.lifes, 3);
     EXPECT_EQ(CellOfObject(gun), (Cell{4, 4}));
 }
 
@@ -249,12 +250,12 @@ class Doctor : public EnemyBoard {};
 
 TEST_F(Doctor, SedatesAFreePrisonerForThreeCyclesAndLeavesLifeAndShield) {
     Load({{'D', {4, 4}}, {'P', {4, 5}}});
-    PlayerController::shieldOn = true;
+    State().prisoner.shieldOn = true;
     ASSERT_EQ(PlayTurn(CharacterAt({4, 4})), 1);
     EXPECT_EQ(gm().holdPlayer, 3);
     EXPECT_TRUE(prisoner().LOCKED);
-    EXPECT_TRUE(PlayerController::shieldOn);
-    EXPECT_EQ(PlayerController::lifes, 3);
+    EXPECT_TRUE(State().prisoner.shieldOn);
+    EXPECT_EQ(State().prisoner.lifes, 3);
     // He sits out the next three cycles and plays in the fourth.
     EXPECT_EQ(CyclesUntilPrisonerTurn(), 4);
     EXPECT_FALSE(prisoner().LOCKED);
@@ -274,7 +275,7 @@ TEST_F(Doctor, APrisonerAlreadyHeldHearsTheNeedleOnly) {
 
 TEST_F(Doctor, NeitherAttacksNorMovesNextToAnInvisiblePrisoner) {
     Load({{'D', {4, 4}}, {'P', {5, 4}}});
-    PlayerController::invisible = 2;
+    State().prisoner.invisible = 2;
     GameObject* d = CharacterAt({4, 4});
     ASSERT_EQ(PlayTurn(d), 1);
     EXPECT_EQ(gm().holdPlayer, 0);

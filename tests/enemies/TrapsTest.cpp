@@ -1,6 +1,7 @@
 // The hole trap and the fog trap: they act on whoever stands on them, once per visitor.
 #include "EnemyBoard.h"
 #include "board/BoardManager.h"
+#include "core/GameState.h"
 #include "enemies/FogTrap.h"
 #include "enemies/TrapController.h"
 
@@ -79,19 +80,19 @@ TEST_F(Traps, FogWoundsThePrisoner) {
     Load({{'f', {4, 4}}, {'P', {4, 5}}});
     Freeze();
     Put(g.player(), {4, 4});
-    EXPECT_EQ(PlayerController::lifes, 2);
+    EXPECT_EQ(State().prisoner.lifes, 2);
     EXPECT_EQ(Blood(), 1u);
     g.Step(10);
-    EXPECT_EQ(PlayerController::lifes, 2) << "once per visit";
+    EXPECT_EQ(State().prisoner.lifes, 2) << "once per visit";
 }
 
 TEST_F(Traps, FogTakesAShieldInsteadOfALife) {
     Load({{'f', {4, 4}}, {'P', {4, 5}}});
     Freeze();
-    PlayerController::shieldOn = true;
+    State().prisoner.shieldOn = true;
     Put(g.player(), {4, 4});
-    EXPECT_FALSE(PlayerController::shieldOn);
-    EXPECT_EQ(PlayerController::lifes, 3);
+    EXPECT_FALSE(State().prisoner.shieldOn);
+    EXPECT_EQ(State().prisoner.lifes, 3);
 }
 
 TEST_F(Traps, FogStunsAnAllyOnceWhileItStays) {

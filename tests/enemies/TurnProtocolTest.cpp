@@ -1,6 +1,7 @@
 // What every character shares: the stun counter and its stars, and a turn loop that always
 // goes on, however crowded the board.
 #include "EnemyBoard.h"
+#include "core/GameState.h"
 #include "enemies/KnifeEnemyController.h"
 #include "platform/Random.h"
 
@@ -86,8 +87,8 @@ TEST(TurnLoop, ACrowdedBoardAlwaysPassesTheTurnOn) {
         int held = 0;
         int worst = 0;
         for (int frame = 0; frame < 60 * 120 && gm->cyclesStarted < 60; ++frame) {
-            PlayerController::lifes = 3;
-            PlayerController::stamina = 100;
+            State().prisoner.lifes = 3;
+            State().prisoner.stamina = 100;
             if (g.PlayerMayAim()) PlayerController::EndAction();
             g.Step();
             if (gm->cyclesStarted != lastCycle || gm->turnIndex != lastIndex) {

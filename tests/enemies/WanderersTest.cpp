@@ -1,9 +1,10 @@
 // The bat, the bomber and the ally: a random free neighbour each turn, and their attacks.
 #include "EnemyBoard.h"
+#include "core/GameState.h"
 #include "enemies/AlliedController.h"
 #include "enemies/BatEnemyController.h"
 #include "enemies/BomberEnemy.h"
-#include "player/BombScript.h"
+#include "hazards/BombScript.h"
 
 using namespace zarvik;
 
@@ -15,15 +16,15 @@ class Bat : public EnemyBoard {};
 
 TEST_F(Bat, StunsAFreePrisonerForOneCycleWithoutHurtingHim) {
     Load({{'V', {4, 4}}, {'P', {5, 4}}});
-    PlayerController::shieldOn = true;
+    State().prisoner.shieldOn = true;
     auto* bat = At<BatEnemyController>({4, 4});
     GameRandom().Inject({0});  // the move it would have made
     ASSERT_EQ(PlayTurn(&bat->gameObject()), 1);
     EXPECT_EQ(CellOfObject(&bat->gameObject()), (Cell{4, 4}));
     EXPECT_EQ(gm().holdPlayer, 1);
     EXPECT_TRUE(prisoner().LOCKED);
-    EXPECT_EQ(PlayerController::lifes, 3);
-    EXPECT_TRUE(PlayerController::shieldOn);
+    EXPECT_EQ(State().prisoner.lifes, 3);
+    EXPECT_TRUE(State().prisoner.shieldOn);
     auto hits = Named(Templates().hitEffect.name);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(CellOfObject(hits[0]), (Cell{5, 4}));
@@ -105,7 +106,7 @@ TEST_F(Bat, AWallRemovedFromTheBoardNoLongerBlocks) {
 
 TEST_F(Bat, NextToAnInvisiblePrisonerItWandersButNeverOntoHim) {
     Load({{'V', {4, 4}}, {'P', {5, 4}}});
-    PlayerController::invisible = 3;
+    State().prisoner.invisible = 3;
     GameObject* bat = CharacterAt({4, 4});
     GameRandom().Inject({2});  // left, up, right = his cell
     ASSERT_EQ(PlayTurn(bat), 1);
@@ -170,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Bomber, BomberLine, ::testing::Values('W', 'A', 'K'));
 
 TEST_F(Bomber, NeitherThrowsNorMovesWhenThePrisonerIsInvisible) {
     Load({{'P', {4, 0}}, {'B', {4, 4}}});
-    PlayerController::invisible = 2;
+    State().prisoner.invisible = 2;
     GameObject* b = CharacterAt({4, 4});
     ASSERT_EQ(PlayTurn(b), 1);
     EXPECT_TRUE(Tagged(Tags::Bomb).empty());
@@ -236,7 +237,7 @@ TEST_F(Ally, NeverStepsOntoThePrisonerNorHarmsHim) {
     GameRandom().Inject({2});  // left, up, down: his cell is no candidate
     ASSERT_GT(PlayTurn(ally), 1);
     EXPECT_EQ(CellOfObject(ally), (Cell{4, 3}));
-    EXPECT_EQ(PlayerController::lifes, 3);
+    EXPECT_EQ(State().prisoner.lifes, 3);
     EXPECT_FALSE(prisoner().LOCKED);
 }
 

@@ -8,6 +8,8 @@
 
 #include "core/Cell.h"
 #include "core/CellQuery.h"
+#include "core/Outlet.h"
+#include "core/Singleton.h"
 #include "platform/Animator.h"
 #include "platform/AtomicFile.h"
 #include "platform/AudioSource.h"
@@ -561,4 +563,66 @@ TEST_F(PrefStoreFile, ALinkReplacesTheTargetWithTheSourcesBytesAndLeavesNoTempor
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("missing"), std::string::npos) << *error;
     EXPECT_EQ(text(to), "pointed at");
+}
+
+namespace {
+struct Manager : Component, Singleton<Manager> {
+    void Awake() override { RegisterSingleton(this); }
+};
+}  // namespace
+
+// A manager is its world's: a second copy gives way, a destroyed one leaves none, and another
+// world (the threat preview's scratch world, a test's next game) has none until it makes one.
+TEST(Engine, AManagerIsOnePerWorldAndNoneInAnother) {
+    Bare b;
+    Manager& first = b.world.CreateObject("First").AddComponent<Manager>();
+    GameObject& second = b.world.CreateObject("Second");
+    second.AddComponent<Manager>();
+    EXPECT_EQ(Manager::instance(), &first);
+    EXPECT_TRUE(second.destroyRequested()) << "the second copy destroys itself";
+    {
+        PrefStore prefs;
+        Services services{prefs, 1};
+        World other(services);  // current while it lives
+        EXPECT_EQ(Manager::instance(), nullptr);
+        Manager& own = other.CreateObject("Own").AddComponent<Manager>();
+        EXPECT_EQ(Manager::instance(), &own);
+    }
+    EXPECT_EQ(Manager::instance(), &first) << "back in the first world, its own manager";
+    b.world.Destroy(first.gameObject().handle());
+    b.world.Step(kFrame);
+    EXPECT_EQ(Manager::instance(), nullptr);
+}
+
+namespace {
+struct Cue {
+    virtual void Ring() = 0;
+
+protected:
+    ~Cue() = default;
+};
+struct Bell : Component, Cue {
+    int rings = 0;
+    void Ring() override { ++rings; }
+};
+}  // namespace
+
+// The rules call a higher layer through an outlet only while the component that filled it lives
+// in the current world.
+TEST(Engine, AnOutletAnswersItsFillerInItsOwnWorldOnly) {
+    Bare b;
+    Outlet<Cue> outlet;
+    EXPECT_EQ(outlet.get(), nullptr);
+    Bell& bell = b.world.CreateObject("Bell").AddComponent<Bell>();
+    outlet.Fill(bell, bell);
+    ASSERT_EQ(outlet.get(), &bell);
+    {
+        PrefStore prefs;
+        Services services{prefs, 1};
+        World scratch(services);
+        EXPECT_EQ(outlet.get(), nullptr) << "a copy of the state in another world reaches nothing";
+    }
+    b.world.Destroy(bell.gameObject().handle());
+    b.world.Step(kFrame);
+    EXPECT_EQ(outlet.get(), nullptr);
 }

@@ -20,7 +20,8 @@ struct TouchSeen : Component {
     explicit TouchSeen(std::vector<std::string>* l) : log(l) {}
     void Update() override {
         const Input& in = world().input;
-        log->push_back(in.touchCount ? "step " + std::string(InputRecorder::PhaseName(in.touches[0].phase)) : "step none");
+        log->push_back(in.touchCount ? "step " + std::string(InputRecorder::PhaseName(in.touches[0].phase))
+                                     : "step none");
     }
 };
 
@@ -48,9 +49,7 @@ TEST(FrameDriver, RunsSourceFilterRecorderStepAndChecksInThatOrder) {
         in.touches[0].phase = TouchPhase::Began;
     };
     d.driver.recorder = &recorder;
-    d.driver.checks.push_back([&] {
-        d.log.push_back(d.world.input.touchCount ? "check with a touch" : "check");
-    });
+    d.driver.checks.push_back([&] { d.log.push_back(d.world.input.touchCount ? "check with a touch" : "check"); });
     d.driver.Frame();
     EXPECT_EQ(d.log, (std::vector<std::string>{"source", "filter", "step began", "check"}))
         << "the input is cleared once the frame has stepped";

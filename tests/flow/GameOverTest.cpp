@@ -7,13 +7,14 @@
 #include "FlowHelpers.h"
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
+#include "core/GameState.h"
 #include "core/Layers.h"
 #include "core/Tags.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverManager.h"
 #include "platform/Animator.h"
 #include "player/PlayerController.h"
-#include "save/SavedGameboard.h"
+#include "savefile/SavedGameboard.h"
 #include "scenes/MainScene.h"
 
 using namespace zarvik;
@@ -151,10 +152,10 @@ TEST_F(GameOver, ThePanelShowsThePrisonerEndingForgetsTheSaveAndClearsTheBoard) 
 
 TEST_F(GameOver, StaminaRunningOutMidWalkEndsTheGameInThatFrame) {
     Play(Board({"P........."}));
-    PlayerController::stamina = 2;
+    State().prisoner.stamina = 2;
     ASSERT_TRUE(g.UntilPlayerTurn(20));
     g.Swipe({0, 0}, {5, 0});
-    ASSERT_TRUE(g.StepUntil([&] { return PlayerController::stamina <= 0; }, 300));
+    ASSERT_TRUE(g.StepUntil([&] { return State().prisoner.stamina <= 0; }, 300));
     g.Step();
     EXPECT_FALSE(g.gm()->GAMESTART);
     EXPECT_EQ(CellOf(g.player()->position()), (Cell{2, 0}));
@@ -169,7 +170,7 @@ TEST_F(GameOver, LivesGoneDuringAnEnemyTurnAreNoticedAtThePrisonersNextTurn) {
     ASSERT_TRUE(g.UntilPlayerTurn(20));
     g.Swipe({0, 0}, {1, 0});
     ASSERT_TRUE(g.StepUntil([&] { return g.gm()->ACTIVECHARACTER.get() != g.player(); }, 300));
-    PlayerController::lifes = 0;  // as a hit in the others' turns leaves him
+    State().prisoner.lifes = 0;  // as a hit in the others' turns leaves him
     GameObject* activeAtTheEnd = nullptr;
     for (int i = 0; i < 600 && g.gm()->GAMESTART; ++i) {
         g.Step();
@@ -188,7 +189,7 @@ TEST_F(GameOver, LivesGoneDuringAnEnemyTurnAreNoticedAtThePrisonersNextTurn) {
 
 TEST_F(GameOver, APrisonerWhoGivesUpIsNotAlsoKilled) {
     Play(Board(kCorner));
-    PlayerController::lifes = 0;
+    State().prisoner.lifes = 0;
     ASSERT_TRUE(g.StepUntil([&] { return !g.gm()->GAMESTART; }, 10));
     g.Step();
     EXPECT_TRUE(go().IsInvoking("PrisonerGameOver"));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FlowHelpers.h"
+#include "core/GameState.h"
 #include "flow/GameManager.h"
 #include "platform/Animator.h"
 #include "player/PlayerController.h"
@@ -33,7 +34,7 @@ TEST_F(StatsBar, StaminaTurnsRedAtTwentyAndBelow) {
         Color colour;
     } cases[] = {{21, kWhite}, {20, kRed}, {0, kRed}, {-3, kRed}, {150, kWhite}};
     for (const Case& c : cases) {
-        PlayerController::stamina = c.stamina;
+        State().prisoner.stamina = c.stamina;
         g.Step();
         EXPECT_EQ(bar().staminaText->color, c.colour) << "stamina " << c.stamina;
         EXPECT_EQ(bar().staminaText->text, std::to_string(c.stamina));
@@ -51,29 +52,29 @@ TEST_F(StatsBar, HeartsFollowTheLivesAndTheShieldItsState) {
         {5, {"heart_on", "heart_on", "heart_on"}},
     };
     for (const Case& c : cases) {
-        PlayerController::lifes = c.lifes;
+        State().prisoner.lifes = c.lifes;
         bar().CheckPlayerStats();
         EXPECT_EQ(Hearts(), c.hearts) << "lives " << c.lifes;
     }
-    PlayerController::shieldOn = true;
+    State().prisoner.shieldOn = true;
     g.Step();
     EXPECT_EQ(bar().shield->sprite, "shield_on");
-    PlayerController::shieldOn = false;
+    State().prisoner.shieldOn = false;
     g.Step();
     EXPECT_EQ(bar().shield->sprite, "shield_off");
 }
 
 TEST_F(StatsBar, ShowsLevelScoreAndTheActionName) {
     g.gm()->level = 7;
-    PlayerController::ACTION = CardSubject::walk;
+    State().prisoner.ACTION = CardSubject::walk;
     g.Step();
     EXPECT_EQ(bar().levelText->text, "7");
     EXPECT_EQ(bar().scoreText->text, "0");
     EXPECT_EQ(bar().actionText->text, "WALK");
-    PlayerController::ACTION = CardSubject::bomb;
+    State().prisoner.ACTION = CardSubject::bomb;
     g.Step();
     EXPECT_EQ(bar().actionText->text, "GRENADE");
-    PlayerController::ACTION = CardSubject::nothing;
+    State().prisoner.ACTION = CardSubject::nothing;
     g.Step();
     EXPECT_EQ(bar().actionText->text, "WALK");
 }

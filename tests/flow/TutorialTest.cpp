@@ -4,6 +4,7 @@
 #include "FlowHelpers.h"
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
+#include "core/GameState.h"
 #include "core/Layers.h"
 #include "core/Tags.h"
 #include "flow/GameManager.h"
@@ -184,10 +185,10 @@ TEST_F(Tutorial, ThePrisonerCannotRunDownWhileItRuns) {
         int stamina, lifes, staminaAfter, lifesAfter;
     } cases[] = {{91, 3, 91, 3}, {90, 2, 100, 3}, {0, 0, 100, 3}, {50, 1, 100, 3}};
     for (const Case& c : cases) {
-        PlayerController::stamina = c.stamina;
-        PlayerController::lifes = c.lifes;
+        State().prisoner.stamina = c.stamina;
+        State().prisoner.lifes = c.lifes;
         g.Step();
-        EXPECT_EQ(PlayerController::stamina, c.staminaAfter) << "stamina " << c.stamina;
-        EXPECT_EQ(PlayerController::lifes, c.lifesAfter) << "lives " << c.lifes;
+        EXPECT_EQ(State().prisoner.stamina, c.staminaAfter) << "stamina " << c.stamina;
+        EXPECT_EQ(State().prisoner.lifes, c.lifesAfter) << "lives " << c.lifes;
     }
 }

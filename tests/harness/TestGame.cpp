@@ -8,6 +8,7 @@
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
 #include "core/BoardConstants.h"
+#include "core/BoardKinds.h"
 #include "core/CellQuery.h"
 #include "core/Layers.h"
 #include "core/Tags.h"
@@ -21,24 +22,16 @@
 namespace zarvik {
 
 namespace {
-struct Legend {
-    char c;
-    Template SceneTemplates::*t;
-};
-const Legend kLegend[] = {
-    {'W', &SceneTemplates::wall},         {'T', &SceneTemplates::tvWall},       {'P', &SceneTemplates::prisoner},
-    {'K', &SceneTemplates::knifeEnemy},   {'G', &SceneTemplates::gunEnemy},     {'S', &SceneTemplates::shotGunEnemy},
-    {'R', &SceneTemplates::rifleEnemy},   {'B', &SceneTemplates::bomberEnemy},  {'D', &SceneTemplates::doctorEnemy},
-    {'V', &SceneTemplates::batEnemy},     {'M', &SceneTemplates::minesEnemy},   {'X', &SceneTemplates::trapEnemy},
-    {'A', &SceneTemplates::ally},         {'m', &SceneTemplates::mine},         {'t', &SceneTemplates::trap},
-    {'f', &SceneTemplates::fogTrap},      {'o', &SceneTemplates::oilStain},     {'w', &SceneTemplates::weaponCard},
-    {'e', &SceneTemplates::eyeCard},
-};
+// The map legend is the kinds table's.
+const BoardKind* KindOfChar(char c) {
+    for (const BoardKind& k : kBoardKinds)
+        if (k.made && k.legend == c) return &k;
+    return nullptr;
+}
 
 char CharOf(const GameObject& o) {
-    for (auto& l : kLegend)
-        if ((Templates().*l.t).name == o.name()) return l.c;
-    if (o.tag == Tags::Bomb) return 'b';
+    for (const BoardKind& k : kBoardKinds)
+        if (k.made && k.tag == o.tag && k.name == o.name()) return k.legend;
     return '?';
 }
 }  // namespace
@@ -130,14 +123,12 @@ void TestGame::LoadBoard(const std::vector<std::string>& rows, int level) {
                 prisonerCell = c;
                 continue;
             }
-            const Legend* l = nullptr;
-            for (auto& e : kLegend)
-                if (e.c == ch) l = &e;
-            if (!l) throw std::invalid_argument(std::string("unknown map character ") + ch);
-            if (ch == 'T') {
+            const BoardKind* k = KindOfChar(ch);
+            if (!k) throw std::invalid_argument(std::string("unknown map character ") + ch);
+            if (k->code == Objects::tvWall) {
                 bm->tvWallExit = &bm->PlaceAt(Templates().tvWall, c, true, false);
             } else {
-                bm->PlaceAt(Templates().*(l->t), c, true, true);
+                bm->PlaceAt(Templates().*(k->made), c, true, true);
             }
         }
     }

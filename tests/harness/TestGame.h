@@ -27,9 +27,10 @@ class Button;
 // boards placed from ASCII rows, every frame run by the frame driver the game's runners use, and
 // touches delivered by world point through the same input path a finger uses.
 //
-// Map legend (rows top first, row 0 of the board last): . empty, W wall, T exit monitor,
-// P prisoner, K knife, G gun, S shotgun, R rifle, B bomber, D doctor, V bat, M mine layer,
-// X trap layer, A ally, m mine, t trap, f fog trap, o oil, w weapon card, e eye card.
+// Map legend (rows top first, row 0 of the board last): each kind's character in the kinds
+// table (core/BoardKinds.h): . empty, W wall, T exit monitor, P prisoner, K knife, G gun,
+// S shotgun, R rifle, B bomber, D doctor, V bat, M mine layer, X trap layer, A ally, m mine,
+// t trap, f fog trap, o oil, w weapon card, e eye card, b lit bomb.
 class TestGame {
 public:
     explicit TestGame(uint64_t seed = 1, bool tutorialDone = true, std::filesystem::path dataDir = {});

@@ -1,5 +1,6 @@
 #include "hazards/HazardFixture.h"
 
+#include "core/GameState.h"
 #include "core/Layers.h"
 
 namespace zarvik {
@@ -126,14 +127,14 @@ TEST_P(BombOnPrisoner, HitsHimOnceAndTheShieldTakesIt) {
     std::vector<std::string> rows = EmptyRows();
     rows[4] = ".....P....";  // (5,5)
     g.LoadBoard(rows);
-    PlayerController::shieldOn = GetParam().shield;
+    State().prisoner.shieldOn = GetParam().shield;
     auto bomb = DropBomb({5, 4});
     PassPlayerTurn();  // the bomb joins the next cycle, right after him
     PassPlayerTurn();
     UntilFired(bomb);
     g.Step(3);
-    EXPECT_EQ(PlayerController::lifes, GetParam().lifesAfter);
-    EXPECT_FALSE(PlayerController::shieldOn);
+    EXPECT_EQ(State().prisoner.lifes, GetParam().lifesAfter);
+    EXPECT_FALSE(State().prisoner.shieldOn);
     EXPECT_EQ(LogCount("ReceivedAttack"), 1u);
 }
 

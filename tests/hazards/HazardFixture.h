@@ -10,9 +10,9 @@
 #include "flow/GameManager.h"
 #include "flow/ScoreManager.h"
 #include "harness/TestGame.h"
-#include "player/BombExplosion.h"
-#include "player/BombScript.h"
-#include "player/MineScript.h"
+#include "hazards/BombExplosion.h"
+#include "hazards/BombScript.h"
+#include "hazards/MineScript.h"
 #include "player/PlayerController.h"
 #include "scenes/SceneTemplates.h"
 

@@ -1,5 +1,6 @@
 #include "hazards/HazardFixture.h"
 
+#include "core/GameState.h"
 #include "core/Layers.h"
 
 namespace zarvik {
@@ -17,14 +18,14 @@ TEST_F(HazardTest, MineWithNobodyOnItPassesEveryTurn) {
     EXPECT_TRUE(mine->bombReady);
     EXPECT_FALSE(mine->fired);
     EXPECT_EQ(LogCount("Fire"), 0u);
-    EXPECT_EQ(PlayerController::lifes, 3);
+    EXPECT_EQ(State().prisoner.lifes, 3);
 }
 
 TEST_F(HazardTest, MineUnderThePrisonerFiresAtTheNextCycleStart) {
     std::vector<std::string> rows = EmptyRows();
     rows[6] = "...P......";  // (3,3)
     g.LoadBoard(rows);
-    PlayerController::shieldOn = true;  // the shield takes the one hit; a second would cost a life
+    State().prisoner.shieldOn = true;  // the shield takes the one hit; a second would cost a life
     auto mine = DropMine({3, 3});
     PassPlayerTurn();
     // The new cycle opens with the mine, before he can move away.
@@ -33,8 +34,8 @@ TEST_F(HazardTest, MineUnderThePrisonerFiresAtTheNextCycleStart) {
     g.StepSeconds(1.0);
     EXPECT_FALSE(mine);
     EXPECT_EQ(LogCount("ReceivedAttack"), 1u);
-    EXPECT_FALSE(PlayerController::shieldOn);
-    EXPECT_EQ(PlayerController::lifes, 3);
+    EXPECT_FALSE(State().prisoner.shieldOn);
+    EXPECT_EQ(State().prisoner.lifes, 3);
     EXPECT_TRUE(g.UntilPlayerTurn(120)) << "his turn follows the mine's";
 }
 

@@ -10,9 +10,9 @@
 
 #include "../save/SaveFixtures.h"
 #include "SaveCheckerRun.h"
-#include "save/NrbfReader.h"
-#include "save/NrbfWriter.h"
-#include "save/SavedGameboardJson.h"
+#include "savefile/NrbfReader.h"
+#include "savefile/NrbfWriter.h"
+#include "savefile/SavedGameboardJson.h"
 
 namespace zarvik {
 namespace {

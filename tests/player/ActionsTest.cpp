@@ -1,7 +1,8 @@
 #include "board/BoardManager.h"
+#include "core/GameState.h"
 #include "enemies/EnemyLocker.h"
-#include "player/BombScript.h"
-#include "player/MineScript.h"
+#include "hazards/BombScript.h"
+#include "hazards/MineScript.h"
 #include "player/PlayerFixture.h"
 
 namespace zarvik::testing {
@@ -40,7 +41,7 @@ TEST_P(StrikeTest, ActsOnTheTargetCellAndSpendsTheCard) {
 
     Gesture({1, 0});  // the action runs in the frame the finger lifts
 
-    EXPECT_FALSE(PlayerController::STARTACTION);
+    EXPECT_FALSE(State().prisoner.STARTACTION);
     EXPECT_EQ(Score() - score, c.score == 0 ? 0 : Scored(c.score)) << "no score call without a strike";
     if (*c.medal) {
         EXPECT_EQ(Pref(c.medal) - medal, 1);
@@ -60,7 +61,7 @@ TEST_P(StrikeTest, ActsOnTheTargetCellAndSpendsTheCard) {
     }
     bool hitEffect = c.removed;
     EXPECT_EQ(CountNamed("EnemyExplosion"), hitEffect ? 1 : 0);
-    EXPECT_EQ(PlayerController::stamina, 98);
+    EXPECT_EQ(State().prisoner.stamina, 98);
     EXPECT_EQ(g.hand()->ACTIONCARD.get(), nullptr);
     g.StepSeconds(1.1);
     EXPECT_EQ(g.world->Get(card), nullptr) << "the spent card goes";
@@ -97,7 +98,7 @@ TEST_P(ThrowTest, ThrowsOntoTheTargetAndReportsTheMedal) {
     EXPECT_EQ(thrown->position(), (Vec3{2, 4, 0})) << "made at the prisoner";
     Vec3 to = bomb ? thrown->GetComponent<BombScript>()->positionToGo : thrown->GetComponent<MineScript>()->positionToGo;
     EXPECT_EQ(to, (Vec3{5, 4, 0}));
-    EXPECT_FALSE(PlayerController::STARTACTION);
+    EXPECT_FALSE(State().prisoner.STARTACTION);
     EXPECT_EQ(g.hand()->ACTIONCARD.get(), nullptr);
 }
 
@@ -183,22 +184,22 @@ class BenefitTest : public PlayerTest, public ::testing::WithParamInterface<Bene
 TEST_P(BenefitTest, GrantsOnceThenWalks) {
     const BenefitCase& c = GetParam();
     Board(Line("..P......."));
-    PlayerController::lifes = c.lifes;
-    PlayerController::stamina = c.stamina;
+    State().prisoner.lifes = c.lifes;
+    State().prisoner.stamina = c.stamina;
     GiveCard(c.supply, 1, 1);
     int benefits = 0;
     Gesture({1, 0});
-    while (PlayerController::STARTACTION) {
-        benefits += PlayerController::singleActionMade ? 0 : 1;
+    while (State().prisoner.STARTACTION) {
+        benefits += State().prisoner.singleActionMade ? 0 : 1;
         g.Step();
     }
     EXPECT_EQ(benefits, 0) << "granted in the very frame the action started";
     EXPECT_EQ(PlayerCell(), (Cell{3, 4}));
-    EXPECT_EQ(PlayerController::lifes, c.expectLifes);
-    EXPECT_EQ(PlayerController::stamina, c.expectStamina);
-    EXPECT_EQ(PlayerController::invisible, c.expectInvisible);
-    EXPECT_EQ(PlayerController::shieldOn, c.expectShield);
-    EXPECT_FALSE(PlayerController::singleActionMade);
+    EXPECT_EQ(State().prisoner.lifes, c.expectLifes);
+    EXPECT_EQ(State().prisoner.stamina, c.expectStamina);
+    EXPECT_EQ(State().prisoner.invisible, c.expectInvisible);
+    EXPECT_EQ(State().prisoner.shieldOn, c.expectShield);
+    EXPECT_FALSE(State().prisoner.singleActionMade);
     EXPECT_EQ(g.hand()->ACTIONCARD.get(), nullptr);
     EXPECT_TRUE(pc().eyeCardFog->activeSelf());
 }
@@ -230,7 +231,7 @@ TEST_F(PlayerTest, JumpLandsOnlyOnTheFreeCellsOfTheCutSquare) {
     g.TouchDown({2, 2});
     EXPECT_EQ(g.player()->position(), (Vec3{2, 2, 0}));
     EXPECT_EQ(g.hand()->ACTIONCARD.get(), nullptr);
-    EXPECT_EQ(PlayerController::stamina, 99);
+    EXPECT_EQ(State().prisoner.stamina, 99);
     EXPECT_EQ(CountNamed("ShovelExplosion"), 1);
     EXPECT_NE(g.gm()->ACTIVECHARACTER.get(), g.player());
     for (const ObjectRef& m : pc().jumpGrid) EXPECT_FALSE(m->activeSelf());
@@ -248,13 +249,13 @@ TEST_F(PlayerTest, JumpOnTheSpotSpendsTheTurn) {
 
 TEST_F(PlayerTest, ShieldAbsorbsOneHit) {
     Board(Line("....P....."));
-    PlayerController::shieldOn = true;
+    State().prisoner.shieldOn = true;
     pc().ReceiveAttackFromEnemy("knife enemy");
-    EXPECT_FALSE(PlayerController::shieldOn);
-    EXPECT_EQ(PlayerController::lifes, 3);
+    EXPECT_FALSE(State().prisoner.shieldOn);
+    EXPECT_EQ(State().prisoner.lifes, 3);
     EXPECT_FALSE(pc().hitParticles->IsPlaying());
     pc().ReceiveAttackFromEnemy("knife enemy");
-    EXPECT_EQ(PlayerController::lifes, 2);
+    EXPECT_EQ(State().prisoner.lifes, 2);
     EXPECT_TRUE(pc().hitParticles->IsPlaying());
     EXPECT_EQ(g.services.log.Count("ReceivedAttack"), 2u);
 }
@@ -274,7 +275,7 @@ TEST_F(PlayerTest, InvisibilityShowsTheCloak) {
     Board(Line("....P....."));
     g.Step();
     EXPECT_FALSE(pc().invisibleTovel->activeSelf());
-    PlayerController::invisible = 2;
+    State().prisoner.invisible = 2;
     g.Step();
     EXPECT_TRUE(pc().invisibleTovel->activeSelf());
 }

@@ -1,3 +1,4 @@
+#include "core/GameState.h"
 #include "player/PlayerFixture.h"
 
 namespace zarvik::testing {
@@ -21,7 +22,7 @@ TEST_P(ReachTest, AimStopsWhereTheBoardSays) {
     Board(c.map);
     if (c.action != CardSubject::walk) GiveCard(c.action, c.reach);
     Hold(c.travel);
-    EXPECT_EQ(PlayerController::actionPosition, c.target) << g.Map();
+    EXPECT_EQ(State().prisoner.actionPosition, c.target) << g.Map();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlayerTest, EqualTravelAimsVertically) {
     Board(Line("....P....."));
     Hold({2, 2});
-    EXPECT_EQ(PlayerController::direction, kUp);
-    EXPECT_EQ(PlayerController::actionPosition, (Cell{4, 6}));
+    EXPECT_EQ(State().prisoner.direction, kUp);
+    EXPECT_EQ(State().prisoner.actionPosition, (Cell{4, 6}));
 }
 
 TEST_F(PlayerTest, FirstMoveFixesTheDirection) {
@@ -60,8 +61,8 @@ TEST_F(PlayerTest, FirstMoveFixesTheDirection) {
     g.TouchMove(from + Vec2{0.4f, 0});
     g.TouchMove(from + Vec2{1, 3});
     g.TouchMove(from + Vec2{2, 4});
-    EXPECT_EQ(PlayerController::direction, kRight);
-    EXPECT_EQ(PlayerController::actionPosition, (Cell{6, 4}));  // only the distance along the row changed
+    EXPECT_EQ(State().prisoner.direction, kRight);
+    EXPECT_EQ(State().prisoner.actionPosition, (Cell{6, 4}));  // only the distance along the row changed
 }
 
 TEST_F(PlayerTest, AimMarkersCoverTheCellsUpToTheTarget) {
@@ -97,9 +98,9 @@ TEST_F(PlayerTest, TargetOnOwnCellStartsNothing) {
     Vec2 from = PlayerCell().ToWorld2();
     g.Drag({from, from + Vec2{2, 0}, from});
     g.Step();
-    EXPECT_FALSE(PlayerController::STARTACTION);
+    EXPECT_FALSE(State().prisoner.STARTACTION);
     EXPECT_TRUE(g.PlayerMayAim()) << "the turn stays with the prisoner";
-    EXPECT_EQ(PlayerController::stamina, 100);
+    EXPECT_EQ(State().prisoner.stamina, 100);
     EXPECT_EQ(g.hand()->ACTIONCARD.get(), card);
     EXPECT_EQ(CountNamed("MuzzleFlash"), 0);
 }
@@ -108,8 +109,8 @@ TEST_F(PlayerTest, CancelledTouchKeepsItsTargetForTheNextTouchToStart) {
     Board(Line("....P....."));
     Vec2 from = PlayerCell().ToWorld2();
     g.Drag({from, from + Vec2{2, 0}}, 3, /*cancel=*/true);
-    EXPECT_FALSE(PlayerController::STARTACTION);
-    EXPECT_EQ(PlayerController::actionPosition, (Cell{6, 4}));
+    EXPECT_FALSE(State().prisoner.STARTACTION);
+    EXPECT_EQ(State().prisoner.actionPosition, (Cell{6, 4}));
     int shown = 0;
     for (const ObjectRef& m : pc().cursors) shown += m->activeSelf() ? 1 : 0;
     EXPECT_EQ(shown, 2) << "the markers stay";
@@ -122,7 +123,7 @@ TEST_F(PlayerTest, TouchOffTheBoardStartsNothing) {
     Board(Line("....P....."));
     g.Tap({4.5f, -1.2f});  // between the board and the hand
     g.Step();
-    EXPECT_FALSE(PlayerController::STARTACTION);
+    EXPECT_FALSE(State().prisoner.STARTACTION);
     EXPECT_TRUE(g.PlayerMayAim());
 }
 
@@ -130,10 +131,10 @@ TEST_F(PlayerTest, PausedGameTakesNoAimButARunningWalkGoesOn) {
     Board(Line("....P....."));
     g.gm()->GAMEPAUSED = true;
     Gesture({3, 0});
-    EXPECT_FALSE(PlayerController::STARTACTION);
+    EXPECT_FALSE(State().prisoner.STARTACTION);
     g.gm()->GAMEPAUSED = false;
     Gesture({3, 0});
-    ASSERT_TRUE(PlayerController::STARTACTION);
+    ASSERT_TRUE(State().prisoner.STARTACTION);
     g.gm()->GAMEPAUSED = true;
     ASSERT_TRUE(FinishAction());
     EXPECT_EQ(PlayerCell(), (Cell{7, 4}));

@@ -1,3 +1,4 @@
+#include "core/GameState.h"
 #include "platform/SpriteRenderer.h"
 #include "player/BodyController.h"
 #include "player/CursorController.h"
@@ -17,7 +18,7 @@ TEST_F(PlayerTest, BodyKeepsTheLastHorizontalFacingOnAVerticalWalk) {
     ASSERT_TRUE(FinishAction());
     ASSERT_TRUE(g.UntilPlayerTurn());
     Gesture({0, 3});
-    while (PlayerController::STARTACTION) {
+    while (State().prisoner.STARTACTION) {
         g.Step();
         EXPECT_EQ(Body(g).transform.localScale.x, -1.0f);
     }
@@ -69,7 +70,7 @@ TEST_P(MuzzleFlashTest, OncePerWeaponGestureAwayFromHisCell) {
     Gesture({1, 0});
     g.Step(2);
     EXPECT_EQ(CountNamed("MuzzleFlash"), GetParam().flashes);
-    EXPECT_FALSE(PlayerController::shoot);
+    EXPECT_FALSE(State().prisoner.shoot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, MuzzleFlashTest,
@@ -109,7 +110,7 @@ TEST_F(PlayerTest, ArrivalTiltsTheCamera) {
     int before = cam->triggerCount("Tilt");
     g.LoadBoard(Line("....P....."));
     EXPECT_EQ(cam->triggerCount("Tilt"), before + 1);
-    EXPECT_EQ(PlayerController::playerStartPos, (Cell{4, 4}));
+    EXPECT_EQ(State().prisoner.playerStartPos, (Cell{4, 4}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "cards/CardController.h"
 #include "core/CardKinds.h"
 #include "core/Cell.h"
+#include "core/GameState.h"
 #include "core/Layers.h"
 #include "flow/GameManager.h"
 #include "flow/ScoreManager.h"
@@ -76,7 +77,7 @@ protected:
         g.TouchUp(from + travel);
     }
     bool FinishAction() {
-        return g.StepUntil([] { return !PlayerController::STARTACTION; }, 2000);
+        return g.StepUntil([] { return !State().prisoner.STARTACTION; }, 2000);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "core/GameState.h"
 #include "player/PlayerFixture.h"
 
 namespace zarvik::testing {
@@ -6,33 +7,33 @@ namespace {
 TEST_F(PlayerTest, WalkOfNCellsCostsN) {
     Board(Line("....P....."));
     Gesture({-3, 0});
-    ASSERT_TRUE(PlayerController::STARTACTION);
+    ASSERT_TRUE(State().prisoner.STARTACTION);
     ASSERT_TRUE(FinishAction());
     EXPECT_EQ(PlayerCell(), (Cell{1, 4}));
     EXPECT_EQ(g.player()->position(), (Vec3{1, 4, 0}));
-    EXPECT_EQ(PlayerController::stamina, 97);
-    EXPECT_EQ(PlayerController::actionPosition, PlayerController::playerStartPos);
-    EXPECT_EQ(PlayerController::direction, (Cell{}));
+    EXPECT_EQ(State().prisoner.stamina, 97);
+    EXPECT_EQ(State().prisoner.actionPosition, State().prisoner.playerStartPos);
+    EXPECT_EQ(State().prisoner.direction, (Cell{}));
 }
 
 TEST_F(PlayerTest, StaminaRunningOutFreezesTheWalkWithoutEndingTheTurn) {
     Board(Line("..P......."));
-    PlayerController::stamina = 2;
+    State().prisoner.stamina = 2;
     Gesture({4, 0});
     g.StepSeconds(3);
     EXPECT_EQ(PlayerCell(), (Cell{4, 4}));
-    EXPECT_EQ(PlayerController::stamina, 0);
-    EXPECT_TRUE(PlayerController::STARTACTION) << "frozen where it stands";
+    EXPECT_EQ(State().prisoner.stamina, 0);
+    EXPECT_TRUE(State().prisoner.STARTACTION) << "frozen where it stands";
     EXPECT_EQ(g.gm()->ACTIVECHARACTER.get(), g.player()) << "the turn is not ended";
 }
 
 TEST_F(PlayerTest, StaminaRunningOutOnTheLastCellEndsTheWalk) {
     Board(Line("..P......."));
-    PlayerController::stamina = 2;
+    State().prisoner.stamina = 2;
     Gesture({2, 0});
     ASSERT_TRUE(FinishAction());
     EXPECT_EQ(PlayerCell(), (Cell{4, 4}));
-    EXPECT_EQ(PlayerController::stamina, 0);
+    EXPECT_EQ(State().prisoner.stamina, 0);
 }
 
 struct StopCase {
@@ -54,7 +55,7 @@ TEST_P(WalkStopTest, EndsTheWalkOnItsCellOnce) {
     Gesture({c.travel, 0});
     ASSERT_TRUE(FinishAction()) << g.Map();
     EXPECT_EQ(g.player()->position(), c.stop.ToWorld());
-    EXPECT_EQ(PlayerController::stamina, 100 - c.cost);
+    EXPECT_EQ(State().prisoner.stamina, 100 - c.cost);
     EXPECT_EQ(g.gm()->turnIndex, turn + 1) << "the turn was ended more than once";
 }
 
@@ -85,7 +86,7 @@ TEST_P(OilSlideTest, SlidesWithinTheReachOfTheRestOfThePath) {
     ASSERT_TRUE(FinishAction()) << g.Map();
     EXPECT_EQ(g.services.random.injectedLeft(), 0u);
     EXPECT_EQ(g.player()->position(), c.end.ToWorld()) << g.Map();
-    EXPECT_EQ(PlayerController::stamina, 100 - c.cost);
+    EXPECT_EQ(State().prisoner.stamina, 100 - c.cost);
 }
 
 // Oil at (4, 4); the prisoner starts at (2, 4).

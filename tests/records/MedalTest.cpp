@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/GameState.h"
 #include "platform/Button.h"
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
@@ -25,11 +26,7 @@ protected:
     RecordingGamesService games;
     World world{services};
 
-    void SetUp() override {
-        services.games = &games;
-        LB::ResetStatics();
-    }
-    void TearDown() override { LB::ResetStatics(); }
+    void SetUp() override { services.games = &games; }
 
     // The medal keeper's scene object, started by one frame.
     LeaderBoardManager& StartKeeper(Button* button = nullptr) {
@@ -42,6 +39,16 @@ protected:
         return lb;
     }
     size_t LogCount(const char* line) const { return services.log.Count(line); }
+    // A medal keeper that never starts: deeds and scores reach it all the same.
+    LeaderBoardManager& lb() {
+        if (!keeper_) {
+            GameObject& o = world.CreateObject("Keeper");
+            o.SetActive(false);
+            keeper_ = &o.AddComponent<LeaderBoardManager>();
+        }
+        return *keeper_;
+    }
+    LeaderBoardManager* keeper_ = nullptr;
 };
 
 TEST_F(Medals, FirstStartCreatesTheTenKeysWithZeroAndReportsNothing) {
@@ -62,9 +69,9 @@ TEST_F(Medals, StartKeepsCountsAlreadyStored) {
     prefs.SetInt("Killer", 12);
     prefs.SetInt("Infinite", 1);  // what the ending writes
     StartKeeper();
-    EXPECT_EQ(LB::killer, 12);
-    EXPECT_EQ(LB::infinite, 1);
-    EXPECT_TRUE(LB::infiniteB);
+    EXPECT_EQ(State().medals.killer, 12);
+    EXPECT_EQ(State().medals.infinite, 1);
+    EXPECT_TRUE(State().medals.infiniteB);
     EXPECT_EQ(prefs.GetInt("Killer"), 12);
 }
 
@@ -87,7 +94,7 @@ TEST_P(MedalThresholds, ReportsTheRowTheNewCountFallsIn) {
     LB::InitMedals();
     ASSERT_TRUE(games.progress.empty());
 
-    LB::UpdateMedal(c.medal);
+    lb().UpdateMedal(c.medal);
 
     EXPECT_EQ(prefs.GetInt(c.key), c.before + 1);
     if (c.achievement) {
@@ -123,22 +130,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Medals, EveryDeedWithinTheThresholdReportsAgain) {
     prefs.SetInt("Killer", 49);
     LB::InitMedals();
-    for (int i = 0; i < 3; ++i) LB::UpdateMedal("zarvik.killer");
+    for (int i = 0; i < 3; ++i) lb().UpdateMedal("zarvik.killer");
     EXPECT_EQ(games.progress, (std::vector<std::string>(3, Ids::achievement_killer50)));
-    EXPECT_EQ(LB::killer, 52);
-    EXPECT_TRUE(LB::killer50B);
-    EXPECT_FALSE(LB::killer100B);
+    EXPECT_EQ(State().medals.killer, 52);
+    EXPECT_TRUE(State().medals.killer50B);
+    EXPECT_FALSE(State().medals.killer100B);
     games.Pump();
     EXPECT_EQ(LogCount("Reported achievement"), 3u);
 }
 
 TEST_F(Medals, CounterAndStoreAgreeAfterEveryDeed) {
     LB::InitMedals();
-    LB::UpdateMedal("zarvik.knifer");
-    LB::UpdateMedal("zarvik.killer");
-    LB::UpdateMedal("zarvik.killer");
-    EXPECT_EQ(LB::knifer, 1);
-    EXPECT_EQ(LB::killer, 2);
+    lb().UpdateMedal("zarvik.knifer");
+    lb().UpdateMedal("zarvik.killer");
+    lb().UpdateMedal("zarvik.killer");
+    EXPECT_EQ(State().medals.knifer, 1);
+    EXPECT_EQ(State().medals.killer, 2);
     EXPECT_EQ(prefs.GetInt("Knifer"), 1);
     EXPECT_EQ(prefs.GetInt("Killer"), 2);
 }
@@ -146,9 +153,9 @@ TEST_F(Medals, CounterAndStoreAgreeAfterEveryDeed) {
 TEST_F(Medals, UnknownIdentifierCountsNothing) {
     LB::InitMedals();
     auto before = prefs.values();
-    for (const char* id : {"zarvik.Killer", "killer", "zarvik.topgunner", ""}) LB::UpdateMedal(id);
+    for (const char* id : {"zarvik.Killer", "killer", "zarvik.topgunner", ""}) lb().UpdateMedal(id);
     EXPECT_EQ(prefs.values(), before);
-    EXPECT_EQ(LB::killer + LB::gunner + LB::topgunner + LB::general, 0);
+    EXPECT_EQ(State().medals.killer + State().medals.gunner + State().medals.topgunner + State().medals.general, 0);
     EXPECT_TRUE(games.progress.empty());
 }
 
@@ -166,15 +173,15 @@ void StoreEveryMedal(PrefStore& p) {
 TEST_F(Medals, AllNineFlagsReportTheGeneralAtStartAndAtEveryDeed) {
     StoreEveryMedal(prefs);
     StartKeeper();
-    EXPECT_TRUE(LB::generalB);
+    EXPECT_TRUE(State().medals.generalB);
     EXPECT_EQ(games.progress, std::vector<std::string>{Ids::achievement_general_encomium});
 
     games.progress.clear();
-    LB::UpdateMedal("zarvik.unknown");
+    lb().UpdateMedal("zarvik.unknown");
     EXPECT_EQ(games.progress, std::vector<std::string>{Ids::achievement_general_encomium});
 
     games.progress.clear();
-    LB::UpdateMedal("zarvik.bomber");  // the bomber's own report, then the general one
+    lb().UpdateMedal("zarvik.bomber");  // the bomber's own report, then the general one
     EXPECT_EQ(games.progress, (std::vector<std::string>{Ids::achievement_bomber, Ids::achievement_general_encomium}));
 }
 
@@ -182,27 +189,27 @@ TEST_F(Medals, EightFlagsAreNotEnoughForTheGeneral) {
     StoreEveryMedal(prefs);
     prefs.SetInt("Gunner", 150);  // gunner, but not top gunner
     LB::InitMedals();
-    EXPECT_TRUE(LB::gunnerB);
-    EXPECT_FALSE(LB::topgunnerB);
-    EXPECT_FALSE(LB::generalB);
+    EXPECT_TRUE(State().medals.gunnerB);
+    EXPECT_FALSE(State().medals.topgunnerB);
+    EXPECT_FALSE(State().medals.generalB);
     EXPECT_TRUE(games.progress.empty());
 }
 
 TEST_F(Medals, FlagsStaySetWhenTheStoreGoesDown) {
     prefs.SetInt("Knifer", 100);
     LB::InitMedals();
-    ASSERT_TRUE(LB::kniferB);
+    ASSERT_TRUE(State().medals.kniferB);
     prefs.SetInt("Knifer", 0);
     LB::InitMedals();
-    EXPECT_EQ(LB::knifer, 0);
-    EXPECT_TRUE(LB::kniferB);
+    EXPECT_EQ(State().medals.knifer, 0);
+    EXPECT_TRUE(State().medals.kniferB);
 }
 
 TEST_F(Medals, FailedReportIsLoggedAndTheNextDeedReportsAgain) {
     prefs.SetInt("Bomber", 49);
     LB::InitMedals();
     games.failNext = true;
-    LB::UpdateMedal("zarvik.bomber");
+    lb().UpdateMedal("zarvik.bomber");
     EXPECT_EQ(LogCount("Failed to report achievement"), 0u) << "answered inside the call";
     games.Pump();
     EXPECT_EQ(LogCount("Failed to report achievement"), 1u);
@@ -210,7 +217,7 @@ TEST_F(Medals, FailedReportIsLoggedAndTheNextDeedReportsAgain) {
     EXPECT_EQ(prefs.GetInt("Bomber"), 50);
     EXPECT_TRUE(games.achievements().empty());
 
-    LB::UpdateMedal("zarvik.bomber");
+    lb().UpdateMedal("zarvik.bomber");
     games.Pump();
     EXPECT_EQ(LogCount("Reported achievement"), 1u);
     EXPECT_EQ(games.achievements().count(Ids::achievement_bomber), 1u);
@@ -220,22 +227,22 @@ TEST_F(Medals, CountingGoesOnWithTheServiceOfflineOrAbsent) {
     games.offline = true;
     prefs.SetInt("Miner", 49);
     LB::InitMedals();
-    LB::UpdateMedal("zarvik.miner");
+    lb().UpdateMedal("zarvik.miner");
     games.Pump();
     EXPECT_EQ(prefs.GetInt("Miner"), 50);
     EXPECT_EQ(LogCount("Failed to report achievement"), 1u);
 
     services.games = nullptr;
-    LB::UpdateMedal("zarvik.miner");
-    LB::PostScore(5);
+    lb().UpdateMedal("zarvik.miner");
+    lb().PostScore(5);
     LB::ShowLeaderboard();
     EXPECT_EQ(prefs.GetInt("Miner"), 51);
     EXPECT_EQ(LogCount("Failed to report achievement"), 2u);
 }
 
 TEST_F(Medals, ScoresGoToTheGameLeaderboardOrTheNamedOne) {
-    LB::PostScore(42);
-    LB::PostScore(-7, "zarvik.lb.level3");
+    lb().PostScore(42);
+    lb().PostScore(-7, "zarvik.lb.level3");
     ASSERT_EQ(games.scores.size(), 2u);
     EXPECT_EQ(games.scores[0], (std::pair<std::string, int64_t>{Ids::leaderboard_zarvik_leaderboard, 42}));
     EXPECT_EQ(games.scores[1], (std::pair<std::string, int64_t>{"zarvik.lb.level3", -7}));

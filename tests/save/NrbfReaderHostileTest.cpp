@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "SaveFixtures.h"
-#include "save/NrbfReader.h"
+#include "savefile/NrbfReader.h"
 
 namespace zarvik {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "SaveFixtures.h"
-#include "save/NrbfReader.h"
-#include "save/NrbfWriter.h"
-#include "save/SavedGameboardJson.h"
+#include "savefile/NrbfReader.h"
+#include "savefile/NrbfWriter.h"
+#include "savefile/SavedGameboardJson.h"
 
 namespace zarvik {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "save/SavedGameboard.h"
+#include "savefile/SavedGameboard.h"
 
 namespace zarvik::testing {
 

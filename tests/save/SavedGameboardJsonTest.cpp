@@ -1,9 +1,9 @@
-#include "save/SavedGameboardJson.h"
+#include "savefile/SavedGameboardJson.h"
 
 #include <gtest/gtest.h>
 
 #include "SaveFixtures.h"
-#include "save/NrbfReader.h"
+#include "savefile/NrbfReader.h"
 
 namespace zarvik {
 namespace {

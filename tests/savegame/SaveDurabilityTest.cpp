@@ -21,7 +21,7 @@
 #include "flow/ScoreManager.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
-#include "save/NrbfWriter.h"
+#include "savefile/NrbfWriter.h"
 
 namespace zarvik::testing {
 namespace {

@@ -17,9 +17,9 @@
 #include "../interop/SaveCheckerRun.h"
 #include "flow/GameManager.h"
 #include "harness/TestGame.h"
-#include "save/NrbfReader.h"
 #include "save/SaveManager.h"
-#include "save/SavedGameboardJson.h"
+#include "savefile/NrbfReader.h"
+#include "savefile/SavedGameboardJson.h"
 
 namespace zarvik::testing {
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 
 #include "SaveGameFixture.h"
-#include "save/NrbfWriter.h"
 #include "save/SaveJsonPrinter.h"
+#include "savefile/NrbfWriter.h"
 
 namespace zarvik::testing {
 namespace {

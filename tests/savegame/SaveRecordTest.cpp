@@ -5,6 +5,7 @@
 
 #include "SaveGameFixture.h"
 #include "board/BoardManager.h"
+#include "core/GameState.h"
 #include "core/Layers.h"
 #include "enemies/GunEnemyController.h"
 #include "flow/ScoreManager.h"
@@ -65,9 +66,9 @@ using SaveRecord = SaveGameTest;
 TEST_F(SaveRecord, EveryKindIsRecordedInItsLayer) {
     Launch();
     game().LoadBoard(kEveryKindBoard, 6);
-    PlayerController::stamina = 57;
-    PlayerController::lifes = 2;
-    PlayerController::shieldOn = true;
+    State().prisoner.stamina = 57;
+    State().prisoner.lifes = 2;
+    State().prisoner.shieldOn = true;
     ScoreManager::instance()->score = 1234;
 
     const SavedGameboard record = saver().CreateSavedGameboard();

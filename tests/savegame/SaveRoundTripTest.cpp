@@ -9,6 +9,7 @@
 #include "board/TeleTvSuppliesAndDoor.h"
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
+#include "core/GameState.h"
 #include "core/Tags.h"
 #include "enemies/GunEnemyController.h"
 #include "flow/ScoreManager.h"
@@ -42,9 +43,9 @@ TEST_F(SaveRoundTrip, EveryKindComesBackButTheLitBomb) {
         ->PlaceAt(Templates().gunEnemy, {6, 7})
         .GetComponent<GunEnemyController>()
         ->attackDistance = 4;
-    PlayerController::stamina = 57;
-    PlayerController::lifes = 2;
-    PlayerController::shieldOn = true;
+    State().prisoner.stamina = 57;
+    State().prisoner.lifes = 2;
+    State().prisoner.shieldOn = true;
     ScoreManager::instance()->score = 1234;
     // Hand slots 1 and 3 empty, no card selected.
     SavedGameboard hand;
@@ -71,9 +72,9 @@ TEST_F(SaveRoundTrip, EveryKindComesBackButTheLitBomb) {
     EXPECT_FALSE(game().gm()->GAMEPAUSED);
     EXPECT_EQ(game().gm()->level, 4);
     EXPECT_EQ(ScoreManager::instance()->score, 1234);
-    EXPECT_EQ(PlayerController::stamina, 57);
-    EXPECT_EQ(PlayerController::lifes, 2);
-    EXPECT_TRUE(PlayerController::shieldOn);
+    EXPECT_EQ(State().prisoner.stamina, 57);
+    EXPECT_EQ(State().prisoner.lifes, 2);
+    EXPECT_TRUE(State().prisoner.shieldOn);
     EXPECT_TRUE(game().world->FindAllWithTag(Tags::Bomb).empty()) << "a lit bomb is never rebuilt";
     CardBoardManager& h = *game().hand();
     EXPECT_FALSE(h.ACTIONCARD) << "no card was selected";
@@ -105,9 +106,9 @@ TEST_F(SaveRoundTrip, ARecordWithoutThePrisonerPlacesANewOne) {
         "W........W",
         "WWWWWWWWWW",
     });
-    PlayerController::stamina = 40;
-    PlayerController::lifes = 1;
-    PlayerController::shieldOn = true;
+    State().prisoner.stamina = 40;
+    State().prisoner.lifes = 1;
+    State().prisoner.shieldOn = true;
     const SavedGameboard saved = SaveAndCheck(saver(), SaveFile());
     for (const auto& column : saved.characters)
         EXPECT_EQ(std::count(column.begin(), column.end(), Objects::player), 0);
@@ -117,9 +118,9 @@ TEST_F(SaveRoundTrip, ARecordWithoutThePrisonerPlacesANewOne) {
     GameObject* prisoner = game().player();
     ASSERT_NE(prisoner, nullptr);
     EXPECT_TRUE(game().board()->InInnerField(CellOfObject(prisoner))) << game().Map();
-    EXPECT_EQ(PlayerController::lifes, 3);
-    EXPECT_EQ(PlayerController::stamina, 100);
-    EXPECT_FALSE(PlayerController::shieldOn);
+    EXPECT_EQ(State().prisoner.lifes, 3);
+    EXPECT_EQ(State().prisoner.stamina, 100);
+    EXPECT_FALSE(State().prisoner.shieldOn);
     EXPECT_TRUE(game().gm()->GAMESTART);
 }
 

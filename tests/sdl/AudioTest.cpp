@@ -10,8 +10,8 @@
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
 #include "platform/World.h"
-#include "platform/sdl/SdlAudio.h"
 #include "platform/headless/FrameDriver.h"
+#include "platform/sdl/SdlAudio.h"
 
 namespace zarvik {
 namespace {

@@ -10,8 +10,8 @@
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
 #include "platform/World.h"
-#include "platform/sdl/SdlFrontEnd.h"
 #include "platform/headless/FrameDriver.h"
+#include "platform/sdl/SdlFrontEnd.h"
 
 namespace zarvik {
 namespace {

@@ -16,11 +16,11 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "platform/World.h"
+#include "platform/headless/FrameDriver.h"
 #include "platform/sdl/AssetPaths.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SpriteAtlas.h"
-#include "platform/headless/FrameDriver.h"
 
 namespace zarvik {
 namespace {

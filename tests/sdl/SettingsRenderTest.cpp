@@ -22,14 +22,14 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "platform/World.h"
+#include "platform/headless/FrameDriver.h"
+#include "platform/headless/InputRecorder.h"
 #include "platform/sdl/AssetPaths.h"
 #include "platform/sdl/ContrastPalette.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SpriteAtlas.h"
 #include "platform/sdl/TextRenderer.h"
-#include "platform/headless/FrameDriver.h"
-#include "platform/headless/InputRecorder.h"
 
 namespace zarvik {
 namespace {

@@ -18,7 +18,7 @@
 #include "flow/GameManager.h"
 #include "harness/TestGame.h"
 #include "player/PlayerController.h"
-#include "save/SavedGameboard.h"
+#include "savefile/SavedGameboard.h"
 #include "scenes/GameQueries.h"
 #include "scenes/MainScene.h"
 #include "scenes/MisTapGuard.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/TeleTvSuppliesAndDoor.h"
+#include "core/GameState.h"
 #include "core/Tags.h"
 #include "flow/GameManager.h"
 #include "flow/LevelVariables.h"
@@ -37,13 +38,13 @@ TEST(LevelChange, RestingInFrontOfTheOpenDoorBuildsTheNextLevelWithFiftyMoreStam
     // Two moves: along row 4 under the door's column, then up to its front cell (6, 6).
     g.Swipe({2, 4}, {6, 4});
     ASSERT_TRUE(g.UntilPlayerTurn()) << g.Map();
-    int staminaBefore = PlayerController::stamina;
+    int staminaBefore = State().prisoner.stamina;
     GameObject* prisoner = g.player();
     g.Swipe({6, 4}, {6, 6});
     ASSERT_TRUE(g.StepUntil([&] { return g.gm()->level == 2; }, 600)) << g.Map();
     // The door takes him away as he comes to rest on its front cell, before that last cell of
     // the walk is charged.
-    EXPECT_EQ(PlayerController::stamina, staminaBefore - 1 + 50);
+    EXPECT_EQ(State().prisoner.stamina, staminaBefore - 1 + 50);
     EXPECT_EQ(g.player(), prisoner);  // the same prisoner, moved to the new level
     // Level 2's enemies: two knives, a bat and a gun.
     EXPECT_EQ(static_cast<int>(g.world->FindAllWithTag(Tags::Enemy).size()), LevelVariables::TotalEnemies());

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/GameState.h"
 #include "flow/LevelVariables.h"
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
@@ -12,16 +13,15 @@ using namespace zarvik;
 namespace {
 using Row = std::array<int32_t, 11>;
 Row Current() {
-    using L = LevelVariables;
-    return {L::MAXEYE,         L::MAXWEAPON,    L::knifeEnemies,  L::batEnemies, L::gunEnemies, L::shotGunEnemies,
-            L::rifleEnemies,   L::bomberEnemies, L::minesEnemy,   L::trapEnemies, L::doctorEnemies};
+    const LevelVarsState& l = State().levelVars;
+    return {l.MAXEYE,       l.MAXWEAPON,     l.knifeEnemies, l.batEnemies,  l.gunEnemies,   l.shotGunEnemies,
+            l.rifleEnemies, l.bomberEnemies, l.minesEnemy,   l.trapEnemies, l.doctorEnemies};
 }
 
 struct LevelTable : ::testing::Test {
     PrefStore prefs;
     Services services{prefs, 11};
     World world{services};
-    void SetUp() override { LevelVariables::ResetStatics(); }
 };
 }  // namespace
 

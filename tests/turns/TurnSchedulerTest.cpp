@@ -1,14 +1,15 @@
 // The turn scheduler with small stand-in characters built on the real engine.
 #include <gtest/gtest.h>
 
+#include "core/GameState.h"
 #include "core/Tags.h"
 #include "flow/GameManager.h"
-#include "player/PlayerController.h"
 #include "platform/Button.h"
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/headless/FrameDriver.h"
+#include "player/PlayerController.h"
 #include "scenes/MainScene.h"
 
 using namespace zarvik;
@@ -44,7 +45,6 @@ struct StandIn : Component {
 class Scheduler : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetGameStatics();
         prefs.SetInt("TutorialDone", 1);
         GameObject& o = world.CreateObject("GameManager");
         gm = &o.AddComponent<GameManager>();
@@ -156,14 +156,14 @@ TEST_F(Scheduler, InvisibilityFallsByOnePerCycleNotPerTurn) {
     Add("prisoner", Tags::Player);
     Add("enemy1", Tags::Enemy);
     Add("enemy2", Tags::Enemy);
-    PlayerController::invisible = 2;
+    State().prisoner.invisible = 2;
     gm->GAMESTART = true;
     Step();
-    EXPECT_EQ(PlayerController::invisible, 1);
+    EXPECT_EQ(State().prisoner.invisible, 1);
     PlayTurns(3);
-    EXPECT_EQ(PlayerController::invisible, 1);
+    EXPECT_EQ(State().prisoner.invisible, 1);
     PlayTurns(4);
-    EXPECT_EQ(PlayerController::invisible, 0);
+    EXPECT_EQ(State().prisoner.invisible, 0);
 }
 
 TEST_F(Scheduler, TheGameIsSavedOneSecondAfterEachCycleStartsWhileAGameRuns) {

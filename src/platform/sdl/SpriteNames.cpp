@@ -1,5 +1,9 @@
 #include "platform/sdl/SpriteNames.h"
 
+#include <algorithm>
+
+#include "core/BoardKinds.h"
+
 namespace zarvik {
 
 const std::vector<std::string>& SpriteNames::All() {
@@ -15,9 +19,6 @@ const std::vector<std::string>& SpriteNames::All() {
             "cursor_walk", "cursor_guns", "cursor_bomb", "cursor_syringe", "cursor_potion", "cursor_cam",
             "cursor_heart", "cursor_shovel", "cursor_knife", "cursor_baton", "cursor_mine", "cursor_shield",
             "cursor_jump", "cursor_fire", "cursor_hit", "jump_marker", "enemy_cursor", "threat_attack", "threat_move",
-            // Guards and friends.
-            "enemy_knife", "enemy_gun", "enemy_shotgun", "enemy_rifle", "enemy_bomber", "enemy_doctor", "enemy_bat",
-            "enemy_mines", "enemy_trap", "ally",
             // Cards.
             "card_back_weapon", "card_back_eye", "hand_slot", "hand_slot_selected",
             // Hazards and effects.
@@ -36,6 +37,9 @@ const std::vector<std::string>& SpriteNames::All() {
                                     "potion", "shield", "syringe", "shovel", "shoes"})
             n.push_back(std::string("card_face_") + subject);
         for (int d = 0; d <= 9; ++d) n.push_back("digit_" + std::to_string(d));
+        // Every kind's picture on the board: the guards and friends, and a new kind's too.
+        for (const BoardKind& k : kBoardKinds)
+            if (*k.sprite && std::find(n.begin(), n.end(), k.sprite) == n.end()) n.push_back(k.sprite);
         return n;
     }();
     return names;

@@ -1,6 +1,6 @@
 #pragma once
+#include "hazards/ThrownHazard.h"
 #include "platform/LayerMask.h"
-#include "player/ThrownHazard.h"
 
 namespace zarvik {
 

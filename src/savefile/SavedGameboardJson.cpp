@@ -1,4 +1,4 @@
-#include "save/SavedGameboardJson.h"
+#include "savefile/SavedGameboardJson.h"
 
 #include <cstdint>
 #include <limits>

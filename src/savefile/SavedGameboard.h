@@ -6,40 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/Objects.h"
+
 namespace zarvik {
 
 // The saved board is always 10 x 10, whatever the live board does.
 inline constexpr int kSaveGrid = 10;
 // Hand slots kept in a save.
 inline constexpr int kSaveHandSlots = 4;
-
-// Kind of object recorded in one cell of a saved layer. The names and values are the ones the
-// saved file carries; they must never be renumbered.
-enum class Objects : int32_t {
-    empty = 0,
-    weaponCard,
-    eyecard,
-    wall,
-    tvWall,
-    player,
-    allied,
-    batEnemy,
-    knifeEnemy,
-    gunEnemy,
-    shotGunEnemy,
-    rifleEnemy,
-    bomberEnemy,
-    trapEnemy,
-    doctorEnemy,
-    minesEnemy,
-    mine,
-    bomb,
-    trap,
-    fogTrap,
-    oilStain,
-};
-
-inline constexpr int32_t kObjectsMax = static_cast<int32_t>(Objects::oilStain);
 
 // Highest card type and card subject a saved hand card may carry: WeaponCard 0 / EyeCard 1, and
 // knife 0 .. shoes 13 (walk and nothing are actions, never cards in a hand).

@@ -1,4 +1,4 @@
-#include "ui/InfoLine.h"
+#include "scenes/InfoLine.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,6 +7,7 @@
 #include "board/TeleTvSuppliesAndDoor.h"
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
+#include "core/GameState.h"
 #include "core/CellQuery.h"
 #include "core/Layers.h"
 #include "core/PlayerWords.h"
@@ -18,7 +19,7 @@
 #include "platform/World.h"
 #include "player/PlayerController.h"
 #include "scenes/GameQueries.h"
-#include "ui/GestureHint.h"
+#include "scenes/GestureHint.h"
 #include "ui/ThreatPreview.h"
 
 namespace zarvik {

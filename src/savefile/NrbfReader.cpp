@@ -1,4 +1,4 @@
-#include "save/NrbfReader.h"
+#include "savefile/NrbfReader.h"
 
 #include <array>
 #include <exception>
@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "save/NrbfFormat.h"
+#include "savefile/NrbfFormat.h"
 
 namespace zarvik {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "save/SavedGameboard.h"
+#include "savefile/SavedGameboard.h"
 
 namespace zarvik {
 

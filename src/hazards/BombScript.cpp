@@ -1,4 +1,4 @@
-#include "player/BombScript.h"
+#include "hazards/BombScript.h"
 
 #include "platform/World.h"
 

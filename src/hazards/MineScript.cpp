@@ -1,11 +1,11 @@
-#include "player/MineScript.h"
+#include "hazards/MineScript.h"
 
 #include "core/CellQuery.h"
+#include "core/GameFlow.h"
 #include "core/Globals.h"
-#include "flow/GameManager.h"
-#include "player/BombExplosion.h"
-#include "player/PlayerController.h"
-#include "ui/LeaderBoardManager.h"
+#include "core/MedalCues.h"
+#include "core/PrisonerBody.h"
+#include "hazards/BombExplosion.h"
 
 namespace zarvik {
 
@@ -13,7 +13,7 @@ namespace {
 constexpr float kRemoveDelay = 0.5f;
 
 void PassTurn() {
-    if (GameManager* gm = GameManager::instance()) gm->EndTurn();
+    if (GameFlow* gm = Flow()) gm->EndTurn();
 }
 }  // namespace
 
@@ -40,9 +40,9 @@ void MineScript::FiringTest() {
     const BombExplosion* blast = made ? made->GetComponent<BombExplosion>() : nullptr;
     // A blast cell that takes the enemy counts the kill itself; counting it here too would
     // give one kill twice.
-    if (enemy && !(blast && blast->enemyLayer.Contains(enemy->layer))) LeaderBoardManager::UpdateMedal("zarvik.killer");
+    if (enemy && !(blast && blast->enemyLayer.Contains(enemy->layer))) CountMedal("zarvik.killer");
     if (player)
-        if (PlayerController* pc = player->GetComponent<PlayerController>()) {
+        if (PrisonerBody* pc = player->GetComponent<PrisonerBody>()) {
             pc->ReceiveAttackFromEnemy("mine");
         }
     BombExplosion::TiltCamera();

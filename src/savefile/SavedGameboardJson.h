@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "save/SavedGameboard.h"
+#include "savefile/SavedGameboard.h"
 
 namespace zarvik {
 

@@ -1,8 +1,9 @@
-#include "ui/GestureHint.h"
+#include "scenes/GestureHint.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "core/GameState.h"
 #include "core/CellQuery.h"
 #include "core/Globals.h"
 #include "core/Layers.h"
@@ -59,7 +60,7 @@ void GestureHint::WatchTouch() {
             travel_ = std::max(travel_, std::sqrt((t.position - pressAt_).SqrLength()));
             // A tap (or a short press) on the board that never slid: it did nothing, so show how.
             if (pressing_ && pressOnBoard_ && travel_ <= kSlop && now - pressTime_ < kLongPress &&
-                PlayerController::ACTION != CardSubject::shoes)
+                State().prisoner.ACTION != CardSubject::shoes)
                 shortUntil_ = now + kShortHint;
             pressing_ = false;
             break;
@@ -74,7 +75,7 @@ void GestureHint::Update() {
     WatchTouch();
     // Learned at his first walk (or on another launch, as the preferences keep it).
     learned_ = learned_ || Prefs().GetInt(kLearnedKey, 0) == 1;
-    if (!learned_ && PlayerController::STARTACTION && PlayerController::ACTION == CardSubject::walk) {
+    if (!learned_ && State().prisoner.STARTACTION && State().prisoner.ACTION == CardSubject::walk) {
         learned_ = true;
         Prefs().SetInt(kLearnedKey, 1);
     }
@@ -82,7 +83,7 @@ void GestureHint::Update() {
     const bool shortHint = now < shortUntil_;
     GameObject* prisoner = world().FindWithTag(Tags::Player);
     const bool show = prisoner && GameQueries::PlayerMayAim() && !pressing_ && (shortHint || !learned_) &&
-                      PlayerController::ACTION == CardSubject::walk;
+                      State().prisoner.ACTION == CardSubject::walk;
     std::optional<Cell> to = show ? WalkableNeighbour(CellOf(prisoner->position())) : std::nullopt;
     if (!to) {
         if (shown_)

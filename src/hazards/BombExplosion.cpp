@@ -1,13 +1,13 @@
-#include "player/BombExplosion.h"
+#include "hazards/BombExplosion.h"
 
 #include "board/TeleTvSuppliesAndDoor.h"
 #include "core/CellQuery.h"
-#include "flow/ScoreManager.h"
+#include "core/GameFlow.h"
+#include "core/MedalCues.h"
+#include "core/PrisonerBody.h"
+#include "core/SoundCues.h"
 #include "platform/Animator.h"
 #include "platform/World.h"
-#include "player/PlayerController.h"
-#include "ui/AudioManager.h"
-#include "ui/LeaderBoardManager.h"
 
 namespace zarvik {
 
@@ -17,24 +17,24 @@ constexpr float kRemoveDelay = 0.5f;
 constexpr float kNarrowRadius = 0.1f;
 
 void Award(int32_t points) {
-    if (ScoreManager* s = ScoreManager::instance()) s->AddScore(points);
+    if (ScoreKeeper* s = Score()) s->AddScore(points);
 }
 }  // namespace
 
 void BombExplosion::Start() {
     World& w = world();
     const Vec3 c = gameObject().position();
-    if (AudioManager* a = AudioManager::instance()) a->BombAudio();
+    if (SoundCues* a = Sounds()) a->BombAudio();
 
     if (GameObject* enemy = CellQueryAt(c, enemyLayer)) {
-        LeaderBoardManager::UpdateMedal("zarvik.killer");
+        CountMedal("zarvik.killer");
         Award(10);
         HitEffect();
         w.Destroy(enemy->handle());
     }
     if (GameObject* player = CellQueryAt(c, playerLayer, kNarrowRadius)) {
         HitEffect();
-        if (PlayerController* pc = player->GetComponent<PlayerController>()) {
+        if (PrisonerBody* pc = player->GetComponent<PrisonerBody>()) {
             pc->ReceiveAttackFromEnemy("bomb");
         }
     }

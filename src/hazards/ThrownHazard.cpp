@@ -1,9 +1,9 @@
-#include "player/ThrownHazard.h"
+#include "hazards/ThrownHazard.h"
 
 #include "board/BoardManager.h"
 #include "core/BoardConstants.h"
+#include "core/GameFlow.h"
 #include "core/Globals.h"
-#include "flow/GameManager.h"
 
 namespace zarvik {
 
@@ -38,7 +38,7 @@ void ThrownHazard::FlightStep() {
 }
 
 bool ThrownHazard::IsActiveCharacter() const {
-    const GameManager* gm = GameManager::instance();
+    const GameFlow* gm = Flow();
     return gm && gm->ACTIVECHARACTER.handle() == handle();
 }
 

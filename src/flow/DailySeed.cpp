@@ -1,4 +1,4 @@
-#include "scenes/DailySeed.h"
+#include "flow/DailySeed.h"
 
 #include <charconv>
 #include <chrono>

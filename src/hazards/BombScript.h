@@ -1,5 +1,5 @@
 #pragma once
-#include "player/ThrownHazard.h"
+#include "hazards/ThrownHazard.h"
 
 namespace zarvik {
 

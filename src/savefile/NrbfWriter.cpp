@@ -1,6 +1,6 @@
-#include "save/NrbfWriter.h"
+#include "savefile/NrbfWriter.h"
 
-#include "save/NrbfFormat.h"
+#include "savefile/NrbfFormat.h"
 
 namespace zarvik {
 

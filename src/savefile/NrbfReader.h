@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "save/SavedGameboard.h"
+#include "savefile/SavedGameboard.h"
 
 namespace zarvik {
 

@@ -1,17 +1,6 @@
-#include "save/SavedGameboard.h"
+#include "savefile/SavedGameboard.h"
 
 namespace zarvik {
-
-namespace {
-
-constexpr std::array<const char*, kObjectsMax + 1> kObjectsNames = {
-    "empty",       "weaponCard", "eyecard",     "wall",       "tvWall",       "player",
-    "allied",      "batEnemy",   "knifeEnemy",  "gunEnemy",   "shotGunEnemy", "rifleEnemy",
-    "bomberEnemy", "trapEnemy",  "doctorEnemy", "minesEnemy", "mine",         "bomb",
-    "trap",        "fogTrap",    "oilStain",
-};
-
-}  // namespace
 
 const char* ObjectsName(Objects kind) {
     const auto value = static_cast<int32_t>(kind);

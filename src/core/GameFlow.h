@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+
+#include "core/GameState.h"
+#include "platform/ComponentRef.h"
+
+namespace zarvik {
+
+// What the board, the cards, the hazards, the characters and the save ask of the game's flow;
+// the game controller (flow/GameManager) is it: whether a game runs or waits, the level, who
+// holds the turn, and the turn and level operations they start.
+class GameFlow {
+public:
+    ObjectRef ACTIVECHARACTER;  // none: never set, cleared, or destroyed
+    int32_t level = 1;          // 0 in the tutorial
+    bool GAMESTART = false;
+    bool GAMEPAUSED = false;
+    bool SHOWTUTORIAL = false;
+
+    virtual void EndTurn() = 0;
+    virtual void HoldPlayerTurn(int32_t num) = 0;
+    virtual void PrepareTurnManager() = 0;
+    virtual void GoNextLevel() = 0;
+    virtual void StartGame() = 0;
+
+protected:
+    ~GameFlow() = default;
+};
+
+// The score of the game in progress, as the score keeper (flow/ScoreManager) holds it.
+class ScoreKeeper {
+public:
+    int32_t score = 0;  // may go negative
+    // Adds `points` plus the current level (negative awards too).
+    virtual void AddScore(int32_t points) = 0;
+
+protected:
+    ~ScoreKeeper() = default;
+};
+
+// The current world's game controller and score keeper, or none.
+inline GameFlow* Flow() {
+    return State().outlets.flow.get();
+}
+inline ScoreKeeper* Score() {
+    return State().outlets.score.get();
+}
+
+}  // namespace zarvik

@@ -1,0 +1,20 @@
+#pragma once
+#include "core/GameState.h"
+
+namespace zarvik {
+
+// What the rules tell the run history: the run was won (its line goes in before the ending).
+class HistoryCues {
+public:
+    virtual void RecordEscape() = 0;
+
+protected:
+    ~HistoryCues() = default;
+};
+
+// The current world's run history, or none.
+inline HistoryCues* History() {
+    return State().outlets.history.get();
+}
+
+}  // namespace zarvik
