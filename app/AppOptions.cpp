@@ -1,8 +1,8 @@
 #include "AppOptions.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
 #include <charconv>
+#include <cstdio>
 #include <iostream>
 
 namespace zarvik {
@@ -47,7 +47,9 @@ AppOptions AppOptions::Parse(int argc, char** argv, std::optional<int>& exitCode
     app.add_option("--scene", o.scene, "Start in the scene NAME (MainScene or LastScene), for screenshots and bug reports")
         ->check(CLI::IsMember({"MainScene", "LastScene"}));
     std::string size;
-    app.add_option("--size", size, "Window size WxH in pixels (the window's first size; --screenshot draws at it, laid out as such a window shows it)")
+    app.add_option("--size", size,
+                   "Window size WxH in pixels (the window's first size; --screenshot draws at it, laid out as such a "
+                   "window shows it)")
         ->check([](const std::string& v) -> std::string {
             int w = 0, h = 0;
             char x = 0, extra = 0;

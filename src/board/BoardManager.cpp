@@ -57,7 +57,8 @@ bool BoardManager::PlaceInRegion(const Template& t, bool band, LayerMask standin
     std::vector<Cell> free;
     for (int32_t x = 0; x < MAXGRID; ++x)
         for (int32_t y = 0; y < MAXGRID; ++y)
-            if ((!band || InBorderBand({x, y})) && board.Empty({x, y}) && (standing.bits == 0 || !CellQuery({x, y}, standing)))
+            if ((!band || InBorderBand({x, y})) && board.Empty({x, y}) &&
+                (standing.bits == 0 || !CellQuery({x, y}, standing)))
                 free.push_back({x, y});
     if (free.empty()) return false;
     PlaceAt(t, PickCell(free));

@@ -7,8 +7,9 @@ namespace zarvik {
 
 // The keys the game plays with, by the names --help, the scripts and the front ends give them.
 inline const std::vector<std::string>& KeyNames() {
-    static const std::vector<std::string> names = {"up", "down", "left", "right", "w", "a",   "s",   "d",        "enter",
-                                                   "space", "1",  "2",    "3",     "4", "5", "esc", "tab", "shift-tab"};
+    static const std::vector<std::string> names = {"up", "down", "left",  "right", "w",   "a",
+                                                   "s",  "d",    "enter", "space", "1",   "2",
+                                                   "3",  "4",    "5",     "esc",   "tab", "shift-tab"};
     return names;
 }
 

@@ -39,8 +39,8 @@ void BuildRecords(World& w, SceneRefs& r) {
     p.bestLabel->color = kCaption;
     Label(w, view, "RecordsRunsCaption", "BEST RUNS", {40, 204, 460, 24}, 18, kRecordsOrder + 1).color = kCaption;
     for (size_t i = 0; i < RecordsPanel::kBestRuns; ++i) {
-        TextLabel& l = Label(w, view, "RecordsRun" + std::to_string(i), "", {40, 232 + 30 * static_cast<float>(i), 460, 28},
-                             20, kRecordsOrder + 1);
+        TextLabel& l = Label(w, view, "RecordsRun" + std::to_string(i), "",
+                             {40, 232 + 30 * static_cast<float>(i), 460, 28}, 20, kRecordsOrder + 1);
         l.align = TextLabel::Align::Left;
         p.runLines.push_back(&l);
     }

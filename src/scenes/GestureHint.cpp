@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameState.h"
 #include "core/CellQuery.h"
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Layers.h"
 #include "core/Tags.h"
@@ -109,7 +109,8 @@ void GestureHint::Place(Cell from, Cell to, float t) {
     f->SetPosition({at.x + 0.15f, at.y - 0.35f, 0.0f});
     const bool pressed = t < 0.95f;
     f->transform.localScale = pressed ? Vec3{0.85f, 0.85f, 1} : Vec3{1, 1, 1};
-    if (auto* sr = f->GetComponent<SpriteRenderer>()) sr->color.a = t < 0.95f ? 1.0f : std::max(0.0f, 1.0f - (t - 0.95f) / 0.25f);
+    if (auto* sr = f->GetComponent<SpriteRenderer>())
+        sr->color.a = t < 0.95f ? 1.0f : std::max(0.0f, 1.0f - (t - 0.95f) / 0.25f);
     f->SetActive(t < 1.2f);
 }
 

@@ -392,8 +392,7 @@ void AddAmbienceTemplates(SceneTemplates& t) {
     t.zeppelin = {"Zeppelin", [](GameObject& o) {
                       // The banner hangs under the airship: the picture is drawn above the object's
                       // centre.
-                      SpriteRenderer& ship =
-                          o.AddComponent<SpriteRenderer>("zeppelin", "Board", kAirshipOrder);
+                      SpriteRenderer& ship = o.AddComponent<SpriteRenderer>("zeppelin", "Board", kAirshipOrder);
                       ship.size = {2.2f, 1.0f};
                       ship.offset = {0.0f, 0.45f};
                       TextLabel& banner = o.AddComponent<TextLabel>("", UiRect{}, 15.0f);

@@ -7,8 +7,8 @@
 #include "board/TeleTvSuppliesAndDoor.h"
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
-#include "core/GameState.h"
 #include "core/CellQuery.h"
+#include "core/GameState.h"
 #include "core/Layers.h"
 #include "core/PlayerWords.h"
 #include "core/Tags.h"
@@ -58,7 +58,9 @@ std::string HazardLine(const GameObject& o) {
 
 }  // namespace
 
-void InfoLine::Awake() { RegisterSingleton(this); }
+void InfoLine::Awake() {
+    RegisterSingleton(this);
+}
 
 std::string InfoLine::DescribeCharacter(GameObject& o) {
     std::string name = Upper(PlayerWords::KindName(PlayerWords::InnerNameOf(o.name())));
@@ -92,10 +94,12 @@ std::string InfoLine::DescribeCharacter(GameObject& o) {
         next = "acts on the cell at " + std::to_string(at.x) + ", " + std::to_string(at.y);
     } else if (all([&](const TurnOutcome& t) { return t.walkTo == outs.front().walkTo; })) {
         const auto& to = outs.front().walkTo;
-        if (to && *to != own) next = "steps " + StepWord(*to - own);
+        if (to && *to != own)
+            next = "steps " + StepWord(*to - own);
         else if (const auto* l = o.GetComponent<EnemyLocker>(); l && l->lockedTurns > 0)
             next = "stays, stunned for " + std::to_string(l->lockedTurns) + " more";
-        else next = "stays where it is";
+        else
+            next = "stays where it is";
     } else {
         next = "steps to one of " + std::to_string(outs.size()) + " cells, drawn at random";
     }
@@ -114,8 +118,9 @@ std::string InfoLine::Describe(Vec2 screen) {
     if (c.x < 0 || c.y < 0 || c.x >= kBoard || c.y >= kBoard) return "";
     const LayerMask characters{Layers::Enemy, Layers::Allied};
     if (GameObject* o = CellQuery(c, characters)) return DescribeCharacter(*o);
-    for (LayerMask m : {LayerMask{Layers::Bomb}, LayerMask{Layers::Player}, LayerMask{Layers::Mine}, LayerMask{Layers::Trap},
-                        LayerMask{Layers::FogTrap}, LayerMask{Layers::Oil}, LayerMask{Layers::Card}, LayerMask{Layers::Wall}})
+    for (LayerMask m :
+         {LayerMask{Layers::Bomb}, LayerMask{Layers::Player}, LayerMask{Layers::Mine}, LayerMask{Layers::Trap},
+          LayerMask{Layers::FogTrap}, LayerMask{Layers::Oil}, LayerMask{Layers::Card}, LayerMask{Layers::Wall}})
         if (GameObject* o = CellQuery(c, m)) {
             std::string line = HazardLine(*o);
             if (!line.empty()) return line;
@@ -158,9 +163,9 @@ void InfoLine::Update() {
     if (playing) {
         if (std::optional<Vec2> at = Pointed()) {
             // Described again only when the point, the turn or the board changed.
-            const uint64_t stamp = world().ColliderStamp(LayerMask{Layers::Enemy, Layers::Allied, Layers::Player,
-                                                                   Layers::Mine, Layers::Trap, Layers::FogTrap,
-                                                                   Layers::Oil, Layers::Card, Layers::Wall, Layers::Bomb});
+            const uint64_t stamp = world().ColliderStamp(
+                LayerMask{Layers::Enemy, Layers::Allied, Layers::Player, Layers::Mine, Layers::Trap, Layers::FogTrap,
+                          Layers::Oil, Layers::Card, Layers::Wall, Layers::Bomb});
             if (!(describedAt_ == *at) || describedCycle_ != gm->cyclesStarted || describedTurn_ != gm->turnIndex ||
                 describedStamp_ != stamp) {
                 described_ = Describe(*at);

@@ -28,7 +28,9 @@ Cell StepOf(const std::string& key) {
     return {};
 }
 
-bool Shown(const Button* b) { return GameQueries::Tappable(b) && b->enabled; }
+bool Shown(const Button* b) {
+    return GameQueries::Tappable(b) && b->enabled;
+}
 
 }  // namespace
 
@@ -118,7 +120,8 @@ void KeyTouches::TapButton(const Button* b) {
 }
 
 void KeyTouches::TapSlot(int slot) {
-    if (std::optional<Vec2> p = GameQueries::SlotPoint(slot)) TapScreen(world_.camera.WorldToScreenPoint({p->x, p->y, 0}));
+    if (std::optional<Vec2> p = GameQueries::SlotPoint(slot))
+        TapScreen(world_.camera.WorldToScreenPoint({p->x, p->y, 0}));
 }
 
 void KeyTouches::Escape() {

@@ -53,12 +53,12 @@ private:
     void Queue(TouchPhase phase, Vec2 world);
 
     World& world_;
-    std::deque<Touch> queue_;     // one touch per frame
-    std::optional<Vec2> held_;    // world point of the finger the keys keep down
-    Vec2 start_{};                // world point where the aim began
-    Cell offset_{};               // cells from the start to the finger
-    Cell axis_{};                 // the first step of the aim held
-    ObjectHandle focus_;          // the object of the picked button
+    std::deque<Touch> queue_;   // one touch per frame
+    std::optional<Vec2> held_;  // world point of the finger the keys keep down
+    Vec2 start_{};              // world point where the aim began
+    Cell offset_{};             // cells from the start to the finger
+    Cell axis_{};               // the first step of the aim held
+    ObjectHandle focus_;        // the object of the picked button
 };
 
 }  // namespace zarvik

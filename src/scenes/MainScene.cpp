@@ -91,9 +91,10 @@ void BuildMenu(World& w, SceneRefs& r) {
     r.quitBtn = &MakeButton(w, menu, "QuitButton", "QUIT", {350, 700, 130, 70});
     // The menu's buttons take taps only while the menu lies over the board: from the start of its
     // slide out until it is back, their places on the screen belong to the board.
-    std::vector<ComponentRef<Button>> buttons = {r.startButtonL, r.startButtonR, r.moreGamesBtn, r.strL,
-                                                 r.strR, r.showLeaderBoardBtn, r.dailyBtn, r.historyBtn,
-                                                 r.settingsBtn, r.newGameBtn, r.musicBtn, r.soundBtn, r.quitBtn};
+    std::vector<ComponentRef<Button>> buttons = {r.startButtonL, r.startButtonR,       r.moreGamesBtn, r.strL,
+                                                 r.strR,         r.showLeaderBoardBtn, r.dailyBtn,     r.historyBtn,
+                                                 r.settingsBtn,  r.newGameBtn,         r.musicBtn,     r.soundBtn,
+                                                 r.quitBtn};
     auto enable = [buttons](bool on) {
         for (auto& b : buttons)
             if (Button* x = b.get()) x->enabled = on;

@@ -17,7 +17,8 @@ constexpr float kRowX = 60, kRowW = 420, kRowH = 42, kFirstRowY = 262, kRowStep 
 constexpr int kTitleOrder = 1;  // over the backdrop
 
 // The panel keeps room for every row it may carry, and the close button under the last.
-static_assert(kFirstRowY + kRowStep * static_cast<float>(SettingsPanel::kRoomForRows) + kRowH <= kBackdrop.y + kBackdrop.h,
+static_assert(kFirstRowY + kRowStep * static_cast<float>(SettingsPanel::kRoomForRows) + kRowH <=
+                  kBackdrop.y + kBackdrop.h,
               "the settings rows must fit their panel");
 static_assert(SettingsPanel::kRows <= SettingsPanel::kRoomForRows);
 
@@ -29,9 +30,8 @@ UiRect RowRect(size_t i) {
 
 void BuildSettingsPart(World& w, SceneRefs& r) {
     static const char* const kRowNames[SettingsPanel::kRows] = {
-        "SpeedButton", "ShakeButton",         "LargeTextButton",   "HighContrastButton",
-        "HandButton",  "ThreatPreviewButton", "MisTapGuardButton", "MusicButton",
-        "SoundButton", "ReduceFlashingButton",
+        "SpeedButton",         "ShakeButton",       "LargeTextButton", "HighContrastButton", "HandButton",
+        "ThreatPreviewButton", "MisTapGuardButton", "MusicButton",     "SoundButton",        "ReduceFlashingButton",
     };
     GameObject& o = w.CreateObject("SettingsPanel");
     GameObject& view = w.CreateObject("SettingsView", {}, o.handle());

@@ -2,16 +2,16 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "platform/World.h"
-#include "scenes/SceneParts.h"
-#include "scenes/ScenePieces.h"
 #include "scenes/GestureHint.h"
 #include "scenes/InfoLine.h"
+#include "scenes/SceneParts.h"
+#include "scenes/ScenePieces.h"
 
 namespace zarvik {
 
 namespace {
-constexpr int kInfoOrder = 30;         // over the board's frame, under the panels
-constexpr int kFingerOrder = 60;       // over the characters and the aim
+constexpr int kInfoOrder = 30;                // over the board's frame, under the panels
+constexpr int kFingerOrder = 60;              // over the characters and the aim
 constexpr UiRect kInfoLine{8, 710, 524, 58};  // between the board and the hand
 }  // namespace
 

@@ -20,7 +20,9 @@ void Show(const ComponentRef<Button>& b, bool on) {
         if (x->gameObject().activeSelf() != on) x->gameObject().SetActive(on);
 }
 
-std::string OnOff(const char* what, bool on) { return std::string(what) + (on ? " ON" : " OFF"); }
+std::string OnOff(const char* what, bool on) {
+    return std::string(what) + (on ? " ON" : " OFF");
+}
 }  // namespace
 
 void MenuRows::Awake() {
@@ -44,7 +46,9 @@ void MenuRows::Awake() {
     Lay();
 }
 
-void MenuRows::Update() { Lay(); }
+void MenuRows::Update() {
+    Lay();
+}
 
 void MenuRows::Lay() {
     const GameManager* gm = GameManager::instance();

@@ -73,7 +73,8 @@ void RecordsPanel::Fill() {
         if (it != local->bestScores().end()) best = std::max(best, it->second);
     }
     if (TextLabel* l = bestLabel.get())
-        l->text = "BEST SCORE " + std::to_string(best) + "   BEST LEVEL " + std::to_string(prefs.GetInt("BestLevel", 0));
+        l->text =
+            "BEST SCORE " + std::to_string(best) + "   BEST LEVEL " + std::to_string(prefs.GetInt("BestLevel", 0));
 
     std::vector<RunHistory::Entry> runs;
     if (RunHistory* h = RunHistory::instance()) runs = h->entries();
@@ -86,8 +87,8 @@ void RecordsPanel::Fill() {
             continue;
         }
         const RunHistory::Entry& e = runs[i];
-        l->text = std::to_string(i + 1) + ".  " + std::to_string(e.score) + "   level " + std::to_string(e.level) + "   " +
-                  e.date;
+        l->text = std::to_string(i + 1) + ".  " + std::to_string(e.score) + "   level " + std::to_string(e.level) +
+                  "   " + e.date;
     }
     const std::vector<Medal> medals = Medals();
     for (size_t i = 0; i < medalLines.size() && i < medals.size(); ++i)

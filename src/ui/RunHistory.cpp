@@ -130,7 +130,8 @@ std::optional<std::string> RunHistory::Append(const fs::path& file, const Entry&
 
 std::string RunHistory::Cause(const std::string& ending, bool outOfStamina, const std::string& lastHitBy) {
     // Named as the player saw it: "killed by a guard with a knife".
-    if (ending == "died") return lastHitBy.empty() ? std::string("killed") : "killed by a " + PlayerWords::KindName(lastHitBy);
+    if (ending == "died")
+        return lastHitBy.empty() ? std::string("killed") : "killed by a " + PlayerWords::KindName(lastHitBy);
     return outOfStamina ? "out of stamina" : "closed in";
 }
 

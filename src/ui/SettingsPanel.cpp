@@ -1,9 +1,9 @@
 #include "ui/SettingsPanel.h"
 
+#include "core/Globals.h"
 #include "platform/GameObject.h"
 #include "platform/Services.h"
 #include "platform/World.h"
-#include "core/Globals.h"
 #include "ui/AudioManager.h"
 
 namespace zarvik {
@@ -121,8 +121,10 @@ void SettingsPanel::Tap(Row row) {
 void SettingsPanel::SetSound(GameSettings::Switch which, bool on) {
     // The audio manager holds the switches the sound plays by; without one, the preference alone.
     if (AudioManager* a = AudioManager::instance()) {
-        if (which == GameSettings::Switch::Music) a->SetMusicOn(on);
-        else a->SetFxOn(on);
+        if (which == GameSettings::Switch::Music)
+            a->SetMusicOn(on);
+        else
+            a->SetFxOn(on);
         return;
     }
     GameSettings(Prefs()).Set(which, on);

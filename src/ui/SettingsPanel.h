@@ -18,7 +18,18 @@ namespace zarvik {
 // that miss its own buttons, so nothing underneath is pressed through it.
 class SettingsPanel : public Component, public Singleton<SettingsPanel> {
 public:
-    enum class Row { Speed, Shake, LargeText, HighContrast, Hand, ThreatPreview, MisTapGuard, Music, Sound, ReduceFlashing };
+    enum class Row {
+        Speed,
+        Shake,
+        LargeText,
+        HighContrast,
+        Hand,
+        ThreatPreview,
+        MisTapGuard,
+        Music,
+        Sound,
+        ReduceFlashing
+    };
     static constexpr size_t kRows = 10;
     // Room on the panel for this many rows in all (the close button under the last).
     static constexpr size_t kRoomForRows = 12;

@@ -72,7 +72,8 @@ void StatsBarController::Update() {
 void StatsBarController::CheckPlayerStats() {
     for (size_t i = 0; i < lifes.size(); ++i)
         if (SpriteRenderer* heart = lifes[i].get())
-            heart->sprite = static_cast<int32_t>(i) < (saved_.have ? saved_.lifes : State().prisoner.lifes) ? heartOn : heartOff;
+            heart->sprite =
+                static_cast<int32_t>(i) < (saved_.have ? saved_.lifes : State().prisoner.lifes) ? heartOn : heartOff;
     if (SpriteRenderer* s = shield.get()) s->sprite = State().prisoner.shieldOn ? shieldOn : shieldOff;
 }
 

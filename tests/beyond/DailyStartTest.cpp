@@ -12,8 +12,8 @@
 #include "scenes/GameQueries.h"
 #include "ui/ConfirmPanel.h"
 #include "ui/DailyStart.h"
-#include "ui/MenuRows.h"
 #include "ui/HistoryPanel.h"
+#include "ui/MenuRows.h"
 
 using namespace zarvik;
 namespace fs = std::filesystem;

@@ -43,10 +43,9 @@ protected:
     }
 };
 
-
 TEST_F(Keys, ArrowsAimFromThePrisonerAndEnterReleases) {
-    Board({"..........", "..........", "..........", "..........", "..........",
-           "..........", "...P......", "..........", "..........", ".........."});
+    Board({"..........", "..........", "..........", "..........", "..........", "..........", "...P......",
+           "..........", "..........", ".........."});
     const int32_t stamina = State().prisoner.stamina;
     Press({"right", "d", "right"});
     EXPECT_TRUE(keys.holding());
@@ -67,8 +66,8 @@ TEST_F(Keys, ArrowsAimFromThePrisonerAndEnterReleases) {
 // A press across the aim is a new gesture (the first slide picks the direction for good); past
 // the reach the aim stops, and the next press back counts from where it stopped.
 TEST_F(Keys, AcrossTheAimStartsAnewAndPastTheReachCountsFromTheEnd) {
-    Board({"..........", "..........", "..........", "..........", "..........",
-           "..........", "...P..W...", "..........", "..........", ".........."});
+    Board({"..........", "..........", "..........", "..........", "..........", "..........", "...P..W...",
+           "..........", "..........", ".........."});
     Press({"up", "up"});
     EXPECT_EQ(State().prisoner.actionPosition, (Cell{3, 5}));
     Press({"right"});
@@ -87,8 +86,8 @@ TEST_F(Keys, AcrossTheAimStartsAnewAndPastTheReachCountsFromTheEnd) {
 }
 
 TEST_F(Keys, NumbersPickHandCards) {
-    Board({"..........", "..........", "..........", "..........", "..........",
-           "..........", "...P......", "..........", "..........", ".........."});
+    Board({"..........", "..........", "..........", "..........", "..........", "..........", "...P......",
+           "..........", "..........", ".........."});
     CardController* knife = g.GiveCard(CardSubject::knife, 1, 1, 1);
     ASSERT_NE(knife, nullptr);
     Frames(2);
@@ -102,11 +101,11 @@ TEST_F(Keys, NumbersPickHandCards) {
     EXPECT_EQ(State().prisoner.ACTION, CardSubject::walk);
 }
 
-// Esc closes an open panel, else pauses, and Esc again goes on; Tab walks the buttons on screen and Enter presses the one
-// it picked, through a tap like any other.
+// Esc closes an open panel, else pauses, and Esc again goes on; Tab walks the buttons on screen and Enter presses the
+// one it picked, through a tap like any other.
 TEST_F(Keys, EscTogglesThePauseAndTabPicksAButtonForEnter) {
-    Board({"..........", "..........", "..........", "..........", "..........",
-           "..........", "...P......", "..........", "..........", ".........."});
+    Board({"..........", "..........", "..........", "..........", "..........", "..........", "...P......",
+           "..........", "..........", ".........."});
     // The first Esc closes the open panel (the intro of a first launch), the next ones pause.
     ASSERT_TRUE(GameQueries::Tappable(GameQueries::FindButton(*g.world, "close-intro")));
     Press({"esc"});
@@ -140,8 +139,8 @@ TEST_F(Keys, EscTogglesThePauseAndTabPicksAButtonForEnter) {
 
 // A real finger on the glass goes first: the keys' touches wait for a frame without one.
 TEST_F(Keys, ARealTouchGoesFirst) {
-    Board({"..........", "..........", "..........", "..........", "..........",
-           "..........", "...P......", "..........", "..........", ".........."});
+    Board({"..........", "..........", "..........", "..........", "..........", "..........", "...P......",
+           "..........", "..........", ".........."});
     ASSERT_TRUE(keys.Press("right"));
     Input& in = g.world->input;
     in.touchCount = 1;

@@ -4,9 +4,9 @@
 #include "core/GameState.h"
 #include "core/Tags.h"
 #include "platform/SpriteRenderer.h"
+#include "scenes/GameQueries.h"
 #include "scenes/GestureHint.h"
 #include "scenes/InfoLine.h"
-#include "scenes/GameQueries.h"
 
 using namespace zarvik;
 
@@ -16,7 +16,8 @@ class Teaching : public BeyondGame {
 protected:
     Teaching() {
         // A first launch's intro lies over everything: closed, as a player does first.
-        if (Button* b = GameQueries::FindButton(*g.world, "close-intro")) Tap(g.world->camera.ScreenToWorldPoint({b->rect.cx(), b->rect.cy()}).xy());
+        if (Button* b = GameQueries::FindButton(*g.world, "close-intro"))
+            Tap(g.world->camera.ScreenToWorldPoint({b->rect.cx(), b->rect.cy()}).xy());
     }
     std::string Line() { return InfoLine::instance()->text(); }
     // A finger resting on a cell past the long-press time, still down.
@@ -34,8 +35,8 @@ protected:
 // (next to the prisoner the guard with the knife attacks him; far off it steps his way).
 TEST_F(Teaching, ALongPressNamesWhatItRestsOnAndAnEnemysNextTurn) {
     g.prefs.SetInt(GestureHint::kLearnedKey, 1);
-    Board({"..........", "..........", "..........", "........K.", "..........",
-           "..........", "..K.......", "..P...m...", "....o.....", ".........."});
+    Board({"..........", "..........", "..........", "........K.", "..........", "..........", "..K.......",
+           "..P...m...", "....o.....", ".........."});
     RestOn({2, 3});
     EXPECT_EQ(Line(), "GUARD WITH A KNIFE\nnext turn it attacks you");
     Touch(TestGame::W({2, 3}), TouchPhase::Ended);
@@ -61,8 +62,8 @@ TEST_F(Teaching, ALongPressNamesWhatItRestsOnAndAnEnemysNextTurn) {
 
 TEST_F(Teaching, TheSelectedCardTellsWhatItDoesItsReachAndItsCost) {
     g.prefs.SetInt(GestureHint::kLearnedKey, 1);
-    Board({"..........", "..........", "..........", "..........", "..........",
-           "..........", "..........", "..P.......", "..........", ".........."});
+    Board({"..........", "..........", "..........", "..........", "..........", "..........", "..........",
+           "..P.......", "..........", ".........."});
     g.Step();
     EXPECT_EQ(Line(), "") << "walking: nothing to tell";
     GiveCard(CardSubject::rifle, 5, 2);
@@ -73,8 +74,8 @@ TEST_F(Teaching, TheSelectedCardTellsWhatItDoesItsReachAndItsCost) {
 // The first walk is shown by a finger until the player has walked once (kept in the preferences);
 // a tap on the board that did not slide shows it again for a while.
 TEST_F(Teaching, TheGestureIsShownUntilLearnedAndAgainAfterATapThatDidNotSlide) {
-    Board({"..........", "..........", "..........", "..........", "..........",
-           "..........", "..........", "..P.......", "..........", ".........."});
+    Board({"..........", "..........", "..........", "..........", "..........", "..........", "..........",
+           "..P.......", "..........", ".........."});
     g.Step();
     EXPECT_TRUE(GestureHint::instance()->shown());
     EXPECT_EQ(Line(), GestureHint::kText);

@@ -371,16 +371,8 @@ TEST_F(Preview, TheSwitchTurnsItOff) {
 // A character made after the cycle's turn list was taken (a continued game's enemy scanned after
 // the prisoner) first acts in the next cycle: no mark for it, and indeed it stays put.
 TEST_F(Preview, ACharacterOutsideTheCyclesListIsNotForeseen) {
-    Board({"..........",
-           "..........",
-           "..........",
-           "..........",
-           "..........",
-           "..........",
-           "..........",
-           "....P.....",
-           "..........",
-           ".........."});
+    Board({"..........", "..........", "..........", "..........", "..........", "..........", "..........",
+           "....P.....", "..........", ".........."});
     GameObject& knife = g.world->Instantiate(Templates().knifeEnemy, Cell{4, 4}.ToWorld());
     Aim(PlayerCell(), {4, 3});
     EXPECT_TRUE(preview().shown());

@@ -9,8 +9,8 @@
 #include "core/Tags.h"
 #include "flow/GameManager.h"
 #include "player/PlayerController.h"
-#include "scenes/MainScene.h"
 #include "scenes/GameQueries.h"
+#include "scenes/MainScene.h"
 #include "ui/ConfirmPanel.h"
 #include "ui/TutorialManager.h"
 

@@ -12,8 +12,6 @@
 
 #include "flow/GameManager.h"
 #include "harness/TestGame.h"
-#include "scenes/MainScene.h"
-#include "scenes/SceneTemplates.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/SpriteRenderer.h"
@@ -21,6 +19,8 @@
 #include "platform/sdl/AssetPaths.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SpriteAtlas.h"
+#include "scenes/MainScene.h"
+#include "scenes/SceneTemplates.h"
 
 namespace zarvik {
 namespace {
@@ -225,7 +225,8 @@ TEST(GameScreenshot, EveryTutorialBannerFitsItsFrameAtEveryTextSize) {
             ASSERT_TRUE(shot);
             auto white = [&](int x, int y) {
                 Uint32 px = 0;
-                std::memcpy(&px, static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * shot->format->BytesPerPixel,
+                std::memcpy(&px,
+                            static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * shot->format->BytesPerPixel,
                             shot->format->BytesPerPixel);
                 Uint8 r, g, b;
                 SDL_GetRGB(px, shot->format, &r, &g, &b);
@@ -249,8 +250,8 @@ TEST(GameScreenshot, EveryTutorialBannerFitsItsFrameAtEveryTextSize) {
 TEST(GameScreenshot, AnAirshipsSloganNeverCoversTheBoardsPieces) {
     TestGame game(7);
     if (GameObject* intro = game.world->FindByName("IntroPanel")) intro->SetActive(false);
-    game.LoadBoard({"..........", "..........", "....W.....", "..........", "..........", "..........",
-                    "..........", "..........", "..........", "P........."});
+    game.LoadBoard({"..........", "..........", "....W.....", "..........", "..........", "..........", "..........",
+                    "..........", "..........", "P........."});
     if (GameObject* menu = game.world->FindByName("Menu"))
         if (auto* a = menu->GetComponent<Animator>(); a && a->currentState() == "Shown") a->SetTrigger("MoveMenu");
     game.Step(60);
@@ -264,7 +265,8 @@ TEST(GameScreenshot, AnAirshipsSloganNeverCoversTheBoardsPieces) {
         for (int y = static_cast<int>(c.y) - 20; y < static_cast<int>(c.y) + 20; ++y)
             for (int x = static_cast<int>(c.x) - 20; x < static_cast<int>(c.x) + 20; ++x) {
                 Uint32 v = 0;
-                std::memcpy(&v, static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * shot->format->BytesPerPixel,
+                std::memcpy(&v,
+                            static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * shot->format->BytesPerPixel,
                             shot->format->BytesPerPixel);
                 px.push_back(v);
             }

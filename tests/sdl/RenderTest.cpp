@@ -240,8 +240,9 @@ TEST_P(TextAtEverySize, AnEKeepsItsThreeBars) {
     EXPECT_GE(y1 - y0 + 1, 8) << "the letter is " << (y1 - y0 + 1) << " pixels tall";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, TextAtEverySize, ::testing::Values(TextSizeCase{360, 640}, TextSizeCase{540, 960},
-                                                                     TextSizeCase{1600, 900}, TextSizeCase{1080, 1920}),
+INSTANTIATE_TEST_SUITE_P(Sizes, TextAtEverySize,
+                         ::testing::Values(TextSizeCase{360, 640}, TextSizeCase{540, 960}, TextSizeCase{1600, 900},
+                                           TextSizeCase{1080, 1920}),
                          [](const auto& p) { return std::to_string(p.param.w) + "x" + std::to_string(p.param.h); });
 
 // "Reduce flashing": the camera's effect (explosions, a new level) no longer washes the screen white.

@@ -41,10 +41,14 @@ bool ParsePoints(const std::vector<std::string>& w, size_t from, std::vector<Vec
 }  // namespace
 
 const std::vector<std::string>& HeadlessScript::ButtonNames() {
-    static const std::vector<std::string> names = {
-        "start",    "pause",          "tips",    "close-tips",    "retry",    "main-menu", "restart", "close-intro",
-        "daily",    "history",        "close-history", "settings", "close-settings", "records", "close-records",
-        "new-game", "music",          "sound",   "quit",          "yes",      "no",        "skip-tutorial"};
+    static const std::vector<std::string> names = {"start",          "pause",         "tips",
+                                                   "close-tips",     "retry",         "main-menu",
+                                                   "restart",        "close-intro",   "daily",
+                                                   "history",        "close-history", "settings",
+                                                   "close-settings", "records",       "close-records",
+                                                   "new-game",       "music",         "sound",
+                                                   "quit",           "yes",           "no",
+                                                   "skip-tutorial"};
     return names;
 }
 

@@ -30,7 +30,21 @@ namespace zarvik {
 //   until-player-turn           step until the prisoner may aim (fails after 10,000 frames)
 //   dump FILE                   write the dump now
 struct ScriptCommand {
-    enum class Kind { Wait, Start, Drag, CancelDrag, Tap, TapSlot, TapButton, UntilPlayerTurn, Dump, Hold, Release, Key, LongPress };
+    enum class Kind {
+        Wait,
+        Start,
+        Drag,
+        CancelDrag,
+        Tap,
+        TapSlot,
+        TapButton,
+        UntilPlayerTurn,
+        Dump,
+        Hold,
+        Release,
+        Key,
+        LongPress
+    };
     Kind kind = Kind::Wait;
     int line = 0;
     int count = 0;              // wait frames, slot index

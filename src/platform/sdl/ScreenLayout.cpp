@@ -8,8 +8,12 @@ namespace zarvik {
 
 namespace {
 // Where a piece of `size` starts to sit centred in `room`, on a whole pixel, never off the window.
-float Centred(float room, float size) { return std::max(0.0f, std::floor((room - size) * 0.5f + 1e-3f)); }
-bool Same(const UiRect& a, const UiRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+float Centred(float room, float size) {
+    return std::max(0.0f, std::floor((room - size) * 0.5f + 1e-3f));
+}
+bool Same(const UiRect& a, const UiRect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
 }  // namespace
 
 ScreenLayout ScreenLayout::Make(int windowW, int windowH, bool wideAllowed) {

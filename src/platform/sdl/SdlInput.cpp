@@ -72,30 +72,48 @@ Vec2 SdlInput::FingerAt(float x, float y) const {
 
 std::string SdlInput::KeyName(int32_t sym, uint16_t mod) {
     switch (sym) {
-        case SDLK_UP: return "up";
-        case SDLK_DOWN: return "down";
-        case SDLK_LEFT: return "left";
-        case SDLK_RIGHT: return "right";
-        case SDLK_w: return "w";
-        case SDLK_a: return "a";
-        case SDLK_s: return "s";
-        case SDLK_d: return "d";
+        case SDLK_UP:
+            return "up";
+        case SDLK_DOWN:
+            return "down";
+        case SDLK_LEFT:
+            return "left";
+        case SDLK_RIGHT:
+            return "right";
+        case SDLK_w:
+            return "w";
+        case SDLK_a:
+            return "a";
+        case SDLK_s:
+            return "s";
+        case SDLK_d:
+            return "d";
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return "enter";
-        case SDLK_SPACE: return "space";
+        case SDLK_KP_ENTER:
+            return "enter";
+        case SDLK_SPACE:
+            return "space";
         case SDLK_1:
-        case SDLK_KP_1: return "1";
+        case SDLK_KP_1:
+            return "1";
         case SDLK_2:
-        case SDLK_KP_2: return "2";
+        case SDLK_KP_2:
+            return "2";
         case SDLK_3:
-        case SDLK_KP_3: return "3";
+        case SDLK_KP_3:
+            return "3";
         case SDLK_4:
-        case SDLK_KP_4: return "4";
+        case SDLK_KP_4:
+            return "4";
         case SDLK_5:
-        case SDLK_KP_5: return "5";
-        case SDLK_ESCAPE: return "esc";
-        case SDLK_TAB: return (mod & KMOD_SHIFT) ? "shift-tab" : "tab";
-        default: return "";
+        case SDLK_KP_5:
+            return "5";
+        case SDLK_ESCAPE:
+            return "esc";
+        case SDLK_TAB:
+            return (mod & KMOD_SHIFT) ? "shift-tab" : "tab";
+        default:
+            return "";
     }
 }
 

@@ -11,7 +11,7 @@ namespace zarvik {
 
 namespace {
 constexpr size_t kCacheLimit = 512;  // the score and stamina change often; old lines go
-constexpr int kMinPixelSize = 11;       // pixels of the picture: the least a text is drawn at
+constexpr int kMinPixelSize = 11;    // pixels of the picture: the least a text is drawn at
 constexpr float kMinLogicalSize = 12.0f;  // and in logical pixels, at every window size
 
 std::vector<std::string> SplitLines(const std::string& text) {

@@ -47,7 +47,7 @@ private:
     SDL_Texture* Line(const std::string& line, int pixelSize, int& w, int& h);
     void ReleaseLines();
     struct Scale {
-        float factor = 1;             // picture pixels per logical pixel
+        float factor = 1;                // picture pixels per logical pixel
         float originX = 0, originY = 0;  // the renderer's viewport, logical units
     };
     Scale PixelScale() const;
