@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real game in a window under Xvfb played from the keyboard, then in a wide window with the
-# mouse: Tab and Enter press START, an arrow and Enter walk (the game saves at the next turn cycle,
+# mouse: the mouse resting on an enemy names it under the board, Tab and Enter press START, an arrow and Enter walk (the game saves at the next turn cycle,
 # which only a move brings), Esc pauses and Esc goes on, the pause panel's QUIT closes the window.
 # Then at 1600 x 900 the board and the hand lie side by side, and a drag on the board, mapped
 # through that layout, walks.
@@ -18,15 +18,16 @@ fresh probe-data
 # same first level in a window).
 printf 'start\nwait 60\nuntil-player-turn\n' > "$work/probe.txt"
 "$zarvik" --headless --seed $seed --data-dir "$work/probe-data" --script "$work/probe.txt" --dump "$work/probe.json" > /dev/null
-read -r px py dx dy key < <(python3 - "$work/probe.json" <<'PY'
+read -r px py dx dy key ex ey < <(python3 - "$work/probe.json" <<'PY'
 import json, sys
 d = json.load(open(sys.argv[1]))
 p = next(o for o in d["objects"] if o["kind"] == "player")
+e = next(o for o in d["objects"] if o["tag"] == "_Enemy")
 blocked = {(o["x"], o["y"]) for o in d["objects"] if o["tag"] in ("_Wall", "_Enemy", "_Allied", "_Mine", "_Trap")}
 for dx, dy, key in ((1, 0, "Right"), (-1, 0, "Left"), (0, 1, "Up"), (0, -1, "Down")):
     c = (p["x"] + dx, p["y"] + dy)
     if 0 <= c[0] <= 9 and 0 <= c[1] <= 9 and c not in blocked:
-        print(p["x"], p["y"], dx, dy, key); break
+        print(p["x"], p["y"], dx, dy, key, e["x"], e["y"]); break
 PY
 )
 
@@ -42,6 +43,13 @@ xvfb-run -a -s "-screen 0 640x1024x24" bash -c "
   xdotool mousemove --window \$win 270 20   # the pointer rests on the stats bar, over nothing
   keys Tab Return
   sleep 2.5
+  import -window root '$work/resting.png'
+  # The mouse resting on an enemy names it under the board.
+  xdotool mousemove --window \$win $(python3 -c "print(int(270 + ($ex - 4.5) * 54))") $(python3 -c "print(int(480 - ($ey - 3.6) * 54))")
+  sleep 1
+  import -window root '$work/hover.png'
+  xdotool mousemove --window \$win 270 20
+  sleep 0.5
   keys $key Return
   sleep 4
   import -window root '$work/walked.png'
@@ -60,6 +68,9 @@ xvfb-run -a -s "-screen 0 640x1024x24" bash -c "
 "
 grep -qx 'SavedGame=1' "$work/data/prefs.txt" || { echo "the keyboard walk did not happen (no save):"; cat "$work/data/prefs.txt"; exit 1; }
 differs() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" != "0" ]; }
+convert "$work/resting.png" -crop 540x58+0+710 +repage "$work/strip-resting.png"
+convert "$work/hover.png" -crop 540x58+0+710 +repage "$work/strip-hover.png"
+differs "$work/strip-resting.png" "$work/strip-hover.png" || { echo "the mouse over an enemy named nothing"; exit 1; }
 differs "$work/walked.png" "$work/paused.png" || { echo "Esc did not pause"; exit 1; }
 differs "$work/paused.png" "$work/again.png" || { echo "Esc again did not go on with the game"; exit 1; }
 
