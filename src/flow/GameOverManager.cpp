@@ -160,6 +160,9 @@ void GameOverManager::ShowGameOver(const char* endingName, const std::string& im
 
 void GameOverManager::GoToMainMenu() {
     Trigger(panelAnimator, "GameOverTrigger");
+    // The panel goes from the screen at once (its slide then only finishes): it never lingers over
+    // the menu or the new game with the old run's words.
+    CloseCanvas();
     Trigger(menuAnimator, "MoveMenu");
     ending_.clear();
     subtitle_.clear();
@@ -168,6 +171,7 @@ void GameOverManager::GoToMainMenu() {
 void GameOverManager::RetryGame() {
     if (GameManager* gm = GameManager::instance()) gm->StartGame();
     Trigger(panelAnimator, "GameOverTrigger");
+    CloseCanvas();
     if (SoundCues* a = Sounds()) a->StopMusic();
     ending_.clear();
     subtitle_.clear();

@@ -22,6 +22,9 @@ public:
     Color color{1, 1, 1, 1};
     enum class Align { Left, Centre, Right } align = Align::Centre;
     bool worldSpace = false;
+    // Labels of one group are drawn at one size: the largest at which every one of them fits
+    // (a board of lines that must not come out in mixed sizes). "" : fitted on its own.
+    std::string fitGroup;
     std::string sortingLayer = "UI";
     int sortingOrder = 0;
 

@@ -189,6 +189,12 @@ void SaveManager::RecoverFromBackup(const fs::path& path, const std::string& rea
     if (GameFlow* gm = Flow()) gm->StartGame();
 }
 
+std::optional<SavedGameboard> SaveManager::Peek() const {
+    const fs::path path = SavePath();
+    if (path.empty()) return std::nullopt;
+    return ReadSave(path).board;
+}
+
 void SaveManager::ResetSaveManager() {
     if (Prefs().DeleteKey(kSavedGameKey)) return;
     // The preference file still offers this run's continue and cannot be changed (a full disk):

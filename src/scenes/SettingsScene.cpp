@@ -12,9 +12,15 @@ namespace {
 
 // The panel lies where the menu does, over the board and under the stats bar.
 constexpr UiRect kBackdrop{16, 196, 508, 688};
-constexpr UiRect kTitle{60, 214, 420, 50};
-constexpr float kRowX = 60, kRowW = 420, kRowH = 62, kFirstRowY = 272, kRowStep = 72;
+constexpr UiRect kTitle{60, 210, 420, 46};
+constexpr float kRowX = 60, kRowW = 420, kRowH = 42, kFirstRowY = 262, kRowStep = 48;
 constexpr int kTitleOrder = 1;  // over the backdrop
+
+// The panel keeps room for every row it may carry, and the close button under the last.
+static_assert(kFirstRowY + kRowStep * static_cast<float>(SettingsPanel::kRoomForRows) + kRowH <=
+                  kBackdrop.y + kBackdrop.h,
+              "the settings rows must fit their panel");
+static_assert(SettingsPanel::kRows <= SettingsPanel::kRoomForRows);
 
 UiRect RowRect(size_t i) {
     return {kRowX, kFirstRowY + kRowStep * static_cast<float>(i), kRowW, kRowH};
@@ -24,8 +30,8 @@ UiRect RowRect(size_t i) {
 
 void BuildSettingsPart(World& w, SceneRefs& r) {
     static const char* const kRowNames[SettingsPanel::kRows] = {
-        "SpeedButton", "ShakeButton",         "LargeTextButton",   "HighContrastButton",
-        "HandButton",  "ThreatPreviewButton", "MisTapGuardButton",
+        "SpeedButton",         "ShakeButton",       "LargeTextButton", "HighContrastButton", "HandButton",
+        "ThreatPreviewButton", "MisTapGuardButton", "MusicButton",     "SoundButton",        "ReduceFlashingButton",
     };
     GameObject& o = w.CreateObject("SettingsPanel");
     GameObject& view = w.CreateObject("SettingsView", {}, o.handle());

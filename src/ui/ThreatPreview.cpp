@@ -139,6 +139,14 @@ std::optional<BoardCopy> ReadBoard(CardSubject action, Cell target) {
         for (int32_t y = 0; y < bm->board.size(); ++y)
             if (GameObject* o = bm->board.Get({x, y}); o && o->tag == Tags::Wall) b.gridWalls.push_back({x, y});
 
+    // Only what acts before the prisoner's next turn is foreseen, as this cycle's turn list
+    // stands: a character made after the cycle began (a continued game's characters scanned
+    // after him) first acts in the next cycle.
+    if (const GameManager* gm = GameManager::instance(); gm && !gm->characters.empty()) {
+        const auto rest = gm->characters.begin() + std::min<ptrdiff_t>(gm->turnIndex + 1, std::ssize(gm->characters));
+        for (CharacterCopy& c : b.characters)
+            c.acts = std::any_of(rest, gm->characters.end(), [&](const ObjectRef& r) { return r.handle() == c.real; });
+    }
     if (WalksThere(action)) {
         b.prisoner = target;
     } else if (Kills(action)) {

@@ -404,4 +404,21 @@ TEST_F(Preview, TheSwitchTurnsItOff) {
     EXPECT_TRUE(preview().shown());
 }
 
+// A character made after the cycle's turn list was taken (a continued game's enemy scanned after
+// the prisoner) first acts in the next cycle: no mark for it, and indeed it stays put.
+TEST_F(Preview, ACharacterOutsideTheCyclesListIsNotForeseen) {
+    Board({"..........", "..........", "..........", "..........", "..........", "..........", "..........",
+           "....P.....", "..........", ".........."});
+    GameObject& knife = g.world->Instantiate(Templates().knifeEnemy, Cell{4, 4}.ToWorld());
+    Aim(PlayerCell(), {4, 3});
+    EXPECT_TRUE(preview().shown());
+    EXPECT_TRUE(preview().threats().empty());
+    EXPECT_TRUE(preview().marks().empty());
+    Release({4, 3});
+    auto seen = Watch();
+    ASSERT_EQ(seen.count(knife.handle().serial), 1u);
+    EXPECT_EQ(seen[knife.handle().serial].end, (Cell{4, 4}));
+    EXPECT_FALSE(seen[knife.handle().serial].attacked);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cmath>
 #include <iostream>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "platform/headless/FrameDriver.h"
 #include "platform/sdl/AssetPaths.h"
 #include "platform/sdl/ErrorWindow.h"
+#include "platform/sdl/ScreenLayout.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -104,6 +106,77 @@ void StepShownFrame(FrameDriver& driver, int steps) {
     }
 }
 
+// Draws the logical screen at the layout's scale into a picture of its own, then lays its pieces
+// into the window (or the offscreen picture): every picture and text is made for the real pixels.
+// Where the renderer cannot draw into pictures, SDL's own letterboxing of the whole screen stands.
+class Composer {
+public:
+    explicit Composer(SDL_Renderer* r) : renderer_(r) {}
+    ~Composer() {
+        if (frame_) SDL_DestroyTexture(frame_);
+    }
+    Composer(const Composer&) = delete;
+    Composer& operator=(const Composer&) = delete;
+
+    const ScreenLayout& layout() const { return layout_; }
+    // The layout for an output of this size; true when it changed.
+    bool Layout(int w, int h, bool wide) {
+        ScreenLayout next = ScreenLayout::Make(w, h, wide && !fallback_);
+        const bool changed = !(next == layout_);
+        layout_ = std::move(next);
+        return changed;
+    }
+    void Paint(SdlRenderer& painter) {
+        if (!fallback_ && Begin()) {
+            painter.Paint();
+            End();
+            return;
+        }
+        fallback_ = true;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetLogicalSize(renderer_, SdlRenderer::kWidth, SdlRenderer::kHeight);
+        painter.Paint();
+    }
+
+private:
+    bool Begin() {
+        const int w = static_cast<int>(std::ceil(ScreenLayout::kWidth * layout_.scale)) + 1;
+        const int h = static_cast<int>(std::ceil(ScreenLayout::kHeight * layout_.scale)) + 1;
+        if (!frame_ || w != frameW_ || h != frameH_) {
+            if (frame_) SDL_DestroyTexture(frame_);
+            frame_ = SDL_RenderTargetSupported(renderer_)
+                         ? SDL_CreateTexture(renderer_, SdlRenderer::kPixelFormat, SDL_TEXTUREACCESS_TARGET, w, h)
+                         : nullptr;
+            frameW_ = w;
+            frameH_ = h;
+        }
+        if (!frame_ || SDL_SetRenderTarget(renderer_, frame_) != 0) return false;
+        SDL_RenderSetScale(renderer_, layout_.scale, layout_.scale);
+        return true;
+    }
+    void End() {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetScale(renderer_, 1, 1);
+        SDL_SetRenderDrawColor(renderer_, 10, 10, 13, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        for (const ScreenLayout::Piece& p : layout_.pieces) {
+            SDL_Rect src{static_cast<int>(std::lround(p.from.x * layout_.scale)),
+                         static_cast<int>(std::lround(p.from.y * layout_.scale)), static_cast<int>(p.to.w),
+                         static_cast<int>(p.to.h)};
+            src.h = std::min(src.h, frameH_ - src.y);
+            SDL_Rect dst{static_cast<int>(p.to.x), static_cast<int>(p.to.y), src.w, src.h};
+            SDL_RenderCopy(renderer_, frame_, &src, &dst);
+        }
+    }
+
+    SDL_Renderer* renderer_;
+    SDL_Texture* frame_ = nullptr;
+    int frameW_ = 0, frameH_ = 0;
+    ScreenLayout layout_ = ScreenLayout::Make(SdlRenderer::kWidth, SdlRenderer::kHeight, false);
+    bool fallback_ = false;
+};
+
 }  // namespace
 
 void SdlFrontEnd::ShowError(const std::string& message) {
@@ -125,6 +198,8 @@ int SdlFrontEnd::Run(FrameDriver& driver, const SdlOptions& options) {
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     const Uint64 started = SDL_GetPerformanceCounter();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // pixel art stays crisp
+    // The click that gives the window the focus is a tap too, under any window manager.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         return Fail(std::string("cannot start the video system: ") + SDL_GetError());
     struct SdlQuit {
@@ -141,7 +216,8 @@ int SdlFrontEnd::Run(FrameDriver& driver, const SdlOptions& options) {
     auto assets = std::make_unique<Assets>();
     if (!assets->Load(world, error)) return Fail(error);
     SdlWindow window;
-    if (!window.Open(options.title, options.fullscreen, options.vsync, error)) return Fail(error);
+    if (!window.Open(options.title, options.fullscreen, options.vsync, error, options.width, options.height))
+        return Fail(error);
     window.SetIcon(assets->atlas, "icon");
     assets->Attach(window.renderer());
     SdlRenderer painter(window.renderer(), assets->atlas, assets->text);
@@ -152,6 +228,24 @@ int SdlFrontEnd::Run(FrameDriver& driver, const SdlOptions& options) {
     if (audio.Open()) world.services().audio = &audio;
 
     SdlInput input;
+    // The pause panel's QUIT closes the window (the game is saved at every turn cycle).
+    auto previousQuit = world.services().quit;
+    world.services().quit = [&input] { input.quit = true; };
+    Composer composer(window.renderer());
+    // Pointer events come in window points; the layout turns them into the logical screen's.
+    auto outputSize = [&] {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(window.renderer(), &w, &h) != 0) SDL_GetWindowSize(window.window(), &w, &h);
+        return std::pair{w, h};
+    };
+    input.toLogical = [&](Vec2 p) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window.window(), &ww, &wh);
+        auto [ow, oh] = outputSize();
+        const float fx = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
+        const float fy = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.0f;
+        return composer.layout().ToLogical({p.x * fx, p.y * fy});
+    };
     const auto frameTicks = static_cast<Uint64>(static_cast<double>(ticksPerSecond) * FrameDriver::kFrameSeconds);
     // The picture in the window and whether it must be drawn again whatever it shows (the
     // window was uncovered, resized or its textures were lost).
@@ -161,6 +255,11 @@ int SdlFrontEnd::Run(FrameDriver& driver, const SdlOptions& options) {
     for (uint64_t frame = 0; options.maxFrames == 0 || frame < options.maxFrames; ++frame) {
         const Uint64 start = SDL_GetPerformanceCounter();
         SDL_Event e;
+        {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window.window(), &ww, &wh);
+            input.windowSize = {static_cast<float>(ww), static_cast<float>(wh)};
+        }
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
                 stale = true;
@@ -172,11 +271,16 @@ int SdlFrontEnd::Run(FrameDriver& driver, const SdlOptions& options) {
             window.ToggleFullscreen();
             stale = true;
         }
-        if (input.pausePressed) {
+        if (options.onKey) {
+            for (const std::string& k : input.keys) options.onKey(k);
+            input.pausePressed = false;
+        } else if (input.pausePressed) {
             input.pausePressed = false;
             PressPause(world, input);
         }
+        input.keys.clear();
         input.Fill(world.input);
+        world.input.hover = input.hover;
         if (options.onFrame) options.onFrame(world, frame);
         StepShownFrame(driver, GameSettings(world.services().prefs).animationSpeed());
         if (AudioManager* am = AudioManager::instance()) audio.SetSwitches(am->musicOn, am->fxOn);
@@ -184,8 +288,12 @@ int SdlFrontEnd::Run(FrameDriver& driver, const SdlOptions& options) {
         // A frame that shows what the window already shows is neither drawn nor presented: the
         // menu at rest costs next to nothing.
         const uint64_t picture = painter.Prepare(world);
+        {
+            auto [ow, oh] = outputSize();
+            if (composer.Layout(ow, oh, options.wideLayout && options.wideLayout(world))) stale = true;
+        }
         if (stale || picture != shown) {
-            painter.Paint();
+            composer.Paint(painter);
             SDL_RenderPresent(window.renderer());
             shown = picture;
             stale = false;
@@ -207,6 +315,7 @@ int SdlFrontEnd::Run(FrameDriver& driver, const SdlOptions& options) {
     }
     // The world outlives the window: its sources must not reach a closed device.
     world.services().audio = previousAudio;
+    world.services().quit = previousQuit;
     audio.Close();
     assets.reset();
     return 0;
@@ -239,7 +348,8 @@ bool SdlFrontEnd::DrawOffscreen(World& world, int times) {
     return true;
 }
 
-bool SdlFrontEnd::Screenshot(FrameDriver& driver, int frames, const std::string& png) {
+bool SdlFrontEnd::Screenshot(FrameDriver& driver, int frames, const std::string& png, int width, int height,
+                             const std::function<bool(const World&)>& wideLayout) {
     World& world = driver.world();
     error_.clear();
     driver.Frames(static_cast<uint64_t>(frames < 0 ? 0 : frames));
@@ -249,8 +359,11 @@ bool SdlFrontEnd::Screenshot(FrameDriver& driver, int frames, const std::string&
         Fail(error);
         return false;
     }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, SdlRenderer::kWidth, SdlRenderer::kHeight, 32, SdlRenderer::kPixelFormat);
+    if (width <= 0 || height <= 0) {
+        width = SdlRenderer::kWidth;
+        height = SdlRenderer::kHeight;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SdlRenderer::kPixelFormat);
     if (!surface) {
         Fail(std::string("cannot make the picture: ") + SDL_GetError());
         return false;
@@ -264,7 +377,10 @@ bool SdlFrontEnd::Screenshot(FrameDriver& driver, int frames, const std::string&
     assets->Attach(r);
     {
         SdlRenderer painter(r, assets->atlas, assets->text);
-        painter.Draw(world);
+        Composer composer(r);
+        composer.Layout(width, height, wideLayout && wideLayout(world));
+        painter.Prepare(world);
+        composer.Paint(painter);
         SDL_RenderPresent(r);
     }
     assets->Attach(nullptr);
