@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cstdio>
 #include <iostream>
 
 namespace zarvik {
@@ -10,6 +11,15 @@ AppOptions AppOptions::Parse(int argc, char** argv, std::optional<int>& exitCode
     AppOptions o;
     CLI::App app{"Zarvik: a turn-based prison-break tactics game.", "zarvik"};
     app.set_version_flag("--version", std::string("zarvik ") + ZARVIK_VERSION);
+    app.footer(
+        "Controls in the window:\n"
+        "  mouse        the finger: press on the board, slide, release; hover an enemy, a hazard or a card to read it\n"
+        "  up down left right (or w a s d)   aim from the prisoner, one cell a press\n"
+        "  enter, space release the aim (the action goes); with no aim, press the button tab picked\n"
+        "  1 2 3 4      pick a hand card; 5 the selected card\n"
+        "  tab          pick the next button on screen (shift-tab the previous one)\n"
+        "  esc          pause, and esc again to go on; closes an open panel\n"
+        "  F11          full screen");
     app.add_flag("--headless", o.headless, "Run without a window at a fixed 1/60 s step");
     // A negative seed or one past the largest would be taken modulo 2^64 or clamped without a word.
     const CLI::Validator seedRange(
@@ -36,6 +46,18 @@ AppOptions AppOptions::Parse(int argc, char** argv, std::optional<int>& exitCode
     app.add_flag("--check-invariants", o.checkInvariants, "Check every frame what must always hold; exit 4 if anything broke");
     app.add_option("--scene", o.scene, "Start in the scene NAME (MainScene or LastScene), for screenshots and bug reports")
         ->check(CLI::IsMember({"MainScene", "LastScene"}));
+    std::string size;
+    app.add_option("--size", size,
+                   "Window size WxH in pixels (the window's first size; --screenshot draws at it, laid out as such a "
+                   "window shows it)")
+        ->check([](const std::string& v) -> std::string {
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 180 ||
+                h < 180 || w > 16384 || h > 16384)
+                return "--size takes WxH, each 180 to 16384 (e.g. 1600x900)";
+            return "";
+        });
     app.add_flag("--daily", o.daily, "Seed the game from today's date, so every player gets the same levels today");
     app.add_option("--until-level", o.untilLevel, "With --bot: stop once the prisoner's first turn on level L comes (to record one level)")
         ->check(CLI::Range(1, 1000000))
@@ -54,6 +76,10 @@ AppOptions AppOptions::Parse(int argc, char** argv, std::optional<int>& exitCode
     record->excludes("--inspect-save")->excludes("--screenshot")->excludes(gameFrames);
     try {
         app.parse(argc, argv);
+        if (!size.empty()) {
+            char x = 0;
+            std::sscanf(size.c_str(), "%d%c%d", &o.width, &x, &o.height);
+        }
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
         exitCode = 0;

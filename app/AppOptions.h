@@ -25,6 +25,7 @@ struct AppOptions {
     std::optional<int> untilLevel;      // the bot's run stops once the prisoner may act on this level
     bool daily = false;                 // seed the game from today's date
     std::optional<std::string> scene;   // start in this scene ("MainScene", "LastScene") instead of the menu
+    int width = 0, height = 0;          // --size WxH: the window's (or the screenshot's) size in pixels
 
     // Parses argv; on --help/--version/bad input prints what it must and sets `exitCode`.
     static AppOptions Parse(int argc, char** argv, std::optional<int>& exitCode);

@@ -32,6 +32,7 @@ int RunBotHeadless(GameSession& session, const AppOptions& o) {
         driver.Frame();
         if (o.untilLevel && ReachedLevel(*o.untilLevel)) break;
     }
+    bot.Stop();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     auto summary = bot.Summary(wall, FrameDriver::kFrameSeconds);
     summary["seed"] = session.seed;

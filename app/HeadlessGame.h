@@ -14,6 +14,7 @@
 #include "platform/headless/HeadlessScript.h"
 #include "platform/headless/InputRecorder.h"
 #include "platform/headless/ScriptRunner.h"
+#include "scenes/KeyTouches.h"
 
 namespace zarvik {
 
@@ -51,18 +52,22 @@ ScriptParseResult LoadScript(const std::string& path);
 // Runs the main scene without a window: a script or plain frames, then the dump and a summary line.
 class HeadlessGame : public ScriptHost {
 public:
-    explicit HeadlessGame(GameSession& session) : session_(session) {}
+    explicit HeadlessGame(GameSession& session) : session_(session), keys_(*session.world) {}
     int Run(const AppOptions& o);
 
     bool PlayerMayAim() override;
     std::optional<Vec2> SlotPoint(int slot) override;
     Button* FindButton(const std::string& name) override;
     void WriteDump(const std::string& file) override;
+    bool PressKey(const std::string& name) override { return keys_.Press(name); }
+    bool KeysPending() override { return keys_.pending(); }
+    void FillKeys(Input& input) override { keys_.Fill(input); }
 
     std::string Summary(uint64_t frames) const;
 
 private:
     GameSession& session_;
+    KeyTouches keys_;
 };
 
 }  // namespace zarvik

@@ -15,6 +15,8 @@
 #include "platform/headless/FrameDriver.h"
 #include "platform/headless/InputRecorder.h"
 #include "save/SaveJsonPrinter.h"
+#include "scenes/GameQueries.h"
+#include "scenes/KeyTouches.h"
 #include "scenes/MisTapGuard.h"
 #ifdef ZARVIK_HAVE_SDL
 #include "platform/sdl/SdlFrontEnd.h"
@@ -23,6 +25,14 @@
 using namespace zarvik;
 
 namespace {
+#ifdef ZARVIK_HAVE_SDL
+// A wide window shows the board in play beside the hand; every other screen keeps its portrait form.
+bool WideLayout(const World& w) {
+    const std::string screen = GameQueries::Screen(w);
+    return screen == "board" || screen == "tutorial";
+}
+#endif
+
 // The replay's end line; a recording that could not be written fails a run that did not.
 int FinishRecording(InputRecorder* recorder, int status) {
     if (!recorder) return status;
@@ -113,7 +123,9 @@ int main(int argc, char** argv) {
     int status = 0;
 #ifdef ZARVIK_HAVE_SDL
     if (o.screenshot) {
-        // Offscreen: no window is needed; the script, if any, plays first.
+        // Offscreen: no window is needed; the script, if any, plays first. The picture is the
+        // window's, so the pause panel's QUIT is drawn (nothing can be left from a picture).
+        session.services->quit = [] {};
         HeadlessGame game(session);
         SdlFrontEnd front;
         std::vector<ScriptCommand> commands;
@@ -132,7 +144,8 @@ int main(int argc, char** argv) {
         }
         // A script has played its last frame already (a finger it holds is still down in it).
         int frames = static_cast<int>(o.script ? 0 : o.frames.value_or(60));
-        if (!front.Screenshot(driver, frames, *o.screenshot)) {
+        // Laid out as a window of that size shows it: two columns beside each other while the board is played.
+        if (!front.Screenshot(driver, frames, *o.screenshot, o.width, o.height, WideLayout)) {
             std::cerr << "zarvik: " << front.lastError() << "\n";
             return 1;
         }
@@ -144,7 +157,15 @@ int main(int argc, char** argv) {
         SdlFrontEnd front;
         SdlOptions so;
         so.maxFrames = o.frames.value_or(0);
+        so.width = o.width;
+        so.height = o.height;
+        so.wideLayout = WideLayout;
         std::unique_ptr<BotDriver> bot;
+        // The keys are a finger: they are the frame's source where the window's finger gave no
+        // touch, so the guard and the recorder see them as any other.
+        KeyTouches keys(*session.world);
+        so.onKey = [&keys](const std::string& k) { keys.Press(k); };
+        driver.source = [&keys](Input& in) { keys.Fill(in); };
         if (o.bot) {
             bot = std::make_unique<BotDriver>(*session.world, seed, o.games);
             driver.source = [&bot](Input&) { bot->Frame(); };

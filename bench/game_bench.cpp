@@ -1,5 +1,5 @@
-// The game's frame loop: a crowded board stepping, a level generated, one turn cycle, and a
-// whole game played by the bot through the touch input.
+// The game's frame loop: the idle menu, a crowded board stepping, a level generated, one turn
+// cycle, and a whole game played by the bot through the touch input.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,16 @@
 
 namespace zarvik::bench {
 namespace {
+
+// One frame of the main menu, nothing happening: what the frame loop costs for objects that
+// have nothing to do (the menu, the board and hand under it, the interface).
+void BM_MenuFrameStep(benchmark::State& state) {
+    BenchGame game;
+    game.Step(120);
+    for (auto _ : state) game.Step();
+    state.counters["objects"] = static_cast<double>(game.world().Objects().size());
+}
+BENCHMARK(BM_MenuFrameStep)->Unit(benchmark::kMicrosecond);
 
 // One frame of a generated level 10 crowded with enemies, allies, mines and traps, the turn
 // loop running.

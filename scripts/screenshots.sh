@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 zarvik="${1:-build/release/app/zarvik}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fresh() { rm -rf "$work/data"; mkdir -p "$work/data"; printf 'Intro=1\nTutorialDone=1\n' > "$work/data/prefs.txt"; }
+# A returning player who has walked before (no gesture hint) unless a shot asks for a newcomer.
+fresh() { rm -rf "$work/data"; mkdir -p "$work/data"; printf "Intro=1\nTutorialDone=1\n${1-GestureLearned=1\n}" > "$work/data/prefs.txt"; }
 seed=11
 shot() { fresh; "$zarvik" --seed $seed --data-dir "$work/data" "$@" > /dev/null; }
 
@@ -17,7 +18,7 @@ shot --screenshot docs/level.png --script "$work/level.txt"
 printf 'wait 40\ntap 7.19 1.19\nwait 5\n' > "$work/settings.txt"
 shot --screenshot docs/settings.png --script "$work/settings.txt"
 # A board in high contrast, switched on in the panel before the game starts.
-printf 'wait 40\ntap 7.19 1.19\nwait 5\ntap 4.5 2.88\nwait 5\ntap 4.5 -2.46\nwait 5\n' > "$work/contrast.txt"
+printf 'wait 40\ntap-button settings\nwait 5\ntap 4.5 4.58\nwait 5\ntap-button close-settings\nwait 5\n' > "$work/contrast.txt"
 cat "$work/level.txt" >> "$work/contrast.txt"
 shot --screenshot docs/contrast.png --script "$work/contrast.txt"
 fresh
@@ -49,7 +50,7 @@ zarvik, work, seed = sys.argv[1], sys.argv[2], sys.argv[3]
 def run(script, extra=(), prefs="Intro=1\nTutorialDone=1\n", save=None):
     data = os.path.join(work, "data")
     subprocess.run(["rm", "-rf", data]); os.makedirs(data)
-    open(os.path.join(data, "prefs.txt"), "w").write(prefs)
+    open(os.path.join(data, "prefs.txt"), "w").write(prefs + "GestureLearned=1\n")
     if save is not None: open(os.path.join(data, "SavedGameboard.zvk"), "wb").write(save)
     open(os.path.join(work, "s.txt"), "w").write(script)
     subprocess.run([zarvik, "--headless", "--seed", seed, "--data-dir", data, "--script", os.path.join(work, "s.txt"),
@@ -82,6 +83,8 @@ for _ in range(12):
     script += swipe(p, goal); d = run(script)
 script += "tap-slot 0\nwait 60\n"
 run(script, ["--screenshot", "docs/hand.png"])
+# The same hand: the selected card's line under the board tells its reach and its cost.
+run(script, ["--screenshot", "docs/card.png"])
 # The game over: walk at the enemies until the run ends.
 for turn in range(120):
     d = run(script)
@@ -115,4 +118,36 @@ step = next((dx, dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))
 run(start + f"swipe {p[0]} {p[1]} {p[0] + 2 * step[0]} {p[1] + 2 * step[1]}\nwait 5\n", ["--screenshot", "docs/mistap.png"],
     **continued)
 PY
+
+# Teaching: the gesture hint for a newcomer, a long press on an enemy, the tutorial's banners.
+fresh ""
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/gesture.png --script "$work/level.txt" > /dev/null
+fresh
+printf 'start\nwait 60\nuntil-player-turn\nlong-press 6 6\nhold 6 6\nwait 5\n' > "$work/press.txt"
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/longpress.png --script "$work/press.txt" > /dev/null
+rm -rf "$work/data"; mkdir -p "$work/data"; printf 'Intro=1\n' > "$work/data/prefs.txt"
+printf 'start\nwait 90\n' > "$work/tut0.txt"
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/tutorial.png --script "$work/tut0.txt" > /dev/null
+rm -rf "$work/data"; mkdir -p "$work/data"; printf 'Intro=1\nLargeText=1\n' > "$work/data/prefs.txt"
+printf 'start\nwait 200\nuntil-player-turn\nswipe 2 4 2 3\nuntil-player-turn\nswipe 2 3 2 2\nuntil-player-turn\nwait 120\ntap-slot 0\nwait 60\n' > "$work/tut3.txt"
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/tutorial-large.png --script "$work/tut3.txt" > /dev/null
+
+# The menu on a computer: the pause panel (with the window's QUIT), and the records panel.
+fresh
+printf 'start\nwait 60\nuntil-player-turn\nwait 5\nkey esc\nwait 130\n' > "$work/pause.txt"
+shot --screenshot docs/pause.png --script "$work/pause.txt"
+fresh
+printf 'Knifer=37\nKiller=64\nGunner=12\nBomber=50\nMiner=3\nBrainwash=8\nBestScore=230\nBestLevel=7\n' >> "$work/data/prefs.txt"
+printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
+  874418259388 2026-12-02 3 60 'killed by a guard with a knife' 11 \
+  515710375935 2026-12-09 5 140 'killed by a guard with a shotgun' 12 \
+  517992915839 2026-12-18 7 230 'killed by a guard with a rifle' 3 \
+  12676541181996909684 2026-12-20 5 150 'out of stamina' 6 > "$work/data/history.txt"
+printf 'wait 40\ntap-button records\nwait 5\n' > "$work/records.txt"
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/records.png --script "$work/records.txt" > /dev/null
+
+# The game at a phone's 360 x 640 and in a wide 1600 x 900 window.
+shot --screenshot docs/size-360x640.png --script "$work/level.txt" --size 360x640
+shot --screenshot docs/size-1600x900.png --script "$work/level.txt" --size 1600x900
+
 echo "docs/: $(ls docs)"

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "board/TeleTvSuppliesAndDoor.h"
 #include "core/CellQuery.h"
 #include "core/GameFlow.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
+#include "core/Layers.h"
 #include "core/SoundCues.h"
 #include "core/Tags.h"
 #include "savefile/SavedGameboard.h"
@@ -50,12 +52,14 @@ GameObject& BoardManager::PlaceAt(const Template& t, Cell c, bool record, bool p
     return o;
 }
 
-bool BoardManager::PlaceInRegion(const Template& t, bool band) {
+bool BoardManager::PlaceInRegion(const Template& t, bool band, LayerMask standing) {
     // Rebuilt for every object, so each one sees the cells taken by the ones before.
     std::vector<Cell> free;
     for (int32_t x = 0; x < MAXGRID; ++x)
         for (int32_t y = 0; y < MAXGRID; ++y)
-            if ((!band || InBorderBand({x, y})) && board.Empty({x, y})) free.push_back({x, y});
+            if ((!band || InBorderBand({x, y})) && board.Empty({x, y}) &&
+                (standing.bits == 0 || !CellQuery({x, y}, standing)))
+                free.push_back({x, y});
     if (free.empty()) return false;
     PlaceAt(t, PickCell(free));
     return true;
@@ -126,7 +130,12 @@ void BoardManager::DestroyContainerChildren() {
     GameObject* c = boardContainer.get();
     if (!c) return;
     auto children = c->transform.children;
-    for (ObjectHandle h : children) world().Destroy(h);
+    // Switched off at once, not only at the frame's end: the old level's mines, bombs and allies
+    // take no step and join no turn cycle on the board built in their place.
+    for (ObjectHandle h : children) {
+        if (GameObject* o = world().Get(h)) o->SetActive(false);
+        world().Destroy(h);
+    }
 }
 
 // ---- A level ----------------------------------------------------------------------------------
@@ -246,7 +255,12 @@ void BoardManager::BuildTutorial() {
 }
 
 void BoardManager::SpawnBatEnemyForTutorial() {
-    PlaceMany(templates.batEnemy, 1, true, Kind(Objects::batEnemy).plural);
+    // The grid holds the prisoner's first cell only; wherever he stands now is taken too.
+    const std::string what = std::string("1 ") + Kind(Objects::batEnemy).plural;
+    if (!templates.batEnemy)
+        unplaced_.push_back(what + " (no template)");
+    else if (!PlaceInRegion(templates.batEnemy, true, LayerSets::characters))
+        unplaced_.push_back(what);
     ReportUnplaced();
 }
 
@@ -310,6 +324,12 @@ void BoardManager::LoadBoardAndStart(const SavedGameboard& saved) {
         InstantiatePlayer();
     }
     if (!tvWallExit) InstantiateTvWallExit();
+    // A prisoner saved at rest in front of the monitor was served there already: continuing the
+    // game does not drop him another card.
+    GameObject* p = player.get();
+    GameObject* tv = tvWallExit.get();
+    auto* monitor = tv ? tv->GetComponent<TeleTvSuppliesAndDoor>() : nullptr;
+    if (p && monitor && CellOf(p->position()) == CellOf(tv->position()) - Cell{0, 1}) monitor->busy = true;
     ReportUnplaced();
     if (GameFlow* gm = Game()) {
         gm->GAMESTART = true;

@@ -63,7 +63,9 @@ private:
     void InstantiatePlayer();
     void PlaceTvWall();
     void PlacePlayer();
-    bool PlaceInRegion(const Template& t, bool band);  // false when the region has no free cell
+    // False when the region has no free cell; a cell where something of `standing` is (a
+    // character that moved off the cell the grid recorded) is not free either.
+    bool PlaceInRegion(const Template& t, bool band, LayerMask standing = {});
     std::vector<Cell> TvWallCandidates() const;
     std::vector<Cell> PlayerCandidates() const;
     void SpawnCard(bool supplies);

@@ -54,6 +54,7 @@ void TeleTvSuppliesAndDoor::Update() {
 
 void TeleTvSuppliesAndDoor::ShowDoor() {
     if (GameObject* m = monitor.get()) m->SetActive(false);
+    if (GameObject* f = frontMark.get(); f && !f->activeSelf()) f->SetActive(true);
     Show(title, exitSp);
     Show(tvRenderer, doorSp);
     becomeDoor = true;
@@ -63,6 +64,7 @@ void TeleTvSuppliesAndDoor::GoNextLevel() {
     becomeDoor = false;
     if (GameFlow* gm = Flow()) gm->GoNextLevel();
     if (GameObject* m = monitor.get()) m->SetActive(true);
+    if (GameObject* f = frontMark.get()) f->SetActive(false);
     Show(title, suppliesSp);
     Show(tvRenderer, tvSp);
     KeepScreenWithMonitor();
@@ -71,6 +73,7 @@ void TeleTvSuppliesAndDoor::GoNextLevel() {
 // Parenting does not carry children, so the screen is lined up with the monitor after a move.
 void TeleTvSuppliesAndDoor::KeepScreenWithMonitor() {
     if (GameObject* m = monitor.get()) m->SetPosition(gameObject().position());
+    if (GameObject* f = frontMark.get()) f->SetPosition(gameObject().position() - Vec3{0, 1, 0});
 }
 
 }  // namespace zarvik

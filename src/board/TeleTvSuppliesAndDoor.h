@@ -25,6 +25,7 @@ public:
     bool busy = false;        // the prisoner's present visit in front has been served
     bool becomeDoor = false;  // the monitor is the exit door
     ObjectRef monitor;        // the screen part, hidden while it is a door
+    ObjectRef frontMark;      // marks the cell in front while it is a door
     ComponentRef<SpriteRenderer> tvRenderer, title;
     std::string doorSp = "tv_door", exitSp = "caption_exit", suppliesSp = "caption_supplies", tvSp = "tv_monitor";
 

@@ -14,6 +14,12 @@ void WallSpriteControl::Start() { wallRenderer = gameObject().GetComponent<Sprit
 void WallSpriteControl::Update() {
     CheckWallsAround();
     CheckTopWall();
+    // What a wall reads changes only with the board's shape; a corner wall it removed is still
+    // there until the frame ends, so that look is made again next frame.
+    if (cornersClear_) {
+        SetUpdating(false);
+        world().WakeOnShapeChange(*this, wallLayer);
+    }
 }
 
 void WallSpriteControl::CheckWallsAround() {

@@ -12,7 +12,9 @@ namespace zarvik {
 // A wall's looks and its share of the level's shape. Each frame it picks its main picture (the
 // dark face when a wall stands below it or it is in the bottom row) and its top edge (full in the
 // top row), and removes any wall touching it at a corner, so that walls stand only in straight
-// runs. The exit monitor and the board's outer colliders are spared.
+// runs. The exit monitor and the board's outer colliders are spared. Between changes of the
+// board's shape (see World::WakeOnShapeChange) it rests; its pictures and the board's size are
+// set when the scene is built.
 class WallSpriteControl : public Component {
 public:
     ComponentRef<SpriteRenderer> wallRenderer;    // taken from the wall's own object

@@ -65,10 +65,15 @@ void BotDriver::EndGame(const std::string& cause) {
     if (cause == "closedIn") ++stats_.deathsClosedIn;
     if (cause == "finished") ++stats_.finished;
     if (cause == "timeout") ++stats_.timeouts;
+    if (cause == "stopped") ++stats_.stopped;
     if (gm) stats_.cycles += gm->cyclesStarted - cyclesAtStart_;
     gameRunning_ = false;
     recorded_ = true;
     if (trace_) std::cerr << "game over: " << cause << " on level " << level << "\n";
+}
+
+void BotDriver::Stop() {
+    if (gameRunning_) EndGame("stopped");
 }
 
 void BotDriver::Trace(const BoardView& view, const BotPlan& plan) const {
@@ -187,6 +192,7 @@ nlohmann::ordered_json BotDriver::Summary(double wallSeconds, double frameSecond
     j["deaths"] = {{"lives", stats_.deathsLives}, {"stamina", stats_.deathsStamina}, {"closedIn", stats_.deathsClosedIn}};
     j["finished"] = stats_.finished;
     j["timeouts"] = stats_.timeouts;
+    if (stats_.stopped > 0) j["stopped"] = stats_.stopped;  // only a run cut short has one
     j["frames"] = stats_.frames;
     j["turnCycles"] = stats_.cycles;
     double simulated = static_cast<double>(stats_.frames) * frameSeconds;

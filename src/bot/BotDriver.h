@@ -26,6 +26,9 @@ public:
     bool done() const { return stats_.games >= games_; }
     int gamesPlayed() const { return stats_.games; }
     nlohmann::ordered_json Summary(double wallSeconds, double frameSeconds) const;
+    // The run stops here (a frame limit, a level reached): the game under way counts, as
+    // "stopped", with its level, score and turn cycles so far.
+    void Stop();
 
     // A game that has not ended after this many frames is given up and counted as a timeout.
     uint64_t maxFramesPerGame = 60ull * 60 * 30;
@@ -36,7 +39,7 @@ private:
         std::map<int, int> levels;
         int64_t scoreSum = 0;
         int bestScore = INT32_MIN;
-        int deathsLives = 0, deathsStamina = 0, deathsClosedIn = 0, finished = 0, timeouts = 0;
+        int deathsLives = 0, deathsStamina = 0, deathsClosedIn = 0, finished = 0, timeouts = 0, stopped = 0;
         uint64_t frames = 0;
         uint64_t cycles = 0;
     };

@@ -26,9 +26,10 @@ void CardBoardManager::Update() {
 }
 
 bool CardBoardManager::CheckBoardInteractable() const {
-    for (GameObject* o : world().FindAllWithTag(Tags::Card))
-        if (const auto* card = o->GetComponent<CardController>(); card && card->moveCardInPosition) return false;
-    return true;
+    return !world().AnyWithTag(Tags::Card, [](const GameObject& o) {
+        const auto* card = o.GetComponent<CardController>();
+        return card && card->moveCardInPosition;
+    });
 }
 
 void CardBoardManager::CheckInput() {

@@ -3,6 +3,7 @@
 
 #include "core/Cell.h"
 #include "platform/ComponentRef.h"
+#include "platform/World.h"
 
 namespace zarvik {
 
@@ -16,18 +17,24 @@ public:
     void Reset(int size) {
         size_ = size;
         cells_.assign(static_cast<size_t>(size * size), ObjectRef());
+        Changed();
     }
     int size() const { return size_; }
     bool Contains(Cell c) const { return c.x >= 0 && c.y >= 0 && c.x < size_ && c.y < size_; }
     GameObject* Get(Cell c) const { return Contains(c) ? cells_[Index(c)].get() : nullptr; }
     void Set(Cell c, GameObject* o) {
         if (Contains(c)) cells_[Index(c)] = ObjectRef(o);
+        Changed();
     }
     bool Empty(Cell c) const { return Get(c) == nullptr; }
 
 private:
     size_t Index(Cell c) const { return static_cast<size_t>(c.x * size_ + c.y); }
     int size_ = 0;
+    // What rests on the grid's answers (the walls' pictures) looks again.
+    static void Changed() {
+        if (World::hasCurrent()) World::current().ShapeChanged();
+    }
     std::vector<ObjectRef> cells_;
 };
 

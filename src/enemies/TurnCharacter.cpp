@@ -197,11 +197,14 @@ void TurnCharacter::LineOfFireCursors::HideCursors() {
 
 void TurnCharacter::LineOfFireCursors::TakeCursorPlaces(Vec3 origin) {
     attackDirection.clear();
-    cursorOffsets_ = MarkerOffsets(cursors, origin);
+    // The marker set sits around the character and walks with it.
+    cursorPlaces_.Clear();
+    for (const ObjectRef& m : cursors)
+        if (GameObject* o = m.get()) cursorPlaces_.Add(*o, o->position() - origin);
 }
 
 void TurnCharacter::LineOfFireCursors::KeepCursorsAround(Vec3 origin) {
-    KeepMarkersAround(cursors, cursorOffsets_, origin);
+    cursorPlaces_.LineUp(origin);
 }
 
 bool TurnCharacter::LineOfFireCursors::AimAt(Cell own, Cell target, int32_t reach,
@@ -252,19 +255,6 @@ std::vector<Cell> TurnCharacter::LineOfFire(Cell own, Cell target, int32_t reach
         }
     }
     return line;
-}
-
-std::vector<Vec3> TurnCharacter::MarkerOffsets(const std::vector<ObjectRef>& markers, Vec3 origin) {
-    std::vector<Vec3> offsets;
-    for (const ObjectRef& m : markers) offsets.push_back(m ? m->position() - origin : Vec3{});
-    return offsets;
-}
-
-void TurnCharacter::KeepMarkersAround(const std::vector<ObjectRef>& markers,
-                                      const std::vector<Vec3>& offsets, Vec3 origin) {
-    size_t n = std::min(markers.size(), offsets.size());
-    for (size_t i = 0; i < n; ++i)
-        if (GameObject* m = markers[i].get()) m->SetPosition(origin + offsets[i]);
 }
 
 void TurnCharacter::LightMarkersOn(const std::vector<ObjectRef>& markers,

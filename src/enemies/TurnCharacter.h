@@ -9,6 +9,7 @@
 #include "platform/Animator.h"
 #include "platform/Component.h"
 #include "platform/ComponentRef.h"
+#include "platform/Followers.h"
 #include "platform/LayerMask.h"
 
 namespace zarvik {
@@ -69,7 +70,7 @@ class TurnCharacter : public Component {
         bool AimAt(Cell own, Cell target, int32_t reach, LayerMask blockers);
 
       private:
-        std::vector<Vec3> cursorOffsets_;
+        Followers cursorPlaces_;
     };
 
     // A stunned character spends its next turn counting down.
@@ -129,10 +130,6 @@ class TurnCharacter : public Component {
     // The gun's and the bomber's line of fire: the cells from the neighbour toward `target` up
     // to and including it, when it is in the same row or column at most `reach` cells away.
     static std::vector<Cell> LineOfFire(Cell own, Cell target, int32_t reach);
-    // The marker sets of the gun and the bomber sit around the character and walk with it.
-    static std::vector<Vec3> MarkerOffsets(const std::vector<ObjectRef>& markers, Vec3 origin);
-    static void KeepMarkersAround(const std::vector<ObjectRef>& markers,
-                                  const std::vector<Vec3>& offsets, Vec3 origin);
     static void LightMarkersOn(const std::vector<ObjectRef>& markers,
                                const std::vector<Cell>& cells);
     static void DarkenMarkers(const std::vector<ObjectRef>& markers);

@@ -250,6 +250,13 @@ void GameManager::RateTheGame() {
     else DebugLogLine("Open " + rateTheGameString);
 }
 
+void GameManager::AbandonSavedGame() {
+    if (!gameSavedToLoad) return;
+    gameSavedToLoad = false;
+    if (SaveManager* s = SaveManager::instance()) s->ResetSaveManager();
+    DebugLogLine("SavedGameAbandoned");
+}
+
 void GameManager::StartButtonImageChanger() {
     bool cont = gameSavedToLoad || GAMESTART;
     SetSprite(startButtonL, cont ? contLSp : startLSp);

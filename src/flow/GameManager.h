@@ -64,6 +64,8 @@ public:
     void StopButtons();
     void ResetButtons();
     void StartButtonImageChanger();
+    // The saved game is given up (the player chose a new game over it): nothing to continue.
+    void AbandonSavedGame();
 };
 
 }  // namespace zarvik

@@ -58,9 +58,8 @@ void GameOverManager::Update() {
     if (!gm || !gm->GAMESTART || !player || gm->ACTIVECHARACTER.get() != player.get()) return;
 
     player = ObjectRef(world().FindWithTag(Tags::Player));
-    if (TextLabel* s = scoreText.get())
-        s->text = std::to_string(ScoreManager::instance() ? ScoreManager::instance()->score : 0);
-    if (TextLabel* l = levelText.get()) l->text = std::to_string(gm->level);
+    if (TextLabel* s = scoreText.get()) s->ShowNumber(ScoreManager::instance() ? ScoreManager::instance()->score : 0);
+    if (TextLabel* l = levelText.get()) l->ShowNumber(gm->level);
 
     GameObject* p = player.get();
     if (!p || gm->ACTIVECHARACTER.get() != p) return;
@@ -77,12 +76,18 @@ void GameOverManager::CheckPrisonerGameOver() {
         if (CardController* selected = hand->ACTIONCARD.get()) actionCardScript = selected;
 
     directions = {Cell{c.x - 1, c.y}, Cell{c.x, c.y + 1}, Cell{c.x + 1, c.y}, Cell{c.x, c.y - 1}};
-    int characters = 0;
-    int walls = 0;
-    for (Cell d : directions) {
-        if (CellQuery(d, enemyMask) || CellQuery(d, alliedMask)) ++characters;
-        if (CellQuery(d, wallMask)) ++walls;
+    const LayerMask looked = enemyMask | alliedMask | wallMask;
+    const uint64_t stamp = world().ColliderStamp(looked);
+    if (!around_ || around_->cell != c || around_->layers != looked.bits || around_->stamp != stamp) {
+        Around a{c, looked.bits, stamp, 0, 0};
+        for (Cell d : directions) {
+            if (CellQuery(d, enemyMask) || CellQuery(d, alliedMask)) ++a.characters;
+            if (CellQuery(d, wallMask)) ++a.walls;
+        }
+        around_ = a;
     }
+    const int characters = around_->characters;
+    const int walls = around_->walls;
     bool closedIn = characters + walls == 4;
     if (closedIn && !HasWayOut(walls == 4)) {
         Surrender();
@@ -100,12 +105,11 @@ bool GameOverManager::HasWayOut(bool fourWalls) const {
                 return true;
     // A card flying to a hand slot or to the selected slot is registered there only from its
     // first flight step, so for one frame it is in neither: it still gets him out.
-    for (const GameObject* o : world().FindAllWithTag(Tags::Card))
-        if (const auto* card = o->GetComponent<CardController>();
-            card && card->moveCardInPosition && card->slot != CardController::kNoSlot &&
-            OpensWayOut(*card, fourWalls))
-            return true;
-    return false;
+    return world().AnyWithTag(Tags::Card, [&](const GameObject& o) {
+        const auto* card = o.GetComponent<CardController>();
+        return card && card->moveCardInPosition && card->slot != CardController::kNoSlot &&
+               OpensWayOut(*card, fourWalls);
+    });
 }
 
 void GameOverManager::Surrender() {
@@ -156,6 +160,9 @@ void GameOverManager::ShowGameOver(const char* endingName, const std::string& im
 
 void GameOverManager::GoToMainMenu() {
     Trigger(panelAnimator, "GameOverTrigger");
+    // The panel goes from the screen at once (its slide then only finishes): it never lingers over
+    // the menu or the new game with the old run's words.
+    CloseCanvas();
     Trigger(menuAnimator, "MoveMenu");
     ending_.clear();
     subtitle_.clear();
@@ -164,6 +171,7 @@ void GameOverManager::GoToMainMenu() {
 void GameOverManager::RetryGame() {
     if (GameManager* gm = GameManager::instance()) gm->StartGame();
     Trigger(panelAnimator, "GameOverTrigger");
+    CloseCanvas();
     if (SoundCues* a = Sounds()) a->StopMusic();
     ending_.clear();
     subtitle_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 
 #include "core/Cell.h"
@@ -69,6 +70,17 @@ class GameOverManager : public Component {
                       const std::string& titleSp, bool outOfStamina);
     // A card in the hand or the kept selected card that opens a way out.
     bool HasWayOut(bool fourWalls) const;
+
+    // What stands on his four neighbours, counted again only when his cell, the layers looked
+    // at, or anything on them changed (the count is asked every frame of his turn).
+    struct Around {
+        Cell cell;
+        uint32_t layers;
+        uint64_t stamp;
+        int characters;
+        int walls;
+    };
+    std::optional<Around> around_;
 
     std::string ending_;
     std::string subtitle_;

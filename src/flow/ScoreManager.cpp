@@ -18,7 +18,7 @@ int32_t LoadRecord(const char* key) {
 }
 
 void Show(const ComponentRef<TextLabel>& label, int32_t value) {
-    if (TextLabel* l = label.get()) l->text = std::to_string(value);
+    if (TextLabel* l = label.get()) l->ShowNumber(value);
 }
 }  // namespace
 

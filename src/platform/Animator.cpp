@@ -10,32 +10,43 @@ Animator::State& Animator::AddState(std::string name, float length, bool loop, s
     states_.push_back(State{std::move(name), length, loop, std::move(next), {}});
     if (current_.empty()) current_ = states_.back().name;
     currentKnown_ = false;
+    Wake();
     return states_.back();
 }
 
 void Animator::AddEvent(const std::string& state, float time, std::string name, std::function<void()> call) {
     for (auto& s : states_)
         if (s.name == state) s.events.push_back(ClipEvent{time, std::move(name), std::move(call)});
+    Wake();
 }
 
 void Animator::AddTriggerTransition(std::string from, std::string trigger, std::string to) {
     if (trigger.empty()) ++untriggeredTransitions_;  // taken like one on a bool that is never set
     transitions_.push_back(Transition{std::move(from), std::move(trigger), "", false, std::move(to)});
+    Wake();
 }
 
 void Animator::AddBoolTransition(std::string from, std::string boolName, bool value, std::string to) {
     transitions_.push_back(Transition{std::move(from), "", std::move(boolName), value, std::move(to)});
     ++untriggeredTransitions_;
+    Wake();
 }
 
 void Animator::SetTrigger(const std::string& name) {
     triggers_.insert(name);
     ++triggerCounts_[name];
+    Wake();
 }
 
 void Animator::ResetTrigger(const std::string& name) { triggers_.erase(name); }
 
-void Animator::SetBool(const std::string& name, bool value) { bools_[name] = value; }
+void Animator::SetBool(const std::string& name, bool value) {
+    // Set to what it holds (the prisoner's body tells its aim every frame): nothing to take.
+    auto [at, added] = bools_.try_emplace(name, value);
+    if (!added && at->second == value) return;
+    at->second = value;
+    Wake();
+}
 
 bool Animator::GetBool(const std::string& name) const {
     auto it = bools_.find(name);
@@ -47,7 +58,10 @@ int Animator::triggerCount(const std::string& name) const {
     return it == triggerCounts_.end() ? 0 : it->second;
 }
 
-void Animator::Play(const std::string& state) { Enter(state); }
+void Animator::Play(const std::string& state) {
+    Enter(state);
+    Wake();
+}
 
 const Animator::State* Animator::Find(const std::string& name) const {
     for (auto& s : states_)
@@ -96,11 +110,39 @@ bool Animator::TakeTransition() {
     return false;
 }
 
-void Animator::FireEvents(const State& s, float from, float to, bool includeStart) {
+bool Animator::TransitionDue() const {
+    if (triggers_.empty() && untriggeredTransitions_ == 0) return false;
+    for (const auto& t : transitions_) {
+        if (!t.from.empty() && t.from != current_) continue;
+        if (!t.trigger.empty()) {
+            if (triggers_.count(t.trigger)) return true;
+            continue;
+        }
+        if (GetBool(t.boolName) != t.boolValue) continue;
+        if (t.to == current_) continue;  // a bool that already holds
+        return true;
+    }
+    return false;
+}
+
+bool Animator::Resting() const {
+    if (freshState_) return false;  // its events at time 0 are still to fire
+    if (const State* s = Current()) {
+        if (s->length > 0) {
+            if (s->loop || stateTime_ < s->length || !s->next.empty()) return false;
+        } else {
+            for (const ClipEvent& e : s->events)
+                if (e.time > stateTime_) return false;
+        }
+    }
+    return !TransitionDue();
+}
+
+bool Animator::FireEvents(const State& s, float from, float to, bool includeStart) {
     auto isDue = [&](const ClipEvent& e) {
         return (includeStart && e.time <= to && e.time >= from) || (e.time > from && e.time <= to);
     };
-    if (std::none_of(s.events.begin(), s.events.end(), isDue)) return;
+    if (std::none_of(s.events.begin(), s.events.end(), isDue)) return false;
     // Copy: an event may change this animator's state.
     std::vector<ClipEvent> due;
     for (auto& e : s.events)
@@ -111,9 +153,15 @@ void Animator::FireEvents(const State& s, float from, float to, bool includeStar
         if (current_ != state) break;
         e.call();
     }
+    return true;
 }
 
 void Animator::Update() {
+    Step();
+    if (Resting()) SetUpdating(false);  // until it is given something to do
+}
+
+void Animator::Step() {
     // At most a few transitions per frame, so a chain of instant states cannot loop forever.
     for (int i = 0; i < 4 && TakeTransition(); ++i) {
     }
@@ -131,14 +179,13 @@ void Animator::Update() {
             freshState_ = false;
             return;
         }
-        FireEvents(*s, from, s->length, start);
-        if (current_ != s->name) return;
+        if (FireEvents(*s, from, s->length, start) && current_ != s->name) return;
         stateTime_ = s->length;
         if (!s->next.empty()) Enter(s->next);
         return;
     }
-    FireEvents(*s, from, to, start);
-    if (current_ == s->name) stateTime_ = to;
+    // Only an event can have changed the state.
+    if (!FireEvents(*s, from, to, start) || current_ == s->name) stateTime_ = to;
 }
 
 }  // namespace zarvik

@@ -49,6 +49,8 @@ public:
     void Play(const std::string& state);  // jumps to a state at its start
 
     const std::string& currentState() const { return current_; }
+    // Seconds in the current state. A still pose, or a clip held on its last frame, stops
+    // counting once nothing more can happen in it (no event ahead, no transition to take).
     float stateTime() const { return stateTime_; }
     float normalizedTime() const;
     int triggerCount(const std::string& name) const;  // how often it was set, for tests
@@ -61,8 +63,16 @@ private:
     // The current state, found by name once per change of state (or of the list of states).
     const State* Current() const;
     void Enter(const std::string& name);
+    void Step();  // one frame: transitions, the clip's time and its events
     bool TakeTransition();
-    void FireEvents(const State& s, float from, float to, bool includeStart);
+    // Whether TakeTransition would take one now.
+    bool TransitionDue() const;
+    // Nothing can happen until a trigger, a bool, a state, an event or a transition is given:
+    // a still pose (or a clip held on its last frame) with no event ahead and no transition due.
+    bool Resting() const;
+    void Wake() { SetUpdating(true); }
+    // Fires the events due between the two times; false when none was.
+    bool FireEvents(const State& s, float from, float to, bool includeStart);
 
     std::vector<State> states_;
     std::vector<Transition> transitions_;

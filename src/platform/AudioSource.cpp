@@ -8,6 +8,7 @@ namespace zarvik {
 
 void AudioSource::Play() {
     playing_ = true;
+    SetUpdating(true);
     startedAt_ = world().time().time;
     ++playCount;
     if (auto* a = world().services().audio) a->Play(handle().serial, clip.name, clip.loop, clip.music);
@@ -32,6 +33,7 @@ void AudioSource::SetClip(SoundClip c) {
 
 void AudioSource::Update() {
     if (playing_ && !IsPlaying()) playing_ = false;
+    if (!playing_) SetUpdating(false);  // until it plays again
 }
 
 }  // namespace zarvik

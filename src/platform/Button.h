@@ -28,6 +28,7 @@ public:
     int sortingOrder = 0;
     std::vector<std::function<void()>> onClick;
     bool pressed = false;  // a touch began on it and has not ended
+    bool focused = false;  // picked with the keyboard's Tab: Enter presses it
     // A panel's backdrop: it takes the touches over it from the buttons under it, and is never
     // pressed or clicked itself.
     bool swallowsOnly = false;

@@ -61,6 +61,8 @@ public:
     }
     // Something a caller may filter its answers by (an indexed object's tag or components) changed.
     void NoteChange() { anyStamp_ = ++clock_; }
+    // Moves on with every change of what is indexed (not with moves).
+    uint64_t ChangeStamp() const { return anyStamp_; }
 
     // Calls f(entry) for every entry that may overlap the box [lo, hi] (an entry may come more
     // than once when it covers several buckets).

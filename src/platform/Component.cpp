@@ -8,9 +8,17 @@ namespace zarvik {
 World& Component::world() const { return owner_->world(); }
 
 void Component::Update() {
-    if (!updates_) return;
-    updates_ = false;
-    --owner_->updating_;
+    SetUpdating(false);
+}
+
+void Component::SetUpdating(bool on) {
+    if (updates_ == on || !owner_) return;  // a component not yet on an object starts updating
+    updates_ = on;
+    if (on)
+        ++owner_->updating_;
+    else
+        --owner_->updating_;
+    owner_->world().WorkChanged(*owner_);
 }
 ObjectHandle Component::handle() const { return owner_->handle(); }
 

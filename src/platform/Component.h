@@ -52,6 +52,10 @@ private:
 
 protected:
     bool isButton_ = false;  // set by Button: the world keeps the objects carrying one
+    // A component whose Update has nothing to do until something happens to it rests (false):
+    // the frame loop stops calling it, at no cost, until it is woken (true) by what it waits
+    // for, which may be later in the same frame. While it rests its Update must do nothing.
+    void SetUpdating(bool on);
 };
 
 // Keeps the operation's name with the delayed call, for logs and tests.

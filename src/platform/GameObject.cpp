@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "platform/Followers.h"
 #include "platform/World.h"
 
 namespace zarvik {
@@ -33,6 +34,8 @@ void GameObject::SetPosition(Vec3 p) {
     if (same(p.x, now.x) && same(p.y, now.y) && same(p.z, now.z)) return;
     transform.position = p;
     world_->colliderIndex_.Moved(*this);
+    world_->Moved(*this);
+    if (followers_) followers_->Moved(followerEntry_);
 }
 
 void GameObject::RefreshActiveInHierarchy() {
@@ -40,6 +43,7 @@ void GameObject::RefreshActiveInHierarchy() {
     bool now = activeSelf_ && (!p || p->activeInHierarchy_);
     if (now == activeInHierarchy_) return;  // the children's answers hang on this one only
     activeInHierarchy_ = now;
+    world_->WorkChanged(*this);
     if (collider.has_value()) world_->ColliderIndexChanged();
     for (ObjectHandle h : transform.children)
         if (GameObject* ch = world_->Get(h)) ch->RefreshActiveInHierarchy();
@@ -66,8 +70,12 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     ++updating_;
     ++unstarted_;
+    world_->WorkChanged(*this);
     lookups_.clear();  // a remembered "none" may now have an answer
-    if (world_->colliderIndex_.Holds(*this)) world_->colliderIndex_.NoteChange();  // queries filtered by component
+    if (world_->colliderIndex_.Holds(*this)) {
+        world_->colliderIndex_.NoteChange();  // queries filtered by component
+        world_->ShapeChanged();
+    }
     if (!hasButton_ && raw->isButton_) {
         hasButton_ = true;
         world_->RegisterButtonObject(*this);

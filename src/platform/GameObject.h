@@ -14,6 +14,7 @@
 
 namespace zarvik {
 
+class Followers;
 class World;
 
 // One object of a scene: a name, a tag, a collision layer, an active flag, a transform, its
@@ -35,7 +36,7 @@ public:
     // The world indexes its colliders by these two: assigning either reaches its queries at once.
     IndexedField<int> layer{*this, 0};
     IndexedField<std::optional<Collider>> collider{*this};
-    bool body = false;  // felt by triggers (contact reports)
+    IndexedField<bool> body{*this, false};  // felt by triggers (contact reports)
     Transform transform;
 
     bool activeSelf() const { return activeSelf_; }
@@ -83,6 +84,7 @@ private:
     friend class World;
     friend class ColliderIndex;
     friend class Component;
+    friend class Followers;
     friend void TagChanged(GameObject& owner, const std::string& old);
     void TagChangedFrom(const std::string& old);
     template <class T>
@@ -108,8 +110,12 @@ private:
     bool dying_ = false;      // being destroyed right now
     uint32_t updating_ = 0;   // components whose Update may do something
     uint32_t unstarted_ = 0;  // components whose Start has not run
+    bool starting_ = false;   // in the world's start pass (see World::WorkChanged)
+    bool updatingListed_ = false;  // in its update pass
     uint32_t indexSlot_ = 0;  // its entry in the world's collider index, when that build holds it
     uint64_t indexGeneration_ = 0;
+    Followers* followers_ = nullptr;  // the set that keeps this object in place, told of its moves
+    uint32_t followerEntry_ = 0;
     bool building_ = false;  // components added while a template builds wake together at the end
     bool destroyRequested_ = false;
     std::vector<std::unique_ptr<Component>> components_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 
 #include "platform/Vec.h"
 
@@ -16,6 +17,9 @@ struct Touch {
 struct Input {
     int touchCount = 0;
     std::array<Touch, 2> touches{};
+    // Where a mouse rests over the window with no button down (screen point), for texts that
+    // name what is under it; never a touch, never recorded, and none without a mouse.
+    std::optional<Vec2> hover;
     const Touch& GetTouch(int i) const { return touches[static_cast<size_t>(i)]; }
     void Clear() { touchCount = 0; }
 };

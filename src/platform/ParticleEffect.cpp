@@ -7,10 +7,14 @@ namespace zarvik {
 void ParticleEffect::Play() {
     playing_ = true;
     elapsed_ = 0;
+    SetUpdating(true);
 }
 
 void ParticleEffect::Update() {
-    if (!playing_) return;
+    if (!playing_) {
+        SetUpdating(false);  // until it plays again
+        return;
+    }
     elapsed_ += world().time().deltaTime;
     if (!loop && elapsed_ >= duration) playing_ = false;
 }

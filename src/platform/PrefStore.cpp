@@ -56,8 +56,9 @@ bool PrefStore::ValidKey(const std::string& key) {
 std::optional<PrefStore::Range> PrefStore::RangeOf(const std::string& key) {
     static const std::map<std::string, Range, std::less<>> kRanges = [] {
         std::map<std::string, Range, std::less<>> r;
-        for (const char* flag : {"TutorialDone", "SavedGame", "MusicOn", "FxOn", "Intro", "ScreenShake", "LargeText",
-                                 "HighContrast", "LeftHanded", "ThreatPreview", "MisTapGuard"})
+        for (const char* flag :
+             {"TutorialDone", "SavedGame", "MusicOn", "FxOn", "Intro", "ScreenShake", "LargeText", "HighContrast",
+              "LeftHanded", "ThreatPreview", "MisTapGuard", "ReduceFlashing", "GestureLearned"})
             r[flag] = {0, 1};
         r["AnimationSpeed"] = {1, 4};
         for (const char* count : {"BestScore", "BestLevel", "Infinite", "Killer", "Knifer", "Gunner", "Bomber", "Miner",

@@ -38,6 +38,8 @@ public:
     GamesService* games = nullptr;    // none: reports go nowhere
     // Opens an external page in the system's browser; none: the request is only logged.
     std::function<void(const std::string&)> openUrl;
+    // Ends the program (a desktop window closes); none where there is nothing to leave.
+    std::function<void()> quit;
     // The calendar: the day of the daily seed and the date a run ends on; none: the system clock.
     // A replay fixes it to the time its recording started, so a daily run plays back on any day.
     std::function<std::time_t()> clock;

@@ -1,5 +1,8 @@
 #pragma once
+#include <charconv>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/Component.h"
 #include "platform/UiRect.h"
@@ -19,8 +22,20 @@ public:
     Color color{1, 1, 1, 1};
     enum class Align { Left, Centre, Right } align = Align::Centre;
     bool worldSpace = false;
+    // Labels of one group are drawn at one size: the largest at which every one of them fits
+    // (a board of lines that must not come out in mixed sizes). "" : fitted on its own.
+    std::string fitGroup;
     std::string sortingLayer = "UI";
     int sortingOrder = 0;
+
+    // Shows a number: the text becomes its decimal digits, untouched when it reads so already
+    // (the interface shows its counters anew every frame).
+    void ShowNumber(int64_t value) {
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        const std::string_view now(digits, static_cast<size_t>(end - digits));
+        if (text != now) text = now;
+    }
 };
 
 }  // namespace zarvik

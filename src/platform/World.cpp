@@ -23,9 +23,12 @@ World::~World() {
 
 void World::NoCurrentWorld() { throw std::logic_error("no world"); }
 
-Component* World::Registered(const void* key) const {
-    for (const RegisteredComponent& r : registry_)
-        if (r.key == key) return Get(r.owner) ? r.component : nullptr;
+const World::RegisteredComponent* World::FindRegistered(const void* key) const {
+    for (size_t i = 0; i < registry_.size(); ++i)
+        if (registry_[i].key == key) {
+            registryHints_[HintOf(key)] = static_cast<uint32_t>(i + 1);
+            return &registry_[i];
+        }
     return nullptr;
 }
 
@@ -50,7 +53,7 @@ GameObject& World::Make(std::string name, Vec3 position, ObjectHandle parent) {
     slots_[index] = std::make_unique<GameObject>(*this, index, g_nextSerial++, std::move(name));
     GameObject& o = *slots_[index];
     order_.push_back(index);
-    IndexInsert(named_, o.name(), o);
+    if (namesIndexed_) IndexInsert(named_, o.name(), o);
     o.SetPosition(position);
     if (parent) o.SetParent(parent);
     return o;
@@ -96,7 +99,7 @@ void World::Destroy(ObjectHandle h, float delay) {
     pendingDestroy_.push_back(h);
 }
 
-void World::IndexInsert(Index& index, const std::string& key, const GameObject& o) {
+void World::IndexInsert(Index& index, const std::string& key, const GameObject& o) const {
     auto found = index.find(key);
     if (found == index.end()) found = index.emplace(key, std::vector<uint32_t>()).first;
     std::vector<uint32_t>& list = found->second;
@@ -106,21 +109,25 @@ void World::IndexInsert(Index& index, const std::string& key, const GameObject& 
     list.insert(at, o.index_);
 }
 
-void World::IndexRemove(Index& index, const std::string& key, const GameObject& o) {
+void World::IndexRemove(Index& index, const std::string& key, const GameObject& o) const {
     auto it = index.find(key);
     if (it == index.end()) return;
     std::vector<uint32_t>& list = it->second;
-    list.erase(std::remove(list.begin(), list.end(), o.index_), list.end());
+    // Each object is listed once; the oldest, which goes first when a world is cleared, leads.
+    auto at = std::find(list.begin(), list.end(), o.index_);
+    if (at != list.end()) list.erase(at);
     if (list.empty()) index.erase(it);
 }
 
 void World::Retagged(GameObject& o, const std::string& old) {
+    ShapeChanged();
     if (colliderIndex_.Holds(o)) colliderIndex_.NoteChange();  // queries filtered by tag may answer anew
     if (!old.empty()) IndexRemove(tagged_, old, o);
     if (!o.tag.empty()) IndexInsert(tagged_, o.tag, o);
 }
 
 void World::Renamed(GameObject& o, const std::string& old) {
+    if (!namesIndexed_) return;
     IndexRemove(named_, old, o);
     IndexInsert(named_, o.name(), o);
 }
@@ -157,6 +164,10 @@ std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
 }
 
 GameObject* World::FindByName(std::string_view name) const {
+    if (!namesIndexed_) {
+        for (uint32_t i : order_) IndexInsert(named_, slots_[i]->name(), *slots_[i]);
+        namesIndexed_ = true;
+    }
     auto it = named_.find(name);
     return it == named_.end() || it->second.empty() ? nullptr : slots_[it->second.front()].get();
 }
@@ -210,6 +221,7 @@ GameObject* World::OverlapPoint(Vec2 point, LayerMask mask) const {
 }
 
 void World::ColliderIndexChanged(GameObject& o) {
+    ShapeChanged();
     if (colliderIndex_.stale()) return;
     if (colliderIndex_.Holds(o)) {
         if (o.collider)
@@ -220,6 +232,20 @@ void World::ColliderIndexChanged(GameObject& o) {
     }
     if (!o.collider || !o.activeInHierarchy()) return;  // an inactive collider is not indexed
     if (!colliderIndex_.Append(o)) colliderIndex_.MarkStale();
+}
+
+void World::WakeOnShapeChange(Component& c, LayerMask moves) {
+    shapeWatchers_.push_back({c.handle(), &c});
+    watchedMoves_ |= moves.bits;
+}
+
+void World::WakeShapeWatchers() {
+    // Taken out first: a woken component may rest again at once.
+    std::vector<ShapeWatcher> woken = std::move(shapeWatchers_);
+    shapeWatchers_.clear();
+    watchedMoves_ = 0;
+    for (const ShapeWatcher& w : woken)
+        if (Get(w.owner)) w.component->SetUpdating(true);
 }
 
 void World::RegisterButtonObject(GameObject& o) {
@@ -258,39 +284,38 @@ void World::Step(float deltaTime) {
     if (services_.games) services_.games->Pump();
     UiEvents::Process(*this);
 
-    std::vector<StepEntry> snapshot = std::move(stepScratch_);
-    snapshot.clear();
-    for (uint32_t i : order_) snapshot.push_back({slots_[i].get(), slots_[i]->handle()});
-    // Objects are freed only by a destruction pass (or a scene change run from a component):
-    // until one runs, every object of the snapshot is still where it was.
+    // The objects made from here on wait for the next frame. Objects are freed only by a
+    // destruction pass (or a scene change run from a component): until one runs, every object
+    // a pass meets is still where it was.
+    const uint64_t newest = g_nextSerial - 1;
     const uint64_t epoch = destroyEpoch_;
-    auto live = [&](const StepEntry& e) { return epoch == destroyEpoch_ ? e.object : Get(e.handle); };
+    auto gone = [&](ObjectHandle h) { return epoch != destroyEpoch_ && !Get(h); };
 
-    for (const StepEntry& e : snapshot) {
-        GameObject* o = live(e);
-        if (!o || !o->unstarted_ || !o->activeInHierarchy()) continue;
+    RunList::Cursor starts(newest);
+    while (GameObject* o = starts.Next(starters_)) {
+        const ObjectHandle h = o->handle();
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             if (!c->enabled || !c->awoken_ || c->started_) continue;
             c->started_ = true;
             --o->unstarted_;
+            WorkChanged(*o);
             c->Start();
-            if (!live(e) || !o->activeInHierarchy()) break;
+            if (gone(h) || !o->activeInHierarchy()) break;
         }
     }
-    for (const StepEntry& e : snapshot) {
-        GameObject* o = live(e);
-        if (!o || !o->updating_) continue;
+    RunList::Cursor updates(newest);
+    while (GameObject* o = updates.Next(updaters_)) {
+        const ObjectHandle h = o->handle();
         for (size_t i = 0; i < o->components_.size(); ++i) {
             if (!o->activeInHierarchy()) break;
             Component* c = o->components_[i].get();
             if (c->enabled && c->started_ && c->updates_) {
                 c->Update();
-                if (!live(e)) break;  // a scene change from inside the step took it
+                if (gone(h)) break;  // a scene change from inside the step took it
             }
         }
     }
-    stepScratch_ = std::move(snapshot);
     RunDueCalls();
     RunContacts();
     FlushDestructions();
@@ -298,6 +323,26 @@ void World::Step(float deltaTime) {
         std::string name = std::move(pendingScene_);
         pendingScene_.clear();
         LoadSceneNow(name);
+    }
+}
+
+void World::WorkChanged(GameObject& o) {
+    const bool live = o.activeInHierarchy_ && !o.dying_;
+    const bool starts = live && o.unstarted_ != 0;
+    const bool updates = live && o.updating_ != 0;
+    if (starts != o.starting_) {
+        o.starting_ = starts;
+        if (starts)
+            starters_.Add(o.serial_, &o);
+        else
+            starters_.Remove(o.serial_);
+    }
+    if (updates != o.updatingListed_) {
+        o.updatingListed_ = updates;
+        if (updates)
+            updaters_.Add(o.serial_, &o);
+        else
+            updaters_.Remove(o.serial_);
     }
 }
 
@@ -330,18 +375,25 @@ void World::RunDueCalls() {
 }
 
 void World::RunContacts() {
-    std::vector<ContactEntry> triggers = std::move(triggerScratch_), bodies = std::move(bodyScratch_);
-    triggers.clear();
-    bodies.clear();
-    const std::vector<ColliderIndex::Entry>& entries = Colliders().entries();
-    const uint64_t generation = colliderIndex_.generation();
-    for (uint32_t i = 0; i < entries.size(); ++i) {
-        const GameObject& o = *entries[i].object;
-        if (o.collider->isTrigger) triggers.push_back({o.handle(), i});
-        if (o.body) bodies.push_back({o.handle(), i});
+    const ColliderIndex& index = Colliders();
+    const std::vector<ColliderIndex::Entry>& entries = index.entries();
+    const uint64_t generation = index.generation();
+    if (!contactsKnown_ || contactsGeneration_ != generation || contactsChange_ != index.ChangeStamp()) {
+        triggers_.clear();
+        bodies_.clear();
+        for (uint32_t i = 0; i < entries.size(); ++i) {
+            const GameObject& o = *entries[i].object;
+            if (o.collider->isTrigger) triggers_.push_back({o.handle(), i});
+            if (o.body) bodies_.push_back({o.handle(), i});
+        }
+        contactsKnown_ = true;
+        contactsGeneration_ = generation;
+        contactsChange_ = index.ChangeStamp();
     }
-    for (const auto& [th, ti] : triggers) {
-        for (const auto& [bh, bi] : bodies) {
+    // The lists are read as they stand now, whatever the reports change: they are made anew
+    // only at the start of a pass.
+    for (const auto& [th, ti] : triggers_) {
+        for (const auto& [bh, bi] : bodies_) {
             if (th == bh) continue;
             // Pieces far apart are passed over without a look at their shapes, while the index
             // still follows every piece (a contact report may change that).
@@ -359,8 +411,6 @@ void World::RunContacts() {
                 if (b->components_[i]->enabled && b->components_[i]->awoken_) b->components_[i]->OnTriggerStay(*t);
         }
     }
-    triggerScratch_ = std::move(triggers);
-    bodyScratch_ = std::move(bodies);
 }
 
 void World::CollectSubtree(GameObject& o, std::vector<GameObject*>& out) {
@@ -386,6 +436,7 @@ void World::DestroyNow(GameObject& root) {
     bool buttons = false;
     for (GameObject* o : all) {
         o->dying_ = true;
+        WorkChanged(*o);
         buttons = buttons || o->hasButton_;
         if (colliderIndex_.Holds(*o)) colliderIndex_.MarkStale();
     }
@@ -399,13 +450,23 @@ void World::DestroyNow(GameObject& root) {
         return o && o->dying_;
     };
     std::erase_if(calls_, [&](const PendingCall& p) { return dying(p.owner); });
-    std::erase_if(order_, [&](uint32_t i) { return slots_[i]->dying_; });
+    if (all.size() * 8 < order_.size()) {
+        // A few objects out of many: each found by its serial (the order is creation order).
+        for (GameObject* o : all) {
+            auto at = std::lower_bound(order_.begin(), order_.end(), o->serial_,
+                                       [this](uint32_t i, uint64_t serial) { return slots_[i]->serial_ < serial; });
+            if (at != order_.end() && *at == o->index_) order_.erase(at);
+        }
+    } else {
+        std::erase_if(order_, [&](uint32_t i) { return slots_[i]->dying_; });
+    }
     if (buttons) std::erase_if(buttonObjects_, dying);
     for (GameObject* o : all) {
         if (!o->tag.empty()) IndexRemove(tagged_, o->tag, *o);
-        IndexRemove(named_, o->name(), *o);
+        if (namesIndexed_) IndexRemove(named_, o->name(), *o);
     }
     ++destroyEpoch_;
+    ShapeChanged();
     for (GameObject* o : all) {
         uint32_t idx = o->index_;
         slots_[idx].reset();

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/LayerMask.h"
+#include "platform/RunList.h"
 #include "platform/Template.h"
 
 namespace zarvik {
@@ -68,6 +71,21 @@ public:
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     GameObject* FindByName(std::string_view name) const;  // active or not
+    // Whether a live, active object carrying the tag answers `test` (asked in creation order,
+    // up to the first yes); `test` only reads.
+    template <class Test>
+    bool AnyWithTag(std::string_view tag, Test&& test) const {
+        if (tag.empty()) {
+            for (GameObject* o : FindAllWithTag(tag))
+                if (test(*o)) return true;
+            return false;
+        }
+        auto it = tagged_.find(tag);
+        if (it == tagged_.end()) return false;
+        for (uint32_t i : it->second)
+            if (GameObject* o = slots_[i].get(); o->activeInHierarchy() && test(*o)) return true;
+        return false;
+    }
 
     // Overlap of a circle at `point` against the colliders of the layers in `mask`; one object or none.
     GameObject* OverlapCircle(Vec2 point, float radius, LayerMask mask) const;
@@ -109,7 +127,16 @@ public:
 
     // The components a world holds one of (the game's managers), by a key of their kind: the
     // live one registered last under the key, or none.
-    Component* Registered(const void* key) const;
+    Component* Registered(const void* key) const {
+        // Asked many times a frame: where the key was found last is looked at first.
+        const RegisteredComponent* r = nullptr;
+        if (const size_t hint = registryHints_[HintOf(key)];
+            hint != 0 && hint <= registry_.size() && registry_[hint - 1].key == key)
+            r = &registry_[hint - 1];
+        else
+            r = FindRegistered(key);
+        return r && Get(r->owner) ? r->component : nullptr;
+    }
     void Register(const void* key, Component& c);
 
     // Scenes by name; a load takes effect at the end of the frame: every object goes, the
@@ -125,7 +152,10 @@ public:
     const std::vector<ObjectHandle>& buttonObjects() const { return buttonObjects_; }
 
     // An object's layer, collider or activity changed: the collider queries look again.
-    void ColliderIndexChanged() { colliderIndex_.MarkStale(); }
+    void ColliderIndexChanged() {
+        ShapeChanged();
+        colliderIndex_.MarkStale();
+    }
     // `o`'s layer or collider changed. A new board piece (the newest object, as a template
     // builds it) joins the index at its end, a changed piece is placed anew; anything else
     // has the index rebuilt.
@@ -134,9 +164,18 @@ public:
     // those layers moved, or anything indexed came, went or changed): a component that remembers
     // an answer asks again only when this moved on.
     uint64_t ColliderStamp(LayerMask mask) const { return Colliders().Stamp(mask.bits); }
+    // A component that rests until the board's shape changes: an object destroyed or retagged,
+    // anything the collider index holds coming, going or changing, an object of the layers in
+    // `moves` moving, or a change told by ShapeChanged (the board grid's). It is woken (its
+    // Update runs again) at the first such change, then forgotten; it rests itself.
+    void WakeOnShapeChange(Component& c, LayerMask moves);
+    void ShapeChanged() {
+        if (!shapeWatchers_.empty()) WakeShapeWatchers();
+    }
 
 private:
     friend class GameObject;
+    friend class Component;
     [[noreturn]] static void NoCurrentWorld();
     // The index, built afresh when it went stale.
     const ColliderIndex& Colliders() const;
@@ -153,8 +192,8 @@ private:
     using Index = std::unordered_map<std::string, std::vector<uint32_t>, KeyHash, std::equal_to<>>;
     void Retagged(GameObject& o, const std::string& old);
     void Renamed(GameObject& o, const std::string& old);
-    void IndexInsert(Index& index, const std::string& key, const GameObject& o);
-    void IndexRemove(Index& index, const std::string& key, const GameObject& o);
+    void IndexInsert(Index& index, const std::string& key, const GameObject& o) const;
+    void IndexRemove(Index& index, const std::string& key, const GameObject& o) const;
     GameObject& Make(std::string name, Vec3 position, ObjectHandle parent);
     void DestroyNow(GameObject& o);
     void CollectSubtree(GameObject& o, std::vector<GameObject*>& out);
@@ -178,22 +217,38 @@ private:
     std::vector<PendingCall> calls_;
     uint64_t callSeq_ = 0;
     Index tagged_;  // untagged objects are left out
-    Index named_;
+    // Made at the first look by name (a scratch world is never asked), then kept up to date.
+    mutable Index named_;
+    mutable bool namesIndexed_ = false;
     mutable ColliderIndex colliderIndex_;
     mutable std::vector<GameObject*> indexScratch_;
     std::vector<ObjectHandle> buttonObjects_;
-    // Reused from frame to frame (each is taken out while in use, so a nested use is safe).
-    struct StepEntry {
-        GameObject* object;
-        ObjectHandle handle;
-    };
-    std::vector<StepEntry> stepScratch_;
+    // The active objects with a component to start, and those with a component to update, kept
+    // as they come and go: the frame's two passes never look at an idle object.
+    RunList starters_, updaters_;
+    // `o`'s activity or its components' work changed: it joins or leaves the passes' lists.
+    void WorkChanged(GameObject& o);
+    // The contact pass's triggers and bodies, as the collider index held them when it last
+    // changed (a move changes neither list).
     struct ContactEntry {
         ObjectHandle handle;
-        uint32_t entry;  // its place in the collider index when the contact pass began
+        uint32_t entry;  // its place in the collider index
     };
-    std::vector<ContactEntry> triggerScratch_, bodyScratch_;
+    std::vector<ContactEntry> triggers_, bodies_;
+    uint64_t contactsGeneration_ = 0, contactsChange_ = 0;
+    bool contactsKnown_ = false;
     uint64_t destroyEpoch_ = 0;  // counts the passes that freed objects
+    struct ShapeWatcher {
+        ObjectHandle owner;
+        Component* component;
+    };
+    std::vector<ShapeWatcher> shapeWatchers_;
+    uint32_t watchedMoves_ = 0;  // the layers whose moves wake them
+    void WakeShapeWatchers();
+    void Moved(const GameObject& o) {
+        const int l = o.layer;
+        if (l >= 0 && l < 32 && ((watchedMoves_ >> l) & 1u)) ShapeChanged();
+    }
     std::vector<PendingCall> dueScratch_;
     std::unique_ptr<WorldState> state_;
     struct RegisteredComponent {
@@ -202,6 +257,11 @@ private:
         Component* component;
     };
     std::vector<RegisteredComponent> registry_;
+    // Per key (hashed by its address), 1 + its place in registry_ when it was last found there;
+    // checked before use, since a scene load empties the registry.
+    mutable std::array<uint32_t, 32> registryHints_{};
+    static size_t HintOf(const void* key) { return (reinterpret_cast<uintptr_t>(key) >> 3) & 31; }
+    const RegisteredComponent* FindRegistered(const void* key) const;
     std::map<std::string, std::function<void(World&)>> scenes_;
     std::string sceneName_;
     std::string pendingScene_;

@@ -81,7 +81,7 @@ void PlayerController::Awake() {
     State().prisoner.lifes = 3;
     State().prisoner.stamina = 100;
     State().prisoner.shieldOn = false;
-    followers_.clear();
+    followers_.Clear();
     CollectFollowers(gameObject());
 }
 
@@ -151,16 +151,14 @@ void PlayerController::RunActionStep() {
 // keep the place they were given around him, lined up at the start of every frame, before the
 // aim reads the markers' cells.
 void PlayerController::KeepChildrenWithPlayer() {
-    Vec3 at = gameObject().position();
-    for (const auto& [child, offset] : followers_)
-        if (GameObject* c = child.get()) c->SetPosition(at + offset);
+    followers_.LineUp(gameObject().position());
 }
 
 void PlayerController::CollectFollowers(const GameObject& o) {
     for (ObjectHandle h : o.transform.children) {
         GameObject* child = world().Get(h);
         if (!child) continue;
-        followers_.emplace_back(ObjectRef(child), child->position() - gameObject().position());
+        followers_.Add(*child, child->position() - gameObject().position());
         CollectFollowers(*child);
     }
 }

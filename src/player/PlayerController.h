@@ -11,6 +11,7 @@
 #include "platform/Animator.h"
 #include "platform/Component.h"
 #include "platform/ComponentRef.h"
+#include "platform/Followers.h"
 #include "platform/Input.h"
 #include "platform/LayerMask.h"
 #include "platform/ParticleEffect.h"
@@ -117,8 +118,8 @@ private:
 
     void CollectFollowers(const GameObject& o);
 
-    // Every object under him and where it sits relative to him.
-    std::vector<std::pair<ObjectRef, Vec3>> followers_;
+    // Every object under him, kept where it sits relative to him.
+    Followers followers_;
 };
 
 }  // namespace zarvik

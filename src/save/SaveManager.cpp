@@ -229,6 +229,12 @@ void SaveManager::RecoverFromBackup(const fs::path& path, const std::string& rea
     if (GameFlow* gm = Flow()) gm->StartGame();
 }
 
+std::optional<SavedGameboard> SaveManager::Peek() const {
+    const fs::path path = SavePath();
+    if (path.empty()) return std::nullopt;
+    return ReadSave(path).board;
+}
+
 void SaveManager::ResetSaveManager() {
     ++world().services().runsEnded;  // a claim of the run's last save still on its way is dropped
     if (Prefs().DeleteKey(kSavedGameKey)) return;

@@ -49,6 +49,9 @@ class SaveManager : public Component, public Singleton<SaveManager> {
     void Load();
     // Forgets the save: the key goes, the file stays (renamed `.ended` when the key cannot go).
     void ResetSaveManager();
+    // The saved record as the file holds it, read without touching anything (the menu shows its
+    // level and score); none when there is no readable save.
+    std::optional<SavedGameboard> Peek() const;
 
     // The key offers a continue.
     static bool ContinueClaimed(const PrefStore& prefs);

@@ -1,10 +1,9 @@
 #include "savefile/NrbfReader.h"
 
 #include <array>
+#include <cstring>
 #include <exception>
-#include <map>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "savefile/NrbfFormat.h"
@@ -72,34 +71,94 @@ constexpr std::array<ClassShape, 5> kClasses = {{
     {Kind::CardSubjectValue, nrbf::kCardSubjectClass, nrbf::kEnumMembers},
 }};
 
+// Only the class kinds have a shape; they lead the kinds, in the order of kClasses.
 const ClassShape& ShapeOf(Kind kind) {
-    for (const ClassShape& shape : kClasses) {
-        if (shape.kind == kind) return shape;
-    }
-    return kClasses[0];
+    static_assert(static_cast<size_t>(Kind::Board) == 0 && static_cast<size_t>(Kind::Card) == 1 &&
+                  static_cast<size_t>(Kind::ObjectsValue) == 2 &&
+                  static_cast<size_t>(Kind::CardTypeValue) == 3 &&
+                  static_cast<size_t>(Kind::CardSubjectValue) == 4);
+    const auto i = static_cast<size_t>(kind);
+    return kClasses[i < kClasses.size() ? i : 0];
 }
 
-// One member value or array item as it stood in the stream.
+// One member value or array item as it stood in the stream. Left unset until read: a record's
+// values are written one by one, and only those written are used.
 struct Slot {
     enum class Tag : uint8_t { Null, Reference, Inline, Int32, Boolean };
-    Tag tag = Tag::Null;
-    int32_t value = 0;  // referenced id, inline object index, or the primitive value
-    size_t offset = 0;
+    Tag tag;
+    int32_t value;    // referenced id, inline object index, or the primitive value
+    uint32_t offset;  // streams are far shorter than 4 GB (kMaxStreamBytes)
 };
 
 struct Object {
     Kind kind;
+    bool metadata;  // a ClassWithMembersAndTypes record, which ClassWithId records may name
+    bool reached;
+    int32_t value;  // an enumeration value's value__
     int32_t id;
-    size_t offset;
-    size_t firstSlot;
-    size_t slotCount;
     int32_t libraryId;
-    bool reached = false;
+    uint32_t offset;
+    uint32_t firstSlot;
+    uint32_t slotCount;
 };
 
-struct Metadata {
-    Kind kind;
-    int32_t libraryId;
+// Object ids to record indexes: open addressing over a fixed table that a new read empties by
+// moving its generation on, so no read clears or allocates it.
+class IdTable {
+  public:
+    void Clear() {
+        if (++generation_ == 0) {  // once in four billion reads
+            entries_.fill({});
+            generation_ = 1;
+        }
+    }
+    // The record index of `id`, or -1.
+    int32_t Find(int32_t id) const {
+        for (size_t at = Home(id);; at = (at + 1) & kMask) {
+            const Entry& e = entries_[at];
+            if (e.generation != generation_) return -1;
+            if (e.id == id) return static_cast<int32_t>(e.index);
+        }
+    }
+    // False when `id` is taken already. At most kMaxObjects + 1 ids go in (the one past the cap
+    // fails the read): the table stays half empty, so a probe always ends.
+    bool Insert(int32_t id, uint32_t index) {
+        for (size_t at = Home(id);; at = (at + 1) & kMask) {
+            Entry& e = entries_[at];
+            if (e.generation != generation_) {
+                e = Entry{generation_, id, index};
+                return true;
+            }
+            if (e.id == id) return false;
+        }
+    }
+
+  private:
+    static constexpr size_t kBits = 10;
+    static constexpr size_t kMask = (size_t{1} << kBits) - 1;
+    static_assert((size_t{1} << kBits) >= 2 * kMaxObjects);
+    static size_t Home(int32_t id) {
+        return (static_cast<uint32_t>(id) * 0x9E3779B1u) >> (32 - kBits);
+    }
+    struct Entry {
+        uint32_t generation;
+        int32_t id;
+        uint32_t index;
+    };
+    std::array<Entry, size_t{1} << kBits> entries_{};
+    uint32_t generation_ = 0;
+};
+
+struct Library {
+    int32_t id;
+    std::string_view name;  // in the stream's own bytes
+};
+
+// What a read fills, kept from read to read on each thread: reading allocates nothing.
+struct ReadStore {
+    IdTable ids;
+    std::array<Object, kMaxObjects> objects;
+    std::array<Slot, kMaxSlots> slots;
 };
 
 struct ReadFailure {
@@ -109,10 +168,9 @@ struct ReadFailure {
 
 class StreamParser {
   public:
-    explicit StreamParser(std::span<const uint8_t> bytes) : bytes_(bytes) {
-        objects_.reserve(kMaxObjects);
-        ids_.reserve(kMaxObjects);
-        slots_.reserve(kMaxSlots);
+    StreamParser(std::span<const uint8_t> bytes, ReadStore& store)
+        : bytes_(bytes), ids_(store.ids), objects_(store.objects.data()), slots_(store.slots.data()) {
+        ids_.Clear();
     }
 
     NrbfReadResult Run() {
@@ -221,11 +279,9 @@ class StreamParser {
 
     int32_t Int32(const char* what) {
         Need(4, what);
-        uint32_t bits = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            bits |= static_cast<uint32_t>(bytes_[pos_++]) << shift;
-        }
-        return static_cast<int32_t>(bits);
+        const int32_t value = Le32(bytes_.data() + pos_);
+        pos_ += 4;
+        return value;
     }
 
     // Length in up to five 7-bit groups, low group first; then that many UTF-8 bytes.
@@ -269,16 +325,22 @@ class StreamParser {
         if (rootId_ == 0) Fail(1, "root id 0");
     }
 
+    const Library* FindLibrary(int32_t id) const {
+        for (size_t i = 0; i < libraryCount_; ++i)
+            if (libraries_[i].id == id) return &libraries_[i];
+        return nullptr;
+    }
+
     void ReadLibrary(size_t start) {
         const int32_t id = Int32("a library record");
         const std::string_view name = String("a library name");
-        if (libraries_.count(id) != 0) Fail(start, "duplicate library id " + std::to_string(id));
-        if (libraries_.size() >= kMaxLibraries) Fail(start, "too many library records");
-        libraries_.emplace(id, std::string(name));
+        if (FindLibrary(id) != nullptr) Fail(start, "duplicate library id " + std::to_string(id));
+        if (libraryCount_ >= kMaxLibraries) Fail(start, "too many library records");
+        libraries_[libraryCount_++] = Library{id, name};
     }
 
     void ExpectLibrary(int32_t id, size_t offset) const {
-        if (libraries_.count(id) == 0) Fail(offset, "unknown library id " + std::to_string(id));
+        if (FindLibrary(id) == nullptr) Fail(offset, "unknown library id " + std::to_string(id));
     }
 
     void ExpectMemberType(const MemberLayout& member, BinaryType type, size_t offset) {
@@ -290,23 +352,26 @@ class StreamParser {
     }
 
     // Object ids name one record each; 0 means no object.
-    size_t AddObject(Kind kind, int32_t id, size_t offset, int32_t libraryId) {
+    size_t AddObject(Kind kind, int32_t id, size_t offset, int32_t libraryId, bool metadata) {
         if (id == 0) Fail(offset, "object id 0");
-        if (ids_.count(id) != 0) Fail(offset, "duplicate object id " + std::to_string(id));
-        if (objects_.size() >= kMaxObjects) Fail(offset, "too many records for a saved board");
-        ids_.emplace(id, objects_.size());
-        objects_.push_back(Object{kind, id, offset, 0, 0, libraryId});
-        return objects_.size() - 1;
+        const auto index = static_cast<uint32_t>(objectCount_);
+        if (!ids_.Insert(id, index)) Fail(offset, "duplicate object id " + std::to_string(id));
+        if (objectCount_ >= kMaxObjects) Fail(offset, "too many records for a saved board");
+        objects_[objectCount_++] =
+            Object{kind, metadata, false, 0, id, libraryId, static_cast<uint32_t>(offset), 0, 0};
+        return index;
     }
 
     // An object's values go in one run once all are read: inline records inside it take
     // their own runs first.
-    void CommitSlots(size_t objectIndex, std::span<const Slot> values) {
-        if (slots_.size() + values.size() > kMaxSlots)
-            Fail(objects_[objectIndex].offset, "too many values for a saved board");
-        objects_[objectIndex].firstSlot = slots_.size();
-        objects_[objectIndex].slotCount = values.size();
-        slots_.insert(slots_.end(), values.begin(), values.end());
+    void CommitSlots(size_t objectIndex, const Slot* values, size_t count) {
+        Object& object = objects_[objectIndex];
+        if (slotCount_ + count > kMaxSlots) Fail(object.offset, "too many values for a saved board");
+        object.firstSlot = static_cast<uint32_t>(slotCount_);
+        object.slotCount = static_cast<uint32_t>(count);
+        std::copy(values, values + count, slots_ + slotCount_);
+        slotCount_ += count;
+        if (IsEnumeration(object.kind) && count > 0) object.value = values[0].value;
     }
 
     size_t ReadClass(RecordType type, size_t start, int depth) {
@@ -314,25 +379,25 @@ class StreamParser {
         const int32_t objectId = Int32("a class record");
         Kind kind;
         int32_t libraryId;
-        if (type == RecordType::ClassWithId) {
+        const bool metadata = type != RecordType::ClassWithId;
+        if (!metadata) {
             const int32_t metadataId = Int32("a class record");
-            const auto found = metadata_.find(metadataId);
-            if (found == metadata_.end()) {
+            const int32_t found = ids_.Find(metadataId);
+            if (found < 0 || !objects_[static_cast<size_t>(found)].metadata) {
                 Fail(start, "ClassWithId refers to unknown class metadata id " +
                                 std::to_string(metadataId));
             }
-            kind = found->second.kind;
-            libraryId = found->second.libraryId;
+            kind = objects_[static_cast<size_t>(found)].kind;
+            libraryId = objects_[static_cast<size_t>(found)].libraryId;
         } else {
             ReadMetadata(kind, libraryId);
-            metadata_.emplace(objectId, Metadata{kind, libraryId});
         }
-        const size_t index = AddObject(kind, objectId, start, libraryId);
+        const size_t index = AddObject(kind, objectId, start, libraryId, metadata);
         const std::span<const MemberLayout> members = ShapeOf(kind).members;
-        std::array<Slot, std::size(nrbf::kBoardMembers)> values{};
+        Slot values[std::size(nrbf::kBoardMembers)];
         for (size_t i = 0; i < members.size(); ++i) {
             const MemberLayout& member = members[i];
-            const size_t at = pos_;
+            const auto at = static_cast<uint32_t>(pos_);
             if (member.binaryType == BinaryType::Class) {
                 values[i] = ReadValue(depth, false).slot;
             } else if (member.primitive == PrimitiveType::Int32) {
@@ -345,8 +410,50 @@ class StreamParser {
                 values[i] = Slot{Slot::Tag::Boolean, flag, at};
             }
         }
-        CommitSlots(index, std::span(values.data(), members.size()));
+        CommitSlots(index, values, members.size());
         return index;
+    }
+
+    static bool IsEnumeration(Kind kind) {
+        return kind == Kind::ObjectsValue || kind == Kind::CardTypeValue ||
+               kind == Kind::CardSubjectValue;
+    }
+
+    // Nearly every record of a save is an enumeration value whose class metadata came before:
+    // ClassWithId, its id, the metadata id and the value. Such a record is taken here in one go;
+    // anything unusual about it (too few bytes, metadata that is unknown or not an enumeration,
+    // an id that is 0 or taken, a cap reached) leaves it untouched for ReadClass, which reads it
+    // the long way and says what is wrong. `start` is the record's type byte, just read.
+    bool ReadEnumValue(size_t start, size_t& index) {
+        if (bytes_.size() - pos_ < 12) return false;
+        const uint8_t* p = bytes_.data() + pos_;
+        const int32_t objectId = Le32(p);
+        const int32_t metadataId = Le32(p + 4);
+        const int32_t value = Le32(p + 8);
+        if (metadataId != enumMetadataId_ || enumMetadataId_ == 0) {
+            const int32_t found = ids_.Find(metadataId);
+            if (found < 0) return false;
+            const Object& m = objects_[static_cast<size_t>(found)];
+            if (!m.metadata || !IsEnumeration(m.kind)) return false;
+            enumMetadataId_ = metadataId;
+            enumMetadata_ = static_cast<size_t>(found);
+        }
+        if (objectId == 0 || objectCount_ >= kMaxObjects || slotCount_ + 1 > kMaxSlots) return false;
+        index = objectCount_;
+        if (!ids_.Insert(objectId, static_cast<uint32_t>(index))) return false;
+        const Object& m = objects_[enumMetadata_];
+        const auto at = static_cast<uint32_t>(start);
+        objects_[objectCount_++] = Object{m.kind,        false, false, value, objectId, m.libraryId,
+                                          at,            static_cast<uint32_t>(slotCount_), 1};
+        slots_[slotCount_++] = Slot{Slot::Tag::Int32, value, at + 9};
+        pos_ += 12;
+        return true;
+    }
+
+    static int32_t Le32(const uint8_t* p) {
+        return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                    static_cast<uint32_t>(p[2]) << 16 |
+                                    static_cast<uint32_t>(p[3]) << 24);
     }
 
     // ClassInfo and MemberTypeInfo of a ClassWithMembersAndTypes: only the five known shapes pass.
@@ -422,10 +529,10 @@ class StreamParser {
                 case RecordType::MemberReference: {
                     const int32_t id = Int32("a member reference");
                     if (id == 0) Fail(start, "reference to object id 0");
-                    return {Slot{Slot::Tag::Reference, id, start}};
+                    return {Slot{Slot::Tag::Reference, id, static_cast<uint32_t>(start)}};
                 }
                 case RecordType::ObjectNull:
-                    return {Slot{Slot::Tag::Null, 0, start}};
+                    return {Slot{Slot::Tag::Null, 0, static_cast<uint32_t>(start)}};
                 case RecordType::ObjectNullMultiple256:
                 case RecordType::ObjectNullMultiple: {
                     if (!inArray) Fail(start, RecordName(type) + " outside an array");
@@ -434,12 +541,17 @@ class StreamParser {
                             ? Int32("a null run")
                             : Byte("a null run");
                     if (count <= 0) Fail(start, "null run of " + std::to_string(count));
-                    return {Slot{Slot::Tag::Null, 0, start}, count};
+                    return {Slot{Slot::Tag::Null, 0, static_cast<uint32_t>(start)}, count};
                 }
-                case RecordType::ClassWithMembersAndTypes:
-                case RecordType::ClassWithId: {
+                case RecordType::ClassWithId:
+                    if (size_t index = 0; depth < kMaxInlineDepth && ReadEnumValue(start, index))
+                        return {Slot{Slot::Tag::Inline, static_cast<int32_t>(index),
+                                     static_cast<uint32_t>(start)}};
+                    [[fallthrough]];
+                case RecordType::ClassWithMembersAndTypes: {
                     const size_t index = ReadClass(static_cast<RecordType>(type), start, depth + 1);
-                    return {Slot{Slot::Tag::Inline, static_cast<int32_t>(index), start}};
+                    return {Slot{Slot::Tag::Inline, static_cast<int32_t>(index),
+                                 static_cast<uint32_t>(start)}};
                 }
                 case RecordType::MessageEnd:
                     Fail(start, "MessageEnd inside an object");
@@ -496,10 +608,21 @@ class StreamParser {
             Fail(classAt, "array of \"" + std::string(itemClass) + "\" with rank " +
                               std::to_string(rank) + " is not part of a saved board");
         }
-        const size_t index = AddObject(kind, objectId, start, libraryId);
+        const size_t index = AddObject(kind, objectId, start, libraryId, false);
         const int32_t items = kind == Kind::Grid ? kSaveGrid * kSaveGrid : kSaveHandSlots;
-        std::array<Slot, kSaveGrid * kSaveGrid> values{};
+        Slot values[kSaveGrid * kSaveGrid];
         for (int32_t item = 0; item < items;) {
+            // Most items are enumeration values: taken here without the long way round.
+            if (const size_t at = pos_; at < bytes_.size() &&
+                                        bytes_[at] == static_cast<uint8_t>(RecordType::ClassWithId)) {
+                ++pos_;
+                if (size_t cell = 0; ReadEnumValue(at, cell)) {
+                    values[static_cast<size_t>(item++)] =
+                        Slot{Slot::Tag::Inline, static_cast<int32_t>(cell), static_cast<uint32_t>(at)};
+                    continue;
+                }
+                pos_ = at;
+            }
             const Value value = ReadValue(0, true);
             if (value.items > items - item) {
                 Fail(value.slot.offset,
@@ -508,7 +631,7 @@ class StreamParser {
             for (int32_t i = 0; i < value.items; ++i)
                 values[static_cast<size_t>(item++)] = value.slot;
         }
-        CommitSlots(index, std::span(values.data(), static_cast<size_t>(items)));
+        CommitSlots(index, values, static_cast<size_t>(items));
     }
 
     // --- after the last record: follow the references from the root and build the board ---
@@ -520,13 +643,13 @@ class StreamParser {
         if (slot.tag == Slot::Tag::Inline) {
             index = static_cast<size_t>(slot.value);
         } else if (slot.tag == Slot::Tag::Reference) {
-            const auto found = ids_.find(slot.value);
-            if (found == ids_.end()) {
+            const int32_t found = ids_.Find(slot.value);
+            if (found < 0) {
                 Fail(slot.offset, describe() + " refers to object id " +
                                       std::to_string(slot.value) +
                                       ", which the stream does not hold");
             }
-            index = found->second;
+            index = static_cast<size_t>(found);
         } else {
             Fail(slot.offset, describe() + " is null");
         }
@@ -545,7 +668,7 @@ class StreamParser {
 
     template <typename Describe>
     int32_t EnumValue(const Slot& slot, Kind kind, const Describe& describe) {
-        return SlotOf(Target(slot, kind, describe), 0).value;
+        return Target(slot, kind, describe).value;
     }
 
     static auto Named(const std::string& name) {
@@ -590,15 +713,16 @@ class StreamParser {
     }
 
     SavedGameboard Resolve(std::string& libraryName) {
-        const auto found = ids_.find(rootId_);
-        if (found == ids_.end()) Fail(1, "root id " + std::to_string(rootId_) + " names no record");
-        Object& root = objects_[found->second];
+        const int32_t found = ids_.Find(rootId_);
+        if (found < 0) Fail(1, "root id " + std::to_string(rootId_) + " names no record");
+        Object& root = objects_[static_cast<size_t>(found)];
         if (root.kind != Kind::Board) {
             Fail(root.offset,
                  std::string("root record is ") + KindName(root.kind) + ", expected a saved board");
         }
         root.reached = true;
-        libraryName = libraries_.at(root.libraryId);
+        // Every record's library was checked when the record was read.
+        if (const Library* library = FindLibrary(root.libraryId)) libraryName = library->name;
 
         SavedGameboard board;
         board.characters = Layer(SlotOf(root, 0), "characters");
@@ -615,7 +739,8 @@ class StreamParser {
         }
         board.actionCard = Card(SlotOf(root, 8), "actionCard");
 
-        for (const Object& object : objects_) {
+        for (size_t i = 0; i < objectCount_; ++i) {
+            const Object& object = objects_[i];
             if (!object.reached) {
                 Fail(object.offset, "record id " + std::to_string(object.id) + " (" +
                                         KindName(object.kind) + ") is not part of the saved board");
@@ -627,11 +752,15 @@ class StreamParser {
     std::span<const uint8_t> bytes_;
     size_t pos_ = 0;
     int32_t rootId_ = 0;
-    std::map<int32_t, std::string> libraries_;
-    std::map<int32_t, Metadata> metadata_;
-    std::unordered_map<int32_t, size_t> ids_;
-    std::vector<Object> objects_;
-    std::vector<Slot> slots_;
+    int32_t enumMetadataId_ = 0;  // the last enumeration metadata ReadEnumValue met...
+    size_t enumMetadata_ = 0;     // ...and its record
+    std::array<Library, kMaxLibraries> libraries_{};
+    size_t libraryCount_ = 0;
+    IdTable& ids_;
+    Object* objects_;  // objectCount_ of kMaxObjects in use
+    size_t objectCount_ = 0;
+    Slot* slots_;  // slotCount_ of kMaxSlots in use
+    size_t slotCount_ = 0;
 };
 
 }  // namespace
@@ -639,7 +768,8 @@ class StreamParser {
 NrbfReadResult NrbfReader::Read(std::span<const uint8_t> bytes) {
     NrbfReadResult result;
     try {
-        result = StreamParser(bytes).Run();
+        thread_local ReadStore store;
+        result = StreamParser(bytes, store).Run();
     } catch (const ReadFailure& failure) {
         result = NrbfReadResult{};
         result.errorOffset = failure.offset;

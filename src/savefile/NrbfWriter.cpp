@@ -1,5 +1,8 @@
 #include "savefile/NrbfWriter.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "savefile/NrbfFormat.h"
 
 namespace zarvik {
@@ -13,29 +16,53 @@ using nrbf::PrimitiveType;
 using nrbf::RecordType;
 
 constexpr int32_t kLibraryId = 2;
+// A save with a full hand and an action card is about 3.8 KB besides its library name.
+constexpr size_t kExpectedBytes = 4096;
 constexpr int32_t kRootId = 1;
 
+// Writes into its buffer through a pointer, making room a block at a time: a save is a few
+// thousand bytes, nearly all of them in 13-byte enumeration records.
 class Encoder {
   public:
-    explicit Encoder(std::vector<uint8_t>& out) : out_(out) {}
+    explicit Encoder(std::vector<uint8_t>& out, size_t expected) : out_(out) {
+        out_.resize(expected);
+        at_ = out_.data();
+        end_ = at_ + out_.size();
+    }
+    // The bytes written, and no more.
+    void Finish() { out_.resize(Used()); }
 
-    void Byte(uint8_t value) { out_.push_back(value); }
+    void Byte(uint8_t value) {
+        Room(1);
+        *at_++ = value;
+    }
     void Record(RecordType type) { Byte(static_cast<uint8_t>(type)); }
 
     void Int32(int32_t value) {
-        const auto bits = static_cast<uint32_t>(value);
-        for (int shift = 0; shift < 32; shift += 8) Byte(static_cast<uint8_t>(bits >> shift));
+        Room(4);
+        Put32(value);
     }
 
     // Length in 7-bit groups, low group first, high bit set while more follow; then the bytes.
     void String(std::string_view text) {
+        Room(5 + text.size());
         auto length = static_cast<uint32_t>(text.size());
         while (length >= 0x80) {
-            Byte(static_cast<uint8_t>(length | 0x80));
+            *at_++ = static_cast<uint8_t>(length | 0x80);
             length >>= 7;
         }
-        Byte(static_cast<uint8_t>(length));
-        out_.insert(out_.end(), text.begin(), text.end());
+        *at_++ = static_cast<uint8_t>(length);
+        if (!text.empty()) std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+    }
+
+    // A record tag and three 32-bit values at once: an enumeration value pointing at its class.
+    void RecordWith3(RecordType type, int32_t a, int32_t b, int32_t c) {
+        Room(13);
+        *at_++ = static_cast<uint8_t>(type);
+        Put32(a);
+        Put32(b);
+        Put32(c);
     }
 
     void ClassTypeInfo(std::string_view className) {
@@ -63,11 +90,7 @@ class Encoder {
         Int32(kLibraryId);
     }
 
-    void ClassWithId(int32_t objectId, int32_t metadataId) {
-        Record(RecordType::ClassWithId);
-        Int32(objectId);
-        Int32(metadataId);
-    }
+
 
     void MemberReference(int32_t id) {
         Record(RecordType::MemberReference);
@@ -75,7 +98,26 @@ class Encoder {
     }
 
   private:
+    size_t Used() const { return static_cast<size_t>(at_ - out_.data()); }
+    void Room(size_t n) {
+        if (static_cast<size_t>(end_ - at_) >= n) return;
+        const size_t used = Used();
+        out_.resize(std::max(out_.size() * 2, used + n));
+        at_ = out_.data() + used;
+        end_ = out_.data() + out_.size();
+    }
+    void Put32(int32_t value) {
+        const auto bits = static_cast<uint32_t>(value);
+        at_[0] = static_cast<uint8_t>(bits);
+        at_[1] = static_cast<uint8_t>(bits >> 8);
+        at_[2] = static_cast<uint8_t>(bits >> 16);
+        at_[3] = static_cast<uint8_t>(bits >> 24);
+        at_ += 4;
+    }
+
     std::vector<uint8_t>& out_;
+    uint8_t* at_;
+    uint8_t* end_;
 };
 
 // Hands out object ids the way the .NET serializer does: one counter for objects and the
@@ -99,10 +141,10 @@ class EnumWriter {
         if (metadataId_ == 0) {
             encoder_.ClassWithMembersAndTypes(objectId, className_, nrbf::kEnumMembers);
             metadataId_ = objectId;
+            encoder_.Int32(value);
         } else {
-            encoder_.ClassWithId(objectId, metadataId_);
+            encoder_.RecordWith3(RecordType::ClassWithId, objectId, metadataId_, value);
         }
-        encoder_.Int32(value);
     }
 
   private:
@@ -142,8 +184,8 @@ void WriteNullRun(Encoder& encoder, int32_t count) {
 
 std::vector<uint8_t> NrbfWriter::Write(const SavedGameboard& board, std::string_view libraryName) {
     std::vector<uint8_t> out;
-    out.reserve(4096);
-    Encoder encoder(out);
+    // Room for the board's records as the game writes them, with every card held.
+    Encoder encoder(out, kExpectedBytes + libraryName.size());
     IdCounter ids;
 
     encoder.Record(RecordType::SerializedStreamHeader);
@@ -210,10 +252,10 @@ std::vector<uint8_t> NrbfWriter::Write(const SavedGameboard& board, std::string_
         if (cardMetadataId == 0) {
             encoder.ClassWithMembersAndTypes(objectId, nrbf::kCardClass, nrbf::kCardMembers);
             cardMetadataId = objectId;
+            encoder.Int32(card.effectbound);
         } else {
-            encoder.ClassWithId(objectId, cardMetadataId);
+            encoder.RecordWith3(RecordType::ClassWithId, objectId, cardMetadataId, card.effectbound);
         }
-        encoder.Int32(card.effectbound);
         encoder.Int32(card.staminaSub);
         types.Value(ids, card.type);
         subjects.Value(ids, card.subject);
@@ -224,6 +266,7 @@ std::vector<uint8_t> NrbfWriter::Write(const SavedGameboard& board, std::string_
     }
 
     encoder.Record(RecordType::MessageEnd);
+    encoder.Finish();
     return out;
 }
 

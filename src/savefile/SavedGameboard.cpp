@@ -15,11 +15,6 @@ std::optional<Objects> ObjectsFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<Objects> ObjectsFromValue(int32_t value) {
-    if (value < 0 || value > kObjectsMax) return std::nullopt;
-    return static_cast<Objects>(value);
-}
-
 std::optional<std::string> SavedCardProblem(const SavedCard& card) {
     if (card.type < 0 || card.type > kSavedCardTypeMax) {
         return "card type " + std::to_string(card.type) + " is not a card type (0..1)";

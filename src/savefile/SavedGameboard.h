@@ -23,7 +23,10 @@ inline constexpr int32_t kSavedCardSubjectMax = 13;
 const char* ObjectsName(Objects kind);
 std::optional<Objects> ObjectsFromName(std::string_view name);
 // The kind stored under a raw saved value, or none when the value names no kind.
-std::optional<Objects> ObjectsFromValue(int32_t value);
+inline std::optional<Objects> ObjectsFromValue(int32_t value) {
+    if (value < 0 || value > kObjectsMax) return std::nullopt;
+    return static_cast<Objects>(value);
+}
 
 // One card of the hand or the action card, as saved.
 struct SavedCard {

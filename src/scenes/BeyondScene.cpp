@@ -109,6 +109,14 @@ void BuildBeyondPart(World& w, SceneRefs& r) {
     if (GameObject* panel = r.gameOverManager.get()) h.gameOver = panel->GetComponent<GameOverManager>();
     h.causeLabel = GameOverLabel(w, r, "GameOverCause", {40, 415, 460, 29}, kCauseColour);
     h.dailyLabel = GameOverLabel(w, r, "GameOverDaily", {40, 648, 460, 21}, kDailyColour);  // above the buttons
+    if (GameObject* bar = r.statsBar.get()) {
+        // Under the hearts, while the day's run is played.
+        GameObject& mark = w.CreateObject("StatsBarDaily", {}, bar->handle());
+        TextLabel& label = mark.AddComponent<TextLabel>("", UiRect{16, 60, 180, 24}, 16);
+        label.color = kDailyColour;
+        label.sortingOrder = 12;  // over the stats bar's picture
+        h.playingMark = &label;
+    }
     history.SetActive(true);
 
     GameObject& daily = w.CreateObject("DailyStart");

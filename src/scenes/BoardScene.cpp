@@ -52,9 +52,14 @@ void BuildTvWall(GameObject& o) {
     // The lit screen, hidden while the monitor is a door.
     GameObject& screen = o.world().CreateObject("MonitorScreen", o.position(), o.handle());
     screen.AddComponent<SpriteRenderer>("tv_screen", "Board", kWallTopOrder);
+    // The cell in front, marked once the monitor is the door: where the prisoner rests to leave.
+    GameObject& front = o.world().CreateObject("DoorFrontMark", o.position() - Vec3{0, 1, 0}, o.handle());
+    front.AddComponent<SpriteRenderer>("door_front", "Board", kWallTopOrder);
+    front.SetActive(false);
     TeleTvSuppliesAndDoor& m = o.AddComponent<TeleTvSuppliesAndDoor>();
     m.playerMask = LayerSets::player;
     m.monitor = &screen;
+    m.frontMark = &front;
     m.tvRenderer = &tv;
     m.title = &caption;
 }

@@ -39,6 +39,17 @@ Button* GameQueries::FindButton(const World& w, const std::string& name) {
         {"daily", "DailyButton"},
         {"history", "HistoryButton"},
         {"close-history", "CloseHistoryButton"},
+        {"settings", "SettingsButton"},
+        {"close-settings", "CloseSettingsButton"},
+        {"records", "LeaderboardButton"},
+        {"close-records", "CloseRecordsButton"},
+        {"new-game", "NewGameButton"},
+        {"music", "MusicSwitchButton"},
+        {"sound", "SoundSwitchButton"},
+        {"quit", "QuitButton"},
+        {"yes", "ConfirmYesButton"},
+        {"no", "CloseConfirmButton"},
+        {"skip-tutorial", "SkipTutorialButton"},
     };
     auto it = objects.find(name);
     if (it == objects.end()) return nullptr;

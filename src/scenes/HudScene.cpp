@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
+#include "core/CardKinds.h"
 #include "core/Layers.h"
+#include "core/PlayerWords.h"
 #include "core/SoundLibrary.h"
 #include "flow/GameOverManager.h"
 #include "platform/Animator.h"
@@ -43,7 +46,9 @@ constexpr int kTipsOrder = 40;
 constexpr int kTutorialOrder = 50;
 constexpr int kGameOverOrder = 60;
 constexpr int kIntroOrder = 90;
-constexpr int kAirshipOrder = 20;  // in the "Effects" layer, over the board
+// On the "Board" layer over the floor and under every piece: an airship and its slogan pass over
+// the floor's cells but never cover a wall, the exit, a card or a character.
+constexpr int kAirshipOrder = -5;
 
 // The tips board: its panel scrolls between these heights above its resting place.
 constexpr Vec3 kTipsBoardAt{4.5f, 4.5f, 0.0f};
@@ -122,30 +127,43 @@ void BuildStatsBar(World& w, SceneRefs& r) {
 
 // ---- Tips board ------------------------------------------------------------------------------
 
-// One line per card, in the words of the stats bar's action names.
+// One line per card, in the words of the stats bar's action names, then what the card's numbers
+// mean and what lies on the board.
 const std::vector<std::string>& TipLines() {
-    static const std::vector<std::string> lines = {
-        "HOW TO PLAY",
-        "WALK: slide on the board, 1 stamina a cell",
-        "Every card costs stamina when it is used",
-        "No enemy left: rest in front of the EXIT",
-        "WEAPON CARDS",
-        "KNIFE: stab the enemy next to you",
-        "STUN: the baton locks an enemy for 2 turns",
-        "GUN: shoot the first enemy in line, short reach",
-        "SHOTGUN: shoot the first enemy in line",
-        "RIFLE: shoot the first enemy in line, far",
-        "MINE: lay a mine that blows under a foot",
-        "GRENADE: throw a bomb that blasts 3 x 3",
-        "EYE CARDS",
-        "HIDE: the guards lose you for 3 turns",
-        "LIFE: one more heart, 3 at most",
-        "STAMINA: 11 more stamina",
-        "SHIELD: the next hit is absorbed",
-        "BRAINWASH: the syringe turns an enemy ally",
-        "SHOVEL: dig through a wall, or dig a trap",
-        "JUMP: tap a free cell around you to land",
-    };
+    static const std::vector<std::string> lines = [] {
+        auto card = [](CardSubject s) { return std::string(ActionName(s)) + ": " + PlayerWords::CardDoes(s); };
+        std::vector<std::string> l = {
+            "HOW TO PLAY",
+            std::string("WALK: ") + PlayerWords::CardDoes(CardSubject::walk),
+            "Every card costs stamina when it is used",
+            "No enemy left: rest in front of the EXIT",
+            "WEAPON CARDS",
+        };
+        for (CardSubject s : {CardSubject::knife, CardSubject::baton, CardSubject::gun, CardSubject::shotgun,
+                              CardSubject::rifle, CardSubject::mine, CardSubject::bomb})
+            l.push_back(card(s));
+        l.push_back("EYE CARDS");
+        for (CardSubject s : {CardSubject::cam, CardSubject::heart, CardSubject::potion, CardSubject::shield,
+                              CardSubject::syringe, CardSubject::shovel, CardSubject::shoes})
+            l.push_back(card(s));
+        for (const char* more : {
+                 "THE CARD NUMBERS",
+                 "TOP LEFT: its reach, the cells it acts up to",
+                 "BOTTOM RIGHT: the stamina it costs when used",
+                 "ON THE BOARD",
+                 "OIL: you slide on along the row or column",
+                 "MINE: blows up whoever steps on it",
+                 "DOOR: with no enemy left the EXIT opens;",
+                 "rest on the marked cell in front of it",
+                 "CONTROLS",
+                 "MOUSE: the finger; hover a thing to read it",
+                 "KEYS: arrows or WASD aim, ENTER goes",
+                 "1-4 pick a card, 5 the selected one",
+                 "TAB picks a button, ESC pauses, F11 full",
+             })
+            l.push_back(more);
+        return l;
+    }();
     return lines;
 }
 
@@ -153,13 +171,19 @@ void BuildTipsBoard(World& w, SceneRefs& r) {
     GameObject& board = w.CreateObject("TipsBoard", kTipsBoardAt);
     GameObject& panel = Child(w, board, "TipsPanel", kTipsBoardAt);
     SpriteRenderer& bg = panel.AddComponent<SpriteRenderer>("tips_panel", "UI", kTipsOrder);
-    bg.size = {9.6f, 14.0f};
+    // From above the heading to below the last line, whatever the number of lines.
+    const float linesSpan = kTipsLineStep * static_cast<float>(TipLines().size() - 1);
+    const float top = kTipsFirstLine + 0.8f, bottom = kTipsFirstLine - linesSpan - 1.6f;
+    bg.size = {9.6f, std::max(14.0f, top - bottom)};
+    bg.offset = {0.0f, (top + bottom) * 0.5f};
     float y = kTipsFirstLine;
     for (const std::string& line : TipLines()) {
         GameObject& o = Child(w, panel, "TipLine", kTipsBoardAt + Vec3{0, y, 0});
-        bool heading = line.find(':') == std::string::npos;
-        // As wide as the panel's inside, so every line keeps its size instead of shrinking to fit.
-        TextLabel& l = o.AddComponent<TextLabel>(line, UiRect{0, 0, 470, 30}, heading ? 22.0f : 17.0f);
+        // A heading is in capitals; every line is as wide as the panel's inside, and all the lines
+        // of a kind come out at one size (at every text size) rather than each shrunk on its own.
+        const bool heading = std::none_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        TextLabel& l = o.AddComponent<TextLabel>(line, UiRect{0, 0, 440, 30}, heading ? 22.0f : 17.0f);
+        l.fitGroup = heading ? "TipsHeading" : "TipsLine";
         l.worldSpace = true;
         l.sortingOrder = kTipsOrder + 1;
         if (heading) l.color = kCaptionColour;
@@ -169,7 +193,8 @@ void BuildTipsBoard(World& w, SceneRefs& r) {
     TipsBoardController& tips = panel.AddComponent<TipsBoardController>();
     tips.tipsTransform = &panel;
     tips.yMin = kTipsYMin;
-    tips.yMax = kTipsYMax;
+    // Scrolled up far enough that the last line comes above the CLOSE button.
+    tips.yMax = std::max(kTipsYMax, kTipsYMax + kTipsLineStep * static_cast<float>(TipLines().size()) - 11.0f);
     panel.SetActive(false);
 
     // "TipsOn" slides the panel in and out; the panel (and its scrolling) is on only while shown.
@@ -273,11 +298,12 @@ void BuildTutorialOverlay(World& w, SceneRefs& r) {
     GameObject& overlay = w.CreateObject("TutorialOverlay");
     overlay.SetActive(false);  // the tutorial board switches it on
 
-    // The banner sits between the board and the hand, where it hides neither.
-    ScreenPicture(Child(w, overlay, "TutorialBannerPanel"), "tutorial_banner", {6, 702, 528, 78},
-                  kTutorialOrder);
-    TextLabel& banner =
-        Label(w, overlay, "TutorialBanner", "", {10, 704, 520, 74}, 17, kTutorialOrder + 1);
+    // The banner sits under the hand, where it hides neither the board nor the cards, and is
+    // tall enough for three lines at every text size. It gives way to the tips board.
+    GameObject& bannerPanel = Child(w, overlay, "TutorialBannerPanel");
+    ScreenPicture(bannerPanel, "tutorial_banner", {6, 838, 528, 118}, kTutorialOrder);
+    TextLabel& banner = Label(w, bannerPanel, "TutorialBanner", "", {16, 842, 508, 110}, 17, kTutorialOrder + 1);
+    Button& skip = MakeButton(w, overlay, "SkipTutorialButton", "SKIP", {414, 912, 110, 40}, kTutorialOrder + 2);
     // Points at the cell the second step asks for.
     GameObject& target = Child(w, overlay, "TutorialTarget", {2, 2, 0});
     target.AddComponent<SpriteRenderer>("cursor_walk", "Effects", kTutorialOrder);
@@ -288,6 +314,9 @@ void BuildTutorialOverlay(World& w, SceneRefs& r) {
     t.bannerText = &banner;
     t.tipsButton = r.tipsButton;
     t.menuButton = r.pauseButton;
+    t.skipButton = &skip;
+    t.bannerPanel = &bannerPanel;
+    if (GameObject* tips = w.FindByName("TipsPanel")) t.tipsPanel = tips;
 
     // Each "NextTutorial" moves the overlay on by one step.
     Animator& a = overlay.AddComponent<Animator>();
@@ -363,13 +392,12 @@ void AddAmbienceTemplates(SceneTemplates& t) {
     t.zeppelin = {"Zeppelin", [](GameObject& o) {
                       // The banner hangs under the airship: the picture is drawn above the object's
                       // centre.
-                      SpriteRenderer& ship =
-                          o.AddComponent<SpriteRenderer>("zeppelin", "Effects", kAirshipOrder);
+                      SpriteRenderer& ship = o.AddComponent<SpriteRenderer>("zeppelin", "Board", kAirshipOrder);
                       ship.size = {2.2f, 1.0f};
                       ship.offset = {0.0f, 0.45f};
                       TextLabel& banner = o.AddComponent<TextLabel>("", UiRect{}, 15.0f);
                       banner.worldSpace = true;
-                      banner.sortingLayer = "Effects";
+                      banner.sortingLayer = "Board";
                       banner.sortingOrder = kAirshipOrder + 1;
                       ZeppelinController& z = o.AddComponent<ZeppelinController>();
                       z.phrases = AirshipPhrases();

@@ -84,10 +84,17 @@ void BuildMenu(World& w, SceneRefs& r) {
     r.strL = &MakeButton(w, menu, "RateButtonL", "RATE", {280, 700, 95, 70});
     r.strR = &MakeButton(w, menu, "RateButtonR", "RATE", {385, 700, 95, 70});
     r.showLeaderBoardBtn = &MakeButton(w, menu, "LeaderboardButton", "RECORDS", {60, 790, 420, 70});
+    // Shown by the menu's state (MenuRows): over a saved run, and in the pause panel.
+    r.newGameBtn = &MakeButton(w, menu, "NewGameButton", "NEW GAME", {280, 790, 200, 70});
+    r.musicBtn = &MakeButton(w, menu, "MusicSwitchButton", "MUSIC ON", {60, 700, 130, 70});
+    r.soundBtn = &MakeButton(w, menu, "SoundSwitchButton", "SOUND ON", {205, 700, 130, 70});
+    r.quitBtn = &MakeButton(w, menu, "QuitButton", "QUIT", {350, 700, 130, 70});
     // The menu's buttons take taps only while the menu lies over the board: from the start of its
     // slide out until it is back, their places on the screen belong to the board.
-    std::vector<ComponentRef<Button>> buttons = {r.startButtonL, r.startButtonR, r.moreGamesBtn, r.strL, r.strR,
-                                                 r.showLeaderBoardBtn, r.dailyBtn, r.historyBtn, r.settingsBtn};
+    std::vector<ComponentRef<Button>> buttons = {r.startButtonL, r.startButtonR,       r.moreGamesBtn, r.strL,
+                                                 r.strR,         r.showLeaderBoardBtn, r.dailyBtn,     r.historyBtn,
+                                                 r.settingsBtn,  r.newGameBtn,         r.musicBtn,     r.soundBtn,
+                                                 r.quitBtn};
     auto enable = [buttons](bool on) {
         for (auto& b : buttons)
             if (Button* x = b.get()) x->enabled = on;
@@ -146,8 +153,10 @@ void BuildMainScene(World& w) {
     BuildCardPart(w, r);
     BuildHudPart(w, r);
     BuildBeyondPart(w, r);
+    BuildTeachingPart(w, r);
     BuildSettingsPart(w, r);
     BuildNoticePart(w, r);
+    BuildDesktopPart(w, r);
     BuildGameManager(w, r);
     WireBoardPart(r);
     WireHudPart(r);

@@ -19,6 +19,8 @@ struct SceneRefs {
     ObjectRef saveManager, scoreManager, leaderBoardManager, audioManager;
     ComponentRef<Button> startButtonL, startButtonR, moreGamesBtn, strL, strR, showLeaderBoardBtn;
     ComponentRef<Button> dailyBtn, historyBtn, settingsBtn;  // the menu's second row
+    // The menu's lower rows by state: NEW GAME over a saved run, the pause panel's switches and QUIT.
+    ComponentRef<Button> newGameBtn, musicBtn, soundBtn, quitBtn;
     ComponentRef<Button> pauseButton, tipsButton, closeTipsButton;
     ObjectRef infiniteL, infiniteR;
 };

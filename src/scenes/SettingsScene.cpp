@@ -13,24 +13,30 @@ namespace {
 
 // The panel lies where the menu does, over the board and under the stats bar.
 constexpr UiRect kBackdrop{16, 196, 508, 688};
-constexpr UiRect kTitle{60, 214, 420, 50};
-constexpr float kRowX = 60, kRowW = 420, kRowH = 62, kFirstRowY = 272, kRowStep = 72;
-// With EXPORT and IMPORT (a row of their own) the rows close up, and a line for what they did
-// goes under CLOSE.
-constexpr float kTransferRowH = 54, kTransferRowStep = 62, kGap = 12, kStatusH = 34;
+constexpr UiRect kTitle{60, 210, 420, 46};
+constexpr float kRowX = 60, kRowW = 420, kRowH = 42, kFirstRowY = 262, kRowStep = 48;
 constexpr int kTitleOrder = 1;  // over the backdrop
 
-UiRect RowRect(size_t i, bool transfer) {
-    const float step = transfer ? kTransferRowStep : kRowStep;
-    return {kRowX, kFirstRowY + step * static_cast<float>(i), kRowW, transfer ? kTransferRowH : kRowH};
+// The panel keeps room for every row it may carry, and the close button under the last.
+static_assert(kFirstRowY + kRowStep * static_cast<float>(SettingsPanel::kRoomForRows) + kRowH <=
+                  kBackdrop.y + kBackdrop.h,
+              "the settings rows must fit their panel");
+static_assert(SettingsPanel::kRows <= SettingsPanel::kRoomForRows);
+// Where the front end can hand files over: EXPORT and IMPORT share a row under the settings,
+// CLOSE comes under them, and a line for what they did under CLOSE.
+static_assert(SettingsPanel::kRows + 2 <= SettingsPanel::kRoomForRows, "no room for EXPORT and IMPORT");
+constexpr float kGap = 12;
+
+UiRect RowRect(size_t i) {
+    return {kRowX, kFirstRowY + kRowStep * static_cast<float>(i), kRowW, kRowH};
 }
 
 }  // namespace
 
 void BuildSettingsPart(World& w, SceneRefs& r) {
     static const char* const kRowNames[SettingsPanel::kRows] = {
-        "SpeedButton", "ShakeButton",         "LargeTextButton",   "HighContrastButton",
-        "HandButton",  "ThreatPreviewButton", "MisTapGuardButton",
+        "SpeedButton",         "ShakeButton",       "LargeTextButton", "HighContrastButton", "HandButton",
+        "ThreatPreviewButton", "MisTapGuardButton", "MusicButton",     "SoundButton",        "ReduceFlashingButton",
     };
     GameObject& o = w.CreateObject("SettingsPanel");
     GameObject& view = w.CreateObject("SettingsView", {}, o.handle());
@@ -46,24 +52,23 @@ void BuildSettingsPart(World& w, SceneRefs& r) {
     SettingsPanel& panel = o.AddComponent<SettingsPanel>();
     panel.view = &view;
     panel.backdrop = &backdrop;
+    for (size_t i = 0; i < SettingsPanel::kRows; ++i)
+        panel.rows[i] = &MakeButton(w, view, kRowNames[i], "", RowRect(i));
     const Services& services = w.services();
     const bool transfer = services.offerFile && services.pickFile;
-    for (size_t i = 0; i < SettingsPanel::kRows; ++i)
-        panel.rows[i] = &MakeButton(w, view, kRowNames[i], "", RowRect(i, transfer));
     size_t next = SettingsPanel::kRows;
     if (transfer) {
-        const UiRect row = RowRect(next++, true);
+        const UiRect row = RowRect(next++);
         const float half = (row.w - kGap) / 2;
         panel.exportButton = &MakeButton(w, view, "ExportButton", "EXPORT", {row.x, row.y, half, row.h});
         panel.importButton = &MakeButton(w, view, "ImportButton", "IMPORT", {row.x + half + kGap, row.y, half, row.h});
     }
-    const UiRect closeRect = RowRect(next, transfer);
-    Button& close = MakeButton(w, view, "CloseSettingsButton", "CLOSE", closeRect);
+    Button& close = MakeButton(w, view, "CloseSettingsButton", "CLOSE", RowRect(next));
     panel.closeButton = &close;
     if (transfer) {
-        TextLabel& status = Label(w, view, "SettingsStatus", "", {kRowX, closeRect.y + closeRect.h + 2, kRowW, kStatusH},
-                                  20, kTitleOrder);
-        panel.status = &status;
+        // A short line right under CLOSE, inside the panel's frame.
+        const UiRect below = RowRect(next);
+        panel.status = &Label(w, view, "SettingsStatus", "", {below.x, below.y + below.h + 3, below.w, 18}, 16, kTitleOrder);
     }
     panel.onHandChanged = [&w](bool leftHanded) { LayOutHand(w, leftHanded); };
     o.SetActive(true);

@@ -6,6 +6,7 @@
 #include "flow/DailySeed.h"
 #include "flow/GameManager.h"
 #include "platform/Services.h"
+#include "ui/MenuRows.h"
 #include "ui/RunHistory.h"
 
 namespace zarvik {
@@ -28,7 +29,7 @@ void DailyStart::Update() {
 
 bool DailyStart::mayStart() const {
     const GameManager* gm = GameManager::instance();
-    if (!gm || gm->GAMESTART || gm->gameSavedToLoad) return false;
+    if (!gm || gm->GAMESTART) return false;
     // Just tapped (this or the start button): the game is on its way.
     const Button* start = gm->startButtonL.get();
     return !start || start->interactable;
@@ -36,6 +37,19 @@ bool DailyStart::mayStart() const {
 
 bool DailyStart::Begin() {
     if (!mayStart()) return false;
+    const GameManager* gm = GameManager::instance();
+    if (gm->gameSavedToLoad) {
+        ComponentRef<DailyStart> self(this);
+        MenuRows::OverSavedRun([self] {
+            if (DailyStart* d = self.get()) d->StartDaily();
+        });
+        return false;
+    }
+    StartDaily();
+    return true;
+}
+
+void DailyStart::StartDaily() {
     RunHistory* history = RunHistory::instance();
     const std::time_t now = history ? history->Now() : std::time(nullptr);
     const uint64_t seed = DailySeedOf(now);
@@ -45,7 +59,6 @@ bool DailyStart::Begin() {
     DebugLogLine("Daily game, seed " + std::to_string(seed));
     // From here on as the start button: the tutorial first for a new player, else a new game.
     GameManager::instance()->StartOrContinueGame();
-    return true;
 }
 
 }  // namespace zarvik

@@ -13,8 +13,8 @@ namespace zarvik {
 // reseeded, and the run history records the day's seed for the game. Otherwise it starts as the
 // start button does (the tutorial first, until it has been played).
 //
-// A game that can still be continued (paused under the menu, or saved) is never thrown away by
-// it: the button takes no taps until that game is over.
+// A game paused under the menu is never thrown away by it: the button takes no taps until that
+// game is over. Over a saved run at launch it asks first whether that run may be lost.
 class DailyStart : public Component, public Singleton<DailyStart> {
 public:
     ComponentRef<Button> button;
@@ -23,9 +23,12 @@ public:
     void Start() override;
     void Update() override;
 
-    // The tap: false when there was a game to continue and nothing started.
+    // The tap: false when nothing started (a game to go on with, or a question asked first).
     bool Begin();
     bool mayStart() const;
+
+private:
+    void StartDaily();
 };
 
 }  // namespace zarvik

@@ -39,13 +39,20 @@ const char* GameSettings::KeyOf(Switch s) {
             return kThreatPreviewKey;
         case Switch::MisTapGuard:
             return kMisTapGuardKey;
+        case Switch::Music:
+            return kMusicKey;
+        case Switch::Sound:
+            return kSoundKey;
+        case Switch::ReduceFlashing:
+            return kReduceFlashingKey;
     }
     return kScreenShakeKey;
 }
 
 bool GameSettings::DefaultOf(Switch s) {
-    // The shake and both helpers are on for a new player; the looks he asks for are off.
-    return s == Switch::ScreenShake || s == Switch::ThreatPreview || s == Switch::MisTapGuard;
+    // The shake, both helpers and the sound are on for a new player; the looks he asks for are off.
+    return s == Switch::ScreenShake || s == Switch::ThreatPreview || s == Switch::MisTapGuard || s == Switch::Music ||
+           s == Switch::Sound;
 }
 
 bool GameSettings::On(Switch s) const {

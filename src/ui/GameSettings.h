@@ -17,9 +17,22 @@ public:
     static constexpr const char* kLeftHandedKey = "LeftHanded";
     static constexpr const char* kThreatPreviewKey = "ThreatPreview";
     static constexpr const char* kMisTapGuardKey = "MisTapGuard";
+    static constexpr const char* kMusicKey = "MusicOn";  // the audio manager's switches
+    static constexpr const char* kSoundKey = "FxOn";
+    static constexpr const char* kReduceFlashingKey = "ReduceFlashing";
 
     // The on/off settings.
-    enum class Switch { ScreenShake, LargeText, HighContrast, LeftHanded, ThreatPreview, MisTapGuard };
+    enum class Switch {
+        ScreenShake,
+        LargeText,
+        HighContrast,
+        LeftHanded,
+        ThreatPreview,
+        MisTapGuard,
+        Music,
+        Sound,
+        ReduceFlashing,  // no full-screen flash and no strobe
+    };
 
     explicit GameSettings(PrefStore& prefs) : prefs_(prefs) {}
 

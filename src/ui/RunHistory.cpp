@@ -5,6 +5,7 @@
 
 #include "core/GameState.h"
 #include "core/Globals.h"
+#include "core/PlayerWords.h"
 #include "flow/DailySeed.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverManager.h"
@@ -128,7 +129,9 @@ std::optional<std::string> RunHistory::Append(const fs::path& file, const Entry&
 }
 
 std::string RunHistory::Cause(const std::string& ending, bool outOfStamina, const std::string& lastHitBy) {
-    if (ending == "died") return lastHitBy.empty() ? std::string("killed") : "killed by a " + lastHitBy;
+    // Named as the player saw it: "killed by a guard with a knife".
+    if (ending == "died")
+        return lastHitBy.empty() ? std::string("killed") : "killed by a " + PlayerWords::KindName(lastHitBy);
     return outOfStamina ? "out of stamina" : "closed in";
 }
 
@@ -177,6 +180,10 @@ void RunHistory::Update() {
         State().prisoner.lastHitBy.clear();
     }
     running_ = running;
+    if (TextLabel* mark = playingMark.get()) {
+        const char* want = dailyUnderway() ? kDailyMark : "";
+        if (mark->text != want) mark->text = want;
+    }
 
     const GameOverManager* g = gameOver.get();
     if (!g || g->ending().empty()) {

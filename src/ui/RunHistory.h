@@ -76,6 +76,7 @@ public:
     ComponentRef<GameOverManager> gameOver;
     ComponentRef<TextLabel> causeLabel;  // on the game-over panel
     ComponentRef<TextLabel> dailyLabel;  // on the game-over panel: the daily mark, or nothing
+    ComponentRef<TextLabel> playingMark;  // on the stats bar: the daily mark while the day's run is played
     std::function<std::time_t()> clock;  // the date of a game and of the day's seed; none: the system clock
 
     void Awake() override;
@@ -95,6 +96,7 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }  // oldest first
     const std::string& causeText() const { return causeText_; }   // of the last finished game
     uint64_t gameSeed() const;                                    // of the game under way
+    bool dailyUnderway() const { return running_ && dailySeed_.has_value(); }
     std::filesystem::path file() const;                             // empty without a data directory
 
 private:

@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "save/SaveManager.h"
+#include "ui/AudioManager.h"
 
 namespace zarvik {
 
@@ -31,6 +32,12 @@ GameSettings::Switch SwitchOf(SettingsPanel::Row row) {
             return S::ThreatPreview;
         case SettingsPanel::Row::MisTapGuard:
             return S::MisTapGuard;
+        case SettingsPanel::Row::Music:
+            return S::Music;
+        case SettingsPanel::Row::Sound:
+            return S::Sound;
+        case SettingsPanel::Row::ReduceFlashing:
+            return S::ReduceFlashing;
         case SettingsPanel::Row::Speed:
             break;
     }
@@ -55,6 +62,12 @@ std::string SettingsPanel::LabelOf(Row row, const GameSettings& s) {
             return "THREAT PREVIEW " + OnOff(on);
         case Row::MisTapGuard:
             return "CONFIRM RISKY MOVES " + OnOff(on);
+        case Row::Music:
+            return "MUSIC " + OnOff(on);
+        case Row::Sound:
+            return "SOUND " + OnOff(on);
+        case Row::ReduceFlashing:
+            return "REDUCE FLASHING " + OnOff(on);
         case Row::Speed:
             break;
     }
@@ -150,11 +163,25 @@ void SettingsPanel::Tap(Row row) {
     GameSettings s = settings();
     if (row == Row::Speed) {
         s.NextAnimationSpeed();
+    } else if (row == Row::Music || row == Row::Sound) {
+        SetSound(row == Row::Music ? GameSettings::Switch::Music : GameSettings::Switch::Sound, !s.On(SwitchOf(row)));
     } else {
         const bool on = s.Toggle(SwitchOf(row));
         if (row == Row::Hand && onHandChanged) onHandChanged(on);
     }
     Relabel();
+}
+
+void SettingsPanel::SetSound(GameSettings::Switch which, bool on) {
+    // The audio manager holds the switches the sound plays by; without one, the preference alone.
+    if (AudioManager* a = AudioManager::instance()) {
+        if (which == GameSettings::Switch::Music)
+            a->SetMusicOn(on);
+        else
+            a->SetFxOn(on);
+        return;
+    }
+    GameSettings(Prefs()).Set(which, on);
 }
 
 void SettingsPanel::Relabel() {

@@ -24,8 +24,21 @@ namespace zarvik {
 // between a phone and a desktop); a line under the buttons says how it went.
 class SettingsPanel : public Component, public Singleton<SettingsPanel> {
 public:
-    enum class Row { Speed, Shake, LargeText, HighContrast, Hand, ThreatPreview, MisTapGuard };
-    static constexpr size_t kRows = 7;
+    enum class Row {
+        Speed,
+        Shake,
+        LargeText,
+        HighContrast,
+        Hand,
+        ThreatPreview,
+        MisTapGuard,
+        Music,
+        Sound,
+        ReduceFlashing
+    };
+    static constexpr size_t kRows = 10;
+    // Room on the panel for this many rows in all (the close button under the last).
+    static constexpr size_t kRoomForRows = 12;
 
     ObjectRef view;                                  // "SettingsView": everything shown while open
     ComponentRef<Button> backdrop;                   // swallows the taps that miss a button
@@ -52,6 +65,9 @@ public:
 
     static std::string LabelOf(Row row, const GameSettings& settings);
     static constexpr const char* kExportName = "SavedGameboard.zvk";
+    // The music or the sound on or off, for the audio as it plays and in the preferences (the
+    // pause panel's switches too).
+    static void SetSound(GameSettings::Switch which, bool on);
 
 private:
     GameSettings settings() const;

@@ -6,6 +6,7 @@
 #include "flow/ScoreManager.h"
 #include "platform/GameObject.h"
 #include "player/PlayerController.h"
+#include "save/SaveManager.h"
 
 namespace zarvik {
 
@@ -13,8 +14,12 @@ namespace {
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 
-void SetText(const ComponentRef<TextLabel>& label, const std::string& text) {
-    if (TextLabel* l = label.get()) l->text = text;
+void SetText(const ComponentRef<TextLabel>& label, const char* text) {
+    if (TextLabel* l = label.get(); l && l->text != text) l->text = text;
+}
+
+void SetNumber(const ComponentRef<TextLabel>& label, int64_t value) {
+    if (TextLabel* l = label.get()) l->ShowNumber(value);
 }
 }  // namespace
 
@@ -40,11 +45,23 @@ void StatsBarController::Update() {
     if (!IsTheOne()) return;
     GameManager* gm = GameManager::instance();
 
-    if (TextLabel* s = staminaText.get()) s->color = State().prisoner.stamina <= kLowStamina ? kRed : kWhite;
-    SetText(levelText, std::to_string(gm ? gm->level : 0));
-    SetText(staminaText, std::to_string(State().prisoner.stamina));
+    // Over the menu a saved run shows its own values, not those of no game at all.
+    const bool showSaved = gm && !gm->GAMESTART && gm->gameSavedToLoad;
+    if (showSaved && !saved_.read) {
+        saved_.read = true;
+        SaveManager* sm = SaveManager::instance();
+        if (auto board = sm ? sm->Peek() : std::nullopt) {
+            saved_ = {true, true, board->level, board->points, board->stamina, board->lifes};
+        }
+    }
+    if (!showSaved) saved_ = {};
+    const bool fromSave = showSaved && saved_.have;
+    const int32_t stamina = fromSave ? saved_.stamina : State().prisoner.stamina;
+    if (TextLabel* s = staminaText.get()) s->color = stamina <= kLowStamina ? kRed : kWhite;
+    SetNumber(levelText, fromSave ? saved_.level : gm ? gm->level : 0);
+    SetNumber(staminaText, stamina);
     ScoreManager* score = ScoreManager::instance();
-    SetText(scoreText, std::to_string(score ? score->score : 0));
+    SetNumber(scoreText, fromSave ? saved_.score : score ? score->score : 0);
     SetText(actionText, ActionName(State().prisoner.ACTION));
 
     GameObject* overlay = tutorial.get();
@@ -59,7 +76,8 @@ void StatsBarController::Update() {
 void StatsBarController::CheckPlayerStats() {
     for (size_t i = 0; i < lifes.size(); ++i)
         if (SpriteRenderer* heart = lifes[i].get())
-            heart->sprite = static_cast<int32_t>(i) < State().prisoner.lifes ? heartOn : heartOff;
+            heart->sprite =
+                static_cast<int32_t>(i) < (saved_.have ? saved_.lifes : State().prisoner.lifes) ? heartOn : heartOff;
     if (SpriteRenderer* s = shield.get()) s->sprite = State().prisoner.shieldOn ? shieldOn : shieldOff;
 }
 

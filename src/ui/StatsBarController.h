@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "core/Singleton.h"
@@ -42,6 +43,11 @@ private:
     void ShowTips();
     void CloseTips();
     bool IsTheOne() const { return instance() == this; }
+    // Over the menu, with a game to continue: that game's level, score and stamina (read once).
+    struct Saved {
+        bool read = false, have = false;
+        int32_t level = 0, score = 0, stamina = 0, lifes = 0;
+    } saved_;
 };
 
 }  // namespace zarvik

@@ -139,6 +139,14 @@ std::optional<BoardCopy> ReadBoard(CardSubject action, Cell target) {
         for (int32_t y = 0; y < bm->board.size(); ++y)
             if (GameObject* o = bm->board.Get({x, y}); o && o->tag == Tags::Wall) b.gridWalls.push_back({x, y});
 
+    // Only what acts before the prisoner's next turn is foreseen, as this cycle's turn list
+    // stands: a character made after the cycle began (a continued game's characters scanned
+    // after him) first acts in the next cycle.
+    if (const GameManager* gm = GameManager::instance(); gm && !gm->characters.empty()) {
+        const auto rest = gm->characters.begin() + std::min<ptrdiff_t>(gm->turnIndex + 1, std::ssize(gm->characters));
+        for (CharacterCopy& c : b.characters)
+            c.acts = std::any_of(rest, gm->characters.end(), [&](const ObjectRef& r) { return r.handle() == c.real; });
+    }
     if (WalksThere(action)) {
         b.prisoner = target;
     } else if (Kills(action)) {
@@ -316,6 +324,9 @@ bool ThreatPreview::ReadAim(CardSubject& action, Cell& target) const {
 }
 
 void ThreatPreview::Update() {
+    // Without a finger on the screen there is no aim to read, and nothing shown to take away:
+    // the frame's touches stay as they are for the whole frame.
+    if (!shown_ && world().input.touchCount == 0) return;
     // The prisoner moves his aim in his own step of this frame, before or after this one.
     if (!IsInvoking("Refresh")) ZK_INVOKE(Refresh, 0.0f);
 }
@@ -332,10 +343,36 @@ void ThreatPreview::Refresh() {
     Show(action, target);
 }
 
+ThreatPreview::BoardState ThreatPreview::BoardNow() const {
+    BoardState b;
+    b.colliders = world().ColliderStamp(LayerMask(~0u));
+    if (const GameManager* gm = GameManager::instance()) {
+        b.cycle = gm->cyclesStarted;
+        b.turn = gm->turnIndex;
+    }
+    b.invisible = State().prisoner.invisible;
+    return b;
+}
+
 void ThreatPreview::Show(CardSubject action, Cell target) {
-    threats_ = Forecast(action, target);
+    const Cell from = State().prisoner.playerStartPos;
+    const BoardState board = BoardNow();
+    if (rememberedOn_ != board) {
+        remembered_.clear();
+        rememberedOn_ = board;
+    }
+    auto known = std::find_if(remembered_.begin(), remembered_.end(), [&](const Remembered& r) {
+        return r.action == action && r.target == target && r.from == from;
+    });
+    if (known != remembered_.end()) {
+        threats_ = known->threats;
+    } else {
+        threats_ = Forecast(action, target);
+        recomputes_ += 1;
+        if (remembered_.size() == kRemembered) remembered_.erase(remembered_.begin());
+        remembered_.push_back({action, target, from, threats_});
+    }
     marks_ = MarksOf(threats_);
-    recomputes_ += 1;
     shown_ = true;
     aimed_ = target;
     aimedAction_ = action;

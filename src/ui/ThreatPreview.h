@@ -72,6 +72,28 @@ private:
     void Hide();
     void PlaceMarkers();
 
+    // Everything on the board a forecast reads moves one of these: a collider coming, going or
+    // moving, a character's turn (the only time a character changes its own state), the cloak.
+    struct BoardState {
+        uint64_t colliders = 0;
+        uint64_t cycle = 0;
+        int32_t turn = 0;
+        int32_t invisible = 0;
+        friend bool operator==(const BoardState&, const BoardState&) = default;
+    };
+    BoardState BoardNow() const;
+    // The forecasts made on the board as it stands, by aim: aiming again where the finger was
+    // before costs nothing.
+    struct Remembered {
+        CardSubject action;
+        Cell target;
+        Cell from;
+        std::vector<CharacterThreat> threats;
+    };
+    static constexpr size_t kRemembered = 32;
+    std::optional<BoardState> rememberedOn_;
+    std::vector<Remembered> remembered_;
+
     bool shown_ = false;
     std::optional<Cell> aimed_;
     CardSubject aimedAction_ = CardSubject::nothing;

@@ -8,6 +8,7 @@
 #include "flow/GameManager.h"
 #include "platform/GameObject.h"
 #include "player/PlayerController.h"
+#include "ui/ConfirmPanel.h"
 
 namespace zarvik {
 
@@ -45,6 +46,8 @@ void SpawnWeaponCards(int count) {
 void TutorialManager::Start() {
     tutorialAnimator_ = gameObject().GetComponent<Animator>();
     ZK_INVOKE(Step0, kFirstStepDelay);
+    // The first instruction shows at once; the step itself begins on its own time.
+    ShowBanner(kBanners[0]);
     // The overlay goes when the tutorial ends, the button stays: the binding checks it is still
     // here.
     ComponentRef<TutorialManager> self(this);
@@ -54,9 +57,15 @@ void TutorialManager::Start() {
         });
     if (Button* b = menuButton.get()) b->interactable = false;
     if (Button* b = tipsButton.get()) b->interactable = false;
+    if (Button* b = skipButton.get())
+        b->AddListener([self] {
+            if (TutorialManager* t = self.get()) t->Skip();
+        });
+    LayOut();
 }
 
 void TutorialManager::Update() {
+    LayOut();
     if (!tutorialStarted_) return;
     RunStepCheck();
     KeepPrisonerGoing();
@@ -162,6 +171,38 @@ void TutorialManager::Step5() {
 void TutorialManager::Step6() {
     ShowBanner(kBanners[6]);
     if (GameManager* gm = GameManager::instance()) gm->SHOWTUTORIAL = false;
+}
+
+// The banner keeps off the tips board, and SKIP is there while the first banner is.
+void TutorialManager::LayOut() {
+    const GameObject* tips = tipsPanel.get();
+    const bool tipsOpen = tips && tips->activeInHierarchy();
+    if (GameObject* b = bannerPanel.get(); b && b->activeSelf() == tipsOpen) b->SetActive(!tipsOpen);
+    if (Button* skip = skipButton.get()) {
+        const bool on = tutIndex_ == 0 && !tipsOpen;
+        if (skip->gameObject().activeSelf() != on) skip->gameObject().SetActive(on);
+    }
+}
+
+void TutorialManager::Skip() {
+    if (tutIndex_ != 0) return;
+    ComponentRef<TutorialManager> self(this);
+    if (ConfirmPanel* ask = ConfirmPanel::instance()) {
+        ask->Ask(kSkipQuestion, [self] {
+            if (TutorialManager* t = self.get()) t->SkipNow();
+        });
+        return;
+    }
+    SkipNow();
+}
+
+void TutorialManager::SkipNow() {
+    DebugLogLine("TutorialSkipped");
+    GameManager* gm = GameManager::instance();
+    if (gm) gm->SHOWTUTORIAL = false;
+    CloseTutorial();
+    // As the finished tutorial's prisoner does at its exit: on to the first level.
+    if (gm) gm->GoNextLevel();
 }
 
 void TutorialManager::CloseTutorial() {

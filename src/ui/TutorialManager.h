@@ -24,6 +24,11 @@ class TutorialManager : public Component {
     ComponentRef<TextLabel> bannerText;
     ComponentRef<Button> tipsButton;  // the stats bar's tips button, which also ends step 4
     ComponentRef<Button> menuButton;  // the stats bar's pause button, kept off throughout
+    ComponentRef<Button> skipButton;  // on the first banner: leave the tutorial (asked once)
+    ObjectRef bannerPanel;            // the banner's frame and text, hidden while another panel is up
+    ObjectRef tipsPanel;              // the tips board's panel: the banner never covers it
+
+    static constexpr const char* kSkipQuestion = "SKIP THE TUTORIAL?\nThe TIPS tell the cards at any time.";
 
     void Start() override;
     void Update() override;
@@ -35,12 +40,17 @@ class TutorialManager : public Component {
     void Step6();
     // Records "TutorialDone" and removes the overlay.
     void CloseTutorial();
+    // SKIP's tap: asks once, then the game goes on as after a finished tutorial (through the
+    // exit, on to level 1).
+    void Skip();
+    void SkipNow();
 
     int32_t tutIndex() const { return tutIndex_; }
     bool started() const { return tutorialStarted_; }
 
   private:
     void RunStepCheck();
+    void LayOut();
     void Advance(int32_t step);  // enters a step and moves the overlay's animation on
     void ShowBanner(const char* text);
     void KeepPrisonerGoing();

@@ -127,6 +127,38 @@ TEST_F(CommandLine, TheBotWithoutADataDirectoryLeavesThePlayersFilesAlone) {
     EXPECT_TRUE(fs::is_empty(runtime)) << "the bot's scratch directory was left behind";
 }
 
+// A bot run cut short counts the game it stopped in; one that played its games out has none stopped.
+TEST_F(CommandLine, TheBotsSummaryCountsTheGameItStoppedIn) {
+    RunResult r = Zarvik("--bot --until-level 2 --seed 1 --headless --data-dir " + (dir / "data").string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    nlohmann::json j = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+    EXPECT_EQ(j["games"], 1);
+    EXPECT_EQ(j["stopped"], 1);
+    EXPECT_EQ(j["levelsReached"], nlohmann::json({{"2", 1}}));
+    EXPECT_GT(j["turnCycles"].get<int>(), 0);
+    EXPECT_GT(j["bestScore"].get<int>(), 0);
+
+    r = Zarvik("--bot --games 1 --seed 1 --headless");
+    ASSERT_EQ(r.status, 0) << r.out;
+    j = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+    EXPECT_EQ(j["games"], 1);
+    EXPECT_FALSE(j.contains("stopped"));
+}
+
+// The script's keys and long press: a bad one names its line; --help lists the controls.
+TEST_F(CommandLine, TheKeyAndLongPressLinesAndTheControlsInTheHelp) {
+    for (const char* bad : {"key f12\n", "key\n", "long-press 1\n", "long-press a b\n"}) {
+        RunResult r = Zarvik(Common() + " --script " + Script(std::string("wait 1\n") + bad));
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.out.find("line 2"), std::string::npos) << bad << r.out;
+    }
+    RunResult ok = Zarvik(Common() + " --script " + Script("key tab\nkey shift-tab\nlong-press 4 4\nkey esc\n"));
+    EXPECT_EQ(ok.status, 0) << ok.out;
+    RunResult help = Zarvik("--help");
+    for (const char* word : {"mouse", "w a s d", "enter", "tab", "esc", "F11"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+}
+
 namespace {
 // Every file of a directory with its size and modification time: what "untouched" means.
 std::map<std::string, std::pair<uintmax_t, long long>> Listing(const fs::path& dir) {

@@ -9,8 +9,11 @@
 #include "core/GameState.h"
 #include "flow/DailySeed.h"
 #include "flow/GameOverManager.h"
+#include "scenes/GameQueries.h"
+#include "ui/ConfirmPanel.h"
 #include "ui/DailyStart.h"
 #include "ui/HistoryPanel.h"
+#include "ui/MenuRows.h"
 
 using namespace zarvik;
 namespace fs = std::filesystem;
@@ -78,19 +81,41 @@ TEST(DailyStart, BeforeTheTutorialIsDoneItStartsWithTheTutorialAsStartDoes) {
     EXPECT_EQ(RunHistory::instance()->gameSeed(), DailySeedOf(kPiDay));
 }
 
-TEST(DailyStart, AGameThatCanBeContinuedIsNotThrownAway) {
+// Over a saved run DAILY asks first: NO keeps the run, YES forgets it for the day's game. A game
+// paused under the menu is never thrown away by it.
+TEST(DailyStart, ASavedRunIsLostOnlyAfterAYes) {
     TestGame g(7);
+    RunHistory::instance()->clock = [] { return kPiDay; };
     g.prefs.SetInt("SavedGame", 1);
     g.gm()->gameSavedToLoad = true;  // as a launch with a saved game finds it
     g.Step();
     const SceneRefs& r = MainSceneRefs();
-    EXPECT_FALSE(r.dailyBtn->interactable);
+    ASSERT_TRUE(r.dailyBtn->interactable);
     Press(g, r.dailyBtn);
+    ConfirmPanel& ask = *ConfirmPanel::instance();
+    ASSERT_TRUE(ask.isOpen());
+    EXPECT_EQ(ask.asked(), MenuRows::kNewGameQuestion);
+    Press(g, ask.noButton);
     g.Step(60);
+    EXPECT_FALSE(ask.isOpen());
     EXPECT_FALSE(g.gm()->GAMESTART);
-    EXPECT_EQ(g.gm()->menuAnimator->currentState(), "Shown");
     EXPECT_TRUE(g.gm()->gameSavedToLoad);
     EXPECT_EQ(g.prefs.GetInt("SavedGame"), 1);
+
+    Press(g, r.dailyBtn);
+    Press(g, ask.yesButton);
+    ASSERT_TRUE(g.UntilPlayerTurn()) << g.Map();
+    EXPECT_FALSE(g.prefs.HasKey("SavedGame")) << "the saved run is forgotten";
+    EXPECT_EQ(g.gm()->level, 1);
+    EXPECT_EQ(RunHistory::instance()->gameSeed(), DailySeedOf(kPiDay));
+
+    // Paused under the menu: the running game is not thrown away.
+    g.Step();
+    ASSERT_TRUE(GameQueries::Tappable(r.pauseButton.get())) << r.pauseButton->interactable << g.gm()->GAMEPAUSED;
+    Press(g, r.pauseButton);
+    g.Step(60);
+    ASSERT_TRUE(g.gm()->GAMEPAUSED);
+    EXPECT_FALSE(r.dailyBtn->interactable);
 }
 
 class DailyHistoryGame : public BeyondGame {
@@ -120,6 +145,9 @@ protected:
 TEST_F(DailyHistoryGame, TheDailyRunIsRecordedOnItsSeedAndMarkedAndARetryIsNot) {
     g.services.seedUsed = 1234;
     Press(g, MainSceneRefs().dailyBtn);
+    ASSERT_TRUE(g.UntilPlayerTurn()) << g.Map();
+    g.Step();
+    EXPECT_EQ(Label("StatsBarDaily"), RunHistory::kDailyMark) << "marked while it is played";
     now_ = kNextDay;  // played past midnight: still the day's run it began as
     SpendAndEnd();
     EXPECT_EQ(Label("GameOverDaily"), RunHistory::kDailyMark);
@@ -128,6 +156,9 @@ TEST_F(DailyHistoryGame, TheDailyRunIsRecordedOnItsSeedAndMarkedAndARetryIsNot) 
     // RETRY is a new game on the stream as it stands, not the day's deal.
     ASSERT_TRUE(g.StepUntil([&] { return go().retryButton->interactable; }, 600));
     Press(g, go().retryButton);
+    ASSERT_TRUE(g.UntilPlayerTurn()) << g.Map();
+    g.Step();
+    EXPECT_EQ(Label("StatsBarDaily"), "") << "a retry is no daily run";
     SpendAndEnd();
     EXPECT_EQ(Label("GameOverDaily"), "");
 

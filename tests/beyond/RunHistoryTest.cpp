@@ -86,7 +86,10 @@ TEST(RunHistoryFile, AFileTooBigToBeOursIsKeptAsideAndANewOneBegins) {
 }
 
 TEST(RunHistoryFile, TheCauseAsThePanelSaysIt) {
-    EXPECT_EQ(RunHistory::Cause("died", false, "rifle enemy"), "killed by a rifle enemy");
+    // Kinds named as the player sees them.
+    EXPECT_EQ(RunHistory::Cause("died", false, "rifle enemy"), "killed by a guard with a rifle");
+    EXPECT_EQ(RunHistory::Cause("died", false, "knife enemy"), "killed by a guard with a knife");
+    EXPECT_EQ(RunHistory::Cause("died", false, "fog trap"), "killed by a fog trap");
     EXPECT_EQ(RunHistory::Cause("died", false, ""), "killed");
     EXPECT_EQ(RunHistory::Cause("prisoner", true, "mine"), "out of stamina");
     EXPECT_EQ(RunHistory::Cause("prisoner", false, "mine"), "closed in");
@@ -136,15 +139,15 @@ TEST_F(HistoryGame, ARifleShotThatTakesTheLastLifeIsTheCause) {
     g.Swipe({0, 5}, {3, 5});
     UntilPanel();
     EXPECT_EQ(go().ending(), "died");
-    EXPECT_EQ(RunHistory::instance()->causeText(), "killed by a rifle enemy on level 4");
-    EXPECT_EQ(CauseOnPanel(), "killed by a rifle enemy on level 4");
+    EXPECT_EQ(RunHistory::instance()->causeText(), "killed by a guard with a rifle on level 4");
+    EXPECT_EQ(CauseOnPanel(), "killed by a guard with a rifle on level 4");
     auto entries = FileEntries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].seed, 1234u);
     EXPECT_EQ(entries[0].date, RunHistory::DateOf(1741953600));
     EXPECT_EQ(entries[0].level, 4);
     EXPECT_EQ(entries[0].score, ScoreManager::instance()->score);
-    EXPECT_EQ(entries[0].cause, "killed by a rifle enemy");
+    EXPECT_EQ(entries[0].cause, "killed by a guard with a rifle");
     EXPECT_EQ(entries[0].cardsUsed, 0);
     EXPECT_EQ(RunHistory::instance()->entries(), entries);
 }

@@ -348,6 +348,42 @@ TEST_F(Preview, RecomputesOnlyWhenTheAimedCellChangesAndMarksTheCells) {
         }
 }
 
+// Back and forth, and again after the finger was lifted: an aim already forecast on the board as
+// it stands is shown again without a new forecast; a change on the board makes one.
+TEST_F(Preview, AnAimForecastOnTheSameBoardIsNotForecastAgain) {
+    Board({"..........",
+           "..........",
+           "..........",
+           "..........",
+           "....K.....",
+           "..........",
+           "..........",
+           "....P.....",
+           "..........",
+           ".........."});
+    Aim(PlayerCell(), {4, 3});
+    const int64_t n = preview().recomputes();
+    const std::vector<ThreatPreview::Mark> marksAt3 = preview().marks();
+    Touch(TestGame::W({4, 4}), TouchPhase::Moved);
+    Touch(TestGame::W({4, 3}), TouchPhase::Moved);
+    EXPECT_EQ(preview().recomputes(), n + 1);
+    EXPECT_EQ(preview().marks(), marksAt3);
+
+    Touch(TestGame::W({4, 3}), TouchPhase::Cancelled);
+    EXPECT_FALSE(preview().shown());
+    Aim(PlayerCell(), {4, 4});
+    EXPECT_EQ(preview().recomputes(), n + 1);
+    EXPECT_TRUE(Has(preview().marks(), {{4, 4}, true, false}));
+    Touch(TestGame::W({4, 4}), TouchPhase::Cancelled);
+
+    GameObject* knife = g.world->FindWithTag(Tags::Enemy);
+    ASSERT_NE(knife, nullptr);
+    knife->SetPosition(Cell{0, 5}.ToWorld());
+    Aim(PlayerCell(), {4, 4});  // through (4, 3): both forecast anew
+    EXPECT_EQ(preview().recomputes(), n + 3);
+    EXPECT_FALSE(Has(preview().marks(), {{4, 4}, true, false}));
+}
+
 TEST_F(Preview, TheSwitchTurnsItOff) {
     Board({"..........",
            "..........",
@@ -366,6 +402,23 @@ TEST_F(Preview, TheSwitchTurnsItOff) {
     g.prefs.SetInt(ThreatPreview::kPrefKey, 1);
     Touch(TestGame::W({4, 4}), TouchPhase::Moved);
     EXPECT_TRUE(preview().shown());
+}
+
+// A character made after the cycle's turn list was taken (a continued game's enemy scanned after
+// the prisoner) first acts in the next cycle: no mark for it, and indeed it stays put.
+TEST_F(Preview, ACharacterOutsideTheCyclesListIsNotForeseen) {
+    Board({"..........", "..........", "..........", "..........", "..........", "..........", "..........",
+           "....P.....", "..........", ".........."});
+    GameObject& knife = g.world->Instantiate(Templates().knifeEnemy, Cell{4, 4}.ToWorld());
+    Aim(PlayerCell(), {4, 3});
+    EXPECT_TRUE(preview().shown());
+    EXPECT_TRUE(preview().threats().empty());
+    EXPECT_TRUE(preview().marks().empty());
+    Release({4, 3});
+    auto seen = Watch();
+    ASSERT_EQ(seen.count(knife.handle().serial), 1u);
+    EXPECT_EQ(seen[knife.handle().serial].end, (Cell{4, 4}));
+    EXPECT_FALSE(seen[knife.handle().serial].attacked);
 }
 
 }  // namespace

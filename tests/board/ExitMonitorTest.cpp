@@ -65,6 +65,9 @@ TEST_F(ExitMonitorTest, TheDoorWaitsForThePrisonerAtRest) {
     g.Step();
     ASSERT_TRUE(Monitor()->becomeDoor);
     EXPECT_EQ(Screen(), "tv_door/caption_exit");
+    // The cell the door opens from is marked.
+    ASSERT_TRUE(Monitor()->frontMark->activeInHierarchy());
+    EXPECT_EQ(CellOfObject(Monitor()->frontMark.get()), (Cell{4, 5}));
 
     // Seen by the query in front but off the cell centre: the door stays shut and unserved.
     ASSERT_TRUE(g.UntilPlayerTurn());
@@ -93,6 +96,7 @@ TEST_F(ExitMonitorTest, TheDoorWaitsForThePrisonerAtRest) {
     g.Step();
     EXPECT_FALSE(Monitor()->becomeDoor);
     EXPECT_EQ(Screen(), "tv_monitor/caption_supplies/screen");
+    EXPECT_FALSE(Monitor()->frontMark->activeInHierarchy()) << "a supply monitor again: no mark";
     EXPECT_EQ(Monitor()->monitor->position(), bm().tvWallExit->position());
 }
 
@@ -118,6 +122,23 @@ TEST_F(ExitMonitorTest, TheLevelChangeKeepsTheHand) {
     ASSERT_NE(world().Get(card), nullptr);
     EXPECT_EQ(hand->cards[0].handle(), card);
     EXPECT_NE(world().Get(card)->parent(), bm().boardContainer.get());
+}
+
+// The old level's mines and allies go with it: none of them is in the new level's first cycle,
+// where a mine would fire on whatever the new level put on its cell.
+TEST_F(ExitMonitorTest, TheOldLevelsCharactersTakeNoTurnOnTheNewOne) {
+    Load({{'T', {4, 6}}, {'P', {2, 5}}, {'m', {7, 7}}, {'A', {8, 8}}});
+    const ObjectHandle mine = g.At({7, 7}, LayerSets::mine)->handle();
+    const ObjectHandle ally = g.At({8, 8}, LayerSets::allied)->handle();
+    ASSERT_TRUE(g.UntilPlayerTurn());
+    g.Swipe({2, 5}, {4, 5});
+    ASSERT_TRUE(g.StepUntil([&] { return gm().level == 2; }, 600)) << g.Map();
+    for (const ObjectRef& c : gm().characters) {
+        EXPECT_TRUE(c) << "a character of the old level is in the new level's first cycle";
+        EXPECT_NE(c.handle(), mine);
+        EXPECT_NE(c.handle(), ally);
+    }
+    EXPECT_TRUE(gm().ACTIVECHARACTER);
 }
 
 TEST_F(ExitMonitorTest, StandingInFrontWhenTheLastEnemyGoesDoesNotEndTheLevel) {

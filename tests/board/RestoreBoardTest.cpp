@@ -128,4 +128,20 @@ TEST_F(RestoreBoardTest, ASecondMonitorOrPrisonerIsDropped) {
     EXPECT_EQ(IncompleteLines(), 1u);
 }
 
+// Saved at rest in front of the monitor, he was served there: each continue drops no new card,
+// and leaving and coming back is a new visit as ever.
+TEST_F(RestoreBoardTest, APrisonerRestoredInFrontOfTheMonitorGetsNoSecondCard) {
+    SetCharacter({6, 5}, Objects::player);
+    SetWorld({6, 6}, Objects::tvWall);
+    SetCharacter({0, 0}, Objects::knifeEnemy);
+    bm().LoadBoardAndStart(saved);
+    g.Step(30);
+    EXPECT_TRUE(Tagged(Tags::Card).empty());
+    bm().player->SetPosition(Cell{5, 5}.ToWorld());
+    g.Step();
+    bm().player->SetPosition(Cell{6, 5}.ToWorld());
+    g.Step();
+    EXPECT_EQ(Tagged(Tags::Card).size(), 1u);
+}
+
 }  // namespace zarvik

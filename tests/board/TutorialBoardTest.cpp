@@ -58,4 +58,33 @@ TEST_F(TutorialBoardTest, FixedBoardThenTheBatJoinsTheNextCycle) {
     EXPECT_TRUE(InCycle(bat));
 }
 
+// The grid holds only the prisoner's first cell: the bat never lands where he stands now.
+TEST_F(TutorialBoardTest, TheBatNeverLandsOnThePrisoner) {
+    gm().ShowTutorial();
+    GameObject* prisoner = bm().player.get();
+    ASSERT_NE(prisoner, nullptr);
+    prisoner->SetPosition(Cell{0, 0}.ToWorld());
+    // Every other cell of the band taken but one: the prisoner's and (9, 9) are left.
+    GameObject& blocker = world().CreateObject("Blocker");
+    for (int32_t x = 0; x < 10; ++x)
+        for (int32_t y = 0; y < 10; ++y)
+            if (bm().InBorderBand({x, y}) && Cell{x, y} != Cell{0, 0} && Cell{x, y} != Cell{9, 9})
+                bm().board.Set({x, y}, &blocker);
+    for (int round = 0; round < 8; ++round) {
+        bm().SpawnBatEnemyForTutorial();
+        std::vector<GameObject*> bats = Tagged(Tags::Enemy);
+        ASSERT_EQ(bats.size(), 1u);
+        EXPECT_EQ(CellOfObject(bats[0]), (Cell{9, 9})) << "round " << round;
+        world().Destroy(bats[0]->handle());
+        g.Step();
+        prisoner->SetPosition(Cell{0, 0}.ToWorld());
+    }
+    // With his cell the only one left, no bat is placed and the board says so.
+    bm().board.Set({9, 9}, &blocker);
+    const size_t before = IncompleteLines();
+    bm().SpawnBatEnemyForTutorial();
+    EXPECT_TRUE(Tagged(Tags::Enemy).empty());
+    EXPECT_EQ(IncompleteLines(), before + 1);
+}
+
 }  // namespace zarvik

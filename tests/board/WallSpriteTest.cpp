@@ -97,6 +97,19 @@ TEST_F(BoardTest, WallPicturesFollowTheirNeighbours) {
     world().Destroy(g.At({2, 4}, LayerSets::wall)->handle());
     g.Step(2);
     EXPECT_EQ(pictures({2, 5}), "wall/wall_top_single");
+
+    // Nor one that goes while switched off (no query sees it then), nor one the board grid
+    // forgets while nothing else on the board changes.
+    GameObject* under = g.At({8, 8}, LayerSets::wall);
+    under->SetActive(false);
+    g.Step(2);
+    EXPECT_EQ(pictures({8, 9}), "wall_black/wall_top_full");
+    world().Destroy(under->handle());
+    g.Step(2);
+    EXPECT_EQ(pictures({8, 9}), "wall/wall_top_full");
+    bm().board.Set({4, 6}, nullptr);
+    g.Step();
+    EXPECT_EQ(pictures({4, 7}), "wall/wall_top_single");
 }
 
 }  // namespace zarvik

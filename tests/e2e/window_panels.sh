@@ -22,9 +22,9 @@ xvfb-run -a -s "-screen 0 640x1024x24" bash -c "
   import -window root '$work/menu.png'
   click 415 610                       # SETTINGS
   import -window root '$work/settings.png'
-  click 270 519                       # HIGH CONTRAST
+  click 270 427                       # HIGH CONTRAST
   import -window root '$work/contrast-on.png'
-  click 270 807                       # CLOSE
+  click 270 763                       # CLOSE
   import -window root '$work/menu-again.png'
   click 270 610                       # HISTORY
   import -window root '$work/history.png'

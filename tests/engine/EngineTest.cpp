@@ -208,6 +208,18 @@ TEST(Engine, ContactsAreReportedBetweenTriggersAndBodiesEachFrame) {
     b.world.Step(kFrame);
     EXPECT_EQ(t.others, (std::vector<std::string>{"prisoner", "prisoner"}));
     EXPECT_EQ(p.others, (std::vector<std::string>{"card", "card"}));
+
+    // What is a body and what a trigger is followed from frame to frame.
+    prisoner.body = false;
+    b.world.Step(kFrame);
+    EXPECT_EQ(t.others.size(), 2u);
+    prisoner.body = true;
+    card.collider = Collider::Box({0.8f, 0.8f}, false);
+    b.world.Step(kFrame);
+    EXPECT_EQ(t.others.size(), 2u);
+    card.collider = Collider::Box({0.8f, 0.8f}, true);
+    b.world.Step(kFrame);
+    EXPECT_EQ(t.others.size(), 3u);
 }
 
 namespace {

@@ -156,8 +156,12 @@ TEST(QueryIndex, NameLookupsFindTheEarliestLivingObjectActiveOrNot) {
     Bare b;
     GameObject& first = b.world.CreateObject("Panel");
     GameObject& second = b.world.CreateObject("Panel");
+    GameObject& renamed = b.world.CreateObject("Early");
+    renamed.SetName("Late");  // before any look by name
     first.SetActive(false);
     EXPECT_EQ(b.world.FindByName("Panel"), &first);
+    EXPECT_EQ(b.world.FindByName("Early"), nullptr);
+    EXPECT_EQ(b.world.FindByName("Late"), &renamed);
     first.SetName("OldPanel");
     EXPECT_EQ(b.world.FindByName("Panel"), &second);
     EXPECT_EQ(b.world.FindByName("OldPanel"), &first);

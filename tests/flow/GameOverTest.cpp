@@ -211,6 +211,7 @@ TEST_F(GameOver, RetryStartsANewGameAtLevelOne) {
     EXPECT_EQ(go().ending(), "");
     EXPECT_EQ(PanelSlides(), 2);
     EXPECT_NE(g.player(), nullptr);
+    EXPECT_FALSE(go().gameoverCanvas->activeSelf()) << "the old run's panel is gone at once, not over the new game";
     g.Step(40);
     EXPECT_FALSE(go().gameoverCanvas->activeSelf()) << "the panel has slid out";
     EXPECT_FALSE(go().retryButton->interactable);
@@ -226,6 +227,7 @@ TEST_F(GameOver, MainMenuBringsTheMenuBack) {
     EXPECT_EQ(PanelSlides(), 2);
     EXPECT_FALSE(g.gm()->GAMESTART);
     EXPECT_EQ(go().ending(), "");
+    EXPECT_FALSE(go().gameoverCanvas->activeSelf());
     g.Step(40);
     EXPECT_FALSE(go().gameoverCanvas->activeSelf());
 }

@@ -155,9 +155,9 @@ TEST_F(Tips, ThePanelFollowsTheFingerWithinItsRange) {
     EXPECT_NEAR(tips->PanelHeight(), 1.25f, 1e-4f);
     DragVertically(2.0f, 2.5f);  // a drag from any height moves it by the finger's travel
     EXPECT_NEAR(tips->PanelHeight(), 1.75f, 1e-4f);
-    DragVertically(0.0f, 9.0f);
+    DragVertically(-2.0f, 2.0f + tips->yMax);  // past the top: held there
     EXPECT_FLOAT_EQ(tips->PanelHeight(), tips->yMax);
-    DragVertically(9.0f, -1.0f);
+    DragVertically(2.0f + tips->yMax, -2.0f);
     EXPECT_FLOAT_EQ(tips->PanelHeight(), tips->yMin);
     EXPECT_NEAR(line->position().y - panel.position().y, lineOffset, 1e-4f)
         << "the lines scroll with the panel";

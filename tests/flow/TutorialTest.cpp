@@ -9,7 +9,9 @@
 #include "core/Tags.h"
 #include "flow/GameManager.h"
 #include "player/PlayerController.h"
+#include "scenes/GameQueries.h"
 #include "scenes/MainScene.h"
+#include "ui/ConfirmPanel.h"
 #include "ui/TutorialManager.h"
 
 using namespace zarvik;
@@ -49,10 +51,11 @@ class Tutorial : public ::testing::Test {
 }  // namespace
 
 TEST_F(Tutorial, PlayedThroughFromTheFirstStartToTutorialDone) {
-    // Nothing for three seconds.
+    // The first banner at once, though its step begins three seconds in.
+    g.Step();
+    EXPECT_EQ(Banner(), "TAP - SLIDE - RELEASE to move Mr. Smith");
     g.StepSeconds(2.9);
     EXPECT_FALSE(tut->started());
-    EXPECT_EQ(Banner(), "");
     EXPECT_FALSE(ButtonNamed(g, "tips").interactable);
     EXPECT_FALSE(ButtonNamed(g, "pause").interactable);
     g.StepSeconds(0.2);
@@ -104,6 +107,8 @@ TEST_F(Tutorial, PlayedThroughFromTheFirstStartToTutorialDone) {
     g.TapButton(ButtonNamed(g, "tips"));
     EXPECT_EQ(tut->tutIndex(), 5);
     EXPECT_EQ(Banner(), "Try to Knock down the BATENEMY");
+    g.Step();
+    EXPECT_FALSE(tut->bannerPanel->activeSelf()) << "the banner keeps off the open tips board";
     EXPECT_EQ(CardsAround(), before + 11);
     GameObject* bat = g.world->FindWithTag(Tags::Enemy);
     ASSERT_NE(bat, nullptr);
@@ -113,6 +118,8 @@ TEST_F(Tutorial, PlayedThroughFromTheFirstStartToTutorialDone) {
     EXPECT_EQ(CardsAround(), before + 11);
     g.TapButton(ButtonNamed(g, "close-tips"));
     EXPECT_FALSE(g.gm()->GAMEPAUSED);
+    g.Step(40);
+    EXPECT_TRUE(tut->bannerPanel->activeSelf());
 
     // Step 5: with every card spent, eleven more come at once.
     for (GameObject* c : g.world->FindAllWithTag(Tags::Card)) g.world->Destroy(c->handle());
@@ -139,6 +146,36 @@ TEST_F(Tutorial, PlayedThroughFromTheFirstStartToTutorialDone) {
     g.Step();
     EXPECT_FALSE(MainSceneRefs().tutorialOverlay) << "the overlay is gone";
     EXPECT_TRUE(ButtonNamed(g, "pause").interactable) << "the stats bar runs its buttons again";
+}
+
+// SKIP on the first banner asks once; NO plays on, YES goes on as a finished tutorial does: done,
+// and on through the exit to level 1. After the first step SKIP is gone.
+TEST_F(Tutorial, SkipAsksOnceThenPlaysAsAFinishedTutorial) {
+    g.Step();
+    ASSERT_TRUE(GameQueries::Tappable(&ButtonNamed(g, "skip-tutorial")));
+    g.TapButton(ButtonNamed(g, "skip-tutorial"));
+    ASSERT_TRUE(ConfirmPanel::instance()->isOpen());
+    EXPECT_EQ(ConfirmPanel::instance()->asked(), TutorialManager::kSkipQuestion);
+    g.TapButton(ButtonNamed(g, "no"));
+    g.StepSeconds(3.2);
+    EXPECT_TRUE(tut->started()) << "NO: the tutorial goes on";
+    EXPECT_EQ(g.gm()->level, 0);
+
+    g.TapButton(ButtonNamed(g, "skip-tutorial"));
+    g.TapButton(ButtonNamed(g, "yes"));
+    ASSERT_TRUE(g.UntilPlayerTurn(600)) << g.Map();
+    EXPECT_EQ(g.prefs.GetInt("TutorialDone"), 1);
+    EXPECT_FALSE(g.gm()->SHOWTUTORIAL);
+    EXPECT_EQ(g.gm()->level, 1);
+    EXPECT_FALSE(MainSceneRefs().tutorialOverlay) << "the overlay is gone";
+    EXPECT_FALSE(g.world->FindAllWithTag(Tags::Enemy).empty()) << "a real first level";
+}
+
+TEST_F(Tutorial, SkipGoesOnceTheFirstStepIsDone) {
+    g.StepSeconds(3.1);
+    Walk({2, 4}, {2, 3});
+    g.Step();
+    EXPECT_FALSE(ButtonNamed(g, "skip-tutorial").gameObject().activeInHierarchy());
 }
 
 TEST_F(Tutorial, ThePrisonerCannotRunDownWhileItRuns) {

@@ -2,7 +2,8 @@
 // way the game declares them, so the C++ reader and writer can be checked against the real thing.
 //   SaveChecker.exe read FILE        print the board as canonical JSON
 //   SaveChecker.exe write JSON OUT   write the board in JSON to OUT
-//   SaveChecker.exe bench FILE N     time N read + write round trips in memory
+//   SaveChecker.exe bench FILE N [R] time R rounds (default 1) of N read + write round trips in
+//                                    memory; prints each round and then their median
 using System;
 using System.Collections.Generic;
 using System.Diagnostics;
@@ -230,24 +231,36 @@ static class SaveChecker {
         using (var file = File.Create(args[2])) Formatter().Serialize(file, board);
         return 0;
       }
-      if (args.Length == 3 && args[0] == "bench") {
+      if ((args.Length == 3 || args.Length == 4) && args[0] == "bench") {
         byte[] bytes = File.ReadAllBytes(args[1]);
-        int rounds = int.Parse(args[2], CultureInfo.InvariantCulture);
-        RoundTrip(bytes, Math.Max(1, rounds / 10));  // warm up the serializer's caches
-        var watch = Stopwatch.StartNew();
-        RoundTrip(bytes, rounds);
-        watch.Stop();
-        double micros = watch.Elapsed.TotalMilliseconds * 1000.0 / rounds;
-        Console.Out.WriteLine(micros.ToString("F2", CultureInfo.InvariantCulture) + " us per read+write round trip");
+        int trips = int.Parse(args[2], CultureInfo.InvariantCulture);
+        int rounds = args.Length == 4 ? int.Parse(args[3], CultureInfo.InvariantCulture) : 1;
+        if (trips < 1 || rounds < 1) throw new FormatException("N and R must be positive");
+        RoundTrip(bytes, Math.Max(1, trips / 10));  // warm up the serializer's caches
+        var figures = new List<double>();
+        for (int r = 0; r < rounds; ++r) {
+          var watch = Stopwatch.StartNew();
+          RoundTrip(bytes, trips);
+          watch.Stop();
+          double micros = watch.Elapsed.TotalMilliseconds * 1000.0 / trips;
+          figures.Add(micros);
+          if (rounds > 1) Console.Out.WriteLine("round " + (r + 1) + ": " + Us(micros));
+        }
+        figures.Sort();
+        double median = figures.Count % 2 == 1 ? figures[figures.Count / 2]
+                                               : (figures[figures.Count / 2 - 1] + figures[figures.Count / 2]) / 2;
+        Console.Out.WriteLine(Us(median) + " us per read+write round trip" + (rounds > 1 ? " (median)" : ""));
         return 0;
       }
-      Console.Error.WriteLine("usage: SaveChecker.exe read FILE | write JSON OUT | bench FILE N");
+      Console.Error.WriteLine("usage: SaveChecker.exe read FILE | write JSON OUT | bench FILE N [R]");
       return 2;
     } catch (Exception e) {
       Console.Error.WriteLine("SaveChecker: " + e.GetType().Name + ": " + e.Message);
       return 1;
     }
   }
+
+  static string Us(double micros) { return micros.ToString("F2", CultureInfo.InvariantCulture); }
 
   static void RoundTrip(byte[] bytes, int rounds) {
     for (int i = 0; i < rounds; ++i) {

@@ -237,6 +237,34 @@ TEST_F(ReplayRun, AContinuedSavedGamePlaysBackWithoutTheSavedFile) {
     EXPECT_NE(recorded["level"], 1);
 }
 
+// Keys are touches: a game played with the keyboard records as touches, replays exactly, and
+// plays as the same gestures given by a finger do.
+TEST_F(ReplayRun, AKeyboardGameReplaysAsTouchesAndPlaysAsTheFingerDoes) {
+    auto play = [&](const std::string& moves, const std::string& name) {
+        fs::path data = dir / name;
+        fs::create_directories(data);
+        std::ofstream(data / "prefs.txt") << "Intro=1\nSavedGame=1\nTutorialDone=1\n";
+        fs::copy_file(fs::path(ZARVIK_TEST_DATA) / "saves" / "midgame-slots-1-3-null.zvk", data / "SavedGameboard.zvk");
+        std::string script =
+            Write(name + ".txt", "start\nuntil-player-turn\n" + moves + "until-player-turn\nwait 30\n");
+        return RecordAndReplay("--seed 8 --script " + script, data);
+    };
+    auto [keyed, keyedReplay] =
+        play("key down\nkey enter\nuntil-player-turn\nkey 1\nwait 60\nkey esc\nwait 40\nkey esc\n", "keys");
+    EXPECT_TRUE(keyed == keyedReplay) << Differences(keyed, keyedReplay);
+    const std::string text = ReadText(dir / "run.replay");
+    EXPECT_NE(text.find(" began "), std::string::npos);
+    EXPECT_NE(text.find(" ended "), std::string::npos);
+
+    auto [fingered, fingeredReplay] =
+        play("swipe 4 4 4 3\nuntil-player-turn\ntap-slot 0\nwait 60\ntap-button pause\nwait 40\nstart\n", "finger");
+    for (const char* key : {"objects", "hand", "actionCard", "stamina", "score", "level", "screen"})
+        EXPECT_EQ(keyed[key], fingered[key]) << key;
+    // The walk and the pick happened: slot 0's mine is the selected card, the pause is over.
+    EXPECT_EQ(keyed["actionCard"]["subject"], "mine");
+    EXPECT_EQ(keyed["screen"], "board");
+}
+
 TEST_F(ReplayRun, AGameThatCouldNotSaveReplaysWithoutSaving) {
     // A data directory that cannot be made (a file stands in its place): the game plays on unsaved.
     fs::path blocked = dir / "blocked";

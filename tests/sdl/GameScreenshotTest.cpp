@@ -19,6 +19,8 @@
 #include "platform/sdl/AssetPaths.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SpriteAtlas.h"
+#include "scenes/MainScene.h"
+#include "scenes/SceneTemplates.h"
 
 namespace zarvik {
 namespace {
@@ -196,6 +198,86 @@ TEST(GameScreenshot, EveryPanelsButtonsAreDrawnOverThePanel) {
         }
         SDL_FreeSurface(shot);
     }
+}
+
+// Every tutorial banner, as the system words it, stays inside its frame at both text sizes: no
+// ink above the frame (over the hand) or below it.
+TEST(GameScreenshot, EveryTutorialBannerFitsItsFrameAtEveryTextSize) {
+    const char* banners[] = {
+        "TAP - SLIDE - RELEASE to move Mr. Smith",
+        "TAP here to DESELECT the card\n and return to WALK action\n or slide on board to USE the SELECTED weapon",
+        "Mr. Smith will lose if he dies, if enemies catch him\n if stamina goes down to 0\n now go EXIT to play",
+    };
+    for (int large : {0, 1}) {
+        TestGame game(7, false);
+        game.prefs.SetInt("LargeText", large);
+        if (GameObject* intro = game.world->FindByName("IntroPanel")) intro->SetActive(false);
+        game.gm()->ShowTutorial();
+        game.Step(40);
+        GameObject* label = game.world->FindByName("TutorialBanner");
+        ASSERT_NE(label, nullptr);
+        SdlFrontEnd front;
+        const auto png = std::filesystem::temp_directory_path() / "zarvik_sdl_banner.png";
+        for (const char* text : banners) {
+            label->GetComponent<TextLabel>()->text = text;
+            ASSERT_TRUE(front.Screenshot(*game.driver, 1, png.string())) << front.lastError();
+            SDL_Surface* shot = IMG_Load(png.string().c_str());
+            ASSERT_TRUE(shot);
+            auto white = [&](int x, int y) {
+                Uint32 px = 0;
+                std::memcpy(&px,
+                            static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * shot->format->BytesPerPixel,
+                            shot->format->BytesPerPixel);
+                Uint8 r, g, b;
+                SDL_GetRGB(px, shot->format, &r, &g, &b);
+                return r > 200 && g > 200 && b > 200;
+            };
+            int outside = 0, inside = 0;
+            for (int y = 790; y < 960; ++y)
+                for (int x = 0; x < 540; ++x) {
+                    const bool inFrame = y >= 842 && y < 952 && x >= 12 && x < 528;
+                    if (white(x, y)) ++(inFrame ? inside : outside);
+                }
+            EXPECT_GT(inside, 50) << text;
+            EXPECT_EQ(outside, 0) << (large ? "large text: " : "") << text;
+            SDL_FreeSurface(shot);
+        }
+    }
+}
+
+// An airship and its slogan pass under every piece of the board: a wall (or the exit) under the
+// slogan is drawn the same as without it.
+TEST(GameScreenshot, AnAirshipsSloganNeverCoversTheBoardsPieces) {
+    TestGame game(7);
+    if (GameObject* intro = game.world->FindByName("IntroPanel")) intro->SetActive(false);
+    game.LoadBoard({"..........", "..........", "....W.....", "..........", "..........", "..........", "..........",
+                    "..........", "..........", "P........."});
+    if (GameObject* menu = game.world->FindByName("Menu"))
+        if (auto* a = menu->GetComponent<Animator>(); a && a->currentState() == "Shown") a->SetTrigger("MoveMenu");
+    game.Step(60);
+    SdlFrontEnd front;
+    auto pixelsOfTheWall = [&](const char* name) {
+        const auto png = std::filesystem::temp_directory_path() / name;
+        EXPECT_TRUE(front.Screenshot(*game.driver, 0, png.string())) << front.lastError();
+        SDL_Surface* shot = IMG_Load(png.string().c_str());
+        const Vec2 c = game.world->camera.WorldToScreenPoint({4, 7, 0});
+        std::vector<Uint32> px;
+        for (int y = static_cast<int>(c.y) - 20; y < static_cast<int>(c.y) + 20; ++y)
+            for (int x = static_cast<int>(c.x) - 20; x < static_cast<int>(c.x) + 20; ++x) {
+                Uint32 v = 0;
+                std::memcpy(&v,
+                            static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * shot->format->BytesPerPixel,
+                            shot->format->BytesPerPixel);
+                px.push_back(v);
+            }
+        SDL_FreeSurface(shot);
+        return px;
+    };
+    const auto before = pixelsOfTheWall("zarvik_sdl_airship_off.png");
+    GameObject& ship = game.world->Instantiate(Templates().zeppelin, {4.0f, 7.4f, 0.0f});
+    ship.GetComponent<TextLabel>()->text = "THE WALLS HAVE EARS";
+    const auto after = pixelsOfTheWall("zarvik_sdl_airship_on.png");
+    EXPECT_TRUE(before == after) << "the airship or its slogan covers the wall";
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <set>
 
 #include "platform/Animator.h"
 #include "platform/Button.h"
+#include "platform/ParticleEffect.h"
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
 #include "platform/SpriteRenderer.h"
@@ -200,6 +202,95 @@ TEST_F(RenderTest, CameraTiltShakesTheViewThenSettles) {
     EXPECT_GT(std::abs(s.x) + std::abs(s.y), 0.5f);
     for (int i = 0; i < 30; ++i) world.Step(FrameDriver::kFrameSeconds);
     EXPECT_EQ(SdlRenderer::CameraShakeOf(world), (Vec2{0, 0}));
+}
+
+// Text is rendered for the picture's real pixels: at 360 x 640 and at 1600 x 900 an "E" keeps its
+// three bars (scaling a 540 x 960 rendering down dropped rows: "LFVFI", "SCORF"), and the
+// smallest text is drawn no smaller than a readable size.
+struct TextSizeCase {
+    int w, h;
+};
+class TextAtEverySize : public RenderTest, public ::testing::WithParamInterface<TextSizeCase> {};
+
+TEST_P(TextAtEverySize, AnEKeepsItsThreeBars) {
+    world.CreateObject("E").AddComponent<TextLabel>("E", UiRect{200, 400, 140, 40}, 14);
+    auto png = Png("text_" + std::to_string(GetParam().w));
+    ASSERT_TRUE(front.Screenshot(driver, 1, png.string(), GetParam().w, GetParam().h)) << front.lastError();
+    Shot shot(png);
+    ASSERT_TRUE(shot.surface());
+    ASSERT_EQ(shot.surface()->w, GetParam().w);
+    // The ink's box, then the runs of ink down the column just right of the stem, through the bars.
+    int x0 = 1 << 20, x1 = -1, y0 = 1 << 20, y1 = -1;
+    for (int y = 0; y < shot.surface()->h; ++y)
+        for (int x = 0; x < shot.surface()->w; ++x)
+            if (shot.At(x, y).r > 128) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    ASSERT_GE(x1, 0) << "no ink";
+    const int column = x0 + (x1 - x0) * 2 / 3;
+    int runs = 0;
+    bool in = false;
+    for (int y = y0; y <= y1; ++y) {
+        const bool ink = shot.At(column, y).r > 128;
+        if (ink && !in) ++runs;
+        in = ink;
+    }
+    EXPECT_EQ(runs, 3) << "the E's bars down column " << column;
+    EXPECT_GE(y1 - y0 + 1, 8) << "the letter is " << (y1 - y0 + 1) << " pixels tall";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TextAtEverySize,
+                         ::testing::Values(TextSizeCase{360, 640}, TextSizeCase{540, 960}, TextSizeCase{1600, 900},
+                                           TextSizeCase{1080, 1920}),
+                         [](const auto& p) { return std::to_string(p.param.w) + "x" + std::to_string(p.param.h); });
+
+// "Reduce flashing": the camera's effect (explosions, a new level) no longer washes the screen white.
+TEST_F(RenderTest, ReduceFlashingDrawsNoFullScreenFlash) {
+    GameObject& cam = world.CreateObject("MainCamera", {4.5f, 3.6f, -10.0f});
+    auto& flash = cam.AddComponent<ParticleEffect>("camera", 0.6f, false);
+    auto mean = [&](const std::string& name) {
+        flash.Play();
+        auto png = Png(name);
+        EXPECT_TRUE(front.Screenshot(driver, 1, png.string())) << front.lastError();
+        Shot shot(png);
+        long sum = 0, n = 0;
+        for (int y = 0; y < 960; y += 7)
+            for (int x = 0; x < 540; x += 7, ++n) sum += shot.At(x, y).r;
+        return static_cast<double>(sum) / static_cast<double>(n);
+    };
+    EXPECT_GT(mean("flash_on"), 120.0) << "the flash washes the screen";
+    prefs.SetInt("ReduceFlashing", 1);
+    EXPECT_LT(mean("flash_off"), 40.0) << "no wash with reduce flashing on";
+}
+
+// Labels of one fit group come out at one size: a short line is drawn as small as the long line
+// beside it had to shrink to (the tips board's lines at large text), not each at its own size.
+TEST_F(RenderTest, AFitGroupDrawsEveryLineAtOneSize) {
+    auto inkHeight = [&](bool grouped) {
+        World w(services);
+        TextLabel& longLine = w.CreateObject("Long").AddComponent<TextLabel>(
+            "HHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHH", UiRect{20, 100, 300, 60}, 30);
+        TextLabel& shortLine = w.CreateObject("Short").AddComponent<TextLabel>("H", UiRect{20, 300, 300, 60}, 30);
+        if (grouped) longLine.fitGroup = shortLine.fitGroup = "G";
+        auto png = Png(grouped ? "group_on" : "group_off");
+        FrameDriver own(w);
+        EXPECT_TRUE(front.Screenshot(own, 1, png.string())) << front.lastError();
+        Shot shot(png);
+        auto rows = [&](int y0, int y1) {
+            int top = 1 << 20, bottom = -1;
+            for (int y = y0; y < y1; ++y)
+                for (int x = 20; x < 320; ++x)
+                    if (shot.At(x, y).r > 128) top = std::min(top, y), bottom = std::max(bottom, y);
+            return bottom - top + 1;
+        };
+        return std::pair{rows(100, 160), rows(300, 360)};
+    };
+    auto [longAlone, shortAlone] = inkHeight(false);
+    EXPECT_GT(shortAlone, longAlone + 4) << "alone, the short line keeps its size";
+    auto [longGrouped, shortGrouped] = inkHeight(true);
+    EXPECT_NEAR(shortGrouped, longGrouped, 1);
+    EXPECT_EQ(longGrouped, longAlone);
 }
 
 }  // namespace

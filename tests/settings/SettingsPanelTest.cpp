@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bot/BotDriver.h"
@@ -22,6 +23,7 @@
 #include "scenes/MainScene.h"
 #include "scenes/MisTapGuard.h"
 #include "scenes/SceneSettings.h"
+#include "ui/AudioManager.h"
 #include "ui/SettingsPanel.h"
 #include "ui/ThreatPreview.h"
 
@@ -115,6 +117,10 @@ TEST_F(SettingsPanelTest, SettingsOpensThePanelAndEveryButtonStoresAndTellsItsVa
          "MisTapGuard",
          {"CONFIRM RISKY MOVES ON", "CONFIRM RISKY MOVES OFF", "CONFIRM RISKY MOVES ON"},
          {0, 1}},
+        {"ReduceFlashingButton",
+         "ReduceFlashing",
+         {"REDUCE FLASHING OFF", "REDUCE FLASHING ON", "REDUCE FLASHING OFF"},
+         {1, 0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.button);
@@ -130,6 +136,27 @@ TEST_F(SettingsPanelTest, SettingsOpensThePanelAndEveryButtonStoresAndTellsItsVa
     }
     g.TapButton(Named("CloseSettingsButton"));
     EXPECT_FALSE(panel().isOpen());
+}
+
+// MUSIC and SOUND are the audio manager's own switches ("MusicOn", "FxOn"): the sound plays by
+// them at once and they are kept.
+TEST_F(SettingsPanelTest, MusicAndSoundSwitchTheAudioAsItPlays) {
+    AudioManager* audio = AudioManager::instance();
+    ASSERT_NE(audio, nullptr);
+    Open();
+    for (auto [button, key, flag] : {std::tuple{"MusicButton", "MusicOn", &AudioManager::musicOn},
+                                     std::tuple{"SoundButton", "FxOn", &AudioManager::fxOn}}) {
+        SCOPED_TRACE(button);
+        Button& b = Named(button);
+        EXPECT_TRUE(audio->*flag);
+        g.TapButton(b);
+        EXPECT_FALSE(audio->*flag);
+        EXPECT_EQ(g.prefs.GetInt(key, -1), 0);
+        EXPECT_EQ(b.label.substr(b.label.find(' ') + 1), "OFF");
+        g.TapButton(b);
+        EXPECT_TRUE(audio->*flag);
+        EXPECT_EQ(g.prefs.GetInt(key, -1), 1);
+    }
 }
 
 TEST_F(SettingsPanelTest, OpeningAgainShowsWhatTheStoreHoldsAndDamagedValuesReadAsDefaults) {

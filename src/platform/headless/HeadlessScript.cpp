@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/KeyNames.h"
+
 namespace zarvik {
 
 namespace {
@@ -39,9 +41,14 @@ bool ParsePoints(const std::vector<std::string>& w, size_t from, std::vector<Vec
 }  // namespace
 
 const std::vector<std::string>& HeadlessScript::ButtonNames() {
-    static const std::vector<std::string> names = {"start", "pause",     "tips",         "close-tips",
-                                                   "retry", "main-menu", "restart",      "close-intro",
-                                                   "daily", "history",   "close-history"};
+    static const std::vector<std::string> names = {"start",          "pause",         "tips",
+                                                   "close-tips",     "retry",         "main-menu",
+                                                   "restart",        "close-intro",   "daily",
+                                                   "history",        "close-history", "settings",
+                                                   "close-settings", "records",       "close-records",
+                                                   "new-game",       "music",         "sound",
+                                                   "quit",           "yes",           "no",
+                                                   "skip-tutorial"};
     return names;
 }
 
@@ -98,6 +105,17 @@ ScriptParseResult HeadlessScript::Parse(std::string_view text) {
                 return fail("tap-button takes one of " + list);
             }
             c.text = w[1];
+        } else if (op == "key") {
+            c.kind = ScriptCommand::Kind::Key;
+            if (w.size() != 2 || !IsKeyName(w[1])) {
+                std::string list;
+                for (auto& n : KeyNames()) list += (list.empty() ? "" : ", ") + n;
+                return fail("key takes one of " + list);
+            }
+            c.text = w[1];
+        } else if (op == "long-press") {
+            c.kind = ScriptCommand::Kind::LongPress;
+            if (w.size() != 3 || !ParsePoints(w, 1, c.points)) return fail("long-press takes one point X Y");
         } else if (op == "dump") {
             c.kind = ScriptCommand::Kind::Dump;
             if (w.size() != 2) return fail("dump takes one file name");

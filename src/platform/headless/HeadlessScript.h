@@ -21,17 +21,35 @@ namespace zarvik {
 //   release                     lift the held finger where it is
 //   tap-slot I                  tap a hand slot (0..3) or the selected-card slot (5)
 //   tap-button NAME             tap a named button (start, pause, tips, close-tips, retry, main-menu,
-//                               restart, close-intro, daily, history, close-history); it must be
-//                               shown and interactive
+//                               restart, close-intro, daily, history, close-history, settings,
+//                               close-settings, records, close-records, new-game, music, sound, quit,
+//                               yes, no, skip-tutorial); it must be shown and interactive
+//   key NAME                    press a key (up, down, left, right, w, a, s, d, enter, space, 1..5,
+//                               esc, tab, shift-tab): the touches it makes, frame by frame
+//   long-press X Y              finger down at (X,Y), kept still for a long press, then lifted
 //   until-player-turn           step until the prisoner may aim (fails after 10,000 frames)
 //   dump FILE                   write the dump now
 struct ScriptCommand {
-    enum class Kind { Wait, Start, Drag, CancelDrag, Tap, TapSlot, TapButton, UntilPlayerTurn, Dump, Hold, Release };
+    enum class Kind {
+        Wait,
+        Start,
+        Drag,
+        CancelDrag,
+        Tap,
+        TapSlot,
+        TapButton,
+        UntilPlayerTurn,
+        Dump,
+        Hold,
+        Release,
+        Key,
+        LongPress
+    };
     Kind kind = Kind::Wait;
     int line = 0;
     int count = 0;              // wait frames, slot index
     std::vector<Vec2> points;   // drag, tap
-    std::string text;           // button name, dump file
+    std::string text;           // button name, dump file, key name
 };
 
 struct ScriptParseResult {

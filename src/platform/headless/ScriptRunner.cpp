@@ -13,6 +13,7 @@ bool ScriptRunner::Frame() {
         world_.input.touches[0] =
             Touch{TouchPhase::Stationary, world_.camera.WorldToScreenPoint({held_->x, held_->y, 0})};
     }
+    host_.FillKeys(world_.input);
     driver_.Frame();
     ++frames_;
     return true;
@@ -113,6 +114,19 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands, uint64_t maxFr
                     }
                     if (!Frame()) return 0;
                 }
+                break;
+            }
+            case K::Key:
+                if (!host_.PressKey(c.text)) return Fail(c, "no keyboard in this scene");
+                while (host_.KeysPending())
+                    if (!Frame()) return 0;
+                break;
+            case K::LongPress: {
+                const Vec2 p = c.points.front();
+                if (!Release() || !TouchFrame(TouchPhase::Began, p)) return 0;
+                for (int i = 0; i < kLongPressFrames; ++i)
+                    if (!TouchFrame(TouchPhase::Stationary, p)) return 0;
+                if (!TouchFrame(TouchPhase::Ended, p)) return 0;
                 break;
             }
             case K::Dump:

@@ -19,6 +19,12 @@ public:
     virtual std::optional<Vec2> SlotPoint(int slot) = 0;     // world point of a hand slot
     virtual Button* FindButton(const std::string& name) = 0;  // by its script name; none if absent
     virtual void WriteDump(const std::string& file) = 0;
+    // A key press (`key NAME`): false when this host has no keyboard. The keys' touches are
+    // the frame's source: FillKeys puts them into each frame's input before the frame driver's
+    // filter and recorder see it.
+    virtual bool PressKey(const std::string&) { return false; }
+    virtual bool KeysPending() { return false; }
+    virtual void FillKeys(Input&) {}
 };
 
 // Plays a parsed script through the same touch input a finger gives: it writes each frame's touch
@@ -36,6 +42,7 @@ public:
 
     static constexpr int kFramesPerLeg = 3;
     static constexpr int kUntilPlayerTurnLimit = 10000;
+    static constexpr int kLongPressFrames = 45;  // still frames of a long press (0.75 s)
 
 private:
     bool Frame();  // false when the frame budget is spent

@@ -109,7 +109,7 @@ void ParticlePainter::Draw(const ParticleEffect& effect, Vec2 centre, float cell
     }
     if (kind == "camera") {
         // The whole view flashes white and fades, with a little drifting dust.
-        Flash(0.7f * (1.0f - t));
+        if (!reduceFlashing) Flash(0.7f * (1.0f - t));
         for (int i = 0; i < 24; ++i) {
             Vec2 p{rng.Value() * 540.0f, rng.Value() * 960.0f + t * 40.0f};
             Dot(p, 3, {0.9f, 0.9f, 0.85f, 1.0f - t});
@@ -121,7 +121,8 @@ void ParticlePainter::Draw(const ParticleEffect& effect, Vec2 centre, float cell
         for (int i = 0; i < 16; ++i) {
             float a = static_cast<float>(i) * 2.0f * kPi / 16.0f + rng.Value() * 0.3f;
             float r = cell * (0.15f + 0.55f * t) * (0.8f + 0.4f * rng.Value());
-            float twinkle = 0.5f + 0.5f * std::sin(effect.elapsed() * 20.0f + static_cast<float>(i));
+            float twinkle =
+                reduceFlashing ? 1.0f : 0.5f + 0.5f * std::sin(effect.elapsed() * 20.0f + static_cast<float>(i));
             Vec2 p{centre.x + std::cos(a) * r, centre.y + std::sin(a) * r - t * cell * 0.2f};
             Star(p, cell * 0.12f * (0.6f + 0.4f * twinkle), {1.0f, 0.9f, 0.55f, (1.0f - t) * (0.5f + 0.5f * twinkle)});
         }

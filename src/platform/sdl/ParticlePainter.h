@@ -22,6 +22,9 @@ public:
     ParticlePainter& operator=(const ParticlePainter&) = delete;
     // `centre` on the logical screen; `cell` is one board cell in pixels.
     void Draw(const ParticleEffect& effect, Vec2 centre, float cell, uint64_t seed);
+    // The "ReduceFlashing" setting: the camera's effect throws its dust without washing the
+    // screen white, and sparkles shine steadily instead of twinkling.
+    bool reduceFlashing = false;
 
 private:
     void Dot(Vec2 p, float size, Color c) const;

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #endif
 
+#include <cmath>
 #include <iostream>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "platform/headless/FrameDriver.h"
 #include "platform/sdl/AssetPaths.h"
 #include "platform/sdl/ErrorWindow.h"
+#include "platform/sdl/ScreenLayout.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -106,6 +108,77 @@ void StepShownFrame(FrameDriver& driver, int steps) {
     }
 }
 
+// Draws the logical screen at the layout's scale into a picture of its own, then lays its pieces
+// into the window (or the offscreen picture): every picture and text is made for the real pixels.
+// Where the renderer cannot draw into pictures, SDL's own letterboxing of the whole screen stands.
+class Composer {
+public:
+    explicit Composer(SDL_Renderer* r) : renderer_(r) {}
+    ~Composer() {
+        if (frame_) SDL_DestroyTexture(frame_);
+    }
+    Composer(const Composer&) = delete;
+    Composer& operator=(const Composer&) = delete;
+
+    const ScreenLayout& layout() const { return layout_; }
+    // The layout for an output of this size; true when it changed.
+    bool Layout(int w, int h, bool wide) {
+        ScreenLayout next = ScreenLayout::Make(w, h, wide && !fallback_);
+        const bool changed = !(next == layout_);
+        layout_ = std::move(next);
+        return changed;
+    }
+    void Paint(SdlRenderer& painter) {
+        if (!fallback_ && Begin()) {
+            painter.Paint();
+            End();
+            return;
+        }
+        fallback_ = true;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetLogicalSize(renderer_, SdlRenderer::kWidth, SdlRenderer::kHeight);
+        painter.Paint();
+    }
+
+private:
+    bool Begin() {
+        const int w = static_cast<int>(std::ceil(ScreenLayout::kWidth * layout_.scale)) + 1;
+        const int h = static_cast<int>(std::ceil(ScreenLayout::kHeight * layout_.scale)) + 1;
+        if (!frame_ || w != frameW_ || h != frameH_) {
+            if (frame_) SDL_DestroyTexture(frame_);
+            frame_ = SDL_RenderTargetSupported(renderer_)
+                         ? SDL_CreateTexture(renderer_, SdlRenderer::kPixelFormat, SDL_TEXTUREACCESS_TARGET, w, h)
+                         : nullptr;
+            frameW_ = w;
+            frameH_ = h;
+        }
+        if (!frame_ || SDL_SetRenderTarget(renderer_, frame_) != 0) return false;
+        SDL_RenderSetScale(renderer_, layout_.scale, layout_.scale);
+        return true;
+    }
+    void End() {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetScale(renderer_, 1, 1);
+        SDL_SetRenderDrawColor(renderer_, 10, 10, 13, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        for (const ScreenLayout::Piece& p : layout_.pieces) {
+            SDL_Rect src{static_cast<int>(std::lround(p.from.x * layout_.scale)),
+                         static_cast<int>(std::lround(p.from.y * layout_.scale)), static_cast<int>(p.to.w),
+                         static_cast<int>(p.to.h)};
+            src.h = std::min(src.h, frameH_ - src.y);
+            SDL_Rect dst{static_cast<int>(p.to.x), static_cast<int>(p.to.y), src.w, src.h};
+            SDL_RenderCopy(renderer_, frame_, &src, &dst);
+        }
+    }
+
+    SDL_Renderer* renderer_;
+    SDL_Texture* frame_ = nullptr;
+    int frameW_ = 0, frameH_ = 0;
+    ScreenLayout layout_ = ScreenLayout::Make(SdlRenderer::kWidth, SdlRenderer::kHeight, false);
+    bool fallback_ = false;
+};
+
 }  // namespace
 
 void SdlFrontEnd::ShowError(const std::string& message) {
@@ -136,7 +209,10 @@ struct SdlFrontEnd::Window {
     std::unique_ptr<SdlRenderer> painter;
     SdlAudio audio;
     AudioBackend* previousAudio = nullptr;
+    std::function<void()> previousQuit;
+    bool servicesTaken = false;
     SdlInput input;
+    std::unique_ptr<Composer> composer;
     // The picture in the window and whether it must be drawn again whatever it shows (the
     // window was uncovered, resized or its textures were lost).
     uint64_t shown = 0;
@@ -144,10 +220,21 @@ struct SdlFrontEnd::Window {
     bool drawEveryFrame = false;
     uint64_t frame = 0;
 
+    // Pointer events come in window points; the layout turns them into the logical screen's.
+    std::pair<int, int> OutputSize() {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(window.renderer(), &w, &h) != 0) SDL_GetWindowSize(window.window(), &w, &h);
+        return {w, h};
+    }
+
     ~Window() {
         // The world outlives the window: its sources must not reach a closed device.
-        if (driver) driver->world().services().audio = previousAudio;
+        if (servicesTaken) {
+            driver->world().services().audio = previousAudio;
+            driver->world().services().quit = previousQuit;
+        }
         audio.Close();
+        composer.reset();
         painter.reset();
         assets.reset();
     }
@@ -179,10 +266,13 @@ bool SdlFrontEnd::Open(FrameDriver& driver, const SdlOptions& options) {
     error_.clear();
     open_.reset();
     auto w = std::make_unique<Window>();
+    w->driver = &driver;
     w->options = options;
     w->ticksPerSecond = SDL_GetPerformanceFrequency();
     w->started = SDL_GetPerformanceCounter();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // pixel art stays crisp
+    // The click that gives the window the focus is a tap too, under any window manager.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         return Fail(std::string("cannot start the video system: ") + SDL_GetError()) == 0;
     w->quitAtEnd = std::make_unique<Window::SdlQuit>();
@@ -196,15 +286,29 @@ bool SdlFrontEnd::Open(FrameDriver& driver, const SdlOptions& options) {
     std::string error;
     w->assets = std::make_unique<Assets>();
     if (!w->assets->Load(world, error)) return Fail(error) == 0;
-    if (!w->window.Open(options.title, options.fullscreen, options.vsync, error)) return Fail(error) == 0;
+    if (!w->window.Open(options.title, options.fullscreen, options.vsync, error, options.width, options.height))
+        return Fail(error) == 0;
     w->window.SetIcon(w->assets->atlas, "icon");
     w->assets->Attach(w->window.renderer());
     w->painter = std::make_unique<SdlRenderer>(w->window.renderer(), w->assets->atlas, w->assets->text);
 
     w->audio.log = LogTo(world);
-    w->driver = &driver;
     w->previousAudio = world.services().audio;
+    w->previousQuit = world.services().quit;
+    w->servicesTaken = true;
     if (w->audio.Open()) world.services().audio = &w->audio;
+    // The pause panel's QUIT closes the window (the game is saved at every turn cycle).
+    Window* open = w.get();
+    world.services().quit = [open] { open->input.quit = true; };
+    w->composer = std::make_unique<Composer>(w->window.renderer());
+    w->input.toLogical = [open](Vec2 p) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(open->window.window(), &ww, &wh);
+        auto [ow, oh] = open->OutputSize();
+        const float fx = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
+        const float fy = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.0f;
+        return open->composer->layout().ToLogical({p.x * fx, p.y * fy});
+    };
     open_ = std::move(w);
     return true;
 }
@@ -214,12 +318,18 @@ bool SdlFrontEnd::ShowFrame() {
     Window& w = *open_;
     FrameDriver& driver = *w.driver;
     World& world = driver.world();
-    if (w.options.maxFrames != 0 && w.frame >= w.options.maxFrames) return false;
+    const SdlOptions& options = w.options;
+    if (options.maxFrames != 0 && w.frame >= options.maxFrames) return false;
     SDL_Event e;
+    {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w.window.window(), &ww, &wh);
+        w.input.windowSize = {static_cast<float>(ww), static_cast<float>(wh)};
+    }
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
             w.stale = true;
-        if (w.options.pauseWhenHidden && e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_HIDDEN)
+        if (options.pauseWhenHidden && e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_HIDDEN)
             w.input.pausePressed = true;
         w.input.Handle(e);
     }
@@ -229,20 +339,29 @@ bool SdlFrontEnd::ShowFrame() {
         w.window.ToggleFullscreen();
         w.stale = true;
     }
-    if (w.input.pausePressed) {
+    if (options.onKey) {
+        for (const std::string& k : w.input.keys) options.onKey(k);
+        w.input.pausePressed = false;
+    } else if (w.input.pausePressed) {
         w.input.pausePressed = false;
         PressPause(world, w.input);
     }
+    w.input.keys.clear();
     w.input.Fill(world.input);
-    if (w.options.onFrame) w.options.onFrame(world, w.frame);
+    world.input.hover = w.input.hover;
+    if (options.onFrame) options.onFrame(world, w.frame);
     StepShownFrame(driver, GameSettings(world.services().prefs).animationSpeed());
     if (AudioManager* am = AudioManager::instance()) w.audio.SetSwitches(am->musicOn, am->fxOn);
 
     // A frame that shows what the window already shows is neither drawn nor presented: the
     // menu at rest costs next to nothing.
     const uint64_t picture = w.painter->Prepare(world);
+    {
+        auto [ow, oh] = w.OutputSize();
+        if (w.composer->Layout(ow, oh, options.wideLayout && options.wideLayout(world))) w.stale = true;
+    }
     if (w.stale || w.drawEveryFrame || picture != w.shown) {
-        w.painter->Paint();
+        w.composer->Paint(*w.painter);
         SDL_RenderPresent(w.window.renderer());
         w.shown = picture;
         w.stale = false;
@@ -292,7 +411,8 @@ bool SdlFrontEnd::DrawOffscreen(World& world, int times) {
     return true;
 }
 
-bool SdlFrontEnd::Screenshot(FrameDriver& driver, int frames, const std::string& png) {
+bool SdlFrontEnd::Screenshot(FrameDriver& driver, int frames, const std::string& png, int width, int height,
+                             const std::function<bool(const World&)>& wideLayout) {
     World& world = driver.world();
     error_.clear();
     driver.Frames(static_cast<uint64_t>(frames < 0 ? 0 : frames));
@@ -302,8 +422,11 @@ bool SdlFrontEnd::Screenshot(FrameDriver& driver, int frames, const std::string&
         Fail(error);
         return false;
     }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, SdlRenderer::kWidth, SdlRenderer::kHeight, 32, SdlRenderer::kPixelFormat);
+    if (width <= 0 || height <= 0) {
+        width = SdlRenderer::kWidth;
+        height = SdlRenderer::kHeight;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SdlRenderer::kPixelFormat);
     if (!surface) {
         Fail(std::string("cannot make the picture: ") + SDL_GetError());
         return false;
@@ -317,7 +440,10 @@ bool SdlFrontEnd::Screenshot(FrameDriver& driver, int frames, const std::string&
     assets->Attach(r);
     {
         SdlRenderer painter(r, assets->atlas, assets->text);
-        painter.Draw(world);
+        Composer composer(r);
+        composer.Layout(width, height, wideLayout && wideLayout(world));
+        painter.Prepare(world);
+        composer.Paint(painter);
         SDL_RenderPresent(r);
     }
     assets->Attach(nullptr);

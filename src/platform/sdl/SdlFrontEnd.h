@@ -21,6 +21,11 @@ struct SdlOptions {
     FrameHook onFrame;
     // A window put out of sight (a browser tab in the background) presses pause as Esc does.
     bool pauseWhenHidden = false;
+    int width = 0, height = 0;  // the window's first size in pixels; 0: the largest portrait that fits
+    // Whether the screen shown may be laid out in two columns in a wide window (the board in play).
+    std::function<bool(const World&)> wideLayout;
+    // The game's keys by name (KeyNames), as they are pressed; without it Esc presses the pause.
+    std::function<void(const std::string& key)> onKey;
 };
 
 // The desktop front end: a window that shows the world and plays its sounds at 60 frames a
@@ -52,9 +57,11 @@ public:
     // Draws every shown frame, changed or not: what a benchmark of the drawing needs.
     void DrawEveryFrame(bool on);
 
-    // Runs `frames` frames through the driver, then draws the world with SDL's software
-    // renderer and saves it as a 540 x 960 PNG.
-    bool Screenshot(FrameDriver& driver, int frames, const std::string& png);
+    // Runs `frames` frames through the driver, then draws the world with SDL's software renderer
+    // and saves it as a PNG: 540 x 960, or the window size given, laid out as a window of that
+    // size shows it (`wide`: whether the screen then shown may take the two columns).
+    bool Screenshot(FrameDriver& driver, int frames, const std::string& png, int width = 0, int height = 0,
+                    const std::function<bool(const World&)>& wide = {});
 
     // Draws the world `times` times with the software renderer, offscreen, as a screenshot
     // does (the pictures are made once): what the drawing benchmark measures.

@@ -1,6 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/Input.h"
 
@@ -27,6 +31,16 @@ public:
     bool quit = false;
     bool pausePressed = false;       // Esc, until the front end takes it
     bool fullscreenPressed = false;  // F11, until the front end takes it
+    // The game's keys pressed since the front end last took them, by their names (KeyNames).
+    std::vector<std::string> keys;
+    // Window points to logical ones, where the front end lays the screen out itself; without it
+    // mouse points are taken as logical already. Fingers come normalised to `windowSize`.
+    std::function<Vec2(Vec2)> toLogical;
+    Vec2 windowSize{kWidth, kHeight};
+    // Where the mouse rests with no button down (logical), for the hover texts; none once it left.
+    std::optional<Vec2> hover;
+    // The name of a key the game plays with, or "" (SDL's key code and modifiers).
+    static std::string KeyName(int32_t sym, uint16_t mod);
 
     static constexpr float kWidth = 540;
     static constexpr float kHeight = 960;
@@ -38,6 +52,8 @@ private:
         Vec2 position;
     };
     void Push(Kind k, Vec2 p) { queue_.push_back({k, p}); }
+    Vec2 Mouse(int x, int y) const;
+    Vec2 FingerAt(float x, float y) const;
 
     std::deque<Edge> queue_;
     bool down_ = false;

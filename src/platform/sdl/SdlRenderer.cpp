@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numbers>
 #include <vector>
 
@@ -84,12 +85,18 @@ void SdlRenderer::DrawFloor(SDL_FRect outer, const FloorKey& key, const std::fun
         floor_ = nullptr;
         if (!floorUnsupported_ && SDL_RenderTargetSupported(renderer_) && tw > 0 && th > 0)
             floor_ = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_TARGET, tw, th);
+        // The picture being drawn (the window's, or the frame the front end composes) and its
+        // scale come back after the floor's own picture.
+        SDL_Texture* into = SDL_GetRenderTarget(renderer_);
+        float sx = 1, sy = 1;
+        SDL_RenderGetScale(renderer_, &sx, &sy);
         if (floor_ && SDL_SetRenderTarget(renderer_, floor_) == 0) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             SetColour(renderer_, kFrameDark);
             SDL_RenderClear(renderer_);
             paint(ox, oy);
-            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_SetRenderTarget(renderer_, into);
+            SDL_RenderSetScale(renderer_, sx, sy);
             SDL_SetTextureBlendMode(floor_, SDL_BLENDMODE_NONE);
             floorKey_ = key;
         } else {
@@ -167,7 +174,9 @@ uint64_t SdlRenderer::Prepare(World& world) {
         floor_ = nullptr;
     }
     const float textScale = settings.On(GameSettings::Switch::LargeText) ? kLargeText : 1.0f;
+    particles_.reduceFlashing = settings.On(GameSettings::Switch::ReduceFlashing);
     FrameSignature sig;
+    sig.Add(particles_.reduceFlashing);
     sig.Add(atlas_.generation());  // a switch of look makes every texture again
     sig.Add(textScale);
     const Camera& cam = world.camera;
@@ -178,6 +187,8 @@ uint64_t SdlRenderer::Prepare(World& world) {
     ParticlePainter& particles = particles_;
 
     std::vector<DrawItem>& items = items_;
+    std::map<std::string, float>& groupSize = groupSize_;
+    groupSize.clear();
     size_t seq = 0;
     // Every item counts in the signature by its place in the order and what it draws.
     auto add = [&](int rank, int order, std::function<void()> f, bool coversScreen = false) {
@@ -308,6 +319,17 @@ uint64_t SdlRenderer::Prepare(World& world) {
                 sig.Add(label->fontSize);
                 sig.Add(label->color);
                 sig.Add(static_cast<int>(label->align));
+                if (!label->fitGroup.empty()) {
+                    // One size for the group: the smallest any of its lines needs.
+                    const float need = text_.FittedSize(label->text, r, label->fontSize * textScale);
+                    auto [it, fresh] = groupSize.try_emplace(label->fitGroup, need);
+                    if (!fresh) it->second = std::min(it->second, need);
+                    const std::string group = label->fitGroup;
+                    add(LayerRank(label->sortingLayer), label->sortingOrder, [=, this, &groupSize] {
+                        text_.Draw(label->text, r, groupSize[group], label->color, AlignOf(label->align));
+                    });
+                    continue;
+                }
                 add(LayerRank(label->sortingLayer), label->sortingOrder, [=, this] {
                     text_.Draw(label->text, r, label->fontSize * textScale, label->color, AlignOf(label->align));
                 });
@@ -316,6 +338,7 @@ uint64_t SdlRenderer::Prepare(World& world) {
                 sig.Add(dx);
                 sig.Add(b->interactable);
                 sig.Add(b->pressed);
+                sig.Add(b->focused);
                 sig.Add(b->sprite);
                 sig.Add(b->label);
                 sig.Add(b->sortingOrder);
@@ -323,6 +346,14 @@ uint64_t SdlRenderer::Prepare(World& world) {
                     SDL_FRect r{b->rect.x + dx, b->rect.y, b->rect.w, b->rect.h};
                     const bool live = b->interactable;
                     const float press = b->pressed ? 0.8f : 1.0f;
+                    if (b->focused) {
+                        // The button the keyboard's Enter would press wears a bright ring.
+                        const Color ring{1.0f, 0.92f, 0.35f, 1};
+                        Fill(renderer_, {r.x - 5, r.y - 5, r.w + 10, 3}, ring);
+                        Fill(renderer_, {r.x - 5, r.y + r.h + 2, r.w + 10, 3}, ring);
+                        Fill(renderer_, {r.x - 5, r.y - 2, 3, r.h + 4}, ring);
+                        Fill(renderer_, {r.x + r.w + 2, r.y - 2, 3, r.h + 4}, ring);
+                    }
                     if (!b->sprite.empty()) {
                         Color c = live ? Color{press, press, press, 1} : Color{0.45f, 0.45f, 0.45f, 0.85f};
                         blit(b->sprite, r, c, false, 0);

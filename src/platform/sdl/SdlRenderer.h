@@ -3,6 +3,7 @@
 #include <SDL_rect.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,7 @@ private:
     TextRenderer& text_;
     ParticlePainter particles_;
     std::vector<DrawItem> items_;
+    std::map<std::string, float> groupSize_;  // the size each fit group is drawn at this frame
     SDL_Texture* floor_ = nullptr;
     FloorKey floorKey_;
     bool floorUnsupported_ = false;

@@ -34,7 +34,7 @@ SdlWindow::~SdlWindow() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-bool SdlWindow::Open(const std::string& title, bool fullscreen, bool vsync, std::string& error) {
+bool SdlWindow::Open(const std::string& title, bool fullscreen, bool vsync, std::string& error, int width, int height) {
     // The largest window of the logical shape that fits the desktop, at most 1:1.
     int w = SdlRenderer::kWidth, h = SdlRenderer::kHeight;
     SDL_Rect usable;
@@ -43,6 +43,10 @@ bool SdlWindow::Open(const std::string& title, bool fullscreen, bool vsync, std:
                               static_cast<float>(usable.h) * 0.92f / static_cast<float>(h)});
         w = std::max(180, static_cast<int>(static_cast<float>(w) * fit));
         h = std::max(320, static_cast<int>(static_cast<float>(h) * fit));
+    }
+    if (width > 0 && height > 0) {
+        w = width;
+        h = height;
     }
     // A driver the player chose (SDL_RENDER_DRIVER) stands.
     const bool software = !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !HasGpu();
@@ -69,7 +73,6 @@ bool SdlWindow::Open(const std::string& title, bool fullscreen, bool vsync, std:
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    SDL_RenderSetLogicalSize(renderer_, SdlRenderer::kWidth, SdlRenderer::kHeight);
     return true;
 }
 

@@ -8,7 +8,7 @@ namespace zarvik {
 
 class SpriteAtlas;
 
-// The game's window: portrait, resizable, the 540 x 960 logical screen letterboxed into it,
+// The game's window: portrait, resizable (the front end lays the 540 x 960 logical screen into it),
 // vsync where the driver offers it, SDL's software renderer where there is no graphics card,
 // F11 between a window and the full screen.
 class SdlWindow {
@@ -19,7 +19,8 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     // Needs SDL's video started; false with `error` when no window can be made.
-    bool Open(const std::string& title, bool fullscreen, bool vsync, std::string& error);
+    // `width` x `height`: the window's first size (0: the largest portrait window that fits).
+    bool Open(const std::string& title, bool fullscreen, bool vsync, std::string& error, int width = 0, int height = 0);
     void SetIcon(const SpriteAtlas& atlas, const std::string& sprite);
     void ToggleFullscreen();
 

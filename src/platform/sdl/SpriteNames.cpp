@@ -30,7 +30,9 @@ const std::vector<std::string>& SpriteNames::All() {
             "subtitle_govern", "button_start_l", "button_start_r", "button_continue_l", "button_continue_r", "zeppelin",
             "intro", "ending_background", "ending_bomb", "menu_panel", "logo", "icon",
             // The history panel.
-            "history_shade", "history_panel", "history_plot", "history_bar", "history_bar_daily"};
+            "history_shade", "history_panel", "history_plot", "history_bar", "history_bar_daily",
+            // Teaching: the gesture hint's finger and the cell in front of the open door.
+            "hint_finger", "door_front"};
         for (const char* subject : {"knife", "baton", "gun", "shotgun", "rifle", "mine", "bomb", "cam", "heart",
                                     "potion", "shield", "syringe", "shovel", "shoes"})
             n.push_back(std::string("card_face_") + subject);

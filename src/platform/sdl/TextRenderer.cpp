@@ -11,7 +11,8 @@ namespace zarvik {
 
 namespace {
 constexpr size_t kCacheLimit = 512;  // the score and stamina change often; old lines go
-constexpr int kMinPixelSize = 6;
+constexpr int kMinPixelSize = 11;    // pixels of the picture: the least a text is drawn at
+constexpr float kMinLogicalSize = 12.0f;  // and in logical pixels, at every window size
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -82,53 +83,125 @@ SDL_Texture* TextRenderer::Line(const std::string& line, int pixelSize, int& w, 
     return t;
 }
 
-void TextRenderer::Draw(const std::string& text, UiRect rect, float fontSize, Color color, Align align) {
-    if (text.empty() || !renderer_ || file_.empty()) return;
-    int size = std::max(kMinPixelSize, static_cast<int>(std::lround(fontSize)));
+// The renderer's pixels per logical pixel and where its picture starts (logical units): text is
+// rendered for the pixels it lands on, not scaled after, so it is whole at every window size.
+TextRenderer::Scale TextRenderer::PixelScale() const {
+    Scale sc;
+    if (!renderer_) return sc;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    if (sx > 0) sc.factor = std::min(sx, sy > 0 ? sy : sx);
+    SDL_Rect vp{};
+    SDL_RenderGetViewport(renderer_, &vp);
+    sc.originX = static_cast<float>(vp.x);
+    sc.originY = static_cast<float>(vp.y);
+    return sc;
+}
+
+std::vector<std::string> TextRenderer::Wrap(TTF_Font* f, const std::vector<std::string>& lines, float width) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        int lw = 0, lh = 0;
+        TTF_SizeUTF8(f, line.c_str(), &lw, &lh);
+        if (static_cast<float>(lw) <= width || line.find(' ') == std::string::npos) {
+            out.push_back(line);
+            continue;
+        }
+        // Word by word: a line too wide for its box goes on over as many lines as it needs.
+        std::string cur;
+        size_t i = 0;
+        while (i < line.size()) {
+            size_t j = line.find(' ', i);
+            if (j == std::string::npos) j = line.size();
+            std::string word = line.substr(i, j - i);
+            std::string next = cur.empty() ? word : cur + " " + word;
+            TTF_SizeUTF8(f, next.c_str(), &lw, &lh);
+            if (!cur.empty() && static_cast<float>(lw) > width) {
+                out.push_back(cur);
+                cur = word;
+            } else {
+                cur = next;
+            }
+            i = j + 1;
+        }
+        if (!cur.empty()) out.push_back(cur);
+    }
+    return out;
+}
+
+const TextRenderer::Fitted* TextRenderer::Fit(const std::string& text, UiRect rect, float fontSize, const Scale& sc) {
+    // Sizes in the pixels of the picture. The smallest text stays readable: a text that does not
+    // fit at that size goes over more lines instead of shrinking further.
+    const int floor = std::max(kMinPixelSize, static_cast<int>(std::lround(kMinLogicalSize * sc.factor)));
+    int size = std::max(floor, static_cast<int>(std::lround(fontSize * sc.factor)));
     // The size a text was fitted to in a rectangle of this shape: measured once, not every frame.
     FitKey fitKey{text, size, rect.w, rect.h};
-    auto fitted = fitted_.find(fitKey);
-    if (fitted != fitted_.end()) {
-        DrawLines(fitted->second.lines, fitted->second.size, rect, color, align);
-        return;
-    }
+    if (auto fitted = fitted_.find(fitKey); fitted != fitted_.end()) return &fitted->second;
     auto lines = SplitLines(text);
-    // Shrink until the widest line fits the rectangle (a long phrase on a small banner).
+    const float boxW = rect.w * sc.factor, boxH = rect.h * sc.factor;
+    auto fits = [&](TTF_Font* f, const std::vector<std::string>& ls) {
+        int widest = 0;
+        for (auto& l : ls) {
+            int lw = 0, lh = 0;
+            TTF_SizeUTF8(f, l.c_str(), &lw, &lh);
+            widest = std::max(widest, lw);
+        }
+        const int totalH = TTF_FontLineSkip(f) * static_cast<int>(ls.size());
+        return static_cast<float>(widest) <= boxW && (rect.h <= 0 || static_cast<float>(totalH) <= boxH);
+    };
+    // Shrink until every line fits the rectangle (a long phrase on a small banner), down to the
+    // readable floor; then wrap at that size.
     if (rect.w > 0) {
-        for (; size > kMinPixelSize; size = size * 9 / 10) {
+        for (;;) {
             TTF_Font* f = Font(size);
-            if (!f) return;
-            int widest = 0;
-            for (auto& l : lines) {
-                int lw = 0, lh = 0;
-                TTF_SizeUTF8(f, l.c_str(), &lw, &lh);
-                widest = std::max(widest, lw);
+            if (!f) return nullptr;
+            if (fits(f, lines)) break;
+            if (size <= floor) {
+                auto wrapped = Wrap(f, lines, boxW);
+                if (wrapped.size() != lines.size()) lines = std::move(wrapped);
+                break;
             }
-            int totalH = TTF_FontLineSkip(f) * static_cast<int>(lines.size());
-            if (static_cast<float>(widest) <= rect.w && (rect.h <= 0 || static_cast<float>(totalH) <= rect.h * 1.2f)) break;
+            size = std::max(floor, size * 9 / 10);
         }
     }
-    if (!Font(size)) return;
+    if (!Font(size)) return nullptr;
     if (fitted_.size() >= kCacheLimit) fitted_.clear();
     auto& fit = fitted_[std::move(fitKey)];
     fit = {std::move(lines), size};
-    DrawLines(fit.lines, fit.size, rect, color, align);
+    return &fit;
 }
 
-void TextRenderer::DrawLines(const std::vector<std::string>& lines, int size, UiRect rect, Color color, Align align) {
+float TextRenderer::FittedSize(const std::string& text, UiRect rect, float fontSize) {
+    if (text.empty() || !renderer_ || file_.empty()) return fontSize;
+    const Scale sc = PixelScale();
+    const Fitted* fit = Fit(text, rect, fontSize, sc);
+    return fit ? static_cast<float>(fit->size) / sc.factor : fontSize;
+}
+
+void TextRenderer::Draw(const std::string& text, UiRect rect, float fontSize, Color color, Align align) {
+    if (text.empty() || !renderer_ || file_.empty()) return;
+    const Scale sc = PixelScale();
+    if (const Fitted* fit = Fit(text, rect, fontSize, sc)) DrawLines(fit->lines, fit->size, rect, color, align, sc);
+}
+
+void TextRenderer::DrawLines(const std::vector<std::string>& lines, int size, UiRect rect, Color color, Align align,
+                             const Scale& sc) {
     TTF_Font* f = Font(size);
     if (!f) return;
-    const float skip = static_cast<float>(TTF_FontLineSkip(f));
+    // Every line lands on whole pixels of the picture, one texture pixel to one screen pixel.
+    auto snap = [&](float v, float origin) { return (std::round((v + origin) * sc.factor) / sc.factor) - origin; };
+    const float skip = static_cast<float>(TTF_FontLineSkip(f)) / sc.factor;
     float y = rect.y + (rect.h - skip * static_cast<float>(lines.size())) * 0.5f;
     for (auto& l : lines) {
         int w = 0, h = 0;
         if (SDL_Texture* t = l.empty() ? nullptr : Line(l, size, w, h)) {
+            const float lw = static_cast<float>(w) / sc.factor, lh = static_cast<float>(h) / sc.factor;
             float x = rect.x;
-            if (align == Align::Centre) x = rect.x + (rect.w - static_cast<float>(w)) * 0.5f;
-            if (align == Align::Right) x = rect.x + rect.w - static_cast<float>(w);
+            if (align == Align::Centre) x = rect.x + (rect.w - lw) * 0.5f;
+            if (align == Align::Right) x = rect.x + rect.w - lw;
             SDL_SetTextureColorMod(t, Channel(color.r), Channel(color.g), Channel(color.b));
             SDL_SetTextureAlphaMod(t, Channel(color.a));
-            SDL_FRect dst{x, y, static_cast<float>(w), static_cast<float>(h)};
+            SDL_FRect dst{snap(x, sc.originX), snap(y, sc.originY), lw, lh};
             SDL_RenderCopyF(renderer_, t, nullptr, &dst);
         }
         y += skip;

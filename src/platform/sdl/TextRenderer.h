@@ -30,8 +30,14 @@ public:
 
     enum class Align { Left, Centre, Right };
     // Draws `text` inside `rect` (logical pixels), vertically centred; lines split on '\n' and
-    // the size shrinks until the widest line fits.
+    // the size shrinks until every line fits, but never below a readable size: past it the lines
+    // wrap at spaces. The glyphs are rendered for the renderer's real pixel scale (the window's
+    // size over the logical screen), so the text is whole and sharp at every window size.
     void Draw(const std::string& text, UiRect rect, float fontSize, Color color, Align align);
+
+    // The size (logical pixels) `text` is drawn at in `rect` when asked for `fontSize`: smaller
+    // when it had to shrink to fit.
+    float FittedSize(const std::string& text, UiRect rect, float fontSize);
 
     void Release();  // the rendered lines
     void Close();    // the lines and the fonts (before TTF_Quit)
@@ -40,7 +46,14 @@ private:
     TTF_Font* Font(int pixelSize);
     SDL_Texture* Line(const std::string& line, int pixelSize, int& w, int& h);
     void ReleaseLines();
-    void DrawLines(const std::vector<std::string>& lines, int pixelSize, UiRect rect, Color color, Align align);
+    struct Scale {
+        float factor = 1;                // picture pixels per logical pixel
+        float originX = 0, originY = 0;  // the renderer's viewport, logical units
+    };
+    Scale PixelScale() const;
+    static std::vector<std::string> Wrap(TTF_Font* f, const std::vector<std::string>& lines, float width);
+    void DrawLines(const std::vector<std::string>& lines, int pixelSize, UiRect rect, Color color, Align align,
+                   const Scale& scale);
 
     std::filesystem::path file_;
     SDL_Renderer* renderer_ = nullptr;
@@ -62,6 +75,7 @@ private:
         std::vector<std::string> lines;
         int size;
     };
+    const Fitted* Fit(const std::string& text, UiRect rect, float fontSize, const Scale& sc);
     std::map<FitKey, Fitted> fitted_;
 };
 

@@ -1,0 +1,91 @@
+#include "core/PlayerWords.h"
+
+#include <map>
+
+namespace zarvik::PlayerWords {
+
+std::string KindName(const std::string& inner) {
+    static const std::map<std::string, std::string> names = {
+        {"knife enemy", "guard with a knife"},
+        {"gun enemy", "guard with a gun"},
+        {"shotgun enemy", "guard with a shotgun"},
+        {"rifle enemy", "guard with a rifle"},
+        {"bomber", "bomber"},
+        {"doctor", "doctor"},
+        {"bat", "bat"},
+        {"mine layer", "mine layer"},
+        {"trap layer", "trap layer"},
+        {"ally", "ally"},
+    };
+    auto it = names.find(inner);
+    return it == names.end() ? inner : it->second;
+}
+
+std::string InnerNameOf(const std::string& t) {
+    static const std::map<std::string, std::string> inner = {
+        {"KnifeEnemy", "knife enemy"},
+        {"GunEnemy", "gun enemy"},
+        {"ShotGunEnemy", "shotgun enemy"},
+        {"RifleEnemy", "rifle enemy"},
+        {"BomberEnemy", "bomber"},
+        {"DoctorEnemy", "doctor"},
+        {"BatEnemy", "bat"},
+        {"MinesEnemy", "mine layer"},
+        {"TrapEnemy", "trap layer"},
+        {"Ally", "ally"},
+        {"Trap", "hole trap"},
+        {"FogTrap", "fog trap"},
+        {"Mine", "mine"},
+        {"Bomb", "bomb"},
+        {"OilStain", "oil stain"},
+        {"WeaponCard", "weapon card"},
+        {"EyeCard", "eye card"},
+        {"TvWallExit", "exit monitor"},
+    };
+    auto it = inner.find(t);
+    return it == inner.end() ? "" : it->second;
+}
+
+const char* CardDoes(CardSubject s) {
+    switch (s) {
+        case CardSubject::knife:
+            return "stab the enemy next to you";
+        case CardSubject::baton:
+            return "the baton locks an enemy for 2 turns";
+        case CardSubject::gun:
+            return "shoot the first enemy in line, short reach";
+        case CardSubject::shotgun:
+            return "shoot the first enemy in line";
+        case CardSubject::rifle:
+            return "shoot the first enemy in line, far";
+        case CardSubject::mine:
+            return "lay a mine that blows under a foot";
+        case CardSubject::bomb:
+            return "throw a bomb that blasts 3 x 3";
+        case CardSubject::cam:
+            return "the guards lose you for 3 turns";
+        case CardSubject::heart:
+            return "one more heart, 3 at most";
+        case CardSubject::potion:
+            return "11 more stamina";
+        case CardSubject::shield:
+            return "the next hit is absorbed";
+        case CardSubject::syringe:
+            return "the syringe turns an enemy ally";
+        case CardSubject::shovel:
+            return "dig through a wall, or dig a trap";
+        case CardSubject::shoes:
+            return "tap a free cell around you to land";
+        case CardSubject::walk:
+        case CardSubject::nothing:
+            break;
+    }
+    return "slide on the board, 1 stamina a cell";
+}
+
+std::string CardLine(CardSubject s, int reach, int cost) {
+    return std::string(ActionName(s)) + ": " + CardDoes(s) + "\nReach " + std::to_string(reach) +
+           " (top left), costs " + std::to_string(cost) + " stamina (bottom right)";
+}
+
+}  // namespace zarvik::PlayerWords

@@ -1,0 +1,193 @@
+#include "scenes/InfoLine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "board/TeleTvSuppliesAndDoor.h"
+#include "cards/CardBoardManager.h"
+#include "cards/CardController.h"
+#include "core/CellQuery.h"
+#include "core/GameState.h"
+#include "core/Layers.h"
+#include "core/PlayerWords.h"
+#include "core/Tags.h"
+#include "enemies/EnemyLocker.h"
+#include "enemies/TurnCharacter.h"
+#include "flow/GameManager.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "player/PlayerController.h"
+#include "scenes/GameQueries.h"
+#include "scenes/GestureHint.h"
+#include "ui/ThreatPreview.h"
+
+namespace zarvik {
+
+namespace {
+
+constexpr int kBoard = 10;
+
+std::string Upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+std::string StepWord(Cell d) {
+    if (d.x > 0) return "right";
+    if (d.x < 0) return "left";
+    if (d.y > 0) return "up";
+    return "down";
+}
+
+// What lies on a cell and has no turn of its own to tell, in the game's words.
+std::string HazardLine(const GameObject& o) {
+    if (o.tag == Tags::Mine) return "MINE\nblows up whoever steps on it";
+    if (o.tag == Tags::Trap) return "HOLE TRAP\nholds you for 2 turn cycles, a guard for 2 of its turns";
+    if (o.tag == Tags::FogTrap) return "FOG TRAP\nwounds you; stuns a guard or an ally for 2 of its turns";
+    if (o.tag == Tags::OilStain) return "OIL\nstep on it and you slide on along the row or column";
+    if (o.tag == Tags::Bomb) return "LIT BOMB\nblasts the 3 x 3 cells around it on its turn";
+    if (o.tag == Tags::Card) return "CARD\nwalk onto it to take it into your hand";
+    if (const auto* tv = o.GetComponent<TeleTvSuppliesAndDoor>())
+        return tv->becomeDoor ? "EXIT DOOR\nrest on the marked cell in front of it to leave the level"
+                              : "EXIT MONITOR\nstop in front of it for a card; with no enemy left it opens";
+    if (o.tag == Tags::Wall) return "WALL\nstops walks and shots; the shovel digs through";
+    if (o.tag == Tags::Player) return "MR. SMITH\npress anywhere on the board, slide the way he walks, release";
+    return "";
+}
+
+}  // namespace
+
+void InfoLine::Awake() {
+    RegisterSingleton(this);
+}
+
+std::string InfoLine::DescribeCharacter(GameObject& o) {
+    std::string name = Upper(PlayerWords::KindName(PlayerWords::InnerNameOf(o.name())));
+    if (name.empty()) name = "GUARD";
+    auto* tc = o.GetComponent<TurnCharacter>();
+    if (!tc) return name;
+    std::string line = name;
+    if (tc->LookRange() > 1) line += ", sees " + std::to_string(tc->LookRange()) + " cells along its row and column";
+    GameObject* prisoner = World::current().FindWithTag(Tags::Player);
+    if (!prisoner) return line;
+    const Cell me = CellOf(prisoner->position());
+    const Cell own = CellOf(o.position());
+    // The forecast of the board as it stands, the prisoner where he is: the character's own
+    // decision code answers.
+    const auto threats = ThreatPreview::Forecast(CardSubject::walk, me);
+    const ThreatPreview::CharacterThreat* mine = nullptr;
+    for (const auto& t : threats)
+        if (t.who.handle() == o.handle()) mine = &t;
+    if (!mine || mine->outcomes.empty()) return line + "\nits next turn comes in the next cycle";
+    const auto& outs = mine->outcomes;
+    auto all = [&](auto pred) { return std::all_of(outs.begin(), outs.end(), pred); };
+    auto any = [&](auto pred) { return std::any_of(outs.begin(), outs.end(), pred); };
+    auto hitsYou = [&](const TurnOutcome& t) { return std::find(t.hits.begin(), t.hits.end(), me) != t.hits.end(); };
+    std::string next;
+    if (all(hitsYou)) {
+        next = "attacks you";
+    } else if (any(hitsYou)) {
+        next = "may attack you";
+    } else if (all([](const TurnOutcome& t) { return !t.hits.empty(); })) {
+        const Cell at = outs.front().hits.front();
+        next = "acts on the cell at " + std::to_string(at.x) + ", " + std::to_string(at.y);
+    } else if (all([&](const TurnOutcome& t) { return t.walkTo == outs.front().walkTo; })) {
+        const auto& to = outs.front().walkTo;
+        if (to && *to != own)
+            next = "steps " + StepWord(*to - own);
+        else if (const auto* l = o.GetComponent<EnemyLocker>(); l && l->lockedTurns > 0)
+            next = "stays, stunned for " + std::to_string(l->lockedTurns) + " more";
+        else
+            next = "stays where it is";
+    } else {
+        next = "steps to one of " + std::to_string(outs.size()) + " cells, drawn at random";
+    }
+    return line + "\nnext turn it " + next;
+}
+
+std::string InfoLine::Describe(Vec2 screen) {
+    World& w = World::current();
+    const Vec3 p = w.camera.ScreenToWorldPoint(screen);
+    // A card in the hand: its name, what it does, its reach and its cost.
+    if (GameObject* o = w.OverlapPoint(p.xy(), LayerSets::card))
+        if (auto* card = o->GetComponent<CardController>(); card && o->tag == Tags::Card)
+            if (CardBoardManager* hand = CardBoardManager::instance(); hand && o->parent() == &hand->gameObject())
+                return PlayerWords::CardLine(card->subject, card->effectBound, card->staminaNumber);
+    const Cell c = CellOf(p);
+    if (c.x < 0 || c.y < 0 || c.x >= kBoard || c.y >= kBoard) return "";
+    const LayerMask characters{Layers::Enemy, Layers::Allied};
+    if (GameObject* o = CellQuery(c, characters)) return DescribeCharacter(*o);
+    for (LayerMask m :
+         {LayerMask{Layers::Bomb}, LayerMask{Layers::Player}, LayerMask{Layers::Mine}, LayerMask{Layers::Trap},
+          LayerMask{Layers::FogTrap}, LayerMask{Layers::Oil}, LayerMask{Layers::Card}, LayerMask{Layers::Wall}})
+        if (GameObject* o = CellQuery(c, m)) {
+            std::string line = HazardLine(*o);
+            if (!line.empty()) return line;
+        }
+    return "";
+}
+
+std::optional<Vec2> InfoLine::Pointed() {
+    const Input& in = world().input;
+    const double now = world().time().time;
+    if (in.touchCount > 0) {
+        const Touch& t = in.GetTouch(0);
+        if (t.phase == TouchPhase::Began) {
+            pressing_ = true;
+            pressAt_ = t.position;
+            pressTime_ = now;
+            travel_ = 0;
+        } else if (pressing_) {
+            travel_ = std::max(travel_, std::sqrt((t.position - pressAt_).SqrLength()));
+            // A finger that rests reads what it rests on (a slide is an aim, not a reading).
+            if (travel_ <= kSlop && now - pressTime_ >= kLongPress) {
+                read_ = pressAt_;
+                readUntil_ = now + kLinger;
+            }
+            if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) pressing_ = false;
+        }
+    }
+    if (read_ && now < readUntil_) return read_;
+    read_.reset();
+    if (in.hover && in.touchCount == 0) return in.hover;
+    return std::nullopt;
+}
+
+void InfoLine::Update() {
+    if (instance() != this) return;
+    const GameManager* gm = GameManager::instance();
+    const std::string screen = GameQueries::Screen(world());
+    const bool playing = gm && gm->GAMESTART && (screen == "board" || screen == "tutorial");
+    std::string next;
+    if (playing) {
+        if (std::optional<Vec2> at = Pointed()) {
+            // Described again only when the point, the turn or the board changed.
+            const uint64_t stamp = world().ColliderStamp(
+                LayerMask{Layers::Enemy, Layers::Allied, Layers::Player, Layers::Mine, Layers::Trap, Layers::FogTrap,
+                          Layers::Oil, Layers::Card, Layers::Wall, Layers::Bomb});
+            if (!(describedAt_ == *at) || describedCycle_ != gm->cyclesStarted || describedTurn_ != gm->turnIndex ||
+                describedStamp_ != stamp) {
+                described_ = Describe(*at);
+                describedAt_ = *at;
+                describedCycle_ = gm->cyclesStarted;
+                describedTurn_ = gm->turnIndex;
+                describedStamp_ = stamp;
+            }
+            next = described_;
+        }
+        if (next.empty())
+            if (GestureHint* hint = GestureHint::instance()) next = hint->text();
+        if (next.empty())
+            if (CardBoardManager* hand = CardBoardManager::instance())
+                if (CardController* card = hand->ACTIONCARD.get())
+                    next = PlayerWords::CardLine(card->subject, card->effectBound, card->staminaNumber);
+    } else {
+        pressing_ = false;
+        read_.reset();
+    }
+    text_ = next;
+    if (TextLabel* l = label.get()) l->text = text_;
+}
+
+}  // namespace zarvik

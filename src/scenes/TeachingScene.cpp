@@ -1,0 +1,38 @@
+#include "platform/GameObject.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TextLabel.h"
+#include "platform/World.h"
+#include "scenes/GestureHint.h"
+#include "scenes/InfoLine.h"
+#include "scenes/SceneParts.h"
+#include "scenes/ScenePieces.h"
+
+namespace zarvik {
+
+namespace {
+constexpr int kInfoOrder = 30;                // over the board's frame, under the panels
+constexpr int kFingerOrder = 60;              // over the characters and the aim
+constexpr UiRect kInfoLine{8, 710, 524, 58};  // between the board and the hand
+}  // namespace
+
+void BuildTeachingPart(World& w, SceneRefs& r) {
+    // The hint first: the line reads what it shows in the same frame.
+    GameObject& hint = w.CreateObject("GestureHint");
+    hint.SetActive(false);
+    GestureHint& g = hint.AddComponent<GestureHint>();
+    GameObject& finger = w.CreateObject("GestureFinger", {}, hint.handle());
+    finger.AddComponent<SpriteRenderer>("hint_finger", "Effects", kFingerOrder).size = {1.1f, 1.1f};
+    g.finger = &finger;
+    hint.SetActive(true);
+    GameObject& info = w.CreateObject("InfoLine");
+    info.SetActive(false);
+    InfoLine& line = info.AddComponent<InfoLine>();
+    TextLabel& label = Label(w, info, "InfoText", "", kInfoLine, 17, kInfoOrder);
+    label.color = {1.0f, 0.95f, 0.8f, 1};
+    line.label = &label;
+    info.SetActive(true);
+
+    (void)r;
+}
+
+}  // namespace zarvik

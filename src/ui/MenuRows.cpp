@@ -1,0 +1,89 @@
+#include "ui/MenuRows.h"
+
+#include "core/Globals.h"
+#include "flow/GameManager.h"
+#include "platform/GameObject.h"
+#include "platform/Services.h"
+#include "platform/World.h"
+#include "ui/ConfirmPanel.h"
+#include "ui/GameSettings.h"
+#include "ui/SettingsPanel.h"
+
+namespace zarvik {
+
+namespace {
+constexpr UiRect kRecordsWide{60, 790, 420, 70};
+constexpr UiRect kRecordsHalf{60, 790, 200, 70};
+
+void Show(const ComponentRef<Button>& b, bool on) {
+    if (Button* x = b.get())
+        if (x->gameObject().activeSelf() != on) x->gameObject().SetActive(on);
+}
+
+std::string OnOff(const char* what, bool on) {
+    return std::string(what) + (on ? " ON" : " OFF");
+}
+}  // namespace
+
+void MenuRows::Awake() {
+    if (!RegisterSingleton(this)) return;
+    ComponentRef<MenuRows> self(this);
+    if (Button* b = newGame.get())
+        b->AddListener([self] {
+            if (MenuRows* m = self.get()) m->NewGame();
+        });
+    auto toggle = [](GameSettings::Switch which) {
+        return [which] { SettingsPanel::SetSound(which, !GameSettings(Prefs()).On(which)); };
+    };
+    if (Button* b = music.get()) b->AddListener(toggle(GameSettings::Switch::Music));
+    if (Button* b = sound.get()) b->AddListener(toggle(GameSettings::Switch::Sound));
+    if (Button* b = quit.get())
+        b->AddListener([] {
+            // The game was saved at the start of the turn cycle; nothing more to keep.
+            DebugLogLine("Quit");
+            if (auto& q = World::current().services().quit) q();
+        });
+    Lay();
+}
+
+void MenuRows::Update() {
+    Lay();
+}
+
+void MenuRows::Lay() {
+    const GameManager* gm = GameManager::instance();
+    const bool paused = gm && gm->GAMESTART;  // the menu is over a game: the pause panel
+    const bool saved = gm && !gm->GAMESTART && gm->gameSavedToLoad;
+    Show(moreGames, moreGamesLink && !paused);
+    Show(rateL, rateLink && !paused);
+    Show(rateR, rateLink && !paused);
+    Show(music, paused);
+    Show(sound, paused);
+    Show(quit, paused && static_cast<bool>(world().services().quit));
+    Show(newGame, saved);
+    if (Button* r = records.get()) r->rect = saved ? kRecordsHalf : kRecordsWide;
+    const GameSettings s(Prefs());
+    if (Button* b = music.get()) b->label = OnOff("MUSIC", s.On(GameSettings::Switch::Music));
+    if (Button* b = sound.get()) b->label = OnOff("SOUND", s.On(GameSettings::Switch::Sound));
+}
+
+void MenuRows::NewGame() {
+    OverSavedRun([] {
+        if (GameManager* gm = GameManager::instance()) gm->StartOrContinueGame();
+    });
+}
+
+void MenuRows::OverSavedRun(std::function<void()> start) {
+    GameManager* gm = GameManager::instance();
+    ConfirmPanel* ask = ConfirmPanel::instance();
+    if (!gm || !gm->gameSavedToLoad || !ask) {
+        start();
+        return;
+    }
+    ask->Ask(kNewGameQuestion, [start = std::move(start)] {
+        if (GameManager* g = GameManager::instance()) g->AbandonSavedGame();
+        start();
+    });
+}
+
+}  // namespace zarvik

@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+
+#include "core/Singleton.h"
+#include "platform/Button.h"
+#include "platform/Component.h"
+#include "platform/ComponentRef.h"
+
+namespace zarvik {
+
+// The menu's lower rows, as its state asks. At launch over a saved run: NEW GAME beside RECORDS
+// (the saved run is given up only after a question). While a game is paused under it (the pause
+// panel): MUSIC and SOUND switches and, where the program can be left from (a desktop window),
+// QUIT; the game is saved already. Links whose address is not configured are not shown.
+class MenuRows : public Component, public Singleton<MenuRows> {
+public:
+    static constexpr const char* kNewGameQuestion = "START A NEW GAME?\nThe saved run will be lost.";
+
+    ComponentRef<Button> newGame, records, music, sound, quit;
+    ComponentRef<Button> moreGames, rateL, rateR;
+    bool moreGamesLink = false, rateLink = false;  // an address is configured
+
+    void Awake() override;
+    void Update() override;
+
+    // NEW GAME's tap: asks, then forgets the saved run and starts a new game.
+    void NewGame();
+    // A new game of any kind over a saved run: `start` runs at once when nothing is saved, else
+    // once the player said yes.
+    static void OverSavedRun(std::function<void()> start);
+
+private:
+    void Lay();
+};
+
+}  // namespace zarvik

@@ -1,0 +1,155 @@
+// The keyboard as a finger: keys become the touches a finger gives, before the mis-tap guard.
+#include "BeyondGame.h"
+#include "core/GameState.h"
+#include "core/Tags.h"
+#include "scenes/GameQueries.h"
+#include "scenes/KeyTouches.h"
+
+using namespace zarvik;
+
+namespace {
+
+class Keys : public BeyondGame {
+protected:
+    KeyTouches keys{*g.world};
+    std::vector<zarvik::Touch> given;  // every touch the keys put into a frame
+
+    // Presses the keys in turn, each one's touches played out frame by frame (as the window and
+    // the scripts do: the keys first, then the guard).
+    void Press(std::initializer_list<const char*> names) {
+        for (const char* n : names) {
+            ASSERT_TRUE(keys.Press(n)) << n;
+            do Frame();
+            while (keys.pending());
+        }
+    }
+    void Frame() {
+        Input& in = g.world->input;
+        keys.Fill(in);
+        if (in.touchCount > 0) given.push_back(in.touches[0]);
+        guard().Filter(in);
+        g.world->Step(1.0f / 60.0f);
+        in.Clear();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    bool UntilMayAim() {
+        for (int i = 0; i < 3000; ++i) {
+            if (g.PlayerMayAim()) return true;
+            Frame();
+        }
+        return false;
+    }
+};
+
+TEST_F(Keys, ArrowsAimFromThePrisonerAndEnterReleases) {
+    Board({"..........", "..........", "..........", "..........", "..........", "..........", "...P......",
+           "..........", "..........", ".........."});
+    const int32_t stamina = State().prisoner.stamina;
+    Press({"right", "d", "right"});
+    EXPECT_TRUE(keys.holding());
+    EXPECT_EQ(State().prisoner.actionPosition, (Cell{6, 3}));
+    ASSERT_GE(given.size(), 2u);
+    EXPECT_EQ(given.front().phase, TouchPhase::Began);
+    EXPECT_EQ(given.back().phase, TouchPhase::Moved);
+    Press({"left"});
+    EXPECT_EQ(State().prisoner.actionPosition, (Cell{5, 3}));
+    Press({"enter"});
+    EXPECT_FALSE(keys.holding());
+    EXPECT_EQ(given.back().phase, TouchPhase::Ended);
+    ASSERT_TRUE(UntilMayAim()) << g.Map();
+    EXPECT_EQ(CellOf(g.player()->position()), (Cell{5, 3}));
+    EXPECT_EQ(State().prisoner.stamina, stamina - 2);
+}
+
+// A press across the aim is a new gesture (the first slide picks the direction for good); past
+// the reach the aim stops, and the next press back counts from where it stopped.
+TEST_F(Keys, AcrossTheAimStartsAnewAndPastTheReachCountsFromTheEnd) {
+    Board({"..........", "..........", "..........", "..........", "..........", "..........", "...P..W...",
+           "..........", "..........", ".........."});
+    Press({"up", "up"});
+    EXPECT_EQ(State().prisoner.actionPosition, (Cell{3, 5}));
+    Press({"right"});
+    EXPECT_EQ(given[given.size() - 3].phase, TouchPhase::Cancelled);
+    EXPECT_EQ(State().prisoner.actionPosition, (Cell{4, 3}));
+    Press({"right", "right", "right", "right"});
+    EXPECT_EQ(State().prisoner.actionPosition, (Cell{5, 3})) << "the wall at (6, 3) stops the walk";
+    Press({"left"});
+    EXPECT_EQ(State().prisoner.actionPosition, (Cell{4, 3}));
+    Press({"esc"});
+    EXPECT_FALSE(keys.holding());
+    EXPECT_EQ(given.back().phase, TouchPhase::Cancelled);
+    Frames(5);
+    EXPECT_TRUE(g.PlayerMayAim()) << "a dropped aim is no move";
+    EXPECT_EQ(CellOf(g.player()->position()), (Cell{3, 3}));
+}
+
+TEST_F(Keys, NumbersPickHandCards) {
+    Board({"..........", "..........", "..........", "..........", "..........", "..........", "...P......",
+           "..........", "..........", ".........."});
+    CardController* knife = g.GiveCard(CardSubject::knife, 1, 1, 1);
+    ASSERT_NE(knife, nullptr);
+    Frames(2);
+    Press({"2"});
+    Frames(60);  // the card flies into the selected slot
+    EXPECT_EQ(g.hand()->ACTIONCARD.get(), knife);
+    EXPECT_EQ(State().prisoner.ACTION, CardSubject::knife);
+    Press({"5"});
+    Frames(60);
+    EXPECT_EQ(g.hand()->ACTIONCARD.get(), nullptr);
+    EXPECT_EQ(State().prisoner.ACTION, CardSubject::walk);
+}
+
+// Esc closes an open panel, else pauses, and Esc again goes on; Tab walks the buttons on screen and Enter presses the
+// one it picked, through a tap like any other.
+TEST_F(Keys, EscTogglesThePauseAndTabPicksAButtonForEnter) {
+    Board({"..........", "..........", "..........", "..........", "..........", "..........", "...P......",
+           "..........", "..........", ".........."});
+    // The first Esc closes the open panel (the intro of a first launch), the next ones pause.
+    ASSERT_TRUE(GameQueries::Tappable(GameQueries::FindButton(*g.world, "close-intro")));
+    Press({"esc"});
+    Frames(2);
+    EXPECT_EQ(GameQueries::FindButton(*g.world, "close-intro"), nullptr);
+    EXPECT_EQ(g.prefs.GetInt("Intro"), 1);
+    Press({"esc"});
+    Frames(40);
+    EXPECT_EQ(GameQueries::Screen(*g.world), "paused");
+    Press({"esc"});
+    Frames(40);
+    EXPECT_EQ(GameQueries::Screen(*g.world), "board");
+
+    Press({"esc"});
+    Frames(130);  // the start buttons rest 2 s after a press
+    ASSERT_EQ(GameQueries::Screen(*g.world), "paused");
+    Press({"tab"});
+    Button* first = keys.focused();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->focused);
+    EXPECT_EQ(first->gameObject().name(), "StartButtonL") << "the menu's first row, its left button";
+    Press({"tab"});
+    EXPECT_NE(keys.focused(), first);
+    EXPECT_FALSE(first->focused);
+    Press({"shift-tab"});
+    ASSERT_EQ(keys.focused(), first);
+    Press({"enter"});
+    Frames(40);
+    EXPECT_EQ(GameQueries::Screen(*g.world), "board");
+}
+
+// A real finger on the glass goes first: the keys' touches wait for a frame without one.
+TEST_F(Keys, ARealTouchGoesFirst) {
+    Board({"..........", "..........", "..........", "..........", "..........", "..........", "...P......",
+           "..........", "..........", ".........."});
+    ASSERT_TRUE(keys.Press("right"));
+    Input& in = g.world->input;
+    in.touchCount = 1;
+    in.touches[0] = zarvik::Touch{TouchPhase::Stationary, {5, 5}};
+    keys.Fill(in);
+    EXPECT_EQ(in.touches[0].position, (Vec2{5, 5}));
+    EXPECT_TRUE(keys.pending());
+    in.Clear();
+    EXPECT_FALSE(keys.Press("f12"));
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// What the game teaches as it is played, through the touches a finger gives: the line under the
+// board (a long press on a thing, the selected card) and the gesture hint.
+#include "BeyondGame.h"
+#include "core/GameState.h"
+#include "core/Tags.h"
+#include "platform/SpriteRenderer.h"
+#include "scenes/GameQueries.h"
+#include "scenes/GestureHint.h"
+#include "scenes/InfoLine.h"
+
+using namespace zarvik;
+
+namespace {
+
+class Teaching : public BeyondGame {
+protected:
+    Teaching() {
+        // A first launch's intro lies over everything: closed, as a player does first.
+        if (Button* b = GameQueries::FindButton(*g.world, "close-intro"))
+            Tap(g.world->camera.ScreenToWorldPoint({b->rect.cx(), b->rect.cy()}).xy());
+    }
+    std::string Line() { return InfoLine::instance()->text(); }
+    // A finger resting on a cell past the long-press time, still down.
+    void RestOn(Cell c) {
+        Touch(TestGame::W(c), TouchPhase::Began);
+        for (int i = 0; i < 40; ++i) Touch(TestGame::W(c), TouchPhase::Stationary);
+    }
+    bool FingerShown() {
+        GameObject* f = GestureHint::instance()->finger.get();
+        return f && f->activeInHierarchy();
+    }
+};
+
+// A long press reads what it rests on; an enemy's next turn is its own decision code's answer
+// (next to the prisoner the guard with the knife attacks him; far off it steps his way).
+TEST_F(Teaching, ALongPressNamesWhatItRestsOnAndAnEnemysNextTurn) {
+    g.prefs.SetInt(GestureHint::kLearnedKey, 1);
+    Board({"..........", "..........", "..........", "........K.", "..........", "..........", "..K.......",
+           "..P...m...", "....o.....", ".........."});
+    RestOn({2, 3});
+    EXPECT_EQ(Line(), "GUARD WITH A KNIFE\nnext turn it attacks you");
+    Touch(TestGame::W({2, 3}), TouchPhase::Ended);
+    EXPECT_EQ(Line(), "GUARD WITH A KNIFE\nnext turn it attacks you") << "it stays a moment after the finger lifts";
+    g.Step(200);
+    EXPECT_EQ(Line(), "");
+    // A finger that slides aims; it reads nothing.
+    Aim({8, 6}, {8, 3});
+    g.Step(40);
+    EXPECT_EQ(Line(), "");
+    Touch(TestGame::W({8, 3}), TouchPhase::Cancelled);
+
+    for (auto [cell, text] : {std::pair{Cell{6, 2}, "MINE\nblows up whoever steps on it"},
+                              std::pair{Cell{4, 1}, "OIL\nstep on it and you slide on along the row or column"}}) {
+        RestOn(cell);
+        EXPECT_EQ(Line(), text);
+        Touch(TestGame::W(cell), TouchPhase::Cancelled);
+        g.Step(200);
+    }
+    RestOn({8, 6});
+    EXPECT_EQ(Line().rfind("GUARD WITH A KNIFE\nnext turn it steps ", 0), 0u) << Line();
+}
+
+TEST_F(Teaching, TheSelectedCardTellsWhatItDoesItsReachAndItsCost) {
+    g.prefs.SetInt(GestureHint::kLearnedKey, 1);
+    Board({"..........", "..........", "..........", "..........", "..........", "..........", "..........",
+           "..P.......", "..........", ".........."});
+    g.Step();
+    EXPECT_EQ(Line(), "") << "walking: nothing to tell";
+    GiveCard(CardSubject::rifle, 5, 2);
+    g.Step();
+    EXPECT_EQ(Line(), "RIFLE: shoot the first enemy in line, far\nReach 5 (top left), costs 2 stamina (bottom right)");
+}
+
+// The first walk is shown by a finger until the player has walked once (kept in the preferences);
+// a tap on the board that did not slide shows it again for a while.
+TEST_F(Teaching, TheGestureIsShownUntilLearnedAndAgainAfterATapThatDidNotSlide) {
+    Board({"..........", "..........", "..........", "..........", "..........", "..........", "..........",
+           "..P.......", "..........", ".........."});
+    g.Step();
+    EXPECT_TRUE(GestureHint::instance()->shown());
+    EXPECT_EQ(Line(), GestureHint::kText);
+    g.Step(10);
+    EXPECT_TRUE(FingerShown());
+    GameObject* finger = GestureHint::instance()->finger.get();
+    const Vec3 before = finger->position();
+    g.Step(30);
+    EXPECT_FALSE(finger->position() == before) << "the finger slides";
+
+    Aim({2, 2}, {3, 2});
+    Release({3, 2});
+    ASSERT_TRUE(g.UntilPlayerTurn()) << g.Map();
+    EXPECT_TRUE(GestureHint::instance()->learned());
+    EXPECT_EQ(g.prefs.GetInt(GestureHint::kLearnedKey), 1);
+    g.Step();
+    EXPECT_FALSE(GestureHint::instance()->shown());
+    EXPECT_FALSE(FingerShown());
+
+    Tap(TestGame::W({5, 5}));
+    g.Step();
+    EXPECT_TRUE(GestureHint::instance()->shown()) << "a tap that did not slide is answered with the gesture";
+    g.StepSeconds(GestureHint::kShortHint + 0.2);
+    EXPECT_FALSE(GestureHint::instance()->shown());
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// The menu as a player at a computer meets it, through taps: NEW GAME over a saved run (asked
+// once), the pause panel's switches and QUIT, the records panel, and no link to nowhere.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "FlowHelpers.h"
+#include "flow/GameManager.h"
+#include "harness/TestGame.h"
+#include "platform/TextLabel.h"
+#include "scenes/GameQueries.h"
+#include "scenes/MainScene.h"
+#include "ui/AudioManager.h"
+#include "ui/ConfirmPanel.h"
+#include "ui/LeaderBoardManager.h"
+#include "ui/MenuRows.h"
+#include "ui/RecordsPanel.h"
+
+namespace zarvik {
+namespace {
+
+class MenuRowsTest : public ::testing::Test {
+protected:
+    MenuRowsTest() : g(7) {
+        g.Step();
+        Press("close-intro");  // a first launch's intro lies over the menu
+    }
+    void Press(const char* name) {
+        Button& b = ButtonNamed(g, name);
+        ASSERT_TRUE(GameQueries::Tappable(&b)) << name;
+        g.TapButton(b);
+        g.Step();
+    }
+    bool Shown(const char* name) { return GameQueries::Tappable(GameQueries::FindButton(*g.world, name)); }
+    // As a launch that finds a saved game.
+    void SavedRun() {
+        g.prefs.SetInt("SavedGame", 1);
+        g.gm()->gameSavedToLoad = true;
+        g.Step();
+    }
+    TestGame g;
+};
+
+TEST_F(MenuRowsTest, NewGameOverASavedRunAsksAndNoKeepsTheRun) {
+    EXPECT_FALSE(Shown("new-game")) << "nothing saved: START is a new game already";
+    SavedRun();
+    ASSERT_TRUE(Shown("new-game"));
+    Press("new-game");
+    ConfirmPanel& ask = *ConfirmPanel::instance();
+    ASSERT_TRUE(ask.isOpen());
+    EXPECT_EQ(ask.question->text, MenuRows::kNewGameQuestion);
+    // The question's backdrop takes every tap but its own buttons': START under it is not pressed.
+    g.TapButton(*MainSceneRefs().startButtonL.get());
+    g.Step(60);
+    EXPECT_FALSE(g.gm()->GAMESTART);
+    EXPECT_TRUE(ask.isOpen());
+    Press("no");
+    EXPECT_FALSE(ask.isOpen());
+    g.Step(60);
+    EXPECT_FALSE(g.gm()->GAMESTART);
+    EXPECT_TRUE(g.gm()->gameSavedToLoad);
+    EXPECT_EQ(g.prefs.GetInt("SavedGame"), 1);
+
+    Press("new-game");
+    Press("yes");
+    ASSERT_TRUE(g.UntilPlayerTurn()) << g.Map();
+    EXPECT_EQ(g.gm()->level, 1);
+    EXPECT_EQ(g.gm()->cyclesStarted, 1u) << "a new game, not the saved one";
+    EXPECT_FALSE(g.prefs.HasKey("SavedGame"));
+    EXPECT_FALSE(Shown("new-game"));
+}
+
+// The pause panel is the menu over a paused game: MUSIC and SOUND switch the sound at once, and
+// QUIT leaves where the program can be left (a window) and is not offered where it cannot.
+TEST_F(MenuRowsTest, ThePausePanelHasTheSoundSwitchesAndQuitWhereThereIsAWindow) {
+    EXPECT_FALSE(Shown("music"));
+    Press("start");
+    ASSERT_TRUE(g.UntilPlayerTurn());
+    g.Step();
+    Press("pause");
+    g.Step(40);
+    ASSERT_EQ(GameQueries::Screen(*g.world), "paused");
+    ASSERT_TRUE(Shown("music"));
+    ASSERT_TRUE(Shown("sound"));
+    EXPECT_FALSE(Shown("quit")) << "nothing to leave without a window";
+    EXPECT_EQ(ButtonNamed(g, "music").label, "MUSIC ON");
+    Press("music");
+    EXPECT_FALSE(AudioManager::instance()->musicOn);
+    EXPECT_EQ(g.prefs.GetInt("MusicOn"), 0);
+    EXPECT_EQ(ButtonNamed(g, "music").label, "MUSIC OFF");
+    Press("sound");
+    EXPECT_FALSE(AudioManager::instance()->fxOn);
+    EXPECT_EQ(g.prefs.GetInt("FxOn"), 0);
+
+    int quits = 0;
+    g.services.quit = [&] { ++quits; };
+    g.Step();
+    Press("quit");
+    EXPECT_EQ(quits, 1);
+    // No link whose address is not configured.
+    EXPECT_FALSE(MainSceneRefs().moreGamesBtn->gameObject().activeInHierarchy());
+    EXPECT_FALSE(MainSceneRefs().strL->gameObject().activeInHierarchy());
+}
+
+TEST_F(MenuRowsTest, RecordsShowsTheBestRunsAndEveryMedalWithItsProgress) {
+    g.prefs.SetInt("Knifer", 37);
+    g.prefs.SetInt("BestScore", 420);
+    g.prefs.SetInt("BestLevel", 4);
+    LeaderBoardManager::InitMedals();
+    Press("records");
+    RecordsPanel& p = *RecordsPanel::instance();
+    ASSERT_TRUE(p.isOpen());
+    std::vector<std::string> medals;
+    for (auto& l : p.medalLines) medals.push_back(l->text);
+    EXPECT_NE(std::find(medals.begin(), medals.end(), "Knifer  37 / 100"), medals.end());
+    EXPECT_NE(std::find(medals.begin(), medals.end(), "Killer  0 / 50"), medals.end());
+    EXPECT_EQ(p.bestLabel->text, "BEST SCORE 420   BEST LEVEL 4");
+    EXPECT_EQ(p.runLines[0]->text, "No runs yet");
+    Press("close-records");
+    EXPECT_FALSE(p.isOpen());
+}
+
+// Over the menu, the stats bar shows the saved run it would continue, not the zeros of no game.
+TEST(MenuStatsBar, ShowsTheSavedRunsLevelScoreAndStamina) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "zarvik-menu-saved";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(fs::path(ZARVIK_TEST_DATA) / "saves" / "midgame-slots-1-3-null.zvk", dir / "SavedGameboard.zvk");
+    std::ofstream(dir / "prefs.txt") << "Intro=1\nSavedGame=1\nTutorialDone=1\n";
+    {
+        TestGame g(7, true, dir);
+        g.Step(2);
+        auto text = [&](const char* name) { return g.world->FindByName(name)->GetComponent<TextLabel>()->text; };
+        EXPECT_EQ(text("LevelText"), "3");
+        EXPECT_EQ(text("ScoreText"), "420");
+        EXPECT_EQ(text("StaminaText"), "64");
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zarvik
