@@ -3,7 +3,8 @@
 # A crash fails the run; its input is saved as fuzz/artifacts/<target>-crash-* (replay it with
 # `build/fuzz/fuzz/fuzz_<target> FILE`); turn each into a regression test.
 # Environment: ZARVIK_FUZZ_BUILD=DIR builds there (default build/fuzz), ZARVIK_FUZZ_ARTIFACTS=DIR
-# keeps the crashing inputs there (default fuzz/artifacts), ZARVIK_JOBS=N builds with N jobs.
+# keeps the crashing inputs there (default fuzz/artifacts), ZARVIK_JOBS=N builds with N jobs,
+# ZARVIK_FUZZ_JOBS=N runs N targets at once (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
@@ -21,23 +22,49 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TY
   "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer" -DZARVIK_FUZZ=ON -DZARVIK_WERROR=ON -DZARVIK_BUILD_TESTS=OFF -DZARVIK_BUILD_BENCH=OFF -DZARVIK_WITH_SDL=OFF > /dev/null
 cmake --build "$build" -j "${ZARVIK_JOBS:-$(nproc)}" --target fuzz_saved_board fuzz_prefs fuzz_script fuzz_replay
 mkdir -p "$artifacts"
-failed=()
-for t in saved_board prefs script replay; do
-  work=$(mktemp -d)
-  cp fuzz/corpus/$t/* "$work"/
-  status=0
-  "$build"/fuzz/fuzz_$t -max_total_time="$seconds" -max_len=8192 -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$artifacts/$t-" "$work" > "$work.log" 2>&1 || status=$?
+# The targets run side by side, as many at once as there are cores (ZARVIK_FUZZ_JOBS=N to choose):
+# each still gets its SECONDS on a core of its own.
+jobs="${ZARVIK_FUZZ_JOBS:-$(nproc)}"
+targets=(saved_board prefs script replay)
+declare -A work=() pid=()
+run_target() {  # target workdir: the fuzzer's status is the function's
+  "$build"/fuzz/fuzz_$1 -max_total_time="$seconds" -max_len=8192 -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$artifacts/$1-" "$2" > "$2.log" 2>&1
+}
+report() {  # target status
+  local t=$1 status=$2 log="${work[$1]}.log"
   if (( status != 0 )); then
     failed+=("$t")
     echo "fuzz: $t FAILED (status $status); the last of its log:" >&2
-    tail -n 60 "$work.log" >&2
+    tail -n 60 "$log" >&2
   else
-    runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$work.log" | grep -oE '[0-9]+$' || echo "?")
-    cov=$(grep -oE 'cov: [0-9]+' "$work.log" | tail -n 1 || true)
+    runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo "?")
+    cov=$(grep -oE 'cov: [0-9]+' "$log" | tail -n 1 || true)
     echo "fuzz: $t: ${seconds} s, $runs inputs, ${cov:-cov: ?}, no crash"
   fi
-  rm -rf "$work" "$work.log"
+  rm -rf "${work[$t]}" "$log"
+}
+failed=()
+started=()
+for t in "${targets[@]}"; do
+  # Wait for the oldest running target while every core is busy.
+  while (( ${#started[@]} >= jobs )); do
+    oldest=${started[0]}
+    status=0
+    wait "${pid[$oldest]}" || status=$?
+    report "$oldest" "$status"
+    started=("${started[@]:1}")
+  done
+  work[$t]=$(mktemp -d)
+  cp fuzz/corpus/$t/* "${work[$t]}"/
+  run_target "$t" "${work[$t]}" &
+  pid[$t]=$!
+  started+=("$t")
+done
+for t in "${started[@]}"; do
+  status=0
+  wait "${pid[$t]}" || status=$?
+  report "$t" "$status"
 done
 if (( ${#failed[@]} > 0 )); then
   echo "fuzz: crashes in ${failed[*]}; inputs in $artifacts/" >&2

@@ -12,6 +12,7 @@ develop=(
   mono-mcs mono-runtime libmono-system-runtime-serialization4.0-cil
   xvfb xdotool imagemagick
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
+  ccache
 )
 case "${1:-all}" in
   play) packages=("${play[@]}") ;;
