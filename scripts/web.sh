@@ -30,6 +30,11 @@ export ZARVIK_ICON_TOOL="$PWD/build/play/src/platform/sdl/zarvik_icon"
 ZARVIK_WEB_PREFIX="$(bash scripts/web-deps.sh)"
 export ZARVIK_WEB_PREFIX
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+# Emscripten compiles through ccache where it is installed, with paths relative to the checkout,
+# as the desktop build does (cmake/CompilerCache.cmake): a fresh clone reuses what another compiled.
+if [ -z "${EM_COMPILER_WRAPPER:-}" ] && command -v ccache > /dev/null; then
+  export EM_COMPILER_WRAPPER=ccache CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+fi
 cmake --preset web > /dev/null
 cmake --build --preset web -j "$(nproc)"
 echo "The site: $PWD/build/web/site/"
