@@ -171,6 +171,7 @@ void GameManager::ResetButtons() {
 
 void GameManager::StartGame() {
     if (SoundCues* a = Audio()) a->BombAudio();
+    runContinued = false;
     level = 1;
     LevelVariables::GenerateLevelVars(level);
     turnManagerInstantiated = false;
@@ -184,6 +185,7 @@ void GameManager::StartGame() {
 
 void GameManager::LoadGame() {
     if (SoundCues* a = Audio()) a->BombAudio();
+    runContinued = true;
     turnManagerInstantiated = false;
     StopButtons();
     GAMEPAUSED = false;
@@ -194,6 +196,7 @@ void GameManager::LoadGame() {
 
 void GameManager::ShowTutorial() {
     if (SoundCues* a = Audio()) a->BombAudio();
+    runContinued = false;
     level = 0;
     turnManagerInstantiated = false;
     StopButtons();

@@ -35,6 +35,7 @@ public:
     std::string startLSp = "button_start_l", startRSp = "button_start_r";
     std::string contLSp = "button_continue_l", contRSp = "button_continue_r";
     bool gameSavedToLoad = false;
+    bool runContinued = false;  // the run under way came back from its save (not a new game)
     bool INFINITE = false;
     std::string moreGamesString, rateTheGameString;
 

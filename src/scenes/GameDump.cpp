@@ -18,6 +18,7 @@
 #include "scenes/MainScene.h"
 #include "ui/HistoryPanel.h"
 #include "ui/NoticeBoard.h"
+#include "ui/RunHistory.h"
 #include "ui/ThreatPreview.h"
 #include "ui/TutorialManager.h"
 
@@ -143,6 +144,8 @@ ordered_json GameDump::Make(const World& w) {
 
     // Only while one shows: what the game tells the player it could not do.
     if (const NoticeBoard* nb = NoticeBoard::instance(); nb && !nb->shown().empty()) j["notice"] = nb->shown();
+    // Only while one is played: the run under way is the day's run (the stats bar's mark).
+    if (const RunHistory* h = RunHistory::instance(); h && h->dailyUnderway()) j["dailyRun"] = true;
 
     // The records and medal counters as the preference store holds them.
     const PrefStore& prefs = w.services().prefs;

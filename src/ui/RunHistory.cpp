@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <sstream>
+#include <stdexcept>
 
 #include "core/GameState.h"
 #include "core/Globals.h"
@@ -178,6 +179,7 @@ void RunHistory::Update() {
         // A new game (or a continued one): its own hits and cards.
         cardsAtStart_ = State().prisoner.cardsSpent;
         State().prisoner.lastHitBy.clear();
+        KeepDailyMark(gm->runContinued);
     }
     running_ = running;
     if (TextLabel* mark = playingMark.get()) {
@@ -203,6 +205,33 @@ void RunHistory::RecordEscape() {
     Record(kEscaped);
 }
 
+void RunHistory::KeepDailyMark(bool continued) {
+    PrefStore& prefs = world().services().prefs;
+    if (continued) {
+        // A run started by DAILY in this session keeps the mark it has; one continued after a
+        // relaunch takes it back from the kept day.
+        if (dailySeed_ || !prefs.HasKey(kDailyKey)) return;
+        const int32_t day = prefs.GetInt(kDailyKey);  // YYYYMMDD, its year 1000 or later
+        const int year = day / 10000, month = day / 100 % 100, dayOfMonth = day % 100;
+        auto two = [](int v) { return std::string(v < 10 ? "0" : "") + std::to_string(v); };
+        try {
+            dailySeed_ = DailySeed(year, month, dayOfMonth);
+            dailyDate_ = std::to_string(year) + "-" + two(month) + "-" + two(dayOfMonth);
+        } catch (const std::invalid_argument&) {
+            prefs.DeleteKey(kDailyKey);  // no such day: no mark
+        }
+        return;
+    }
+    if (dailySeed_) {
+        int32_t day = 0;
+        for (char c : dailyDate_)
+            if (c != '-') day = day * 10 + (c - '0');
+        prefs.SetInt(kDailyKey, day);
+    } else {
+        prefs.DeleteKey(kDailyKey);
+    }
+}
+
 uint64_t RunHistory::gameSeed() const {
     return dailySeed_.value_or(world().services().seedUsed);
 }
@@ -214,6 +243,7 @@ void RunHistory::Record(const std::string& cause) {
     e.seed = gameSeed();
     e.date = dailySeed_ ? dailyDate_ : DateOf(Now());
     dailySeed_.reset();  // whatever comes next is on the stream as it stands, until DAILY again
+    world().services().prefs.DeleteKey(kDailyKey);
     e.level = gm ? gm->level : 0;
     e.score = sm ? sm->score : 0;
     e.cause = cause;

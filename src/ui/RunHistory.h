@@ -35,6 +35,9 @@ public:
     static constexpr const char* kFileName = "history.txt";
     static constexpr const char* kEscaped = "escaped";  // the cause of a won game
     static constexpr const char* kDailyMark = "DAILY RUN";
+    // The day (YYYYMMDD) of the daily run under way, kept while it can be continued, so a run
+    // continued after a relaunch is still the day's run.
+    static constexpr const char* kDailyKey = "DailyRun";
 
     struct Entry {
         uint64_t seed = 0;
@@ -101,6 +104,9 @@ public:
 
 private:
     void Record(const std::string& cause);
+    // A run is starting: a new one keeps its daily mark for a later continue (or says it has
+    // none); a continued one takes back the mark it kept.
+    void KeepDailyMark(bool continued);
 
     std::vector<Entry> entries_;
     std::string causeText_;

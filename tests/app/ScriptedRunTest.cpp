@@ -219,6 +219,32 @@ TEST_F(ScriptedRun, TheHistoryPanelAndTheDailyStartAnswerTheirScriptButtons) {
     EXPECT_TRUE(logged) << daily["log"].dump(1);
 }
 
+TEST_F(ScriptedRun, ADailyRunContinuedAfterARelaunchIsStillTheDaysRun) {
+    const std::string kDaily = "tap-button daily\nwait 60\nuntil-player-turn\n";
+    json first = Play(kDaily, 5);
+    ASSERT_EQ(first["screen"], "board");
+    EXPECT_EQ(first["dailyRun"], true);
+    auto targets = WalkTargets(first, Prisoner(first));
+    ASSERT_FALSE(targets.empty());
+    // The day's deal again (the same board), and a walk: the first save follows the second cycle.
+    Reset();
+    json daily = Play(kDaily + Swipe(Prisoner(first), targets[0]) + "until-player-turn\nwait 90\n", 5);
+    EXPECT_EQ(daily["dailyRun"], true);
+    ASSERT_TRUE(fs::exists(dir / "data" / "SavedGameboard.zvk"));
+    // Launched again (another seed): the start button continues the day's run, marked as such.
+    json cont = Play(kStart, 99);
+    ASSERT_EQ(cont["screen"], "board");
+    EXPECT_NE(std::find(cont["log"].begin(), cont["log"].end(), "LoadingGame"), cont["log"].end());
+    EXPECT_EQ(cont["dailyRun"], true);
+    // A new game over it (asked and confirmed) is no daily run, and keeps no day for a continue.
+    json plain = Play("wait 5\ntap-button new-game\nwait 10\ntap-button yes\nwait 60\nuntil-player-turn\n", 7);
+    ASSERT_EQ(plain["screen"], "board");
+    EXPECT_FALSE(plain.contains("dailyRun"));
+    std::ifstream prefs(dir / "data" / "prefs.txt");
+    std::string text((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("DailyRun="), std::string::npos) << text;
+}
+
 TEST_F(ScriptedRun, AHeldFingerAimsWithTheThreatPreviewAndItsReleaseWalks) {
     const int seed = 5;
     json d = Play(kStart, seed);
