@@ -15,10 +15,12 @@
 #include "platform/headless/FrameDriver.h"
 #include "platform/headless/InputRecorder.h"
 #include "save/SaveJsonPrinter.h"
+#include "scenes/GameConfig.h"
 #include "scenes/GameQueries.h"
 #include "scenes/KeyTouches.h"
 #include "scenes/MisTapGuard.h"
 #ifdef ZARVIK_HAVE_SDL
+#include "platform/sdl/AssetPaths.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #endif
 
@@ -80,6 +82,12 @@ int main(int argc, char** argv) {
             std::cerr << "zarvik: cannot make a scratch directory for the bot (playing without saving)\n";
     }
     const bool saving = !botScratch || !dataDir.empty();
+#ifdef ZARVIK_HAVE_SDL
+    // The menu's links to the outside, where the installed game's config names them; a window only,
+    // so headless runs and replays play the same wherever they run.
+    if (!(o.headless || o.script || o.dump || o.screenshot))
+        if (auto assets = AssetPaths::Find()) GameConfig::Load((*assets / "config" / "game.cfg").string());
+#endif
     GameSession session(
         dataDir, seed, o.verbose, sync,
         [&](PrefStore& prefs, const std::filesystem::path& dir) {

@@ -9,6 +9,7 @@
 #include "flow/GameManager.h"
 #include "harness/TestGame.h"
 #include "platform/TextLabel.h"
+#include "scenes/GameConfig.h"
 #include "scenes/GameQueries.h"
 #include "scenes/MainScene.h"
 #include "ui/AudioManager.h"
@@ -101,6 +102,33 @@ TEST_F(MenuRowsTest, ThePausePanelHasTheSoundSwitchesAndQuitWhereThereIsAWindow)
     // No link whose address is not configured.
     EXPECT_FALSE(MainSceneRefs().moreGamesBtn->gameObject().activeInHierarchy());
     EXPECT_FALSE(MainSceneRefs().strL->gameObject().activeInHierarchy());
+}
+
+// A link shows where the game's config names its address, and a tap opens that address.
+TEST(MenuLinks, AConfiguredAddressShowsItsLinkAndATapOpensIt) {
+    namespace fs = std::filesystem;
+    const fs::path cfg = fs::temp_directory_path() / "zarvik-menu-links.cfg";
+    std::ofstream(cfg) << "# the installed game's addresses\nmoreGamesUrl = https://example.org/more\n"
+                          "rateTheGameUrl=https://example.org/rate\nno line\n";
+    GameConfig::Load(cfg.string());
+    {
+        TestGame g(7);
+        std::vector<std::string> opened;
+        g.services.openUrl = [&](const std::string& url) { opened.push_back(url); };
+        g.Step();
+        g.TapButton(ButtonNamed(g, "close-intro"));
+        g.Step(2);
+        Button* more = MainSceneRefs().moreGamesBtn.get();
+        ASSERT_TRUE(GameQueries::Tappable(more));
+        EXPECT_TRUE(GameQueries::Tappable(MainSceneRefs().strL.get()));
+        g.TapButton(*more);
+        g.Step();
+        EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/more"});
+    }
+    // Back to no addresses for the tests after this one in the same program.
+    std::ofstream(cfg) << "moreGamesUrl =\nrateTheGameUrl =\n";
+    GameConfig::Load(cfg.string());
+    fs::remove(cfg);
 }
 
 TEST_F(MenuRowsTest, RecordsShowsTheBestRunsAndEveryMedalWithItsProgress) {
