@@ -25,7 +25,8 @@ namespace zarvik {
 //                               close-settings, records, close-records, new-game, music, sound, quit,
 //                               yes, no, skip-tutorial); it must be shown and interactive
 //   key NAME                    press a key (up, down, left, right, w, a, s, d, enter, space, 1..5,
-//                               esc, tab, shift-tab): the touches it makes, frame by frame
+//                               esc, tab, shift-tab): the touches it makes, frame by frame (a
+//                               held finger is lifted first)
 //   long-press X Y              finger down at (X,Y), kept still for a long press, then lifted
 //   until-player-turn           step until the prisoner may aim (fails after 10,000 frames)
 //   dump FILE                   write the dump now

@@ -117,6 +117,9 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands, uint64_t maxFr
                 break;
             }
             case K::Key:
+                // A key's touches wait while a finger touches: a held one is lifted first, as
+                // every touch command lifts it, or they would wait for it for ever.
+                if (!Release()) return 0;
                 if (!host_.PressKey(c.text)) return Fail(c, "no keyboard in this scene");
                 while (host_.KeysPending())
                     if (!Frame()) return 0;
