@@ -1,11 +1,30 @@
 #include "AppOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <charconv>
-#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 namespace zarvik {
+
+namespace {
+
+// `--size WxH`: two whole numbers, each 180 to 16384, with an x between and nothing else.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const char* const last = text.data() + text.size();
+    int w = 0, h = 0;
+    const auto [afterW, wError] = std::from_chars(text.data(), last, w);
+    if (wError != std::errc() || afterW == last || (*afterW != 'x' && *afterW != 'X')) return false;
+    const auto [afterH, hError] = std::from_chars(afterW + 1, last, h);
+    if (hError != std::errc() || afterH != last) return false;
+    if (w < 180 || h < 180 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+}  // namespace
 
 AppOptions AppOptions::Parse(int argc, char** argv, std::optional<int>& exitCode) {
     AppOptions o;
@@ -21,15 +40,19 @@ AppOptions AppOptions::Parse(int argc, char** argv, std::optional<int>& exitCode
         "  esc          pause, and esc again to go on; closes an open panel\n"
         "  F11          full screen");
     app.add_flag("--headless", o.headless, "Run without a window at a fixed 1/60 s step");
-    // A negative seed or one past the largest would be taken modulo 2^64 or clamped without a word.
+    // A seed is read as the option reader reads any number (decimal, 0x hex or 0 octal): one past
+    // the largest would be clamped to it, and a negative one taken modulo 2^64, without a word.
     const CLI::Validator seedRange(
         [](std::string& text) -> std::string {
-            uint64_t v = 0;
-            const bool decimal = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-            if (text.starts_with('-') || (decimal && (ec != std::errc() || end != text.data() + text.size())))
+            const size_t first = text.find_first_not_of(" \t\n\v\f\r");
+            const bool negative = first != std::string::npos && text[first] == '-';
+            errno = 0;
+            char* end = nullptr;
+            std::strtoull(text.c_str(), &end, 0);
+            const bool number = end != text.c_str() && *end == '\0';
+            if (negative || (number && errno == ERANGE))
                 return "a seed is a whole number from 0 to 18446744073709551615, not " + text;
-            return {};
+            return {};  // not a number at all: the option reader says so
         },
         "0..18446744073709551615");
     app.add_option("--seed", o.seed, "Seed of the game's random source (a seed and the inputs replay a game)")
@@ -52,11 +75,7 @@ AppOptions AppOptions::Parse(int argc, char** argv, std::optional<int>& exitCode
                    "window shows it)")
         ->check([](const std::string& v) -> std::string {
             int w = 0, h = 0;
-            char x = 0, extra = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 180 ||
-                h < 180 || w > 16384 || h > 16384)
-                return "--size takes WxH, each 180 to 16384 (e.g. 1600x900)";
-            return "";
+            return ParseSize(v, w, h) ? "" : "--size takes WxH, each 180 to 16384 (e.g. 1600x900)";
         });
     app.add_flag("--daily", o.daily, "Seed the game from today's date, so every player gets the same levels today");
     app.add_option("--until-level", o.untilLevel, "With --bot: stop once the prisoner's first turn on level L comes (to record one level)")
@@ -76,10 +95,7 @@ AppOptions AppOptions::Parse(int argc, char** argv, std::optional<int>& exitCode
     record->excludes("--inspect-save")->excludes("--screenshot")->excludes(gameFrames);
     try {
         app.parse(argc, argv);
-        if (!size.empty()) {
-            char x = 0;
-            std::sscanf(size.c_str(), "%d%c%d", &o.width, &x, &o.height);
-        }
+        if (!size.empty()) ParseSize(size, o.width, o.height);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
         exitCode = 0;

@@ -70,8 +70,12 @@ TEST_F(CommandLine, HelpAndVersionExitZero) {
 }
 
 TEST_F(CommandLine, AnUnknownOptionOrABadValueExitsTwoWithAMessage) {
-    for (const char* bad : {"--no-such-flag", "--frames ten", "--seed -3x", "--seed -5", "--seed 18446744073709551616",
-                            "--script /no/such/file", "--script /dev/zero"}) {
+    // Numbers past what their option takes are refused, never clamped or wrapped round: in hex, after
+    // a space, or past what an int holds.
+    for (const char* bad :
+         {"--no-such-flag", "--frames ten", "--seed -3x", "--seed -5", "--seed 18446744073709551616",
+          "--seed 0x10000000000000000", "--seed ' -5'", "--size 4294967496x900", "--size 1600x4294967496",
+          "--size 1600x900x", "--script /no/such/file", "--script /dev/zero"}) {
         RunResult r = Zarvik(std::string(bad) + " --headless");
         EXPECT_EQ(r.status, 2) << bad << ": " << r.out;
         EXPECT_NE(r.out.find("zarvik:"), std::string::npos) << bad;
