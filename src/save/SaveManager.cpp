@@ -188,7 +188,7 @@ SaveManager::ReadAttempt SaveManager::ReadSave(const fs::path& path) {
 void SaveManager::Load() {
     const fs::path path = SavePath();
     PrefStore& prefs = Prefs();
-    const bool claimed = prefs.HasKey(kSavedGameKey) && prefs.GetInt(kSavedGameKey) == 1;
+    const bool claimed = ContinueClaimed(prefs);
     if (!Exists(path)) {
         if (claimed) RecoverFromBackup(path, std::string(kFileName) + " is missing");
         return;

@@ -90,8 +90,6 @@ class Encoder {
         Int32(kLibraryId);
     }
 
-
-
     void MemberReference(int32_t id) {
         Record(RecordType::MemberReference);
         Int32(id);

@@ -8,13 +8,6 @@ const char* ObjectsName(Objects kind) {
     return kObjectsNames[static_cast<size_t>(value)];
 }
 
-std::optional<Objects> ObjectsFromName(std::string_view name) {
-    for (int32_t value = 0; value <= kObjectsMax; ++value) {
-        if (name == kObjectsNames[static_cast<size_t>(value)]) return static_cast<Objects>(value);
-    }
-    return std::nullopt;
-}
-
 std::optional<std::string> SavedCardProblem(const SavedCard& card) {
     if (card.type < 0 || card.type > kSavedCardTypeMax) {
         return "card type " + std::to_string(card.type) + " is not a card type (0..1)";

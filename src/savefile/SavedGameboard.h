@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "core/Objects.h"
 
@@ -21,7 +20,6 @@ inline constexpr int32_t kSavedCardTypeMax = 1;
 inline constexpr int32_t kSavedCardSubjectMax = 13;
 
 const char* ObjectsName(Objects kind);
-std::optional<Objects> ObjectsFromName(std::string_view name);
 // The kind stored under a raw saved value, or none when the value names no kind.
 inline std::optional<Objects> ObjectsFromValue(int32_t value) {
     if (value < 0 || value > kObjectsMax) return std::nullopt;
