@@ -65,14 +65,14 @@ bool BoardManager::PlaceInRegion(const Template& t, bool band, LayerMask standin
     return true;
 }
 
-void BoardManager::PlaceMany(const Template& t, int32_t count, bool band, const char* what) {
+void BoardManager::PlaceMany(const Template& t, int32_t count, bool band, const char* what, LayerMask standing) {
     if (count <= 0) return;
     if (!t) {
         unplaced_.push_back(std::to_string(count) + " " + what + " (no template)");
         return;
     }
     for (int32_t i = 0; i < count; ++i) {
-        if (!PlaceInRegion(t, band)) {
+        if (!PlaceInRegion(t, band, standing)) {
             // A region that is full now stays full for the rest of this count.
             unplaced_.push_back(std::to_string(count - i) + " " + what);
             return;
@@ -256,11 +256,7 @@ void BoardManager::BuildTutorial() {
 
 void BoardManager::SpawnBatEnemyForTutorial() {
     // The grid holds the prisoner's first cell only; wherever he stands now is taken too.
-    const std::string what = std::string("1 ") + Kind(Objects::batEnemy).plural;
-    if (!templates.batEnemy)
-        unplaced_.push_back(what + " (no template)");
-    else if (!PlaceInRegion(templates.batEnemy, true, LayerSets::characters))
-        unplaced_.push_back(what);
+    PlaceMany(templates.batEnemy, 1, true, Kind(Objects::batEnemy).plural, LayerSets::characters);
     ReportUnplaced();
 }
 
