@@ -36,9 +36,9 @@ std::vector<ObjectRef> Snapshot(const char* tag) {
 }  // namespace
 
 bool GameManager::PlayerMayAim() const {
-    GameObject* p = World::current().FindWithTag(Tags::Player);
-    return p && ACTIVECHARACTER.get() == p && !GAMEPAUSED && !State().prisoner.STARTACTION &&
-           State().prisoner.lifes > 0 && State().prisoner.stamina > 0;
+    const GameObject* p = World::current().FindWithTag(Tags::Player);
+    const auto* pc = p ? p->GetComponent<PlayerController>() : nullptr;
+    return pc && pc->MayAim();
 }
 
 void GameManager::Awake() {

@@ -115,14 +115,19 @@ void PlayerController::Update() {
         }
     }
 
-    GameFlow* gm = Flow();
-    if (gm && gm->ACTIVECHARACTER.get() == &gameObject() && prisoner.lifes > 0 && prisoner.stamina > 0 &&
-        !gm->GAMEPAUSED && !prisoner.STARTACTION) {
+    if (MayAim()) {
         prisoner.ACTION = CheckActionCard();
         CheckInput();
     }
 
     if (prisoner.STARTACTION && prisoner.lifes > 0 && prisoner.stamina > 0) RunActionStep();
+}
+
+bool PlayerController::MayAim() const {
+    const GameFlow* gm = Flow();
+    const PrisonerState& prisoner = State().prisoner;
+    return gm && gm->ACTIVECHARACTER.get() == &gameObject() && !gm->GAMEPAUSED && !prisoner.STARTACTION &&
+           prisoner.lifes > 0 && prisoner.stamina > 0;
 }
 
 void PlayerController::RunActionStep() {
