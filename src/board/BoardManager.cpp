@@ -15,10 +15,6 @@
 namespace zarvik {
 
 namespace {
-GameFlow* Game() {
-    return Flow();
-}
-
 // One of the cells, uniformly (there is at least one).
 Cell PickCell(const std::vector<Cell>& cells) {
     return cells[static_cast<size_t>(GameRandom().Range(0, static_cast<int>(cells.size()) - 1))];
@@ -146,7 +142,7 @@ void BoardManager::BuildBoardAndStart() {
     InstantiateTvWallExit();
     InstantiatePlayer();
     ReportUnplaced();
-    if (GameFlow* gm = Game()) gm->GAMESTART = true;
+    if (GameFlow* gm = Flow()) gm->GAMESTART = true;
 }
 
 void BoardManager::InstantiateNewLevel() {
@@ -251,7 +247,7 @@ void BoardManager::BuildTutorial() {
     player = &PlaceAt(templates.prisoner, {2, 4}, true, false);
     tvWallExit = &PlaceAt(templates.tvWall, {4, 9}, true, false);
     if (GameObject* t = tutorialGameobj.get()) t->SetActive(true);
-    if (GameFlow* gm = Game()) gm->GAMESTART = true;
+    if (GameFlow* gm = Flow()) gm->GAMESTART = true;
 }
 
 void BoardManager::SpawnBatEnemyForTutorial() {
@@ -327,7 +323,7 @@ void BoardManager::LoadBoardAndStart(const SavedGameboard& saved) {
     auto* monitor = tv ? tv->GetComponent<TeleTvSuppliesAndDoor>() : nullptr;
     if (p && monitor && CellOf(p->position()) == CellOf(tv->position()) - Cell{0, 1}) monitor->busy = true;
     ReportUnplaced();
-    if (GameFlow* gm = Game()) {
+    if (GameFlow* gm = Flow()) {
         gm->GAMESTART = true;
         gm->GAMEPAUSED = false;
     }
