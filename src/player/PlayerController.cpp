@@ -73,10 +73,12 @@ void PlayerController::EndAction() {
 // Lifecycle
 
 void PlayerController::Awake() {
-    // A new prisoner starts fresh; a restored game overwrites these from the saved board.
+    // A new prisoner starts fresh; a restored game overwrites these from the saved board (which
+    // keeps no invisibility: a continued game starts seen, as a new one does).
     State().prisoner.lifes = 3;
     State().prisoner.stamina = 100;
     State().prisoner.shieldOn = false;
+    State().prisoner.invisible = 0;
     followers_.Clear();
     CollectFollowers(gameObject());
 }

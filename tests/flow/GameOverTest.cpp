@@ -220,6 +220,7 @@ TEST_F(GameOver, APrisonerWhoGivesUpIsNotAlsoKilled) {
 TEST_F(GameOver, RetryStartsANewGameAtLevelOne) {
     Play(Board(kCorner), CardSubject::gun);
     g.gm()->level = 4;
+    State().prisoner.invisible = 3;  // a hide card used on his last turn
     UntilPanelShown();
     g.Step(40);
     g.TapButton(ButtonNamed(g, "retry"));
@@ -228,6 +229,7 @@ TEST_F(GameOver, RetryStartsANewGameAtLevelOne) {
     EXPECT_EQ(go().ending(), "");
     EXPECT_EQ(PanelSlides(), 2);
     EXPECT_NE(g.player(), nullptr);
+    EXPECT_EQ(State().prisoner.invisible, 0) << "the new game's enemies see him";
     EXPECT_FALSE(go().gameoverCanvas->activeSelf()) << "the old run's panel is gone at once, not over the new game";
     g.Step(40);
     EXPECT_FALSE(go().gameoverCanvas->activeSelf()) << "the panel has slid out";
