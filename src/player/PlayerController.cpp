@@ -51,7 +51,7 @@ bool IsWeaponCard(const CardController* card) { return card && card->type == Car
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Game-wide state
+// The end of an action
 
 void PlayerController::EndAction() {
     PrisonerState& prisoner = State().prisoner;
