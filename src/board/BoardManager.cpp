@@ -15,10 +15,6 @@
 namespace zarvik {
 
 namespace {
-GameFlow* Game() {
-    return Flow();
-}
-
 // One of the cells, uniformly (there is at least one).
 Cell PickCell(const std::vector<Cell>& cells) {
     return cells[static_cast<size_t>(GameRandom().Range(0, static_cast<int>(cells.size()) - 1))];
@@ -65,14 +61,14 @@ bool BoardManager::PlaceInRegion(const Template& t, bool band, LayerMask standin
     return true;
 }
 
-void BoardManager::PlaceMany(const Template& t, int32_t count, bool band, const char* what) {
+void BoardManager::PlaceMany(const Template& t, int32_t count, bool band, const char* what, LayerMask standing) {
     if (count <= 0) return;
     if (!t) {
         unplaced_.push_back(std::to_string(count) + " " + what + " (no template)");
         return;
     }
     for (int32_t i = 0; i < count; ++i) {
-        if (!PlaceInRegion(t, band)) {
+        if (!PlaceInRegion(t, band, standing)) {
             // A region that is full now stays full for the rest of this count.
             unplaced_.push_back(std::to_string(count - i) + " " + what);
             return;
@@ -146,7 +142,7 @@ void BoardManager::BuildBoardAndStart() {
     InstantiateTvWallExit();
     InstantiatePlayer();
     ReportUnplaced();
-    if (GameFlow* gm = Game()) gm->GAMESTART = true;
+    if (GameFlow* gm = Flow()) gm->GAMESTART = true;
 }
 
 void BoardManager::InstantiateNewLevel() {
@@ -251,16 +247,12 @@ void BoardManager::BuildTutorial() {
     player = &PlaceAt(templates.prisoner, {2, 4}, true, false);
     tvWallExit = &PlaceAt(templates.tvWall, {4, 9}, true, false);
     if (GameObject* t = tutorialGameobj.get()) t->SetActive(true);
-    if (GameFlow* gm = Game()) gm->GAMESTART = true;
+    if (GameFlow* gm = Flow()) gm->GAMESTART = true;
 }
 
 void BoardManager::SpawnBatEnemyForTutorial() {
     // The grid holds the prisoner's first cell only; wherever he stands now is taken too.
-    const std::string what = std::string("1 ") + Kind(Objects::batEnemy).plural;
-    if (!templates.batEnemy)
-        unplaced_.push_back(what + " (no template)");
-    else if (!PlaceInRegion(templates.batEnemy, true, LayerSets::characters))
-        unplaced_.push_back(what);
+    PlaceMany(templates.batEnemy, 1, true, Kind(Objects::batEnemy).plural, LayerSets::characters);
     ReportUnplaced();
 }
 
@@ -331,7 +323,7 @@ void BoardManager::LoadBoardAndStart(const SavedGameboard& saved) {
     auto* monitor = tv ? tv->GetComponent<TeleTvSuppliesAndDoor>() : nullptr;
     if (p && monitor && CellOf(p->position()) == CellOf(tv->position()) - Cell{0, 1}) monitor->busy = true;
     ReportUnplaced();
-    if (GameFlow* gm = Game()) {
+    if (GameFlow* gm = Flow()) {
         gm->GAMESTART = true;
         gm->GAMEPAUSED = false;
     }

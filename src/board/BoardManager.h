@@ -70,13 +70,15 @@ private:
     std::vector<Cell> PlayerCandidates() const;
     void SpawnCard(bool supplies);
 
-    // What a full region left out: gathered while one board is built, logged as one line.
     void BuildLevel();
-    void PlaceMany(const Template& t, int32_t count, bool band, const char* what);
+    // `count` objects of a template in the region (see PlaceInRegion); what does not fit, or a
+    // missing template, is noted as unplaced under `what`.
+    void PlaceMany(const Template& t, int32_t count, bool band, const char* what, LayerMask standing = {});
     Cell ChooseOrFallback(std::vector<Cell> candidates, const char* what);
     std::vector<Cell> CellsWithoutWall() const;
     void DestroyContainerChildren();
     void ReportUnplaced();
+    // What a full region left out: gathered while one board is built, logged as one line.
     std::vector<std::string> unplaced_;
 };
 

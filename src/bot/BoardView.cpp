@@ -9,7 +9,6 @@
 #include "core/Tags.h"
 #include "enemies/EnemyLocker.h"
 #include "platform/World.h"
-#include "player/PlayerController.h"
 #include "save/ObjectKind.h"
 
 namespace zarvik {

@@ -14,7 +14,6 @@
 #include "platform/Services.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
-#include "player/PlayerController.h"
 #include "save/SaveManager.h"
 #include "savefile/NrbfReader.h"
 #include "scenes/GameQueries.h"

@@ -25,9 +25,6 @@ void SetSprite(const ComponentRef<Button>& b, const std::string& sprite) {
 void Trigger(const ComponentRef<Animator>& a, const char* name) {
     if (Animator* x = a.get()) x->SetTrigger(name);
 }
-SoundCues* Audio() {
-    return Sounds();
-}
 std::vector<ObjectRef> Snapshot(const char* tag) {
     std::vector<ObjectRef> out;
     for (GameObject* o : World::current().FindAllWithTag(tag)) out.emplace_back(o);
@@ -36,9 +33,9 @@ std::vector<ObjectRef> Snapshot(const char* tag) {
 }  // namespace
 
 bool GameManager::PlayerMayAim() const {
-    GameObject* p = World::current().FindWithTag(Tags::Player);
-    return p && ACTIVECHARACTER.get() == p && !GAMEPAUSED && !State().prisoner.STARTACTION &&
-           State().prisoner.lifes > 0 && State().prisoner.stamina > 0;
+    const GameObject* p = World::current().FindWithTag(Tags::Player);
+    const auto* pc = p ? p->GetComponent<PlayerController>() : nullptr;
+    return pc && pc->MayAim();
 }
 
 void GameManager::Awake() {
@@ -124,7 +121,7 @@ void GameManager::SpawnNextTurn() {
 }
 
 void GameManager::EndTurn() {
-    if (SoundCues* a = Audio()) a->StopWalkAudio();
+    if (SoundCues* a = Sounds()) a->StopWalkAudio();
     ACTIVECHARACTER = ObjectRef();
     if (StatsCues* s = StatsBar()) s->CheckPlayerStats();
     turnIndex += 1;
@@ -138,7 +135,7 @@ void GameManager::HoldPlayerTurn(int32_t num) {
 }
 
 void GameManager::StartOrContinueGame() {
-    if (SoundCues* a = Audio()) a->StopMusic();
+    if (SoundCues* a = Sounds()) a->StopMusic();
     StopButtons();
     if (SHOWTUTORIAL) {
         ShowTutorial();
@@ -170,7 +167,7 @@ void GameManager::ResetButtons() {
 }
 
 void GameManager::StartGame() {
-    if (SoundCues* a = Audio()) a->BombAudio();
+    if (SoundCues* a = Sounds()) a->BombAudio();
     runContinued = false;
     level = 1;
     LevelVariables::GenerateLevelVars(level);
@@ -184,7 +181,7 @@ void GameManager::StartGame() {
 }
 
 void GameManager::LoadGame() {
-    if (SoundCues* a = Audio()) a->BombAudio();
+    if (SoundCues* a = Sounds()) a->BombAudio();
     runContinued = true;
     turnManagerInstantiated = false;
     StopButtons();
@@ -195,7 +192,7 @@ void GameManager::LoadGame() {
 }
 
 void GameManager::ShowTutorial() {
-    if (SoundCues* a = Audio()) a->BombAudio();
+    if (SoundCues* a = Sounds()) a->BombAudio();
     runContinued = false;
     level = 0;
     turnManagerInstantiated = false;
@@ -210,7 +207,7 @@ void GameManager::ShowTutorial() {
 void GameManager::GoNextLevel() {
     if (GameObject* g = gameOverManager.get()) g->SetActive(true);
     if (INFINITE || level <= 9) {
-        if (SoundCues* a = Audio()) {
+        if (SoundCues* a = Sounds()) {
             a->StopWalkAudio();
             a->BombAudio();
         }
@@ -228,7 +225,7 @@ void GameManager::GoNextLevel() {
 }
 
 void GameManager::PauseGame() {
-    if (SoundCues* a = Audio()) a->PlayMusic();
+    if (SoundCues* a = Sounds()) a->PlayMusic();
     Trigger(menuAnimator, "MoveMenu");
     GAMEPAUSED = true;
 }

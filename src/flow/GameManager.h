@@ -45,7 +45,7 @@ public:
     void Start() override;
     void Update() override;
 
-    // The prisoner holds the turn and may aim: alive, with stamina, not paused, no action running.
+    // The prisoner holds the turn and may aim (PlayerController::MayAim).
     bool PlayerMayAim() const;
 
     void PrepareTurnManager() override;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/BoardKinds.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
 
@@ -58,9 +59,12 @@ void LevelVariables::GenerateLevelVars(int32_t level) {
 }
 
 int32_t LevelVariables::TotalEnemies() {
+    // The enemy kinds of the kinds table, as the board places them.
     const LevelVarsState& v = State().levelVars;
-    return v.knifeEnemies + v.batEnemies + v.gunEnemies + v.shotGunEnemies + v.rifleEnemies + v.bomberEnemies +
-           v.minesEnemy + v.trapEnemies + v.doctorEnemies;
+    int32_t total = 0;
+    for (const BoardKind& k : kBoardKinds)
+        if (k.enemy && k.perLevel) total += v.*(k.perLevel);
+    return total;
 }
 
 }  // namespace zarvik

@@ -1,7 +1,6 @@
 #include "player/BodyController.h"
 
 #include "core/GameState.h"
-#include "player/PlayerController.h"
 
 namespace zarvik {
 

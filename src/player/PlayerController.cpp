@@ -25,10 +25,6 @@ namespace {
 // The reach scans and the jump take 9 as the board's last index.
 constexpr int kLastIndex = kBoardSize - 1;
 
-SoundCues* Audio() {
-    return Sounds();
-}
-
 void AddScore(int32_t points) {
     if (ScoreKeeper* s = Score()) s->AddScore(points);
 }
@@ -55,7 +51,7 @@ bool IsWeaponCard(const CardController* card) { return card && card->type == Car
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Game-wide state
+// The end of an action
 
 void PlayerController::EndAction() {
     PrisonerState& prisoner = State().prisoner;
@@ -70,17 +66,19 @@ void PlayerController::EndAction() {
     prisoner.STARTACTION = false;
     prisoner.singleActionMade = false;
     if (GameFlow* gm = Flow()) gm->EndTurn();
-    if (SoundCues* a = Audio()) a->StopWalkAudio();
+    if (SoundCues* a = Sounds()) a->StopWalkAudio();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Lifecycle
 
 void PlayerController::Awake() {
-    // A new prisoner starts fresh; a restored game overwrites these from the saved board.
+    // A new prisoner starts fresh; a restored game overwrites these from the saved board (which
+    // keeps no invisibility: a continued game starts seen, as a new one does).
     State().prisoner.lifes = 3;
     State().prisoner.stamina = 100;
     State().prisoner.shieldOn = false;
+    State().prisoner.invisible = 0;
     followers_.Clear();
     CollectFollowers(gameObject());
 }
@@ -115,14 +113,19 @@ void PlayerController::Update() {
         }
     }
 
-    GameFlow* gm = Flow();
-    if (gm && gm->ACTIVECHARACTER.get() == &gameObject() && prisoner.lifes > 0 && prisoner.stamina > 0 &&
-        !gm->GAMEPAUSED && !prisoner.STARTACTION) {
+    if (MayAim()) {
         prisoner.ACTION = CheckActionCard();
         CheckInput();
     }
 
     if (prisoner.STARTACTION && prisoner.lifes > 0 && prisoner.stamina > 0) RunActionStep();
+}
+
+bool PlayerController::MayAim() const {
+    const GameFlow* gm = Flow();
+    const PrisonerState& prisoner = State().prisoner;
+    return gm && gm->ACTIVECHARACTER.get() == &gameObject() && !gm->GAMEPAUSED && !prisoner.STARTACTION &&
+           prisoner.lifes > 0 && prisoner.stamina > 0;
 }
 
 void PlayerController::RunActionStep() {
@@ -176,12 +179,12 @@ void PlayerController::ReceiveAttackFromEnemy(const std::string& by) {
     }
     if (ParticleEffect* hit = hitParticles.get()) hit->Play();
     prisoner.lifes -= 1;
-    if (SoundCues* a = Audio()) a->DamageAudio();
+    if (SoundCues* a = Sounds()) a->DamageAudio();
 }
 
 void PlayerController::Die() {
     if (Animator* a = animator.get()) a->SetTrigger("Die");
-    if (SoundCues* a = Audio()) a->DamageAudio();
+    if (SoundCues* a = Sounds()) a->DamageAudio();
 }
 
 void PlayerController::Surrend() {
@@ -368,7 +371,7 @@ void PlayerController::WalkAction() {
         EndAction();
         return;
     }
-    if (SoundCues* a = Audio()) a->WalkAudio();
+    if (SoundCues* a = Sounds()) a->WalkAudio();
     if (positionIndex < 0 || positionIndex >= static_cast<int32_t>(positionsToNext.size())) {
         // No cell left to walk to: the path is spent.
         SetRun(false);
@@ -433,7 +436,7 @@ GameObject* PlayerController::EnemyOrAllyOn(Cell c) const {
 
 void PlayerController::StabEnemy() {
     PrisonerState& prisoner = State().prisoner;
-    if (SoundCues* a = Audio()) a->KnifeAudio();
+    if (SoundCues* a = Sounds()) a->KnifeAudio();
     if (GameObject* target = EnemyOrAllyOn(prisoner.actionPosition)) {
         CreateEffect(enemyExplosion, prisoner.actionPosition.ToWorld());
         if (enemyLayer.Contains(target->layer)) {
@@ -450,7 +453,7 @@ void PlayerController::StabEnemy() {
 
 void PlayerController::ShootEnemy() {
     PrisonerState& prisoner = State().prisoner;
-    if (SoundCues* a = Audio()) {
+    if (SoundCues* a = Sounds()) {
         if (prisoner.ACTION == CardSubject::rifle)
             a->RifleAudio();
         else if (prisoner.ACTION == CardSubject::gun)
@@ -473,7 +476,7 @@ void PlayerController::ShootEnemy() {
 }
 
 void PlayerController::UseBaton() {
-    if (SoundCues* a = Audio()) a->BatAudio();
+    if (SoundCues* a = Sounds()) a->BatAudio();
     if (GameObject* target = EnemyOrAllyOn(State().prisoner.actionPosition))
         if (auto* locker = target->GetComponent<EnemyLocker>()) locker->AddLock();
     EndAction();
@@ -482,7 +485,7 @@ void PlayerController::UseBaton() {
 void PlayerController::LaunchBombOrMine(const Template& t) {
     PrisonerState& prisoner = State().prisoner;
     if (!prisoner.STARTACTION) return;
-    if (SoundCues* a = Audio()) a->ReleaseAudio();
+    if (SoundCues* a = Sounds()) a->ReleaseAudio();
     prisoner.STARTACTION = false;
     GameObject& thrown = world().Instantiate(t, gameObject().position());
     if (thrown.tag == Tags::Bomb) {
@@ -526,7 +529,7 @@ void PlayerController::JumpAction(int cardBound) {
         prisoner.STARTACTION = true;
         CreateEffect(shovelExplosion, to.ToWorld());
         gameObject().SetPosition(to.ToWorld());
-        if (SoundCues* a = Audio()) a->CardAudio();
+        if (SoundCues* a = Sounds()) a->CardAudio();
         EndAction();
     } else if (t.phase == TouchPhase::Ended) {
         ResetInput();
@@ -538,7 +541,7 @@ void PlayerController::JumpAction(int cardBound) {
 
 bool PlayerController::GrantBenefitOnce() {
     if (State().prisoner.singleActionMade) return false;
-    if (SoundCues* a = Audio()) a->EyeBenefitAudio();
+    if (SoundCues* a = Sounds()) a->EyeBenefitAudio();
     State().prisoner.singleActionMade = true;
     if (GameObject* fog = eyeCardFog.get()) fog->SetActive(true);
     return true;
@@ -565,7 +568,7 @@ void PlayerController::AddShield() {
 }
 
 void PlayerController::UseSyringe() {
-    if (SoundCues* a = Audio()) a->KnifeAudio();
+    if (SoundCues* a = Sounds()) a->KnifeAudio();
     if (GameObject* enemy = CellQuery(State().prisoner.actionPosition, enemyLayer)) {
         CountMedal("zarvik.brainwash");
         AddScore(100);
@@ -581,7 +584,7 @@ void PlayerController::UseSyringe() {
 
 void PlayerController::UseShovel() {
     PrisonerState& prisoner = State().prisoner;
-    if (SoundCues* a = Audio()) a->BombAudio();
+    if (SoundCues* a = Sounds()) a->BombAudio();
     if (GameObject* wall = CellQuery(prisoner.actionPosition, wallLayer)) {
         CreateEffect(shovelExplosion, prisoner.actionPosition.ToWorld());
         // The exit monitor cannot be dug away.

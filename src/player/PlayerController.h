@@ -66,6 +66,9 @@ public:
     void Start() override;
     void Update() override;
 
+    // He holds the turn and may aim: alive, with stamina, not paused, no action running.
+    bool MayAim() const;
+
     // One hit from `by` (kept for the run history): the shield takes it if it is up, else a life.
     void ReceiveAttackFromEnemy(const std::string& by) override;
     void Die();

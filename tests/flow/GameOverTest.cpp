@@ -120,10 +120,27 @@ TEST_F(GameOver, ASelectedShovelStillCountsAsAWayOut) {
     ASSERT_TRUE(g.UntilPlayerTurn(20));
     g.Step(60);  // the card's reveal
     g.TapSlot(0);
-    g.Step(
-        90);  // the card's flight to the selected slot  // the card's flight to the selected slot
+    g.Step(90);  // the card's flight to the selected slot
     ASSERT_NE(g.hand()->ACTIONCARD.get(), nullptr);
     EXPECT_TRUE(g.gm()->GAMESTART);
+}
+
+// He stays on his cell while an enemy walks up to close the last side: his next turn sees it.
+TEST_F(GameOver, AnEnemyClosingTheLastSideWhileHeStaysIsSeenAtHisNextTurn) {
+    Play(Board({"....K.....", "..........", "...WPW...."}), CardSubject::knife);
+    ASSERT_TRUE(g.UntilPlayerTurn(20));
+    g.Step(60);  // the card's reveal
+    g.TapSlot(0);
+    g.Step(90);  // the card's flight to the selected slot
+    ASSERT_NE(g.hand()->ACTIONCARD.get(), nullptr);
+    g.Swipe({4, 0}, {4, 1});  // his only card stabs the empty cell above him
+    ASSERT_TRUE(g.StepUntil([&] { return g.gm()->ACTIVECHARACTER.get() != g.player(); }, 300));
+    EXPECT_TRUE(g.gm()->GAMESTART) << "a way out was open\n" << g.Map();
+    ASSERT_TRUE(g.StepUntil([&] { return g.gm()->ACTIVECHARACTER.get() == g.player(); }, 300)) << g.Map();
+    ASSERT_NE(g.At({4, 1}, LayerSets::enemy), nullptr) << g.Map();
+    ASSERT_EQ(CellOf(g.player()->position()), (Cell{4, 0}));
+    // The spent knife counts until its removal has played (a second).
+    EXPECT_TRUE(g.StepUntil([&] { return Surrendered(); }, 90)) << g.Map();
 }
 
 TEST_F(GameOver, ThePanelShowsThePrisonerEndingForgetsTheSaveAndClearsTheBoard) {
@@ -203,6 +220,7 @@ TEST_F(GameOver, APrisonerWhoGivesUpIsNotAlsoKilled) {
 TEST_F(GameOver, RetryStartsANewGameAtLevelOne) {
     Play(Board(kCorner), CardSubject::gun);
     g.gm()->level = 4;
+    State().prisoner.invisible = 3;  // a hide card used on his last turn
     UntilPanelShown();
     g.Step(40);
     g.TapButton(ButtonNamed(g, "retry"));
@@ -211,6 +229,7 @@ TEST_F(GameOver, RetryStartsANewGameAtLevelOne) {
     EXPECT_EQ(go().ending(), "");
     EXPECT_EQ(PanelSlides(), 2);
     EXPECT_NE(g.player(), nullptr);
+    EXPECT_EQ(State().prisoner.invisible, 0) << "the new game's enemies see him";
     EXPECT_FALSE(go().gameoverCanvas->activeSelf()) << "the old run's panel is gone at once, not over the new game";
     g.Step(40);
     EXPECT_FALSE(go().gameoverCanvas->activeSelf()) << "the panel has slid out";

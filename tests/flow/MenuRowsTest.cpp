@@ -1,9 +1,11 @@
 // The menu as a player at a computer meets it, through taps: NEW GAME over a saved run (asked
 // once), the pause panel's switches and QUIT, the records panel, and no link to nowhere.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "FlowHelpers.h"
 #include "flow/GameManager.h"
@@ -107,7 +109,8 @@ TEST_F(MenuRowsTest, ThePausePanelHasTheSoundSwitchesAndQuitWhereThereIsAWindow)
 // A link shows where the game's config names its address, and a tap opens that address.
 TEST(MenuLinks, AConfiguredAddressShowsItsLinkAndATapOpensIt) {
     namespace fs = std::filesystem;
-    const fs::path cfg = fs::temp_directory_path() / "zarvik-menu-links.cfg";
+    // Named for this process: another test run on the machine writes its own.
+    const fs::path cfg = fs::temp_directory_path() / ("zarvik-menu-links-" + std::to_string(::getpid()) + ".cfg");
     std::ofstream(cfg) << "# the installed game's addresses\nmoreGamesUrl = https://example.org/more\n"
                           "rateTheGameUrl=https://example.org/rate\nno line\n";
     GameConfig::Load(cfg.string());
@@ -152,7 +155,7 @@ TEST_F(MenuRowsTest, RecordsShowsTheBestRunsAndEveryMedalWithItsProgress) {
 // Over the menu, the stats bar shows the saved run it would continue, not the zeros of no game.
 TEST(MenuStatsBar, ShowsTheSavedRunsLevelScoreAndStamina) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "zarvik-menu-saved";
+    const fs::path dir = fs::temp_directory_path() / ("zarvik-menu-saved-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy_file(fs::path(ZARVIK_TEST_DATA) / "saves" / "midgame-slots-1-3-null.zvk", dir / "SavedGameboard.zvk");
