@@ -7,6 +7,7 @@
 #include "platform/World.h"
 #include "save/SaveManager.h"
 #include "ui/AudioManager.h"
+#include "ui/StatsBarController.h"
 
 namespace zarvik {
 
@@ -138,6 +139,7 @@ void SettingsPanel::Imported(const std::vector<uint8_t>& bytes) {
     Prefs().SetInt("TutorialDone", 1);
     gm->SHOWTUTORIAL = false;
     gm->gameSavedToLoad = true;
+    if (StatsBarController* bar = StatsBarController::instance()) bar->SavedRunChanged();
     Say("SAVED GAME IMPORTED: CONTINUE IT");
 }
 
