@@ -326,11 +326,13 @@ bool SdlFrontEnd::ShowFrame() {
         SDL_GetWindowSize(w.window.window(), &ww, &wh);
         w.input.windowSize = {static_cast<float>(ww), static_cast<float>(wh)};
     }
+    // A window put out of sight pauses whoever takes the keys: Esc may be the game's own key.
+    bool pause = false;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
             w.stale = true;
         if (options.pauseWhenHidden && e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_HIDDEN)
-            w.input.pausePressed = true;
+            pause = true;
         w.input.Handle(e);
     }
     if (w.input.quit) return false;
@@ -339,14 +341,13 @@ bool SdlFrontEnd::ShowFrame() {
         w.window.ToggleFullscreen();
         w.stale = true;
     }
-    if (options.onKey) {
+    if (options.onKey)
         for (const std::string& k : w.input.keys) options.onKey(k);
-        w.input.pausePressed = false;
-    } else if (w.input.pausePressed) {
-        w.input.pausePressed = false;
-        PressPause(world, w.input);
-    }
+    else
+        pause = pause || w.input.pausePressed;
+    w.input.pausePressed = false;
     w.input.keys.clear();
+    if (pause) PressPause(world, w.input);  // once, however many asked for it
     w.input.Fill(world.input);
     world.input.hover = w.input.hover;
     if (options.onFrame) options.onFrame(world, w.frame);
