@@ -4,12 +4,13 @@ the site served on 127.0.0.1, driven over the DevTools protocol with touches.
     /usr/bin/python3 tests/web/site_test.py SITE_DIR SAVE.zvk [SCREENSHOT_DIR]
 
 The intro closes; the tutorial's game starts and a swipe walks the prisoner; a reload finds the
-intro seen; a file that is no saved game is refused; a saved game is imported and continued; a
-hand card is tapped and a move made; a reload continues the same board from the browser's
-storage; with the server gone and the network off a reload still starts the game; a new version
-of the site is kept whole while the old one plays and replaces it on the next visit; an export
-imported into a fresh browser gives the same board. The console shows no error. Screenshots go to
-SCREENSHOT_DIR (default: a temporary folder). Ends with "N passed, N failed".
+intro seen; a file that is no saved game is refused; a saved game is imported and continued; a hand
+card is tapped and a move made; a reload continues the same board from the browser's storage; a
+storage that cannot be read back is not written over; with the server gone and the network off a
+reload still starts the game; a new version of the site is kept whole while the old one plays and
+replaces it on the next visit; an export imported into a fresh browser gives the same board. The
+console shows no error. Screenshots go to SCREENSHOT_DIR (default: a temporary folder). Ends with
+"N passed, N failed".
 """
 import hashlib
 import json
@@ -319,6 +320,31 @@ def main():
             game.until(lambda d: game.may_aim(), 60, "the prisoner's turn")
             assert game.board() == remembered["board"], (game.board(), remembered["board"])
         check("a reload continues the same board from the browser's storage", reload_continues)
+
+        def unreadable_storage():
+            # The browser's storage fails once, as the page reads the data directory back: the game
+            # plays on and says its progress cannot be kept, and writes nothing over what is stored.
+            fails_once = ("(function () { var open = indexedDB.open.bind(indexedDB), failed = false;"
+                          " indexedDB.open = function (name, version) {"
+                          " if (!failed) { failed = true; throw new Error('the storage is busy (test)'); }"
+                          " return open(name, version); }; })();")
+            script = browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": fails_once})["identifier"]
+            try:
+                browser.reload()
+                game.started()
+                d = game.until(lambda d: d.get("notice"), 10, "a notice that progress cannot be kept")
+                assert "Progress cannot be saved" in d["notice"], d["notice"]
+                game.b.pump(2.0)  # time for the storage to be written, were it written
+            finally:
+                browser.send("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script})
+            browser.reload()
+            game.started()
+            assert game.dump()["screen"] == "menu", "the preferences were lost: " + game.dump()["screen"]
+            game.tap("start")
+            game.until(lambda d: d["gameStart"] and game.player(d), 20, "the continued game")
+            game.until(lambda d: game.may_aim(), 60, "the prisoner's turn")
+            assert game.board() == remembered["board"], "the stored game was lost"
+        check("a storage that cannot be read back is left as it is", unreadable_storage)
 
         def offline_reload():
             server.stop()
