@@ -16,9 +16,9 @@ namespace {
 
 constexpr int kJumpReach = 2;  // the jump's landing cells lie at most this far on each axis
 
-// Panels' close buttons, the topmost first: Esc shuts the one that is open.
-const char* const kCloseButtons[] = {"CloseConfirmButton", "CloseRecordsButton", "CloseSettingsButton",
-                                     "CloseHistoryButton", "CloseTipsButton",    "CloseIntroButton"};
+// Panels' close buttons by their script names, the topmost first: Esc shuts the one that is open.
+const char* const kCloseButtons[] = {"no",         "close-records", "close-settings", "close-history",
+                                     "close-tips", "close-intro"};
 
 Cell StepOf(const std::string& key) {
     if (key == "up" || key == "w") return {0, 1};
@@ -130,8 +130,7 @@ void KeyTouches::Escape() {
         return;
     }
     for (const char* name : kCloseButtons) {
-        GameObject* o = world_.FindByName(name);
-        Button* b = o ? o->GetComponent<Button>() : nullptr;
+        Button* b = GameQueries::FindButton(world_, name);
         if (Shown(b)) {
             TapButton(b);
             return;
