@@ -5,10 +5,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <set>
 
+#include "Pixels.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/ParticleEffect.h"
@@ -32,26 +32,18 @@ struct Rgb {
     friend bool operator==(Rgb, Rgb) = default;
 };
 
+// A screenshot's pixels by their channels.
 class Shot {
 public:
-    explicit Shot(const std::filesystem::path& png) { surface_ = IMG_Load(png.string().c_str()); }
-    ~Shot() {
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-    Shot(const Shot&) = delete;
-    Shot& operator=(const Shot&) = delete;
-    SDL_Surface* surface() const { return surface_; }
+    explicit Shot(const std::filesystem::path& png) : pixels_(png) {}
+    SDL_Surface* surface() const { return pixels_.surface(); }
     Rgb At(int x, int y) const {
-        Uint32 px = 0;
-        const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
-        std::memcpy(&px, row + x * surface_->format->BytesPerPixel, surface_->format->BytesPerPixel);
-        Uint8 r, g, b;
-        SDL_GetRGB(px, surface_->format, &r, &g, &b);
-        return {r, g, b};
+        const uint32_t px = pixels_.At(x, y);
+        return {static_cast<int>(px >> 16), static_cast<int>((px >> 8) & 0xff), static_cast<int>(px & 0xff)};
     }
 
 private:
-    SDL_Surface* surface_ = nullptr;
+    Pixels pixels_;
 };
 
 Rgb ArtColour(const std::string& sprite, int x, int y) {
