@@ -92,6 +92,12 @@ int main() {
     }
     if (!session.error.empty()) std::cerr << "zarvik: " << session.error << " (playing without saving)\n";
     Services& services = *session.services;
+    if (auto problem = WebStorage::Problem()) {
+        // The player is told once, as of any write that cannot be kept.
+        services.log.Log("Browser storage: " + *problem);
+        services.unsavedNoticeGiven = true;
+        services.Notify("Progress cannot be saved in this browser: " + *problem + ". Play goes on.");
+    }
     services.whenStored = [](std::function<void()> then) { game->storage.WhenStored(std::move(then)); };
     services.offerFile = WebFiles::Offer;
     services.pickFile = WebFiles::Pick;

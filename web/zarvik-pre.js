@@ -26,12 +26,19 @@ Module['preRun'].push(function () {
     }
   }
   Module.zarvikStorage.persistent = persistent;
-  if (!persistent) return;
+  if (!persistent) {
+    Module.zarvikStorage.problem = 1;
+    return;
+  }
   addRunDependency('zarvik-storage');
   FS.syncfs(true, function (err) {
     if (err) {
-      // The game starts all the same, from what could be read (or a new game).
-      console.warn('zarvik: the saved data could not be read back: ' + err);
+      // The game starts all the same, from what could be read (or a new game), and nothing is
+      // written back: a sync makes the storage what memory holds, so it would delete whatever
+      // was not read. What the storage keeps stays there for the next visit.
+      console.warn('zarvik: the saved data could not be read back, playing without storing: ' + err);
+      Module.zarvikStorage.persistent = false;
+      Module.zarvikStorage.problem = 2;
     }
     Module.zarvikStorage.synced = Module.zarvikStorage.signature();
     removeRunDependency('zarvik-storage');
@@ -44,6 +51,7 @@ Module.zarvikStorage = {
   dir: '/data',
   persistent: false,
   lockTaken: false, // another tab plays on this storage
+  problem: 0,       // nothing is stored: 1 no lasting storage here, 2 it could not be read back
   started: 0,   // syncs begun
   done: 0,      // the number of the last sync that finished well
   running: false,

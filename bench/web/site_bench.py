@@ -28,19 +28,13 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "web", "tools"))
-sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 from cdp import Browser  # noqa: E402
+from sitegame import Game, Server  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "web"))
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
 SITE = os.path.join(BUILD, "site")
 CROWDED = os.path.join(ROOT, "tests", "data", "saves", "hazards-dense.zvk")
-
-
-def serve():
-    proc = subprocess.Popen([sys.executable, os.path.join(ROOT, "web", "tools", "serve.py"), SITE, "0"],
-                            stdout=subprocess.PIPE, text=True)
-    return proc, proc.stdout.readline().strip()
 
 
 def download_size():
@@ -79,7 +73,6 @@ def load_times(url):
 
 
 def crowded_board(url):
-    from site_test import Game
     b = Browser()
     g = Game(b)
     try:
@@ -125,7 +118,8 @@ def main():
     results = {"download": download_size()}
     d = results["download"]
     print("download: %.2f MB raw, %.2f MB gzip (target 2 MB or less)" % (d["bytes"] / 1e6, d["gzip"] / 1e6), flush=True)
-    server, url = serve()
+    server = Server(SITE)
+    url = server.url
     try:
         results["load"] = load_times(url)
         ld = results["load"]
@@ -140,8 +134,7 @@ def main():
         print("page memory: JS heap %.1f MB used of %.1f MB, WebAssembly memory %.1f MB"
               % (m["jsHeapUsedBytes"] / 1e6, m["jsHeapTotalBytes"] / 1e6, m["wasmMemoryBytes"] / 1e6), flush=True)
     finally:
-        server.terminate()
-        server.wait()
+        server.stop()
     results["step"] = step_bench()
     for build, r in results["step"].items():
         print("%s: crowded board's game frame %.2f us; bot games %s" % (

@@ -100,17 +100,17 @@ std::optional<std::vector<uint8_t>> SaveManager::ExportBytes() const {
     return AtomicFile::ReadAll(path, nullptr, NrbfReader::kMaxStreamBytes);
 }
 
-std::optional<std::string> SaveManager::Adopt(const std::vector<uint8_t>& bytes) {
+std::optional<SaveManager::Refusal> SaveManager::Adopt(const std::vector<uint8_t>& bytes) {
     const fs::path path = SavePath();
-    if (path.empty()) return std::string("this game has no data directory to keep it in");
-    if (bytes.size() > NrbfReader::kMaxStreamBytes) return std::string("the file is too large for a saved game");
+    if (path.empty()) return Refusal{false, "this game has no data directory to keep it in"};
+    if (bytes.size() > NrbfReader::kMaxStreamBytes) return Refusal{true, "the file is too large for a saved game"};
     NrbfReadResult read = NrbfReader::Read(bytes);
-    if (!read) return "not a saved game: " + read.error;
+    if (!read) return Refusal{true, "not a saved game: " + read.error};
     // Another run: the current one's backup may never stand in for it.
     Services& services = world().services();
     if (auto error = WriteDurably(path, bytes, true, services.syncToDisk, false)) {
         services.WriteFailed("ImportFailed: " + *error);
-        return error;
+        return Refusal{false, *error};
     }
     // The run on offer until now is over: a claim of its still on its way must not come after.
     ++services.runsEnded;

@@ -63,10 +63,15 @@ class SaveManager : public Component, public Singleton<SaveManager> {
     // The saved game's bytes as its file holds them, to take elsewhere; nothing when there is no
     // game to continue.
     std::optional<std::vector<uint8_t>> ExportBytes() const;
+    // Why a saved game from elsewhere was not taken: its bytes are no saved game, or they are one
+    // that this storage could not keep. Either way the run on offer stays on offer.
+    struct Refusal {
+        bool notASavedGame = true;
+        std::string reason;
+    };
     // Takes a saved game from elsewhere (a file this game wrote on any machine) as the one to
-    // continue, in place of the one on offer; when the bytes do not read, the reason and nothing
-    // is changed.
-    std::optional<std::string> Adopt(const std::vector<uint8_t>& bytes);
+    // continue, in place of the one on offer; when it cannot, why.
+    std::optional<Refusal> Adopt(const std::vector<uint8_t>& bytes);
 
     // The record of the game as it stands: both layers cell by cell, the prisoner, score, hand.
     SavedGameboard CreateSavedGameboard() const;

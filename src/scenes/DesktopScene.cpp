@@ -25,7 +25,7 @@ Button& Backdrop(World& w, GameObject& view, const char* name, const char* sprit
     return b;
 }
 
-void BuildRecords(World& w, SceneRefs& r) {
+void BuildRecords(World& w) {
     GameObject& root = w.CreateObject("RecordsPanel");
     GameObject& view = w.CreateObject("RecordsView", {}, root.handle());
     Backdrop(w, view, "RecordsBackdrop", "history_shade", kRecordsOrder - 1);
@@ -54,7 +54,6 @@ void BuildRecords(World& w, SceneRefs& r) {
     }
     p.closeButton = &MakeButton(w, view, "CloseRecordsButton", "CLOSE", {170, 800, 200, 70}, kRecordsOrder + 2);
     root.SetActive(true);
-    (void)r;
 }
 
 void BuildMenuRows(World& w, SceneRefs& r) {
@@ -91,7 +90,7 @@ void BuildConfirm(World& w) {
 }  // namespace
 
 void BuildDesktopPart(World& w, SceneRefs& r) {
-    BuildRecords(w, r);
+    BuildRecords(w);
     BuildMenuRows(w, r);
     // Last: its backdrop lies over every other button of the scene.
     BuildConfirm(w);

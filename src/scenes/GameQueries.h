@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "core/BoardConstants.h"
+#include "core/Cell.h"
 #include "platform/Button.h"
 #include "platform/Vec.h"
 #include "platform/World.h"
@@ -13,9 +15,13 @@ class GameQueries {
 public:
     // The prisoner holds the turn and may aim: alive, with stamina, not paused, no action running.
     static bool PlayerMayAim();
+    // The cell is one of the board's (a point under a finger may lie off it).
+    static bool OnBoard(Cell c) { return c.x >= 0 && c.y >= 0 && c.x < kBoardSize && c.y < kBoardSize; }
     // The world point of a hand slot (0..MAXCARDS-1) or of the selected-card slot (5).
     static std::optional<Vec2> SlotPoint(int slot);
-    // A button by its script name (start, pause, tips, close-tips, retry, main-menu, restart, close-intro).
+    // A button by its script name: start, pause, tips, close-tips, retry, main-menu, restart,
+    // close-intro, daily, history, close-history, settings, close-settings, records, close-records,
+    // new-game, music, sound, quit, yes, no (the question's), skip-tutorial.
     static Button* FindButton(const World& w, const std::string& name);
     // Which screen a player sees: "intro", "menu", "tutorial", "board", "paused", "gameOver", "ending".
     static std::string Screen(const World& w);

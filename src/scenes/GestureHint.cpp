@@ -16,10 +16,6 @@
 
 namespace zarvik {
 
-namespace {
-constexpr int kBoard = 10;
-}
-
 void GestureHint::Awake() {
     if (!RegisterSingleton(this)) return;
     learned_ = Prefs().GetInt(kLearnedKey, 0) == 1;
@@ -30,7 +26,7 @@ std::optional<Cell> GestureHint::WalkableNeighbour(Cell from) const {
     const LayerMask blockers{Layers::Wall, Layers::Enemy, Layers::Allied, Layers::Bomb};
     for (Cell step : {Cell{1, 0}, Cell{0, 1}, Cell{-1, 0}, Cell{0, -1}}) {
         const Cell c = from + step;
-        if (c.x < 0 || c.y < 0 || c.x >= kBoard || c.y >= kBoard) continue;
+        if (!GameQueries::OnBoard(c)) continue;
         if (!CellQuery(c, blockers)) return c;
     }
     return std::nullopt;
@@ -49,7 +45,7 @@ void GestureHint::WatchTouch() {
             travel_ = 0;
             const Vec3 w = world().camera.ScreenToWorldPoint(t.position);
             const Cell c = CellOf(w);
-            pressOnBoard_ = c.x >= 0 && c.y >= 0 && c.x < kBoard && c.y < kBoard && GameQueries::PlayerMayAim();
+            pressOnBoard_ = GameQueries::OnBoard(c) && GameQueries::PlayerMayAim();
             break;
         }
         case TouchPhase::Moved:

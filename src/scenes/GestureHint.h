@@ -7,6 +7,7 @@
 #include "platform/Component.h"
 #include "platform/ComponentRef.h"
 #include "platform/Vec.h"
+#include "scenes/InfoLine.h"
 
 namespace zarvik {
 
@@ -21,8 +22,10 @@ public:
     static constexpr const char* kText = "PRESS, SLIDE, RELEASE\nthe prisoner walks the way you slide";
     static constexpr float kCycle = 1.6f;      // seconds of one press, slide and release
     static constexpr float kShortHint = 3.2f;  // seconds of the hint after a tap that did not slide
-    static constexpr float kSlop = 12.0f;      // logical pixels a press may wander and still be a tap
-    static constexpr float kLongPress = 0.5f;  // a press held this long is a reading, not a tap
+    // A press that wanders no further than the line under the board allows its long press is a
+    // tap; one held as long as a long press is a reading, not a tap.
+    static constexpr float kSlop = InfoLine::kSlop;
+    static constexpr float kLongPress = InfoLine::kLongPress;
 
     ObjectRef finger;  // the picture, on the board
 

@@ -26,8 +26,6 @@ namespace zarvik {
 
 namespace {
 
-constexpr int kBoard = 10;
-
 std::string Upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
@@ -115,7 +113,7 @@ std::string InfoLine::Describe(Vec2 screen) {
             if (CardBoardManager* hand = CardBoardManager::instance(); hand && o->parent() == &hand->gameObject())
                 return PlayerWords::CardLine(card->subject, card->effectBound, card->staminaNumber);
     const Cell c = CellOf(p);
-    if (c.x < 0 || c.y < 0 || c.x >= kBoard || c.y >= kBoard) return "";
+    if (!GameQueries::OnBoard(c)) return "";
     const LayerMask characters{Layers::Enemy, Layers::Allied};
     if (GameObject* o = CellQuery(c, characters)) return DescribeCharacter(*o);
     for (LayerMask m :

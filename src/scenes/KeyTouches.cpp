@@ -1,7 +1,7 @@
 #include "scenes/KeyTouches.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <utility>
 
 #include "core/GameState.h"
 #include "core/Tags.h"
@@ -15,10 +15,11 @@ namespace zarvik {
 namespace {
 
 constexpr int kJumpReach = 2;  // the jump's landing cells lie at most this far on each axis
+constexpr float kRowSlop = 4.0f;  // logical pixels: buttons this close in height are one row for Tab
 
-// Panels' close buttons, the topmost first: Esc shuts the one that is open.
-const char* const kCloseButtons[] = {"CloseConfirmButton", "CloseRecordsButton", "CloseSettingsButton",
-                                     "CloseHistoryButton", "CloseTipsButton",    "CloseIntroButton"};
+// Panels' close buttons by their script names, the topmost first: Esc shuts the one that is open.
+const char* const kCloseButtons[] = {"no",         "close-records", "close-settings", "close-history",
+                                     "close-tips", "close-intro"};
 
 Cell StepOf(const std::string& key) {
     if (key == "up" || key == "w") return {0, 1};
@@ -130,8 +131,7 @@ void KeyTouches::Escape() {
         return;
     }
     for (const char* name : kCloseButtons) {
-        GameObject* o = world_.FindByName(name);
-        Button* b = o ? o->GetComponent<Button>() : nullptr;
+        Button* b = GameQueries::FindButton(world_, name);
         if (Shown(b)) {
             TapButton(b);
             return;
@@ -176,11 +176,24 @@ void KeyTouches::MoveFocus(int by) {
         SetFocus(nullptr);
         return;
     }
-    // In reading order: rows top to bottom, each left to right.
-    std::stable_sort(all.begin(), all.end(), [](const Button* a, const Button* b) {
-        if (std::abs(a->rect.y - b->rect.y) > 4.0f) return a->rect.y < b->rect.y;
-        return a->rect.x < b->rect.x;
+    // In reading order: rows top to bottom, each left to right. A row holds the buttons within
+    // kRowSlop of its first (topmost) one; rows are found first, so the order is one order, whatever
+    // order the buttons were made in.
+    std::stable_sort(all.begin(), all.end(), [](const Button* a, const Button* b) { return a->rect.y < b->rect.y; });
+    std::vector<std::pair<size_t, Button*>> rows;  // (row, button)
+    size_t row = 0;
+    float rowTop = all.front()->rect.y;
+    for (Button* b : all) {
+        if (b->rect.y - rowTop > kRowSlop) {
+            ++row;
+            rowTop = b->rect.y;
+        }
+        rows.push_back({row, b});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->rect.x < b.second->rect.x;
     });
+    for (size_t i = 0; i < rows.size(); ++i) all[i] = rows[i].second;
     auto at = std::find(all.begin(), all.end(), focused());
     const auto n = static_cast<std::ptrdiff_t>(all.size());
     std::ptrdiff_t i = at == all.end() ? (by > 0 ? 0 : n - 1) : ((at - all.begin()) + by + n) % n;

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 
-#include "core/BoardKinds.h"
 #include "platform/UiRect.h"
 #include "platform/Vec.h"
 
@@ -19,11 +18,7 @@ inline constexpr float playerSpeed = 4.0f;          // cells per second
 inline constexpr float enemySpeed = 4.0f;
 inline constexpr float bombSpeed = 8.0f;
 inline constexpr float cardSpeed = 14.0f;
-// The reaches are the kinds table's.
-inline constexpr int gunAttackDistance = Kind(Objects::gunEnemy).reach;
-inline constexpr int shotGunAttackDistance = Kind(Objects::shotGunEnemy).reach;
-inline constexpr int rifleAttackDistance = Kind(Objects::rifleEnemy).reach;
-inline constexpr int bomberAttackDistance = Kind(Objects::bomberEnemy).reach;
+// The characters' reaches are the kinds table's (core/BoardKinds.h).
 // Walks a hazard layer makes between two of its hazards.
 inline constexpr int32_t walksBetweenMines = 6;
 inline constexpr int32_t walksBetweenTraps = 10;

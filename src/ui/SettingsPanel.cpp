@@ -7,6 +7,7 @@
 #include "platform/World.h"
 #include "save/SaveManager.h"
 #include "ui/AudioManager.h"
+#include "ui/StatsBarController.h"
 
 namespace zarvik {
 
@@ -127,9 +128,10 @@ void SettingsPanel::Imported(const std::vector<uint8_t>& bytes) {
         Say("LEAVE THE GAME TO IMPORT ONE");
         return;
     }
-    if (auto error = saves->Adopt(bytes)) {
-        DebugLogLine("ImportRefused: " + *error);
-        Say("NOT A SAVED GAME: NOTHING CHANGED");
+    if (auto refusal = saves->Adopt(bytes)) {
+        DebugLogLine("ImportRefused: " + refusal->reason);
+        // A good file the storage could not keep is no fault of the file's: say which it was.
+        Say(refusal->notASavedGame ? "NOT A SAVED GAME: NOTHING CHANGED" : "IT COULD NOT BE STORED: NOT IMPORTED");
         return;
     }
     // The menu's button continues the imported game (once the storage has it, the key says so
@@ -138,6 +140,7 @@ void SettingsPanel::Imported(const std::vector<uint8_t>& bytes) {
     Prefs().SetInt("TutorialDone", 1);
     gm->SHOWTUTORIAL = false;
     gm->gameSavedToLoad = true;
+    if (StatsBarController* bar = StatsBarController::instance()) bar->SavedRunChanged();
     Say("SAVED GAME IMPORTED: CONTINUE IT");
 }
 

@@ -37,13 +37,15 @@ public:
 
     // Hearts and shield; also refreshed by the game controller at the end of every turn.
     void CheckPlayerStats() override;
+    // The run on offer over the menu is another one now (an imported game): its values are read again.
+    void SavedRunChanged() { saved_ = {}; }
 
 private:
     void PauseGame();
     void ShowTips();
     void CloseTips();
     bool IsTheOne() const { return instance() == this; }
-    // Over the menu, with a game to continue: that game's level, score and stamina (read once).
+    // Over the menu, with a game to continue: that game's level, score and stamina (read once a run on offer).
     struct Saved {
         bool read = false, have = false;
         int32_t level = 0, score = 0, stamina = 0, lifes = 0;

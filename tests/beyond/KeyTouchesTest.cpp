@@ -1,7 +1,15 @@
 // The keyboard as a finger: keys become the touches a finger gives, before the mis-tap guard.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "BeyondGame.h"
 #include "core/GameState.h"
 #include "core/Tags.h"
+#include "platform/Button.h"
+#include "platform/PrefStore.h"
+#include "platform/Services.h"
+#include "platform/World.h"
 #include "scenes/GameQueries.h"
 #include "scenes/KeyTouches.h"
 
@@ -150,6 +158,44 @@ TEST_F(Keys, ARealTouchGoesFirst) {
     EXPECT_TRUE(keys.pending());
     in.Clear();
     EXPECT_FALSE(keys.Press("f12"));
+}
+
+// Tab walks the buttons in reading order, rows top to bottom and each left to right, where a row
+// holds the buttons within a few pixels of its first: the same order from every button, however
+// the buttons were made.
+TEST(KeyFocus, TabWalksTheButtonsRowByRowInOneOrder) {
+    struct Made {
+        const char* name;
+        UiRect rect;
+    };
+    // Heights a few pixels apart in a chain: 100 and 103 share a row; 106 is more than a few below
+    // its first, so C begins the next row although it lies near B.
+    std::vector<Made> made = {
+        {"A", {300, 100, 50, 40}}, {"B", {100, 103, 50, 40}}, {"C", {50, 106, 50, 40}}, {"D", {20, 300, 50, 40}}};
+    do {
+        std::string creation;
+        for (const Made& m : made) creation += m.name;
+        SCOPED_TRACE("made in the order " + creation);
+        PrefStore prefs;
+        Services services(prefs, 1);
+        World world(services);
+        for (const Made& m : made) world.CreateObject(m.name).AddComponent<Button>(m.name, m.rect);
+        KeyTouches keys(world);
+        std::string order;
+        for (int i = 0; i < 8; ++i) {
+            ASSERT_TRUE(keys.Press("tab"));
+            ASSERT_NE(keys.focused(), nullptr);
+            order += keys.focused()->gameObject().name();
+        }
+        EXPECT_EQ(order, "BACDBACD");
+        std::string back;
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(keys.Press("shift-tab"));
+            back += keys.focused()->gameObject().name();
+        }
+        EXPECT_EQ(back, "CABD");
+    } while (std::next_permutation(made.begin(), made.end(),
+                                   [](const Made& a, const Made& b) { return std::string(a.name) < b.name; }));
 }
 
 }  // namespace

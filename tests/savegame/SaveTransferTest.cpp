@@ -9,6 +9,8 @@
 
 #include "SaveGameFixture.h"
 #include "board/BoardManager.h"
+#include "harness/FileSizeLimit.h"
+#include "savefile/NrbfWriter.h"
 #include "scenes/MainScene.h"
 #include "ui/SettingsPanel.h"
 
@@ -152,6 +154,28 @@ TEST_F(SaveTransfer, AFileThatDoesNotReadIsRefusedAndChangesNothing) {
         EXPECT_EQ(SavedGameKey(), 1);
     }
     EXPECT_TRUE(game().gm()->gameSavedToLoad) << "the game to continue is still the one saved";
+}
+
+TEST_F(SaveTransfer, AGoodFileTheStorageCannotKeepIsNotCalledNoSavedGame) {
+    LaunchLikeBrowser();
+    game().LoadBoard(kBoard, 2);
+    saver().Save();
+    Store();
+    const std::vector<uint8_t> saved = FileBytes(SaveFile());
+    game().LoadBoard(kBoard, 4);
+    const std::vector<uint8_t> other = NrbfWriter::Write(saver().CreateSavedGameboard());
+    game().world->LoadSceneNow("MainScene");
+    game().Step();
+    OpenPanel();
+    {
+        FileSizeLimit full(10);
+        panel().Imported(other);
+    }
+    Store();
+    EXPECT_EQ(Status(), "IT COULD NOT BE STORED: NOT IMPORTED");
+    EXPECT_EQ(FileBytes(SaveFile()), saved) << "the saved run was replaced";
+    EXPECT_EQ(SavedGameKey(), 1);
+    EXPECT_TRUE(game().gm()->gameSavedToLoad);
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "Pixels.h"
 #include "platform/ParticleEffect.h"
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
@@ -30,21 +30,12 @@ namespace {
 
 constexpr float kFrame = FrameDriver::kFrameSeconds;
 
-// A screenshot's pixels as 0xRRGGBB.
-std::vector<uint32_t> Pixels(const std::filesystem::path& png) {
+// A screenshot's pixels as 0xRRGGBB, row by row.
+std::vector<uint32_t> AllPixels(const std::filesystem::path& png) {
+    const Pixels p(png);
     std::vector<uint32_t> out;
-    SDL_Surface* s = IMG_Load(png.string().c_str());
-    if (!s) return out;
-    for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x) {
-            Uint32 px = 0;
-            std::memcpy(&px, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
-                        s->format->BytesPerPixel);
-            Uint8 r, g, b;
-            SDL_GetRGB(px, s->format, &r, &g, &b);
-            out.push_back(static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b);
-        }
-    SDL_FreeSurface(s);
+    for (int y = 0; y < p.h(); ++y)
+        for (int x = 0; x < p.w(); ++x) out.push_back(p.At(x, y));
     return out;
 }
 
@@ -70,7 +61,7 @@ struct Scene {
         SdlFrontEnd front;
         auto png = Png(name);
         EXPECT_TRUE(front.Screenshot(driver, 0, png.string())) << front.lastError();
-        return Pixels(png);
+        return AllPixels(png);
     }
     PrefStore prefs;
     Services services;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,35 @@ TEST_F(FrontEndTest, EscapeTapsAShownInteractivePauseButtonOnly) {
     EXPECT_EQ(seen[0].second.position, (Vec2{505, 35}));
     EXPECT_EQ(seen[1].first, 2u);
     EXPECT_EQ(seen[1].second.phase, TouchPhase::Ended);
+}
+
+// A window put out of sight presses the pause as Esc does, also where the keys go to the game's
+// own key handling (which then takes Esc), and only once when Esc comes in the same frame.
+TEST_F(FrontEndTest, AHiddenWindowPressesThePauseOnceWithTheKeysHandledOrNot) {
+    for (bool keysHandled : {false, true}) {
+        SCOPED_TRACE(keysHandled ? "keys to the game" : "Esc for the pause");
+        World w(services);
+        FrameDriver d(w);
+        Button& pause = w.CreateObject("PauseButton").AddComponent<Button>("II", UiRect{480, 10, 50, 50});
+        int clicks = 0;
+        pause.AddListener([&] { ++clicks; });
+        std::vector<std::string> keys;
+        SdlOptions opt;
+        opt.maxFrames = 8;
+        opt.pauseWhenHidden = true;
+        if (keysHandled) opt.onKey = [&](const std::string& k) { keys.push_back(k); };
+        opt.onFrame = [&](World&, uint64_t frame) {
+            if (frame != 0) return;
+            SDL_Event hidden{};
+            hidden.type = SDL_WINDOWEVENT;
+            hidden.window.event = SDL_WINDOWEVENT_HIDDEN;
+            SDL_PushEvent(&hidden);
+            PushKey(SDLK_ESCAPE);
+        };
+        ASSERT_EQ(front.Run(d, opt), 0) << front.lastError();
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(keys, keysHandled ? std::vector<std::string>{"esc"} : std::vector<std::string>{});
+    }
 }
 
 TEST_F(FrontEndTest, ClosingTheWindowEndsTheRun) {

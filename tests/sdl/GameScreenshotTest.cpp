@@ -4,12 +4,12 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <vector>
 
+#include "Pixels.h"
 #include "flow/GameManager.h"
 #include "harness/TestGame.h"
 #include "platform/Animator.h"
@@ -115,8 +115,8 @@ TEST(GameScreenshot, TheEndingShowsThePrisonerAndTheBombAndItsWordsClearOfTheSky
     EXPECT_EQ(labels, 3);
 
     // The prisoner and the bomb are drawn over the night, not under it.
-    SDL_Surface* shot = IMG_Load(png.string().c_str());
-    ASSERT_TRUE(shot) << IMG_GetError();
+    const Pixels shot(png);
+    ASSERT_TRUE(shot.ok()) << IMG_GetError();
     auto differsFromSky = [&](const char* name) {
         GameObject* o = game.world->FindByName(name);
         if (!o || !o->activeInHierarchy()) return false;
@@ -125,34 +125,22 @@ TEST(GameScreenshot, TheEndingShowsThePrisonerAndTheBombAndItsWordsClearOfTheSky
         for (int dy = -10; dy <= 10; dy += 5)
             for (int dx = -10; dx <= 10; dx += 5) {
                 const int x = static_cast<int>(c.x) + dx, y = static_cast<int>(c.y) + dy;
-                Uint32 px = 0;
-                std::memcpy(&px,
-                            static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * shot->format->BytesPerPixel,
-                            shot->format->BytesPerPixel);
-                Uint8 r, g, b;
-                SDL_GetRGB(px, shot->format, &r, &g, &b);
                 const uint32_t art = sky->At(static_cast<int>(static_cast<float>(x) * toArtX),
                                              static_cast<int>(static_cast<float>(y) * toArtY));
-                if ((static_cast<uint32_t>(r) << 24 | static_cast<uint32_t>(g) << 16 | static_cast<uint32_t>(b) << 8 |
-                     0xffu) != art)
-                    ++differing;
+                if ((shot.At(x, y) << 8 | 0xffu) != art) ++differing;
             }
         return differing > 5;
     };
     EXPECT_TRUE(differsFromSky("EndingPrisoner"));
     EXPECT_TRUE(differsFromSky("EndingBomb"));
-    SDL_FreeSurface(shot);
 }
 
 // A plain button's face (inside its dark edge, below its lit top), as the player must see it
 // whatever panel it lies on: a live face or a greyed one, never the picture under it.
-bool FaceShows(SDL_Surface* shot, const UiRect& r) {
-    const int x = static_cast<int>(r.x) + 5, y = static_cast<int>(r.y + r.h) - 6;
-    Uint32 px = 0;
-    std::memcpy(&px, static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * shot->format->BytesPerPixel,
-                shot->format->BytesPerPixel);
-    Uint8 cr, cg, cb;
-    SDL_GetRGB(px, shot->format, &cr, &cg, &cb);
+bool FaceShows(const Pixels& shot, const UiRect& r) {
+    const uint32_t px = shot.At(static_cast<int>(r.x) + 5, static_cast<int>(r.y + r.h) - 6);
+    const int cr = static_cast<int>(px >> 16), cg = static_cast<int>((px >> 8) & 0xff),
+              cb = static_cast<int>(px & 0xff);
     auto near = [&](int r0, int g0, int b0) {
         return std::abs(cr - r0) <= 3 && std::abs(cg - g0) <= 3 && std::abs(cb - b0) <= 3;
     };
@@ -188,15 +176,14 @@ TEST(GameScreenshot, EveryPanelsButtonsAreDrawnOverThePanel) {
     for (const Screen& screen : screens) {
         screen.show();
         ASSERT_TRUE(front.Screenshot(*game.driver, 2, png.string())) << front.lastError();
-        SDL_Surface* shot = IMG_Load(png.string().c_str());
-        ASSERT_TRUE(shot) << IMG_GetError();
+        const Pixels shot(png);
+        ASSERT_TRUE(shot.ok()) << IMG_GetError();
         for (const char* name : screen.buttons) {
             GameObject* o = game.world->FindByName(name);
             ASSERT_TRUE(o && o->activeInHierarchy()) << screen.name << ": " << name << " is not shown";
             EXPECT_TRUE(FaceShows(shot, o->GetComponent<Button>()->rect))
                 << screen.name << ": " << name << " is hidden under the panel's picture";
         }
-        SDL_FreeSurface(shot);
     }
 }
 
@@ -221,16 +208,11 @@ TEST(GameScreenshot, EveryTutorialBannerFitsItsFrameAtEveryTextSize) {
         for (const char* text : banners) {
             label->GetComponent<TextLabel>()->text = text;
             ASSERT_TRUE(front.Screenshot(*game.driver, 1, png.string())) << front.lastError();
-            SDL_Surface* shot = IMG_Load(png.string().c_str());
-            ASSERT_TRUE(shot);
+            const Pixels shot(png);
+            ASSERT_TRUE(shot.ok()) << IMG_GetError();
             auto white = [&](int x, int y) {
-                Uint32 px = 0;
-                std::memcpy(&px,
-                            static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * shot->format->BytesPerPixel,
-                            shot->format->BytesPerPixel);
-                Uint8 r, g, b;
-                SDL_GetRGB(px, shot->format, &r, &g, &b);
-                return r > 200 && g > 200 && b > 200;
+                const uint32_t px = shot.At(x, y);
+                return (px >> 16) > 200 && ((px >> 8) & 0xff) > 200 && (px & 0xff) > 200;
             };
             int outside = 0, inside = 0;
             for (int y = 790; y < 960; ++y)
@@ -240,7 +222,6 @@ TEST(GameScreenshot, EveryTutorialBannerFitsItsFrameAtEveryTextSize) {
                 }
             EXPECT_GT(inside, 50) << text;
             EXPECT_EQ(outside, 0) << (large ? "large text: " : "") << text;
-            SDL_FreeSurface(shot);
         }
     }
 }
@@ -259,24 +240,20 @@ TEST(GameScreenshot, AnAirshipsSloganNeverCoversTheBoardsPieces) {
     auto pixelsOfTheWall = [&](const char* name) {
         const auto png = std::filesystem::temp_directory_path() / name;
         EXPECT_TRUE(front.Screenshot(*game.driver, 0, png.string())) << front.lastError();
-        SDL_Surface* shot = IMG_Load(png.string().c_str());
+        const Pixels shot(png);
+        std::vector<uint32_t> px;
+        EXPECT_TRUE(shot.ok()) << IMG_GetError();
+        if (!shot.ok()) return px;  // none: the comparison below cannot pass on nothing
         const Vec2 c = game.world->camera.WorldToScreenPoint({4, 7, 0});
-        std::vector<Uint32> px;
         for (int y = static_cast<int>(c.y) - 20; y < static_cast<int>(c.y) + 20; ++y)
-            for (int x = static_cast<int>(c.x) - 20; x < static_cast<int>(c.x) + 20; ++x) {
-                Uint32 v = 0;
-                std::memcpy(&v,
-                            static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * shot->format->BytesPerPixel,
-                            shot->format->BytesPerPixel);
-                px.push_back(v);
-            }
-        SDL_FreeSurface(shot);
+            for (int x = static_cast<int>(c.x) - 20; x < static_cast<int>(c.x) + 20; ++x) px.push_back(shot.At(x, y));
         return px;
     };
     const auto before = pixelsOfTheWall("zarvik_sdl_airship_off.png");
     GameObject& ship = game.world->Instantiate(Templates().zeppelin, {4.0f, 7.4f, 0.0f});
     ship.GetComponent<TextLabel>()->text = "THE WALLS HAVE EARS";
     const auto after = pixelsOfTheWall("zarvik_sdl_airship_on.png");
+    ASSERT_FALSE(before.empty());
     EXPECT_TRUE(before == after) << "the airship or its slogan covers the wall";
 }
 

@@ -2,12 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <set>
 
+#include "Pixels.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/ParticleEffect.h"
@@ -21,6 +22,7 @@
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SpriteAtlas.h"
+#include "platform/sdl/TextRenderer.h"
 
 namespace zarvik {
 namespace {
@@ -30,26 +32,18 @@ struct Rgb {
     friend bool operator==(Rgb, Rgb) = default;
 };
 
+// A screenshot's pixels by their channels.
 class Shot {
 public:
-    explicit Shot(const std::filesystem::path& png) { surface_ = IMG_Load(png.string().c_str()); }
-    ~Shot() {
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-    Shot(const Shot&) = delete;
-    Shot& operator=(const Shot&) = delete;
-    SDL_Surface* surface() const { return surface_; }
+    explicit Shot(const std::filesystem::path& png) : pixels_(png) {}
+    SDL_Surface* surface() const { return pixels_.surface(); }
     Rgb At(int x, int y) const {
-        Uint32 px = 0;
-        const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
-        std::memcpy(&px, row + x * surface_->format->BytesPerPixel, surface_->format->BytesPerPixel);
-        Uint8 r, g, b;
-        SDL_GetRGB(px, surface_->format, &r, &g, &b);
-        return {r, g, b};
+        const uint32_t px = pixels_.At(x, y);
+        return {static_cast<int>(px >> 16), static_cast<int>((px >> 8) & 0xff), static_cast<int>(px & 0xff)};
     }
 
 private:
-    SDL_Surface* surface_ = nullptr;
+    Pixels pixels_;
 };
 
 Rgb ArtColour(const std::string& sprite, int x, int y) {
@@ -291,6 +285,48 @@ TEST_F(RenderTest, AFitGroupDrawsEveryLineAtOneSize) {
     auto [longGrouped, shortGrouped] = inkHeight(true);
     EXPECT_NEAR(shortGrouped, longGrouped, 1);
     EXPECT_EQ(longGrouped, longAlone);
+}
+
+// The size a text is fitted to belongs to the pixel scale it was fitted at: a window resized by a
+// little (the same rounded font size, a narrower box in pixels) fits it again, as a first fit
+// there would.
+TEST(TextFit, AFitIsMadeAgainAtAnotherPixelScale) {
+    auto font = AssetPaths::FindFont();
+    ASSERT_TRUE(font);
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 600, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(r) << SDL_GetError();
+    {
+        const std::string text = "HHHHHHHHHH";
+        int width = 0, height = 0;
+        TTF_Font* f = TTF_OpenFont(font->string().c_str(), 20);
+        ASSERT_TRUE(f) << TTF_GetError();
+        TTF_SizeUTF8(f, text.c_str(), &width, &height);
+        TTF_CloseFont(f);
+        // At 1.02 pixels per logical pixel the line fits at its 20 px; at 1.0 it must shrink.
+        const UiRect box{0, 0, static_cast<float>(width) / 1.01f, 0};
+        auto fitted = [&](TextRenderer& t, float scale) {
+            SDL_RenderSetScale(r, scale, scale);
+            return t.FittedSize(text, box, 20) * scale;  // in pixels
+        };
+        std::string error;
+        TextRenderer fresh;
+        ASSERT_TRUE(fresh.Open(*font, error)) << error;
+        fresh.AttachRenderer(r);
+        const float alone = fitted(fresh, 1.0f);
+        EXPECT_LT(alone, 20.0f);
+        TextRenderer resized;
+        ASSERT_TRUE(resized.Open(*font, error)) << error;
+        resized.AttachRenderer(r);
+        EXPECT_FLOAT_EQ(fitted(resized, 1.02f), 20.0f);
+        EXPECT_FLOAT_EQ(fitted(resized, 1.0f), alone);
+        fresh.Close();
+        resized.Close();
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+    TTF_Quit();
 }
 
 }  // namespace

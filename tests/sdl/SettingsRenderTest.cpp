@@ -11,10 +11,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "Pixels.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/PrefStore.h"
@@ -42,32 +42,6 @@ public:
         const Input& in = world().input;
         phases.push_back(in.touchCount > 0 ? static_cast<int>(in.GetTouch(0).phase) : -1);
     }
-};
-
-// Pixels of a picture read back as 0xRRGGBB.
-class Pixels {
-public:
-    explicit Pixels(const std::filesystem::path& png) : surface_(IMG_Load(png.string().c_str())) {}
-    explicit Pixels(SDL_Surface* copyOf) : surface_(SDL_ConvertSurfaceFormat(copyOf, SDL_PIXELFORMAT_ARGB8888, 0)) {}
-    ~Pixels() {
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-    Pixels(const Pixels&) = delete;
-    Pixels& operator=(const Pixels&) = delete;
-    bool ok() const { return surface_ != nullptr; }
-    uint32_t At(int x, int y) const {
-        Uint32 px = 0;
-        const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
-        std::memcpy(&px, row + x * surface_->format->BytesPerPixel, surface_->format->BytesPerPixel);
-        Uint8 r, g, b;
-        SDL_GetRGB(px, surface_->format, &r, &g, &b);
-        return static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
-    }
-    int w() const { return surface_->w; }
-    int h() const { return surface_->h; }
-
-private:
-    SDL_Surface* surface_;
 };
 
 class SettingsRenderTest : public ::testing::Test {

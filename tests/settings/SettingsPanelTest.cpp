@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -300,6 +301,37 @@ TEST(SettingsHandTest, AStoredLeftHandIsLaidOutAtLaunchAndTheBotPlaysIt) {
     EXPECT_TRUE(killed) << g.Map();
     EXPECT_EQ(CellOf(g.player()->position()), (Cell{3, 4})) << "he shot from where he stood";
     EXPECT_EQ(g.hand()->cards[1].get(), nullptr) << "the shotgun was taken from its mirrored slot";
+}
+
+// An imported game over the menu is the run on offer from then on: the stats bar shows its level,
+// score and stamina, not those of the run it replaced.
+TEST(SettingsImportTest, TheMenusStatsBarShowsTheImportedRun) {
+    namespace fs = std::filesystem;
+    const fs::path saves = fs::path(ZARVIK_TEST_DATA) / "saves";
+    const fs::path dir = fs::temp_directory_path() / "zarvik-settings-import";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(saves / "midgame-slots-1-3-null.zvk", dir / "SavedGameboard.zvk");
+    std::ofstream(dir / "prefs.txt") << "Intro=1\nSavedGame=1\nTutorialDone=1\n";
+    {
+        TestGame g(7, true, dir);
+        // A front end that hands files over, as the browser's: the scene is built again with it.
+        g.services.offerFile = [](const std::string&, const std::vector<uint8_t>&) {};
+        g.services.pickFile = [] {};
+        g.world->LoadSceneNow("MainScene");
+        g.Step(2);
+        auto text = [&](const char* name) { return g.world->FindByName(name)->GetComponent<TextLabel>()->text; };
+        ASSERT_EQ(text("LevelText"), "3");
+        std::ifstream in(saves / "shield-empty-hand.zvk", std::ios::binary);
+        const std::vector<uint8_t> other{std::istreambuf_iterator<char>(in), {}};
+        SettingsPanel::instance()->Imported(other);
+        ASSERT_EQ(text("SettingsStatus"), "SAVED GAME IMPORTED: CONTINUE IT");
+        g.Step(2);
+        EXPECT_EQ(text("LevelText"), "5");
+        EXPECT_EQ(text("ScoreText"), "2150");
+        EXPECT_EQ(text("StaminaText"), "55");
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -4,19 +4,19 @@ the site served on 127.0.0.1, driven over the DevTools protocol with touches.
     /usr/bin/python3 tests/web/site_test.py SITE_DIR SAVE.zvk [SCREENSHOT_DIR]
 
 The intro closes; the tutorial's game starts and a swipe walks the prisoner; a reload finds the
-intro seen; a file that is no saved game is refused; a saved game is imported and continued; a
-hand card is tapped and a move made; a reload continues the same board from the browser's
-storage; with the server gone and the network off a reload still starts the game; a new version
-of the site is kept whole while the old one plays and replaces it on the next visit; an export
-imported into a fresh browser gives the same board. The console shows no error. Screenshots go to
-SCREENSHOT_DIR (default: a temporary folder). Ends with "N passed, N failed".
+intro seen; a file that is no saved game is refused; a saved game is imported and continued; a hand
+card is tapped and a move made; a reload continues the same board from the browser's storage; a
+storage that cannot be read back is not written over; with the server gone and the network off a
+reload still starts the game; a new version of the site is kept whole while the old one plays and
+replaces it on the next visit; an export imported into a fresh browser gives the same board. The
+console shows no error. Screenshots go to SCREENSHOT_DIR (default: a temporary folder). Ends with
+"N passed, N failed".
 """
 import hashlib
 import json
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -24,128 +24,11 @@ import traceback
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web", "tools"))
 from cdp import Browser  # noqa: E402
+from sitegame import Game, Server  # noqa: E402
 
 SITE, SAVE = sys.argv[1], sys.argv[2]
 SHOTS = sys.argv[3] if len(sys.argv) > 3 else tempfile.mkdtemp(prefix="zarvik-site-shots-")
 os.makedirs(SHOTS, exist_ok=True)
-SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web", "tools", "serve.py")
-
-
-class Server:
-    """The site on a loopback port (a free one unless given)."""
-
-    def __init__(self, port=0, site=SITE):
-        self.proc = subprocess.Popen([sys.executable, SERVER, site, str(port)], stdout=subprocess.PIPE, text=True)
-        self.url = self.proc.stdout.readline().strip()
-        self.port = int(self.url.rsplit(":", 1)[1].strip("/"))
-
-    def stop(self):
-        self.proc.terminate()
-        self.proc.wait(timeout=10)
-
-
-class Game:
-    """The page's game: its dump, its buttons, touches at its logical 540 x 960 screen."""
-
-    def __init__(self, browser):
-        self.b = browser
-
-    def started(self, timeout=60):
-        self.b.wait_for("window.zarvikFirstFrameAt", timeout, "the first frame")
-        self.b.pump(0.3)
-
-    def dump(self):
-        return json.loads(self.b.eval("Module.UTF8ToString(Module._zarvik_dump())"))
-
-    def call(self, name, *args):
-        types = json.dumps(["string" if isinstance(a, str) else "number" for a in args])
-        return json.loads(self.b.eval("Module.UTF8ToString(Module.ccall(%s, 'number', %s, %s))"
-                                      % (json.dumps(name), types, json.dumps(list(args)))))
-
-    def css(self, lx, ly):
-        w, h = self.b.eval("[innerWidth, innerHeight]")
-        s = min(w / 540, h / 960)
-        return (w - 540 * s) / 2 + lx * s, (h - 960 * s) / 2 + ly * s
-
-    def cell(self, x, y):
-        return self.css(*self.call("zarvik_screen_point", float(x), float(y)))
-
-    def tap_at(self, x, y):
-        self.b.touch("touchStart", x, y)
-        self.b.pump(0.1)
-        self.b.touch("touchEnd")
-        self.b.pump(0.25)
-
-    def tap(self, button):
-        r = self.call("zarvik_button", button)
-        assert r, "no button " + button
-        self.tap_at(*self.css(r[0] + r[2] / 2, r[1] + r[3] / 2))
-
-    def swipe(self, start, end, steps=6):
-        (x0, y0), (x1, y1) = self.cell(*start), self.cell(*end)
-        self.b.touch("touchStart", x0, y0)
-        self.b.pump(0.1)
-        for i in range(1, steps + 1):
-            self.b.touch("touchMove", x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps)
-            self.b.pump(0.05)
-        self.b.pump(0.1)
-        self.b.touch("touchEnd")
-        self.b.pump(0.2)
-
-    def until(self, condition, timeout=30, what="the game"):
-        deadline = time.time() + timeout
-        while True:
-            d = self.dump()
-            if condition(d):
-                return d
-            if time.time() > deadline:
-                raise AssertionError("timed out waiting for %s; screen %s, paused %s, active %s, turn %s"
-                                     % (what, d.get("screen"), d.get("gamePaused"), d.get("activeCharacter"),
-                                        d.get("turnIndex")))
-            self.b.pump(0.2)
-
-    def player(self, d=None):
-        d = d or self.dump()
-        return next(((o["x"], o["y"]) for o in d["objects"] if o["kind"] == "player"), None)
-
-    def board(self, d=None):
-        """What a continue must bring back: the level, the prisoner's state, every object's cell, the hand."""
-        d = d or self.dump()
-        return {"level": d["level"], "score": d["score"], "lifes": d["lifes"], "stamina": d["stamina"],
-                "hand": d["hand"], "actionCard": d["actionCard"],
-                "objects": sorted((o["kind"], o["x"], o["y"]) for o in d["objects"])}
-
-    def import_file(self, path):
-        """IMPORT in the open settings panel, the file chooser answered with `path`."""
-        self.b.send("Page.setInterceptFileChooserDialog", {"enabled": True})
-        since = len(self.b.events)
-        self.tap("ImportButton")
-        chooser = self.b.wait_event("Page.fileChooserOpened", 10, since)["params"]
-        self.b.send("DOM.setFileInputFiles", {"files": [os.path.abspath(path)],
-                                              "backendNodeId": chooser["backendNodeId"]})
-        self.b.pump(0.5)
-
-    def free(self, d, cell):
-        x, y = cell
-        if not (0 <= x <= 9 and 0 <= y <= 9):
-            return False
-        return not any(o["x"] == x and o["y"] == y and o["tag"] in ("_Wall", "_Enemy", "_Allied")
-                       for o in d["objects"])
-
-    def walk_once(self):
-        """One step of the prisoner to a free neighbouring cell."""
-        d = self.until(lambda d: d.get("screen") in ("board", "tutorial") and self.player(d) and self.may_aim(),
-                       60, "the prisoner's turn")
-        me = self.player(d)
-        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-            to = (me[0] + dx, me[1] + dy)
-            if self.free(d, to):
-                self.swipe(me, to)
-                return me, to
-        raise AssertionError("the prisoner is closed in at %s" % (me,))
-
-    def may_aim(self):
-        return self.b.eval("Module.ccall('zarvik_may_aim', 'number', [], [])") == 1
 
 
 results = []
@@ -186,7 +69,7 @@ def next_version(marker):
 
 
 def main():
-    server = Server()
+    server = Server(SITE)
     browser = Browser()
     game = Game(browser)
     remembered = {}
@@ -320,6 +203,31 @@ def main():
             assert game.board() == remembered["board"], (game.board(), remembered["board"])
         check("a reload continues the same board from the browser's storage", reload_continues)
 
+        def unreadable_storage():
+            # The browser's storage fails once, as the page reads the data directory back: the game
+            # plays on and says its progress cannot be kept, and writes nothing over what is stored.
+            fails_once = ("(function () { var open = indexedDB.open.bind(indexedDB), failed = false;"
+                          " indexedDB.open = function (name, version) {"
+                          " if (!failed) { failed = true; throw new Error('the storage is busy (test)'); }"
+                          " return open(name, version); }; })();")
+            script = browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": fails_once})["identifier"]
+            try:
+                browser.reload()
+                game.started()
+                d = game.until(lambda d: d.get("notice"), 10, "a notice that progress cannot be kept")
+                assert "Progress cannot be saved" in d["notice"], d["notice"]
+                game.b.pump(2.0)  # time for the storage to be written, were it written
+            finally:
+                browser.send("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script})
+            browser.reload()
+            game.started()
+            assert game.dump()["screen"] == "menu", "the preferences were lost: " + game.dump()["screen"]
+            game.tap("start")
+            game.until(lambda d: d["gameStart"] and game.player(d), 20, "the continued game")
+            game.until(lambda d: game.may_aim(), 60, "the prisoner's turn")
+            assert game.board() == remembered["board"], "the stored game was lost"
+        check("a storage that cannot be read back is left as it is", unreadable_storage)
+
         def offline_reload():
             server.stop()
             browser.send("Network.emulateNetworkConditions",
@@ -338,7 +246,7 @@ def main():
         def new_version():
             marker = "zarvik-next-version"
             folder, version = next_version(marker)
-            newer = Server(server.port, folder)
+            newer = Server(folder, server.port)
             try:
                 page_is_new = "document.body.innerHTML.includes(%s)" % json.dumps(marker)
                 loader_is_new = "window.zarvikLoaderVersion === %s" % json.dumps(marker)
@@ -382,7 +290,7 @@ def main():
             # Another browser, another phone: the file brings the same board.
             other = Browser()
             try:
-                other_server = Server()
+                other_server = Server(SITE)
                 try:
                     g2 = Game(other)
                     other.navigate(other_server.url)

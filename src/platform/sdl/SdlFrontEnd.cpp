@@ -9,6 +9,7 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "platform/Button.h"
 #include "platform/Services.h"
@@ -179,6 +180,34 @@ private:
     bool fallback_ = false;
 };
 
+// A picture of `w` x `h` drawn offscreen with SDL's software renderer, as a screenshot and the
+// drawing benchmark make it: the pictures and the font loaded, `draw` paints, then `keep` takes
+// the finished picture (a PNG written from it). What could not be made, if anything.
+std::optional<std::string> DrawPicture(World& world, int w, int h,
+                                       const std::function<void(SDL_Renderer*, SdlRenderer&)>& draw,
+                                       const std::function<std::optional<std::string>(SDL_Surface*)>& keep = {}) {
+    std::string error;
+    auto assets = std::make_unique<Assets>();
+    if (!assets->Load(world, error)) return error;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SdlRenderer::kPixelFormat);
+    if (!surface) return std::string("cannot make the picture: ") + SDL_GetError();
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    if (!r) {
+        SDL_FreeSurface(surface);
+        return std::string("cannot draw the picture: ") + SDL_GetError();
+    }
+    assets->Attach(r);
+    {
+        SdlRenderer painter(r, assets->atlas, assets->text);
+        draw(r, painter);
+    }
+    assets->Attach(nullptr);
+    SDL_DestroyRenderer(r);
+    std::optional<std::string> kept = keep ? keep(surface) : std::nullopt;
+    SDL_FreeSurface(surface);
+    return kept;
+}
+
 }  // namespace
 
 void SdlFrontEnd::ShowError(const std::string& message) {
@@ -326,11 +355,13 @@ bool SdlFrontEnd::ShowFrame() {
         SDL_GetWindowSize(w.window.window(), &ww, &wh);
         w.input.windowSize = {static_cast<float>(ww), static_cast<float>(wh)};
     }
+    // A window put out of sight pauses whoever takes the keys: Esc may be the game's own key.
+    bool pause = false;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
             w.stale = true;
         if (options.pauseWhenHidden && e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_HIDDEN)
-            w.input.pausePressed = true;
+            pause = true;
         w.input.Handle(e);
     }
     if (w.input.quit) return false;
@@ -339,14 +370,13 @@ bool SdlFrontEnd::ShowFrame() {
         w.window.ToggleFullscreen();
         w.stale = true;
     }
-    if (options.onKey) {
+    if (options.onKey)
         for (const std::string& k : w.input.keys) options.onKey(k);
-        w.input.pausePressed = false;
-    } else if (w.input.pausePressed) {
-        w.input.pausePressed = false;
-        PressPause(world, w.input);
-    }
+    else
+        pause = pause || w.input.pausePressed;
+    w.input.pausePressed = false;
     w.input.keys.clear();
+    if (pause) PressPause(world, w.input);  // once, however many asked for it
     w.input.Fill(world.input);
     world.input.hover = w.input.hover;
     if (options.onFrame) options.onFrame(world, w.frame);
@@ -386,28 +416,14 @@ void SdlFrontEnd::DrawEveryFrame(bool on) {
 
 bool SdlFrontEnd::DrawOffscreen(World& world, int times) {
     error_.clear();
-    std::string error;
-    auto assets = std::make_unique<Assets>();
-    if (!assets->Load(world, error)) return Fail(error) == 0;
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, SdlRenderer::kWidth, SdlRenderer::kHeight, 32, SdlRenderer::kPixelFormat);
-    if (!surface) return Fail(std::string("cannot make the picture: ") + SDL_GetError()) == 0;
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
-    if (!r) {
-        SDL_FreeSurface(surface);
-        return Fail(std::string("cannot draw the picture: ") + SDL_GetError()) == 0;
-    }
-    assets->Attach(r);
-    {
-        SdlRenderer painter(r, assets->atlas, assets->text);
-        for (int i = 0; i < times; ++i) {
-            painter.Draw(world);
-            SDL_RenderPresent(r);
-        }
-    }
-    assets->Attach(nullptr);
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(surface);
+    auto error =
+        DrawPicture(world, SdlRenderer::kWidth, SdlRenderer::kHeight, [&](SDL_Renderer* r, SdlRenderer& painter) {
+            for (int i = 0; i < times; ++i) {
+                painter.Draw(world);
+                SDL_RenderPresent(r);
+            }
+        });
+    if (error) return Fail(*error) == 0;
     return true;
 }
 
@@ -416,47 +432,31 @@ bool SdlFrontEnd::Screenshot(FrameDriver& driver, int frames, const std::string&
     World& world = driver.world();
     error_.clear();
     driver.Frames(static_cast<uint64_t>(frames < 0 ? 0 : frames));
-    std::string error;
-    auto assets = std::make_unique<Assets>();
-    if (!assets->Load(world, error)) {
-        Fail(error);
-        return false;
-    }
     if (width <= 0 || height <= 0) {
         width = SdlRenderer::kWidth;
         height = SdlRenderer::kHeight;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SdlRenderer::kPixelFormat);
-    if (!surface) {
-        Fail(std::string("cannot make the picture: ") + SDL_GetError());
-        return false;
-    }
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
-    if (!r) {
-        SDL_FreeSurface(surface);
-        Fail(std::string("cannot draw the picture: ") + SDL_GetError());
-        return false;
-    }
-    assets->Attach(r);
-    {
-        SdlRenderer painter(r, assets->atlas, assets->text);
+    auto draw = [&](SDL_Renderer* r, SdlRenderer& painter) {
         Composer composer(r);
         composer.Layout(width, height, wideLayout && wideLayout(world));
         painter.Prepare(world);
         composer.Paint(painter);
         SDL_RenderPresent(r);
-    }
-    assets->Attach(nullptr);
-    SDL_DestroyRenderer(r);
+    };
+    auto save = [&](SDL_Surface* picture) -> std::optional<std::string> {
 #ifdef ZARVIK_HAVE_PNG
-    bool ok = IMG_SavePNG(surface, png.c_str()) == 0;
-    if (!ok) Fail("cannot write " + png + ": " + IMG_GetError());
+        if (IMG_SavePNG(picture, png.c_str()) != 0) return "cannot write " + png + ": " + IMG_GetError();
+        return std::nullopt;
 #else
-    bool ok = false;
-    Fail("cannot write " + png + ": this build writes no PNG");
+        (void)picture;
+        return "cannot write " + png + ": this build writes no PNG";
 #endif
-    SDL_FreeSurface(surface);
-    return ok;
+    };
+    if (auto error = DrawPicture(world, width, height, draw, save)) {
+        Fail(*error);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace zarvik

@@ -134,8 +134,9 @@ const TextRenderer::Fitted* TextRenderer::Fit(const std::string& text, UiRect re
     // fit at that size goes over more lines instead of shrinking further.
     const int floor = std::max(kMinPixelSize, static_cast<int>(std::lround(kMinLogicalSize * sc.factor)));
     int size = std::max(floor, static_cast<int>(std::lround(fontSize * sc.factor)));
-    // The size a text was fitted to in a rectangle of this shape: measured once, not every frame.
-    FitKey fitKey{text, size, rect.w, rect.h};
+    // The size a text was fitted to in a rectangle of this shape at this scale: measured once,
+    // not every frame.
+    FitKey fitKey{text, size, rect.w, rect.h, sc.factor};
     if (auto fitted = fitted_.find(fitKey); fitted != fitted_.end()) return &fitted->second;
     auto lines = SplitLines(text);
     const float boxW = rect.w * sc.factor, boxH = rect.h * sc.factor;

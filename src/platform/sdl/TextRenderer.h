@@ -69,6 +69,7 @@ private:
         std::string text;
         int size;
         float w, h;
+        float scale;  // the box in pixels is its logical size at this scale
         auto operator<=>(const FitKey&) const = default;
     };
     struct Fitted {

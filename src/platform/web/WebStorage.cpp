@@ -14,6 +14,7 @@ EM_JS(int, zarvik_storage_next_sync, (), { return Module.zarvikStorage.nextSync(
 // sync that finished well.
 EM_JS(int, zarvik_storage_tick, (), { return Module.zarvikStorage.tick(); });
 EM_JS(int, zarvik_storage_done, (), { return Module.zarvikStorage.done; });
+EM_JS(int, zarvik_storage_problem, (), { return Module.zarvikStorage.problem; });
 
 }  // namespace
 
@@ -36,6 +37,17 @@ void WebStorage::Frame() {
 
 int WebStorage::SyncsDone() {
     return zarvik_storage_done();
+}
+
+std::optional<std::string> WebStorage::Problem() {
+    switch (zarvik_storage_problem()) {
+        case 0:
+            return std::nullopt;
+        case 1:
+            return "this browser keeps no data for the site";
+        default:
+            return "the saved data could not be read back";
+    }
 }
 
 }  // namespace zarvik

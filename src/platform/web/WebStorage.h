@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace zarvik {
@@ -20,6 +22,9 @@ public:
     void Frame();
     // How many syncs have finished, for the page's tests.
     static int SyncsDone();
+    // Why nothing reaches lasting storage in this page (the browser keeps none for the site, or
+    // what it keeps could not be read back and is left as it is); nothing when all is well.
+    static std::optional<std::string> Problem();
 
 private:
     struct Waiting {
