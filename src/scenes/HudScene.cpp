@@ -354,7 +354,8 @@ void BuildIntro(World& w) {
     };
     float y = 520;
     for (const char* line : story) {
-        Label(w, intro, "IntroLine", line, {20, y, 500, 40}, 20, kIntroOrder + 1);
+        // One story, one size: the longer lines would otherwise shrink alone.
+        Label(w, intro, "IntroLine", line, {20, y, 500, 40}, 20, kIntroOrder + 1).fitGroup = "IntroLine";
         y += 44;
     }
     Button& close = MakeButton(w, intro, "CloseIntroButton", "CLOSE", {170, 820, 200, 80}, kIntroOrder + 2);
