@@ -92,7 +92,7 @@ void BuildConfirm(World& w) {
 void BuildDesktopPart(World& w, SceneRefs& r) {
     BuildRecords(w);
     BuildMenuRows(w, r);
-    // Last: its backdrop lies over every other button of the scene.
+    // Last of the menu's: its backdrop lies over every other button the menu shows.
     BuildConfirm(w);
 }
 

@@ -340,11 +340,17 @@ void BuildTutorialOverlay(World& w, SceneRefs& r) {
     r.tutorialOverlay = &overlay;
 }
 
+}  // namespace
+
 // ---- Intro -----------------------------------------------------------------------------------
 
-void BuildIntro(World& w) {
+void BuildIntroPart(World& w) {
     GameObject& intro = w.CreateObject("IntroPanel");
-    ScreenPicture(intro, "intro", {0, 0, kScreenW, kScreenH}, kIntroOrder);
+    // The picture is a backdrop over the whole screen: a tap on it reaches none of the menu's
+    // buttons beneath (a game started, a panel opened there, unseen), and Tab picks its CLOSE alone.
+    Button& backdrop = MakeButton(w, intro, "IntroBackdrop", "", {0, 0, kScreenW, kScreenH}, kIntroOrder);
+    backdrop.sprite = "intro";
+    backdrop.swallowsOnly = true;
     const char* story[] = {
         "Mr. Smith is locked up for a job he never pulled.",
         "Ten floors of guards, dogs and locked doors",
@@ -364,6 +370,8 @@ void BuildIntro(World& w) {
     m.closeBtn = &close;
     intro.SetActive(true);
 }
+
+namespace {
 
 // ---- Airships --------------------------------------------------------------------------------
 
@@ -414,8 +422,6 @@ void BuildHudPart(World& w, SceneRefs& r) {
     BuildGameOverPanel(w, r);
     BuildTutorialOverlay(w, r);
     BuildAirshipSpawner(w);
-    // Last, so its close button lies over everything else.
-    BuildIntro(w);
 }
 
 void WireHudPart(SceneRefs& r) {

@@ -157,6 +157,7 @@ void BuildMainScene(World& w) {
     BuildSettingsPart(w, r);
     BuildNoticePart(w, r);
     BuildDesktopPart(w, r);
+    BuildIntroPart(w);
     BuildGameManager(w, r);
     WireBoardPart(r);
     WireHudPart(r);

@@ -109,17 +109,12 @@ TEST_F(Keys, NumbersPickHandCards) {
     EXPECT_EQ(State().prisoner.ACTION, CardSubject::walk);
 }
 
-// Esc closes an open panel, else pauses, and Esc again goes on; Tab walks the buttons on screen and Enter presses the
-// one it picked, through a tap like any other.
+// Esc pauses, and Esc again goes on; Tab walks the buttons on screen and Enter presses the one it
+// picked, through a tap like any other.
 TEST_F(Keys, EscTogglesThePauseAndTabPicksAButtonForEnter) {
     Board({"..........", "..........", "..........", "..........", "..........", "..........", "...P......",
            "..........", "..........", ".........."});
-    // The first Esc closes the open panel (the intro of a first launch), the next ones pause.
-    ASSERT_TRUE(GameQueries::Tappable(GameQueries::FindButton(*g.world, "close-intro")));
-    Press({"esc"});
     Frames(2);
-    EXPECT_EQ(GameQueries::FindButton(*g.world, "close-intro"), nullptr);
-    EXPECT_EQ(g.prefs.GetInt("Intro"), 1);
     Press({"esc"});
     Frames(40);
     EXPECT_EQ(GameQueries::Screen(*g.world), "paused");
@@ -143,6 +138,32 @@ TEST_F(Keys, EscTogglesThePauseAndTabPicksAButtonForEnter) {
     Press({"enter"});
     Frames(40);
     EXPECT_EQ(GameQueries::Screen(*g.world), "board");
+}
+
+// Over the intro of a first launch Tab picks its CLOSE alone, never a menu button hidden under the
+// picture, and Esc closes it as it closes any open panel.
+TEST(KeyFocus, OverTheIntroTabPicksItsCloseAloneAndEscClosesIt) {
+    TestGame g(7, true, {}, true);
+    KeyTouches keys(*g.world);
+    auto press = [&](const char* name) {
+        ASSERT_TRUE(keys.Press(name)) << name;
+        do {
+            keys.Fill(g.world->input);
+            g.world->Step(1.0f / 60.0f);
+            g.world->input.Clear();
+        } while (keys.pending());
+    };
+    ASSERT_TRUE(GameQueries::Tappable(GameQueries::FindButton(*g.world, "close-intro")));
+    for (int i = 0; i < 3; ++i) {
+        press("tab");
+        ASSERT_NE(keys.focused(), nullptr);
+        EXPECT_EQ(keys.focused()->gameObject().name(), "CloseIntroButton");
+    }
+    press("esc");
+    g.Step(2);
+    EXPECT_EQ(GameQueries::FindButton(*g.world, "close-intro"), nullptr);
+    EXPECT_EQ(g.prefs.GetInt("Intro"), 1);
+    EXPECT_EQ(GameQueries::Screen(*g.world), "menu");
 }
 
 // A real finger on the glass goes first: the keys' touches wait for a frame without one.

@@ -14,11 +14,6 @@ namespace {
 
 class Teaching : public BeyondGame {
 protected:
-    Teaching() {
-        // A first launch's intro lies over everything: closed, as a player does first.
-        if (Button* b = GameQueries::FindButton(*g.world, "close-intro"))
-            Tap(g.world->camera.ScreenToWorldPoint({b->rect.cx(), b->rect.cy()}).xy());
-    }
     std::string Line() { return InfoLine::instance()->text(); }
     // A finger resting on a cell past the long-press time, still down.
     void RestOn(Cell c) {

@@ -25,10 +25,7 @@ namespace {
 
 class MenuRowsTest : public ::testing::Test {
 protected:
-    MenuRowsTest() : g(7) {
-        g.Step();
-        Press("close-intro");  // a first launch's intro lies over the menu
-    }
+    MenuRowsTest() : g(7) { g.Step(); }
     void Press(const char* name) {
         Button& b = ButtonNamed(g, name);
         ASSERT_TRUE(GameQueries::Tappable(&b)) << name;
@@ -119,8 +116,6 @@ TEST(MenuLinks, AConfiguredAddressShowsItsLinkAndATapOpensIt) {
         std::vector<std::string> opened;
         g.services.openUrl = [&](const std::string& url) { opened.push_back(url); };
         g.Step();
-        g.TapButton(ButtonNamed(g, "close-intro"));
-        g.Step(2);
         Button* more = MainSceneRefs().moreGamesBtn.get();
         ASSERT_TRUE(GameQueries::Tappable(more));
         EXPECT_TRUE(GameQueries::Tappable(MainSceneRefs().strL.get()));

@@ -23,7 +23,7 @@ bool IntroShown(const TestGame& g) {
 }  // namespace
 
 TEST(Intro, ShowsOnEveryStartUntilClosedOnce) {
-    TestGame g;
+    TestGame g(1, true, {}, true);
     g.Step();
     ASSERT_TRUE(IntroShown(g));
     g.world->LoadSceneNow("MainScene");  // a restart without closing it
@@ -39,6 +39,31 @@ TEST(Intro, ShowsOnEveryStartUntilClosedOnce) {
     EXPECT_FALSE(IntroShown(g)) << "hidden from the moment the scene is built";
     g.Step();
     EXPECT_EQ(g.world->FindByName("IntroPanel"), nullptr);
+}
+
+// The intro is drawn over the whole menu: a tap on the picture where a menu button lies beneath
+// reaches nothing (no game started under it, no panel opened that would then cover its CLOSE).
+TEST(Intro, TakesTheTapsMeantForTheMenuUnderIt) {
+    for (const char* under : {"start", "daily", "history", "settings", "records"}) {
+        SCOPED_TRACE(under);
+        TestGame g(1, true, {}, true);
+        g.Step();
+        ASSERT_TRUE(IntroShown(g));
+        const Button& b = ButtonNamed(g, under);
+        ASSERT_TRUE(GameQueries::Tappable(&b));
+        // Near its left end: RECORDS lies partly under the intro's own CLOSE.
+        const Vec3 at = g.world->camera.ScreenToWorldPoint({b.rect.x + b.rect.w * 0.15f, b.rect.cy()});
+        g.Tap({at.x, at.y});
+        g.Step(60);
+        EXPECT_EQ(GameQueries::Screen(*g.world), "intro");
+
+        g.TapButton(ButtonNamed(g, "close-intro"));
+        g.Step(2);
+        EXPECT_EQ(g.world->FindByName("IntroPanel"), nullptr) << "the intro's CLOSE did not close it";
+        EXPECT_EQ(GameQueries::Screen(*g.world), "menu");
+        for (const char* panel : {"close-history", "close-settings", "close-records"})
+            EXPECT_FALSE(GameQueries::Tappable(GameQueries::FindButton(*g.world, panel))) << panel << " is open";
+    }
 }
 
 namespace {

@@ -36,7 +36,7 @@ char CharOf(const GameObject& o) {
 }
 }  // namespace
 
-TestGame::TestGame(uint64_t seed, bool tutorialDone, std::filesystem::path dataDir)
+TestGame::TestGame(uint64_t seed, bool tutorialDone, std::filesystem::path dataDir, bool intro)
     : prefs(dataDir.empty() ? PrefStore() : PrefStore(dataDir / "prefs.txt", false)),
       games(std::make_unique<LocalGamesService>(dataDir)),
       services(prefs, seed) {
@@ -45,6 +45,7 @@ TestGame::TestGame(uint64_t seed, bool tutorialDone, std::filesystem::path dataD
     games->onWriteError = [this](const std::string& e) { services.WriteFailed("Games service write failed: " + e); };
     services.seedUsed = seed;
     if (tutorialDone) prefs.SetInt("TutorialDone", 1);
+    if (!intro) prefs.SetInt("Intro", 1);
     world = std::make_unique<World>(services);
     RegisterScenes(*world);
     world->LoadSceneNow("MainScene");

@@ -33,7 +33,10 @@ class Button;
 // t trap, f fog trap, o oil, w weapon card, e eye card, b lit bomb.
 class TestGame {
 public:
-    explicit TestGame(uint64_t seed = 1, bool tutorialDone = true, std::filesystem::path dataDir = {});
+    // A test game begins past the intro of a first launch (it covers the menu and takes its taps)
+    // unless `intro` asks for it.
+    explicit TestGame(uint64_t seed = 1, bool tutorialDone = true, std::filesystem::path dataDir = {},
+                      bool intro = false);
     ~TestGame();
 
     PrefStore prefs;

@@ -51,8 +51,6 @@ TEST(GameScreenshot, MenuAndABoardFullOfEveryKindDrawWithoutPlaceholders) {
                     ".f.o.w.e..",
                     "..W.......",
                     "....P....."});
-    // The intro shows over the board until it is closed; look past it.
-    if (GameObject* intro = game.world->FindByName("IntroPanel")) intro->SetActive(false);
     // And past the menu, slid away as a start does.
     if (GameObject* menu = game.world->FindByName("Menu"))
         if (auto* a = menu->GetComponent<Animator>(); a && a->currentState() == "Shown") a->SetTrigger("MoveMenu");
@@ -148,7 +146,7 @@ bool FaceShows(const Pixels& shot, const UiRect& r) {
 }
 
 TEST(GameScreenshot, EveryPanelsButtonsAreDrawnOverThePanel) {
-    TestGame game(7, true);
+    TestGame game(7, true, {}, true);
     SdlFrontEnd front;
     const auto png = std::filesystem::temp_directory_path() / "zarvik_sdl_buttons.png";
     struct Screen {
@@ -198,7 +196,6 @@ TEST(GameScreenshot, EveryTutorialBannerFitsItsFrameAtEveryTextSize) {
     for (int large : {0, 1}) {
         TestGame game(7, false);
         game.prefs.SetInt("LargeText", large);
-        if (GameObject* intro = game.world->FindByName("IntroPanel")) intro->SetActive(false);
         game.gm()->ShowTutorial();
         game.Step(40);
         GameObject* label = game.world->FindByName("TutorialBanner");
@@ -230,7 +227,6 @@ TEST(GameScreenshot, EveryTutorialBannerFitsItsFrameAtEveryTextSize) {
 // slogan is drawn the same as without it.
 TEST(GameScreenshot, AnAirshipsSloganNeverCoversTheBoardsPieces) {
     TestGame game(7);
-    if (GameObject* intro = game.world->FindByName("IntroPanel")) intro->SetActive(false);
     game.LoadBoard({"..........", "..........", "....W.....", "..........", "..........", "..........", "..........",
                     "..........", "..........", "P........."});
     if (GameObject* menu = game.world->FindByName("Menu"))

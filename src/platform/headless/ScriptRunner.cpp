@@ -100,6 +100,15 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands, uint64_t maxFr
                 if (c.kind == K::TapButton && (!b || !b->gameObject().activeInHierarchy() || !b->interactable))
                     return Fail(c, "button '" + name + "' is not shown or not interactive");
                 if (!b) return Fail(c, "no start button in this scene");
+                if (c.kind == K::Start) {
+                    // A first launch's intro lies over the menu and takes its taps: closed first,
+                    // as a player closes it, so `start` starts on any data directory.
+                    Button* close = host_.FindButton("close-intro");
+                    if (close && close->gameObject().activeInHierarchy() && close->interactable) {
+                        Vec3 at = world_.camera.ScreenToWorldPoint({close->rect.cx(), close->rect.cy()});
+                        if (!Tap({at.x, at.y})) return 0;
+                    }
+                }
                 Vec3 w = world_.camera.ScreenToWorldPoint({b->rect.cx(), b->rect.cy()});
                 if (!Tap({w.x, w.y})) return 0;
                 break;
