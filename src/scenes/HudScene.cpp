@@ -149,7 +149,7 @@ const std::vector<std::string>& TipLines() {
         for (const char* more : {
                  "THE CARD NUMBERS",
                  "TOP LEFT: its reach, the cells it acts up to",
-                 "BOTTOM RIGHT: the stamina it costs when used",
+                 "BOTTOM RIGHT: the stamina it costs",
                  "ON THE BOARD",
                  "OIL: you slide on along the row or column",
                  "MINE: blows up whoever steps on it",

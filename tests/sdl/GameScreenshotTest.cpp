@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "platform/sdl/AssetPaths.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SpriteAtlas.h"
+#include "platform/sdl/TextRenderer.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneTemplates.h"
 
@@ -251,6 +254,49 @@ TEST(GameScreenshot, AnAirshipsSloganNeverCoversTheBoardsPieces) {
     const auto after = pixelsOfTheWall("zarvik_sdl_airship_on.png");
     ASSERT_FALSE(before.empty());
     EXPECT_TRUE(before == after) << "the airship or its slogan covers the wall";
+}
+
+// Every line of the tips board stays on its own row: at the smallest window and with large text a
+// line that fits nowhere in its box would wrap onto the lines above and below it. Each line is
+// fitted as the renderer fits it (its size shrunk down to the readable floor at the window's pixel
+// scale) and measured at that size.
+TEST(GameScreenshot, EveryTipLineFitsItsRowAtEveryWindowAndTextSize) {
+    auto font = AssetPaths::FindFont();
+    ASSERT_TRUE(font);
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(r) << SDL_GetError();
+    {
+        TestGame game(7);
+        std::vector<const TextLabel*> lines;
+        for (GameObject* o : game.world->Objects())
+            if (o->name() == "TipLine") lines.push_back(o->GetComponent<TextLabel>());
+        ASSERT_GT(lines.size(), 20u);
+        std::string error;
+        for (float scale : {360.0f / 540.0f, 1.0f, 2.0f})
+            for (float textScale : {1.0f, 1.25f}) {
+                TextRenderer text;
+                ASSERT_TRUE(text.Open(*font, error)) << error;
+                text.AttachRenderer(r);
+                SDL_RenderSetScale(r, scale, scale);
+                for (const TextLabel* l : lines) {
+                    const float size = text.FittedSize(l->text, l->rect, l->fontSize * textScale);
+                    TTF_Font* f = TTF_OpenFont(font->string().c_str(), static_cast<int>(std::lround(size * scale)));
+                    ASSERT_TRUE(f) << TTF_GetError();
+                    int w = 0, h = 0;
+                    TTF_SizeUTF8(f, l->text.c_str(), &w, &h);
+                    TTF_CloseFont(f);
+                    EXPECT_LE(static_cast<float>(w), l->rect.w * scale)
+                        << "\"" << l->text << "\" wraps at " << scale << " pixels a logical pixel, text size x"
+                        << textScale;
+                }
+                text.Close();
+            }
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+    TTF_Quit();
 }
 
 }  // namespace
