@@ -33,7 +33,7 @@ AppOptions AppOptions::Parse(int argc, char** argv, std::optional<int>& exitCode
     app.footer(
         "Controls in the window:\n"
         "  mouse        the finger: press on the board, slide, release; hover an enemy, a hazard or a card to read it\n"
-        "  up down left right (or w a s d)   aim from the prisoner, one cell a press\n"
+        "  up down left right (or w a s d)   aim from the prisoner, one cell a press; up and down scroll the tips\n"
         "  enter, space release the aim (the action goes); with no aim, press the button tab picked\n"
         "  1 2 3 4      pick a hand card; 5 the selected card\n"
         "  tab          pick the next button on screen (shift-tab the previous one)\n"

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kJumpReach = 2;  // the jump's landing cells lie at most this far on each axis
 constexpr float kRowSlop = 4.0f;  // logical pixels: buttons this close in height are one row for Tab
+constexpr float kTipsScroll = 2.2f;  // world units a key slides the tips board: four of its lines
 
 // Panels' close buttons by their script names, the topmost first: Esc shuts the one that is open.
 const char* const kCloseButtons[] = {"no",         "close-records", "close-settings", "close-history",
@@ -48,7 +49,11 @@ void KeyTouches::Queue(TouchPhase phase, Vec2 w) {
 bool KeyTouches::Press(const std::string& key) {
     if (!IsKeyName(key)) return false;
     if (Cell step = StepOf(key); step != Cell{}) {
-        Aim(step);
+        if (TipsShown()) {
+            if (step.y != 0) ScrollTips(step.y);
+        } else {
+            Aim(step);
+        }
     } else if (key == "enter" || key == "space") {
         if (held_) {
             Lift(TouchPhase::Ended);
@@ -101,6 +106,22 @@ void KeyTouches::Aim(Cell step) {
     offset_ = offset_ + step;
     held_ = start_ + Vec2{static_cast<float>(offset_.x), static_cast<float>(offset_.y)};
     Queue(TouchPhase::Moved, *held_);
+}
+
+bool KeyTouches::TipsShown() const {
+    return Shown(GameQueries::FindButton(world_, "close-tips"));
+}
+
+void KeyTouches::ScrollTips(int step) {
+    // A finger's slide on the board from the screen's middle, against the key: up the screen to
+    // read further down.
+    Lift(TouchPhase::Cancelled);
+    const Camera& cam = world_.camera;
+    const Vec2 at = cam.ScreenToWorldPoint({cam.screenWidth * 0.5f, cam.screenHeight * 0.5f}).xy();
+    const Vec2 to = at + Vec2{0, -kTipsScroll * static_cast<float>(step)};
+    Queue(TouchPhase::Began, at);
+    Queue(TouchPhase::Moved, to);
+    Queue(TouchPhase::Ended, to);
 }
 
 void KeyTouches::Lift(TouchPhase phase) {

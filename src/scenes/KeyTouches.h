@@ -20,7 +20,8 @@ class Button;
 //   up down left right, w a s d   aim from the prisoner: the first press puts the finger down on
 //                                 him and slides it one cell, each further press one more cell
 //                                 (a press across the aim starts a new one); with the jump card
-//                                 they pick the landing cell
+//                                 they pick the landing cell; over the open tips board up and
+//                                 down slide it, as a finger does
 //   enter, space                  lift the aiming finger (the action goes); with no aim, press the
 //                                 button Tab picked
 //   1 2 3 4, 5                    tap a hand slot, 5 the selected-card slot
@@ -42,6 +43,8 @@ public:
 
 private:
     void Aim(Cell step);
+    bool TipsShown() const;
+    void ScrollTips(int step);  // a key's vertical step: -1 (down) shows further lines
     void Lift(TouchPhase phase);
     void TapScreen(Vec2 screen);
     void TapButton(const Button* b);

@@ -12,6 +12,7 @@
 #include "platform/World.h"
 #include "scenes/GameQueries.h"
 #include "scenes/KeyTouches.h"
+#include "ui/TipsBoardController.h"
 
 using namespace zarvik;
 
@@ -164,6 +165,35 @@ TEST(KeyFocus, OverTheIntroTabPicksItsCloseAloneAndEscClosesIt) {
     EXPECT_EQ(GameQueries::FindButton(*g.world, "close-intro"), nullptr);
     EXPECT_EQ(g.prefs.GetInt("Intro"), 1);
     EXPECT_EQ(GameQueries::Screen(*g.world), "menu");
+}
+
+// Over the open tips board the up and down keys scroll it, as a finger's slide on the board does,
+// down to its last lines (the controls) and back; they aim nothing.
+TEST_F(Keys, UpAndDownScrollTheOpenTipsBoard) {
+    Board({"..........", "..........", "..........", "..........", "..........", "..........", "...P......",
+           "..........", "..........", ".........."});
+    Frames(2);
+    TipsBoardController* tips = nullptr;
+    if (GameObject* o = g.world->FindByName("TipsPanel")) tips = o->GetComponent<TipsBoardController>();
+    ASSERT_NE(tips, nullptr);
+    const int32_t stamina0 = State().prisoner.stamina;
+    const Button* open = GameQueries::FindButton(*g.world, "tips");
+    ASSERT_TRUE(GameQueries::Tappable(open));
+    Tap(g.world->camera.ScreenToWorldPoint({open->rect.cx(), open->rect.cy()}).xy());
+    Frames(40);
+    ASSERT_TRUE(GameQueries::Tappable(GameQueries::FindButton(*g.world, "close-tips")));
+    ASSERT_FLOAT_EQ(tips->PanelHeight(), tips->yMin);
+    Press({"down"});
+    const float one = tips->PanelHeight();
+    EXPECT_GT(one, tips->yMin) << "down showed no further line";
+    EXPECT_FALSE(keys.holding());
+    for (int i = 0; i < 20; ++i) Press({"s"});
+    EXPECT_FLOAT_EQ(tips->PanelHeight(), tips->yMax) << "the last lines are out of reach";
+    Press({"up"});
+    EXPECT_NEAR(tips->PanelHeight(), tips->yMax - (one - tips->yMin), 1e-4f);
+    for (int i = 0; i < 20; ++i) Press({"w"});
+    EXPECT_FLOAT_EQ(tips->PanelHeight(), tips->yMin);
+    EXPECT_EQ(State().prisoner.stamina, stamina0);
 }
 
 // A real finger on the glass goes first: the keys' touches wait for a frame without one.
