@@ -38,6 +38,16 @@ std::string StepWord(Cell d) {
     return "down";
 }
 
+// A cell as seen from a character `d` away: "its own cell", "the cell 2 left of it", "the cell 1
+// right and 3 up of it".
+std::string CellFrom(Cell d) {
+    if (d == Cell{}) return "its own cell";
+    std::string parts;
+    if (d.x != 0) parts = std::to_string(std::abs(d.x)) + (d.x > 0 ? " right" : " left");
+    if (d.y != 0) parts += (parts.empty() ? "" : " and ") + std::to_string(std::abs(d.y)) + (d.y > 0 ? " up" : " down");
+    return "the cell " + parts + " of it";
+}
+
 // What lies on a cell and has no turn of its own to tell, in the game's words.
 std::string HazardLine(const GameObject& o) {
     if (o.tag == Tags::Mine) return "MINE\nblows up whoever steps on it";
@@ -88,8 +98,13 @@ std::string InfoLine::DescribeCharacter(GameObject& o) {
     } else if (any(hitsYou)) {
         next = "may attack you";
     } else if (all([](const TurnOutcome& t) { return !t.hits.empty(); })) {
-        const Cell at = outs.front().hits.front();
-        next = "acts on the cell at " + std::to_string(at.x) + ", " + std::to_string(at.y);
+        // Named from the character (the board has no numbers along its edges); a cell drawn at
+        // random is not told as a certain one.
+        std::vector<Cell> cells;
+        for (const TurnOutcome& t : outs)
+            if (std::find(cells.begin(), cells.end(), t.hits.front()) == cells.end()) cells.push_back(t.hits.front());
+        next = cells.size() > 1 ? "acts on one of " + std::to_string(cells.size()) + " cells, drawn at random"
+                                : "acts on " + CellFrom(cells.front() - own);
     } else if (all([&](const TurnOutcome& t) { return t.walkTo == outs.front().walkTo; })) {
         const auto& to = outs.front().walkTo;
         if (to && *to != own)

@@ -55,6 +55,26 @@ TEST_F(Teaching, ALongPressNamesWhatItRestsOnAndAnEnemysNextTurn) {
     EXPECT_EQ(Line().rfind("GUARD WITH A KNIFE\nnext turn it steps ", 0), 0u) << Line();
 }
 
+// A turn that acts on another cell than the prisoner's tells it as the turn will go: the mine
+// layer sends its mine to a free neighbour drawn at random, so no one cell is told as certain.
+TEST_F(Teaching, ACellActedOnIsToldAsTheTurnWillGo) {
+    g.prefs.SetInt(GestureHint::kLearnedKey, 1);
+    Board({"..........", "..........", "..........", ".....M....", "..........", "..........", "..........",
+           "P.........", "..........", ".........."});
+    RestOn({5, 6});
+    EXPECT_EQ(Line(), "MINE LAYER\nnext turn it acts on one of 4 cells, drawn at random");
+}
+
+// In a corner beside a guard the mine layer has one free cell, named from the layer: the board has
+// no numbers along its edges.
+TEST_F(Teaching, ACellActedOnForCertainIsNamedFromTheCharacter) {
+    g.prefs.SetInt(GestureHint::kLearnedKey, 1);
+    Board({"MK........", "..........", "..........", "..........", "..........", "..........", "..........",
+           "P.........", "..........", ".........."});
+    RestOn({0, 9});
+    EXPECT_EQ(Line(), "MINE LAYER\nnext turn it acts on the cell 1 down of it");
+}
+
 TEST_F(Teaching, TheSelectedCardTellsWhatItDoesItsReachAndItsCost) {
     g.prefs.SetInt(GestureHint::kLearnedKey, 1);
     Board({"..........", "..........", "..........", "..........", "..........", "..........", "..........",
