@@ -171,6 +171,9 @@ def main():
                 if name == "landscape":
                     game.tap("pause")
                     game.until(lambda d: d["gamePaused"], 10, "a tap on PAUSE")
+                    # No QUIT on a page: it would stop the game and leave the page dead.
+                    assert game.call("zarvik_button", "sound"), "the pause panel shows no SOUND switch"
+                    assert game.call("zarvik_button", "quit") is None, "the pause panel offers QUIT in a browser"
                     browser.pump(1.0)
                     browser.screenshot(os.path.join(SHOTS, "phone-landscape.png"))
                 else:
