@@ -20,6 +20,7 @@
 #include "platform/web/WebStorage.h"
 #include "scenes/GameDump.h"
 #include "scenes/GameQueries.h"
+#include "scenes/KeyTouches.h"
 #include "scenes/MisTapGuard.h"
 #include "ui/SettingsPanel.h"
 
@@ -49,6 +50,7 @@ struct FrameTimes {
 
 struct WebGame {
     std::unique_ptr<GameSession> session;
+    std::unique_ptr<KeyTouches> keys;
     WebStorage storage;
     SdlFrontEnd front;
     FrameTimes times;
@@ -108,6 +110,11 @@ int main() {
     session.driver->filter = MisTapGuard::FilterFrame;
     SdlOptions options;
     options.pauseWhenHidden = true;
+    // A desktop browser's keys play as the window's do (the TIPS list them): each is a finger's
+    // touch where the real finger gave none.
+    game->keys = std::make_unique<KeyTouches>(*session.world);
+    options.onKey = [](const std::string& k) { game->keys->Press(k); };
+    session.driver->source = [](Input& in) { game->keys->Fill(in); };
     if (!game->front.Open(*session.driver, options)) {
         zarvik_page_failed(game->front.lastError().c_str());
         return 1;
