@@ -102,13 +102,20 @@ def main():
         def second_tab():
             browser.send("Runtime.evaluate", {"expression": "window.zarvikOther = window.open(location.href), 1",
                                               "userGesture": True})
-            status = "window.zarvikOther.document.getElementById('status')"
-            said = browser.wait_for("window.zarvikOther && window.zarvikOther.document && %s && %s.textContent"
-                                    ".includes('another tab') && %s.textContent" % (status, status, status), 30,
-                                    "the second tab to say the game is open elsewhere")
-            assert not browser.eval("!!window.zarvikOther.zarvikFirstFrameAt"), "the second tab plays too"
-            browser.eval("window.zarvikOther.close(), 1")
-            del said
+            try:
+                status = "window.zarvikOther.document.getElementById('status')"
+                browser.wait_for("window.zarvikOther && window.zarvikOther.document && %s && %s.textContent"
+                                 ".includes('another tab') && %s.textContent" % (status, status, status), 30,
+                                 "the second tab to say the game is open elsewhere")
+                assert not browser.eval("!!window.zarvikOther.zarvikFirstFrameAt"), "the second tab plays too"
+                # The message wraps inside the screen with a margin, not from edge to edge.
+                left, right, width = browser.eval(
+                    "(function (w) { var r = w.document.createRange(); r.selectNodeContents(%s);"
+                    " var rs = Array.from(r.getClientRects()); return [Math.min.apply(null, rs.map(x => x.left)),"
+                    " Math.max.apply(null, rs.map(x => x.right)), w.innerWidth]; })(window.zarvikOther)" % status)
+                assert left >= 8 and right <= width - 8, "the message touches the screen's edges: %s" % ((left, right, width),)
+            finally:
+                browser.eval("window.zarvikOther && window.zarvikOther.close(), 1")
         check("a second tab of the site says the game is open in another one, and plays nothing", second_tab)
 
         def refuse_bad_file():
