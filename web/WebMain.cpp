@@ -20,6 +20,7 @@
 #include "platform/web/WebStorage.h"
 #include "scenes/GameDump.h"
 #include "scenes/GameQueries.h"
+#include "scenes/KeyTouches.h"
 #include "scenes/MisTapGuard.h"
 #include "ui/SettingsPanel.h"
 
@@ -49,6 +50,7 @@ struct FrameTimes {
 
 struct WebGame {
     std::unique_ptr<GameSession> session;
+    std::unique_ptr<KeyTouches> keys;
     WebStorage storage;
     SdlFrontEnd front;
     FrameTimes times;
@@ -108,17 +110,25 @@ int main() {
     session.driver->filter = MisTapGuard::FilterFrame;
     SdlOptions options;
     options.pauseWhenHidden = true;
+    // A desktop browser's keys play as the window's do (the TIPS list them): each is a finger's
+    // touch where the real finger gave none.
+    game->keys = std::make_unique<KeyTouches>(*session.world);
+    options.onKey = [](const std::string& k) { game->keys->Press(k); };
+    session.driver->source = [](Input& in) { game->keys->Fill(in); };
     if (!game->front.Open(*session.driver, options)) {
         zarvik_page_failed(game->front.lastError().c_str());
         return 1;
     }
+    // A page is not closed by the game: QUIT would stop its loop and leave a dead black page, so
+    // the pause panel offers none (the window's front end gave it one).
+    services.quit = nullptr;
     // The browser calls Frame at the display's rate and never while the tab is hidden.
     emscripten_set_main_loop(Frame, 0, 0);
     return 0;
 }
 
-// What the page's tests and benchmarks read: the JSON dump, where a button (by its script name
-// or its object's name), a hand slot or a world point is on the logical 540 x 960 screen, a
+// What the page's tests and benchmarks read: the JSON dump, where a shown button (by its script
+// name or its object's name; null when hidden), a hand slot or a world point is on the logical 540 x 960 screen, a
 // label's text, whether the prisoner may aim, and how many syncs the storage has finished.
 extern "C" {
 
@@ -137,7 +147,8 @@ EMSCRIPTEN_KEEPALIVE const char* zarvik_button(const char* name) {
     Button* b = GameQueries::FindButton(world, name);
     if (!b)
         if (GameObject* o = world.FindByName(name)) b = o->GetComponent<Button>();
-    if (b) {
+    // A hidden button is nowhere: a touch there would not reach it.
+    if (b && b->gameObject().activeInHierarchy()) {
         const UiRect& r = b->rect;
         text = "[" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," +
                std::to_string(r.h) + "]";

@@ -115,7 +115,22 @@ void SettingsPanel::Export() {
     Say("SAVED GAME EXPORTED");
 }
 
+namespace {
+// IMPORT is only where files are handed over: a page, whose only way from a game to the menu is
+// a reload (the game is saved every turn cycle). No file is asked for that would be refused.
+constexpr const char* kImportInGame = "IMPORT FROM THE MENU: RELOAD THE PAGE";
+
+bool InAGame() {
+    const GameManager* gm = GameManager::instance();
+    return gm && gm->GAMESTART;
+}
+}  // namespace
+
 void SettingsPanel::Import() {
+    if (InAGame()) {
+        Say(kImportInGame);
+        return;
+    }
     Say("");
     if (auto& pick = world().services().pickFile) pick();
 }
@@ -124,8 +139,8 @@ void SettingsPanel::Imported(const std::vector<uint8_t>& bytes) {
     SaveManager* saves = SaveManager::instance();
     GameManager* gm = GameManager::instance();
     if (!saves || !gm) return;
-    if (gm->GAMESTART) {
-        Say("LEAVE THE GAME TO IMPORT ONE");
+    if (InAGame()) {
+        Say(kImportInGame);
         return;
     }
     if (auto refusal = saves->Adopt(bytes)) {

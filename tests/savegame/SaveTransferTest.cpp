@@ -156,6 +156,24 @@ TEST_F(SaveTransfer, AFileThatDoesNotReadIsRefusedAndChangesNothing) {
     EXPECT_TRUE(game().gm()->gameSavedToLoad) << "the game to continue is still the one saved";
 }
 
+TEST_F(SaveTransfer, DuringAGameImportSaysHowToReachTheMenuAndOpensNoPicker) {
+    LaunchLikeBrowser();
+    game().LoadBoard(kBoard, 2);
+    saver().Save();
+    Store();
+    const std::vector<uint8_t> file = FileBytes(SaveFile());
+    ASSERT_TRUE(game().gm()->GAMESTART);
+    panel().Open();  // from the pause panel, over the game
+    TapNamed("ImportButton");
+    // A page has no way back to the menu but a reload (the game is saved every turn cycle).
+    EXPECT_EQ(picks_, 0) << "a file was asked for that could only be refused";
+    EXPECT_EQ(Status(), "IMPORT FROM THE MENU: RELOAD THE PAGE");
+    panel().Imported(file);  // one picked before the game started, arriving now
+    EXPECT_EQ(Status(), "IMPORT FROM THE MENU: RELOAD THE PAGE");
+    Store();
+    EXPECT_EQ(FileBytes(SaveFile()), file) << "the game under way was replaced";
+}
+
 TEST_F(SaveTransfer, AGoodFileTheStorageCannotKeepIsNotCalledNoSavedGame) {
     LaunchLikeBrowser();
     game().LoadBoard(kBoard, 2);

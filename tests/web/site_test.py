@@ -4,8 +4,8 @@ the site served on 127.0.0.1, driven over the DevTools protocol with touches.
     /usr/bin/python3 tests/web/site_test.py SITE_DIR SAVE.zvk [SCREENSHOT_DIR]
 
 The intro closes; the tutorial's game starts and a swipe walks the prisoner; a reload finds the
-intro seen; a file that is no saved game is refused; a saved game is imported and continued; a hand
-card is tapped and a move made; a reload continues the same board from the browser's storage; a
+intro seen; a file that is no saved game is refused; a saved game is imported and continued; the
+keys walk and pause; a hand card is tapped and a move made; a reload continues the same board from the browser's storage; a
 storage that cannot be read back is not written over; with the server gone and the network off a
 reload still starts the game; a new version of the site is kept whole while the old one plays and
 replaces it on the next visit; an export imported into a fresh browser gives the same board. The
@@ -102,13 +102,20 @@ def main():
         def second_tab():
             browser.send("Runtime.evaluate", {"expression": "window.zarvikOther = window.open(location.href), 1",
                                               "userGesture": True})
-            status = "window.zarvikOther.document.getElementById('status')"
-            said = browser.wait_for("window.zarvikOther && window.zarvikOther.document && %s && %s.textContent"
-                                    ".includes('another tab') && %s.textContent" % (status, status, status), 30,
-                                    "the second tab to say the game is open elsewhere")
-            assert not browser.eval("!!window.zarvikOther.zarvikFirstFrameAt"), "the second tab plays too"
-            browser.eval("window.zarvikOther.close(), 1")
-            del said
+            try:
+                status = "window.zarvikOther.document.getElementById('status')"
+                browser.wait_for("window.zarvikOther && window.zarvikOther.document && %s && %s.textContent"
+                                 ".includes('another tab') && %s.textContent" % (status, status, status), 30,
+                                 "the second tab to say the game is open elsewhere")
+                assert not browser.eval("!!window.zarvikOther.zarvikFirstFrameAt"), "the second tab plays too"
+                # The message wraps inside the screen with a margin, not from edge to edge.
+                left, right, width = browser.eval(
+                    "(function (w) { var r = w.document.createRange(); r.selectNodeContents(%s);"
+                    " var rs = Array.from(r.getClientRects()); return [Math.min.apply(null, rs.map(x => x.left)),"
+                    " Math.max.apply(null, rs.map(x => x.right)), w.innerWidth]; })(window.zarvikOther)" % status)
+                assert left >= 8 and right <= width - 8, "the message touches the screen's edges: %s" % ((left, right, width),)
+            finally:
+                browser.eval("window.zarvikOther && window.zarvikOther.close(), 1")
         check("a second tab of the site says the game is open in another one, and plays nothing", second_tab)
 
         def refuse_bad_file():
@@ -134,6 +141,24 @@ def main():
             assert d["score"] == saved["points"], (d["score"], saved["points"])
             browser.screenshot(os.path.join(SHOTS, "phone-level.png"))
         check("an imported saved game continues", import_and_continue)
+
+        def keys_play():
+            # A desktop browser's keyboard plays as the window's: an arrow aims, Enter walks, Esc pauses.
+            d = game.until(lambda d: game.may_aim(), 60, "the prisoner's turn")
+            me = game.player(d)
+            name, to = next((n, (me[0] + dx, me[1] + dy)) for n, dx, dy in
+                            (("right", 1, 0), ("left", -1, 0), ("up", 0, 1), ("down", 0, -1))
+                            if game.free(d, (me[0] + dx, me[1] + dy)))
+            game.key(name)
+            game.key("enter")
+            game.until(lambda d: game.player(d) == to, 10, "the prisoner to walk on the keys")
+            game.until(lambda d: game.may_aim(), 60, "the prisoner's turn")
+            game.key("esc")
+            game.until(lambda d: d["gamePaused"], 10, "Esc to pause")
+            game.b.pump(1.0)  # the menu comes in
+            game.key("esc")
+            game.until(lambda d: not d["gamePaused"], 10, "Esc to go on")
+        check("the keys play as in the window: an arrow and Enter walk, Esc pauses and goes on", keys_play)
 
         def card_and_move():
             game.until(lambda d: game.may_aim(), 60, "the prisoner's turn")
@@ -171,6 +196,9 @@ def main():
                 if name == "landscape":
                     game.tap("pause")
                     game.until(lambda d: d["gamePaused"], 10, "a tap on PAUSE")
+                    # No QUIT on a page: it would stop the game and leave the page dead.
+                    assert game.call("zarvik_button", "sound"), "the pause panel shows no SOUND switch"
+                    assert game.call("zarvik_button", "quit") is None, "the pause panel offers QUIT in a browser"
                     browser.pump(1.0)
                     browser.screenshot(os.path.join(SHOTS, "phone-landscape.png"))
                 else:

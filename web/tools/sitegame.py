@@ -59,6 +59,18 @@ class Game:
         assert r, "no button " + button
         self.tap_at(*self.css(r[0] + r[2] / 2, r[1] + r[3] / 2))
 
+    # DevTools' names and Windows key codes of the keys the game plays with.
+    KEYS = {"up": ("ArrowUp", 38), "down": ("ArrowDown", 40), "left": ("ArrowLeft", 37), "right": ("ArrowRight", 39),
+            "enter": ("Enter", 13), "esc": ("Escape", 27)}
+
+    def key(self, name):
+        """One press of a key of a computer's keyboard, and its release."""
+        key, code = self.KEYS[name]
+        for kind in ("rawKeyDown", "keyUp"):
+            self.b.send("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": key,
+                                                   "windowsVirtualKeyCode": code, "nativeVirtualKeyCode": code})
+            self.b.pump(0.1)
+
     def swipe(self, start, end, steps=6):
         (x0, y0), (x1, y1) = self.cell(*start), self.cell(*end)
         self.b.touch("touchStart", x0, y0)
