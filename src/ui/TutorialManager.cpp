@@ -66,6 +66,9 @@ void TutorialManager::Start() {
 
 void TutorialManager::Update() {
     LayOut();
+    // The first banner asks for a walk at once: his first cell is noted as soon as he stands on
+    // the board, so a walk made before the step begins counts when it does.
+    if (!startNoted_) startNoted_ = PrisonerCell(playerStartPos_);
     if (!tutorialStarted_) return;
     RunStepCheck();
     KeepPrisonerGoing();
@@ -142,8 +145,7 @@ void TutorialManager::ShowBanner(const char* text) {
 }
 
 void TutorialManager::Step0() {
-    player_ = ObjectRef(world().FindWithTag(Tags::Player));
-    if (GameObject* p = player_.get()) playerStartPos_ = CellOf(p->position());
+    if (!startNoted_) startNoted_ = PrisonerCell(playerStartPos_);
     if (Animator* a = tutorialAnimator_.get()) a->SetTrigger("NextTutorial");
     ShowBanner(kBanners[0]);
     tutorialStarted_ = true;

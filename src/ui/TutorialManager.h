@@ -60,6 +60,7 @@ class TutorialManager : public Component {
     bool tutorialStarted_ = false;
     ComponentRef<Animator> tutorialAnimator_;
     Cell playerStartPos_{};
+    bool startNoted_ = false;  // playerStartPos_ holds the cell he first stood on
     Cell playerPos_{};
     ObjectRef player_;
 };

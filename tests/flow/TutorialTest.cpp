@@ -150,6 +150,16 @@ TEST_F(Tutorial, PlayedThroughFromTheFirstStartToTutorialDone) {
 
 // SKIP on the first banner asks once; NO plays on, YES goes on as a finished tutorial does: done,
 // and on through the exit to level 1. After the first step SKIP is gone.
+TEST_F(Tutorial, AWalkBeforeTheFirstStepBeginsCountsWhenItDoes) {
+    // The banner asks for a walk at once; a newcomer who walks at once is not asked again.
+    Walk({2, 4}, {2, 3});
+    ASSERT_FALSE(tut->started()) << "the walk came after the step began";
+    ASSERT_TRUE(g.StepUntil([&] { return tut->started(); }, 300));
+    g.Step();
+    EXPECT_EQ(tut->tutIndex(), 1);
+    EXPECT_EQ(Banner(), "Try to move Mr. Smith here");
+}
+
 TEST_F(Tutorial, SkipAsksOnceThenPlaysAsAFinishedTutorial) {
     g.Step();
     ASSERT_TRUE(GameQueries::Tappable(&ButtonNamed(g, "skip-tutorial")));
