@@ -99,8 +99,27 @@ Module.zarvikStorage = {
       }
       self.synced = now;
       self.done = number;
+      self.keep();
     });
     return this.done;
+  },
+  // Once the storage holds the game, the browser is asked to keep it: storage left "best effort"
+  // may be cleared to free space, and the saved run with it. Asked once a page; `kept` is the
+  // browser's answer (a browser may say no, or decide by how the site is used).
+  keepAsked: false,
+  kept: undefined,
+  keep: function () {
+    if (this.keepAsked) return;
+    this.keepAsked = true;
+    var storage = navigator.storage;
+    if (!storage || !storage.persist || !storage.persisted) return;
+    var self = this;
+    storage.persisted().then(function (already) {
+      return already || storage.persist();
+    }).then(function (granted) {
+      self.kept = !!granted;
+      if (!granted) console.info('zarvik: the browser keeps the saved game only while it has room to');
+    }, function () { self.kept = false; });
   },
 };
 

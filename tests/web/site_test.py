@@ -93,6 +93,14 @@ def main():
             browser.screenshot(os.path.join(SHOTS, "phone-tutorial.png"))
         check("a game starts and a swipe walks the prisoner", tutorial_walk)
 
+        def storage_kept():
+            # Asked once the storage first holds the game; the answer is the browser's own.
+            browser.wait_for("Module.zarvikStorage.kept !== undefined", 20, "the browser's answer to keeping the storage")
+            kept = browser.eval("Module.zarvikStorage.kept")
+            granted = browser.eval("navigator.storage.persisted()", await_promise=True)
+            assert kept == granted, (kept, granted)
+        check("the browser is asked to keep the site's storage", storage_kept)
+
         def reload_keeps_prefs():
             browser.reload()
             game.started()
