@@ -162,8 +162,11 @@ def main():
             game.until(lambda d: game.player(d) == to, 10, "the prisoner to walk on the keys")
             game.until(lambda d: game.may_aim(), 60, "the prisoner's turn")
             game.key("esc")
-            game.until(lambda d: d["gamePaused"], 10, "Esc to pause")
-            game.b.pump(1.0)  # the menu comes in
+            paused = game.until(lambda d: d["gamePaused"], 10, "Esc to pause")
+            # GO ON is the start button, which rests two seconds of the game's own frames after a
+            # press (the one that continued this game): counted in frames, as a page on a busy
+            # machine draws far fewer than 60 a second.
+            game.until(lambda d: d["frame"] >= paused["frame"] + 130, 30, "the start button to rest")
             game.key("esc")
             game.until(lambda d: not d["gamePaused"], 10, "Esc to go on")
         check("the keys play as in the window: an arrow and Enter walk, Esc pauses and goes on", keys_play)
