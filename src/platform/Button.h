@@ -18,6 +18,8 @@ public:
     void AddListener(std::function<void()> handler) { onClick.push_back(std::move(handler)); }
     void RemoveAllListeners() { onClick.clear(); }
     void Click();  // runs the handlers, as a tap on the button does
+    // Shown and interactive: a tap on it would reach it (were nothing over it).
+    bool Tappable() const;
 
     bool interactable = true;
     std::string label;

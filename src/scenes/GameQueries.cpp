@@ -74,6 +74,8 @@ std::string GameQueries::Screen(const World& w) {
     return "menu";
 }
 
-bool GameQueries::Tappable(const Button* b) { return b && b->gameObject().activeInHierarchy() && b->interactable; }
+bool GameQueries::Tappable(const Button* b) {
+    return b && b->Tappable();
+}
 
 }  // namespace zarvik

@@ -53,6 +53,11 @@ bool ScriptRunner::Tap(Vec2 p) {
     return Release() && TouchFrame(TouchPhase::Began, p) && TouchFrame(TouchPhase::Ended, p);
 }
 
+bool ScriptRunner::TapCentre(const Button& b) {
+    const Vec3 at = world_.camera.ScreenToWorldPoint({b.rect.cx(), b.rect.cy()});
+    return Tap({at.x, at.y});
+}
+
 int ScriptRunner::Fail(const ScriptCommand& c, const std::string& why) {
     error_ = "line " + std::to_string(c.line) + ": " + why;
     return 2;
@@ -97,20 +102,16 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands, uint64_t maxFr
             case K::TapButton: {
                 std::string name = c.kind == K::Start ? "start" : c.text;
                 Button* b = host_.FindButton(name);
-                if (c.kind == K::TapButton && (!b || !b->gameObject().activeInHierarchy() || !b->interactable))
+                if (c.kind == K::TapButton && (!b || !b->Tappable()))
                     return Fail(c, "button '" + name + "' is not shown or not interactive");
                 if (!b) return Fail(c, "no start button in this scene");
                 if (c.kind == K::Start) {
                     // A first launch's intro lies over the menu and takes its taps: closed first,
                     // as a player closes it, so `start` starts on any data directory.
                     Button* close = host_.FindButton("close-intro");
-                    if (close && close->gameObject().activeInHierarchy() && close->interactable) {
-                        Vec3 at = world_.camera.ScreenToWorldPoint({close->rect.cx(), close->rect.cy()});
-                        if (!Tap({at.x, at.y})) return 0;
-                    }
+                    if (close && close->Tappable() && !TapCentre(*close)) return 0;
                 }
-                Vec3 w = world_.camera.ScreenToWorldPoint({b->rect.cx(), b->rect.cy()});
-                if (!Tap({w.x, w.y})) return 0;
+                if (!TapCentre(*b)) return 0;
                 break;
             }
             case K::UntilPlayerTurn: {

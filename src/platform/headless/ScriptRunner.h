@@ -51,6 +51,7 @@ private:
     bool Drag(const std::vector<Vec2>& points, bool cancel, bool keepDown = false);
     bool Release();  // lifts a held finger; true when none is held
     bool Tap(Vec2 worldPoint);
+    bool TapCentre(const Button& b);  // a tap on the middle of a button on screen
     int Fail(const ScriptCommand& c, const std::string& why);
 
     FrameDriver& driver_;
