@@ -43,7 +43,7 @@ struct BoardView {
     static BoardView Read();
     std::string Map() const;  // the board as rows, top row first, in the test boards' legend
 
-    static bool Inside(Cell c) { return c.x >= 0 && c.y >= 0 && c.x < kBoardSize && c.y < kBoardSize; }
+    static bool Inside(Cell c) { return OnBoard(c); }
     Objects CharacterAt(Cell c) const { return Inside(c) ? character[c.x][c.y] : Objects::empty; }
     Objects FloorAt(Cell c) const { return Inside(c) ? floor[c.x][c.y] : Objects::wall; }
     bool BombAt(Cell c) const { return Inside(c) && bomb[c.x][c.y]; }

@@ -2,8 +2,6 @@
 #include <optional>
 #include <string>
 
-#include "core/BoardConstants.h"
-#include "core/Cell.h"
 #include "platform/Button.h"
 #include "platform/Vec.h"
 #include "platform/World.h"
@@ -15,8 +13,6 @@ class GameQueries {
 public:
     // The prisoner holds the turn and may aim: alive, with stamina, not paused, no action running.
     static bool PlayerMayAim();
-    // The cell is one of the board's (a point under a finger may lie off it).
-    static bool OnBoard(Cell c) { return c.x >= 0 && c.y >= 0 && c.x < kBoardSize && c.y < kBoardSize; }
     // The world point of a hand slot (0..MAXCARDS-1) or of the selected-card slot (5).
     static std::optional<Vec2> SlotPoint(int slot);
     // A button by its script name: start, pause, tips, close-tips, retry, main-menu, restart,

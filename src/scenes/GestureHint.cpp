@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/BoardConstants.h"
 #include "core/CellQuery.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
@@ -26,7 +27,7 @@ std::optional<Cell> GestureHint::WalkableNeighbour(Cell from) const {
     const LayerMask blockers{Layers::Wall, Layers::Enemy, Layers::Allied, Layers::Bomb};
     for (Cell step : {Cell{1, 0}, Cell{0, 1}, Cell{-1, 0}, Cell{0, -1}}) {
         const Cell c = from + step;
-        if (!GameQueries::OnBoard(c)) continue;
+        if (!OnBoard(c)) continue;
         if (!CellQuery(c, blockers)) return c;
     }
     return std::nullopt;
@@ -45,7 +46,7 @@ void GestureHint::WatchTouch() {
             travel_ = 0;
             const Vec3 w = world().camera.ScreenToWorldPoint(t.position);
             const Cell c = CellOf(w);
-            pressOnBoard_ = GameQueries::OnBoard(c) && GameQueries::PlayerMayAim();
+            pressOnBoard_ = OnBoard(c) && GameQueries::PlayerMayAim();
             break;
         }
         case TouchPhase::Moved:

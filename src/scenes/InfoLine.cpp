@@ -7,6 +7,7 @@
 #include "board/TeleTvSuppliesAndDoor.h"
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
+#include "core/BoardConstants.h"
 #include "core/CellQuery.h"
 #include "core/GameState.h"
 #include "core/Layers.h"
@@ -128,7 +129,7 @@ std::string InfoLine::Describe(Vec2 screen) {
             if (CardBoardManager* hand = CardBoardManager::instance(); hand && o->parent() == &hand->gameObject())
                 return PlayerWords::CardLine(card->subject, card->effectBound, card->staminaNumber);
     const Cell c = CellOf(p);
-    if (!GameQueries::OnBoard(c)) return "";
+    if (!OnBoard(c)) return "";
     const LayerMask characters{Layers::Enemy, Layers::Allied};
     if (GameObject* o = CellQuery(c, characters)) return DescribeCharacter(*o);
     for (LayerMask m :

@@ -42,8 +42,6 @@ const Template* CharacterTemplate(const BoardManager& bm, const std::string& nam
     return nullptr;
 }
 
-bool OnBoard(Cell c) { return c.x >= 0 && c.y >= 0 && c.x < kBoardSize && c.y < kBoardSize; }
-
 // What the copy keeps of one character.
 struct CharacterCopy {
     ObjectHandle real;
