@@ -19,10 +19,6 @@ void Show(const ComponentRef<Button>& b, bool on) {
     if (Button* x = b.get())
         if (x->gameObject().activeSelf() != on) x->gameObject().SetActive(on);
 }
-
-std::string OnOff(const char* what, bool on) {
-    return std::string(what) + (on ? " ON" : " OFF");
-}
 }  // namespace
 
 void MenuRows::Awake() {
@@ -32,11 +28,8 @@ void MenuRows::Awake() {
         b->AddListener([self] {
             if (MenuRows* m = self.get()) m->NewGame();
         });
-    auto toggle = [](GameSettings::Switch which) {
-        return [which] { SettingsPanel::SetSound(which, !GameSettings(Prefs()).On(which)); };
-    };
-    if (Button* b = music.get()) b->AddListener(toggle(GameSettings::Switch::Music));
-    if (Button* b = sound.get()) b->AddListener(toggle(GameSettings::Switch::Sound));
+    if (Button* b = music.get()) b->AddListener([] { SettingsPanel::ToggleSound(GameSettings::Switch::Music); });
+    if (Button* b = sound.get()) b->AddListener([] { SettingsPanel::ToggleSound(GameSettings::Switch::Sound); });
     if (Button* b = quit.get())
         b->AddListener([] {
             // The game was saved at the start of the turn cycle; nothing more to keep.
@@ -63,8 +56,8 @@ void MenuRows::Lay() {
     Show(newGame, saved);
     if (Button* r = records.get()) r->rect = saved ? kRecordsHalf : kRecordsWide;
     const GameSettings s(Prefs());
-    if (Button* b = music.get()) b->label = OnOff("MUSIC", s.On(GameSettings::Switch::Music));
-    if (Button* b = sound.get()) b->label = OnOff("SOUND", s.On(GameSettings::Switch::Sound));
+    if (Button* b = music.get()) b->label = SettingsPanel::LabelOf(SettingsPanel::Row::Music, s);
+    if (Button* b = sound.get()) b->label = SettingsPanel::LabelOf(SettingsPanel::Row::Sound, s);
 }
 
 void MenuRows::NewGame() {

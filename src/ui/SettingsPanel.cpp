@@ -182,7 +182,7 @@ void SettingsPanel::Tap(Row row) {
     if (row == Row::Speed) {
         s.NextAnimationSpeed();
     } else if (row == Row::Music || row == Row::Sound) {
-        SetSound(row == Row::Music ? GameSettings::Switch::Music : GameSettings::Switch::Sound, !s.On(SwitchOf(row)));
+        ToggleSound(SwitchOf(row));
     } else {
         const bool on = s.Toggle(SwitchOf(row));
         if (row == Row::Hand && onHandChanged) onHandChanged(on);
@@ -200,6 +200,10 @@ void SettingsPanel::SetSound(GameSettings::Switch which, bool on) {
         return;
     }
     GameSettings(Prefs()).Set(which, on);
+}
+
+void SettingsPanel::ToggleSound(GameSettings::Switch which) {
+    SetSound(which, !GameSettings(Prefs()).On(which));
 }
 
 void SettingsPanel::Relabel() {
