@@ -17,18 +17,12 @@ constexpr Color kCaption{0.85f, 0.8f, 0.6f, 1};
 constexpr int kRecordsOrder = 70;
 constexpr int kConfirmOrder = 95;
 
-// A full-screen backdrop that takes every tap the panel's own buttons miss.
-Button& Backdrop(World& w, GameObject& view, const char* name, const char* sprite, int order) {
-    Button& b = MakeButton(w, view, name, "", {0, 0, 540, 960}, order);
-    b.sprite = sprite;
-    b.swallowsOnly = true;
-    return b;
-}
+constexpr UiRect kWholeScreen{0, 0, 540, 960};
 
 void BuildRecords(World& w) {
     GameObject& root = w.CreateObject("RecordsPanel");
     GameObject& view = w.CreateObject("RecordsView", {}, root.handle());
-    Backdrop(w, view, "RecordsBackdrop", "history_shade", kRecordsOrder - 1);
+    Backdrop(w, view, "RecordsBackdrop", "history_shade", kWholeScreen, kRecordsOrder - 1);
     ScreenPicture(Child(w, view, "RecordsFrame"), "history_panel", {16, 96, 508, 810}, kRecordsOrder);
     Label(w, view, "RecordsTitle", "RECORDS", {24, 112, 492, 44}, 32, kRecordsOrder + 1);
 
@@ -76,7 +70,7 @@ void BuildMenuRows(World& w, SceneRefs& r) {
 void BuildConfirm(World& w) {
     GameObject& root = w.CreateObject("ConfirmPanel");
     GameObject& view = w.CreateObject("ConfirmView", {}, root.handle());
-    Backdrop(w, view, "ConfirmBackdrop", "history_shade", kConfirmOrder - 1);
+    Backdrop(w, view, "ConfirmBackdrop", "history_shade", kWholeScreen, kConfirmOrder - 1);
     ScreenPicture(Child(w, view, "ConfirmFrame"), "menu_panel", {40, 330, 460, 290}, kConfirmOrder);
     root.SetActive(false);
     ConfirmPanel& c = root.AddComponent<ConfirmPanel>();

@@ -348,9 +348,7 @@ void BuildIntroPart(World& w) {
     GameObject& intro = w.CreateObject("IntroPanel");
     // The picture is a backdrop over the whole screen: a tap on it reaches none of the menu's
     // buttons beneath (a game started, a panel opened there, unseen), and Tab picks its CLOSE alone.
-    Button& backdrop = MakeButton(w, intro, "IntroBackdrop", "", {0, 0, kScreenW, kScreenH}, kIntroOrder);
-    backdrop.sprite = "intro";
-    backdrop.swallowsOnly = true;
+    Backdrop(w, intro, "IntroBackdrop", "intro", {0, 0, kScreenW, kScreenH}, kIntroOrder);
     const char* story[] = {
         "Mr. Smith is locked up for a job he never pulled.",
         "Ten floors of guards, dogs and locked doors",

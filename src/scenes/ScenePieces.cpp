@@ -27,4 +27,11 @@ Button& MakeButton(World& w, GameObject& parent, const std::string& name, const 
     return b;
 }
 
+Button& Backdrop(World& w, GameObject& parent, const std::string& name, const char* sprite, UiRect rect, int order) {
+    Button& b = MakeButton(w, parent, name, "", rect, order);
+    b.sprite = sprite;
+    b.swallowsOnly = true;
+    return b;
+}
+
 }  // namespace zarvik

@@ -24,5 +24,8 @@ TextLabel& Label(World& w, GameObject& parent, const std::string& name, const st
 // panel it lies on.
 Button& MakeButton(World& w, GameObject& parent, const std::string& name, const std::string& label, UiRect rect,
                    int order = 0);
+// A panel's backdrop: a picture over `rect` that takes every tap the panel's own buttons miss, so
+// none reaches a button made before it (made after them, it lies over them all).
+Button& Backdrop(World& w, GameObject& parent, const std::string& name, const char* sprite, UiRect rect, int order = 0);
 
 }  // namespace zarvik

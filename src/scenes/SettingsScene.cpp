@@ -41,9 +41,7 @@ void BuildSettingsPart(World& w, SceneRefs& r) {
     GameObject& o = w.CreateObject("SettingsPanel");
     GameObject& view = w.CreateObject("SettingsView", {}, o.handle());
     // Made after every other button of the scene, so the backdrop is on top of them all.
-    Button& backdrop = MakeButton(w, view, "SettingsBackdrop", "", kBackdrop);
-    backdrop.sprite = "menu_panel";
-    backdrop.swallowsOnly = true;
+    Button& backdrop = Backdrop(w, view, "SettingsBackdrop", "menu_panel", kBackdrop);
     GameObject& title = w.CreateObject("SettingsTitle", {}, view.handle());
     TextLabel& label = title.AddComponent<TextLabel>("SETTINGS", kTitle, 34);
     label.sortingOrder = kTitleOrder;
