@@ -51,17 +51,16 @@ void StatsBarController::Update() {
         saved_.read = true;
         SaveManager* sm = SaveManager::instance();
         if (auto board = sm ? sm->Peek() : std::nullopt) {
-            saved_ = {true, true, board->level, board->points, board->stamina, board->lifes};
+            saved_ = {true, true, board->level, board->points, board->stamina, board->lifes, board->shield};
         }
     }
     if (!showSaved) saved_ = {};
-    const bool fromSave = showSaved && saved_.have;
-    const int32_t stamina = fromSave ? saved_.stamina : State().prisoner.stamina;
+    const int32_t stamina = saved_.have ? saved_.stamina : State().prisoner.stamina;
     if (TextLabel* s = staminaText.get()) s->color = stamina <= kLowStamina ? kRed : kWhite;
-    SetNumber(levelText, fromSave ? saved_.level : gm ? gm->level : 0);
+    SetNumber(levelText, saved_.have ? saved_.level : gm ? gm->level : 0);
     SetNumber(staminaText, stamina);
     ScoreManager* score = ScoreManager::instance();
-    SetNumber(scoreText, fromSave ? saved_.score : score ? score->score : 0);
+    SetNumber(scoreText, saved_.have ? saved_.score : score ? score->score : 0);
     SetText(actionText, ActionName(State().prisoner.ACTION));
 
     GameObject* overlay = tutorial.get();
@@ -78,7 +77,8 @@ void StatsBarController::CheckPlayerStats() {
         if (SpriteRenderer* heart = lifes[i].get())
             heart->sprite =
                 static_cast<int32_t>(i) < (saved_.have ? saved_.lifes : State().prisoner.lifes) ? heartOn : heartOff;
-    if (SpriteRenderer* s = shield.get()) s->sprite = State().prisoner.shieldOn ? shieldOn : shieldOff;
+    const bool shielded = saved_.have ? saved_.shield : State().prisoner.shieldOn;
+    if (SpriteRenderer* s = shield.get()) s->sprite = shielded ? shieldOn : shieldOff;
 }
 
 void StatsBarController::PauseGame() {

@@ -49,6 +49,7 @@ private:
     struct Saved {
         bool read = false, have = false;
         int32_t level = 0, score = 0, stamina = 0, lifes = 0;
+        bool shield = false;
     } saved_;
 };
 

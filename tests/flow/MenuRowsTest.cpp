@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "ui/LeaderBoardManager.h"
 #include "ui/MenuRows.h"
 #include "ui/RecordsPanel.h"
+#include "ui/StatsBarController.h"
 
 namespace zarvik {
 namespace {
@@ -147,23 +149,41 @@ TEST_F(MenuRowsTest, RecordsShowsTheBestRunsAndEveryMedalWithItsProgress) {
     EXPECT_FALSE(p.isOpen());
 }
 
-// Over the menu, the stats bar shows the saved run it would continue, not the zeros of no game.
-TEST(MenuStatsBar, ShowsTheSavedRunsLevelScoreAndStamina) {
+// Over the menu, the stats bar shows the saved run it would continue, not the zeros of no game
+// (nor the shield of the game played last).
+TEST(MenuStatsBar, ShowsTheSavedRunsLevelScoreStaminaLivesAndShield) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("zarvik-menu-saved-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy_file(fs::path(ZARVIK_TEST_DATA) / "saves" / "midgame-slots-1-3-null.zvk", dir / "SavedGameboard.zvk");
-    std::ofstream(dir / "prefs.txt") << "Intro=1\nSavedGame=1\nTutorialDone=1\n";
-    {
-        TestGame g(7, true, dir);
-        g.Step(2);
-        auto text = [&](const char* name) { return g.world->FindByName(name)->GetComponent<TextLabel>()->text; };
-        EXPECT_EQ(text("LevelText"), "3");
-        EXPECT_EQ(text("ScoreText"), "420");
-        EXPECT_EQ(text("StaminaText"), "64");
+    struct Case {
+        const char* save;
+        const char *level, *score, *stamina;
+        size_t hearts;
+        const char* shield;
+    } cases[] = {
+        {"midgame-slots-1-3-null.zvk", "3", "420", "64", 2, "shield_off"},
+        {"shield-empty-hand.zvk", "5", "2150", "55", 3, "shield_on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.save);
+        const fs::path dir = fs::temp_directory_path() / ("zarvik-menu-saved-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy_file(fs::path(ZARVIK_TEST_DATA) / "saves" / c.save, dir / "SavedGameboard.zvk");
+        std::ofstream(dir / "prefs.txt") << "Intro=1\nSavedGame=1\nTutorialDone=1\n";
+        {
+            TestGame g(7, true, dir);
+            g.Step(2);
+            auto text = [&](const char* name) { return g.world->FindByName(name)->GetComponent<TextLabel>()->text; };
+            EXPECT_EQ(text("LevelText"), c.level);
+            EXPECT_EQ(text("ScoreText"), c.score);
+            EXPECT_EQ(text("StaminaText"), c.stamina);
+            const StatsBarController& bar = *StatsBarController::instance();
+            EXPECT_EQ(std::count_if(bar.lifes.begin(), bar.lifes.end(),
+                                    [](const auto& h) { return h->sprite == "heart_on"; }),
+                      static_cast<std::ptrdiff_t>(c.hearts));
+            EXPECT_EQ(bar.shield->sprite, c.shield);
+        }
+        fs::remove_all(dir);
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace
