@@ -45,7 +45,7 @@ printf 'tap-button history\nwait 10\n' > "$work/history.txt"
 # A hand with cards, a game-over panel, the threat preview and the mis-tap question: scripts grown
 # from the dump of each run.
 python3 - "$zarvik" "$work" $seed <<'PY'
-import json, os, subprocess, sys
+import json, os, shutil, subprocess, sys
 zarvik, work, seed = sys.argv[1], sys.argv[2], sys.argv[3]
 def run(script, extra=(), prefs="Intro=1\nTutorialDone=1\n", save=None):
     data = os.path.join(work, "data")
@@ -83,8 +83,9 @@ for _ in range(12):
     script += swipe(p, goal); d = run(script)
 script += "tap-slot 0\nwait 60\n"
 run(script, ["--screenshot", "docs/hand.png"])
-# The same hand: the selected card's line under the board tells its reach and its cost.
-run(script, ["--screenshot", "docs/card.png"])
+# The same picture under its own name: the selected card's line under the board tells its reach
+# and its cost.
+shutil.copyfile("docs/hand.png", "docs/card.png")
 # The game over: walk at the enemies until the run ends.
 for turn in range(120):
     d = run(script)
@@ -133,7 +134,6 @@ printf 'start\nwait 200\nuntil-player-turn\nswipe 2 4 2 3\nuntil-player-turn\nsw
 "$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/tutorial-large.png --script "$work/tut3.txt" > /dev/null
 
 # The menu on a computer: the pause panel (with the window's QUIT), and the records panel.
-fresh
 printf 'start\nwait 60\nuntil-player-turn\nwait 5\nkey esc\nwait 130\n' > "$work/pause.txt"
 shot --screenshot docs/pause.png --script "$work/pause.txt"
 fresh
