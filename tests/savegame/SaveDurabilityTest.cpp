@@ -38,13 +38,6 @@ std::string TextOf(const fs::path& path) {
     return {bytes.begin(), bytes.end()};
 }
 
-size_t LinesStartingWith(const DebugLog& log, const std::string& prefix) {
-    size_t n = 0;
-    for (const std::string& line : log.lines())
-        if (line.rfind(prefix, 0) == 0) ++n;
-    return n;
-}
-
 // The file's identity: a replacement is a new file, an untouched one keeps it.
 ino_t InodeOf(const fs::path& path) {
     struct stat st {};

@@ -17,6 +17,7 @@
 #include "../interop/SaveCheckerRun.h"
 #include "flow/GameManager.h"
 #include "harness/TestGame.h"
+#include "platform/DebugLog.h"
 #include "save/SaveManager.h"
 #include "savefile/NrbfReader.h"
 #include "savefile/SavedGameboardJson.h"
@@ -37,6 +38,14 @@ inline const std::vector<std::string> kEveryKindBoard = {
 inline std::vector<uint8_t> FileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// How many lines of the debug log begin with `prefix`.
+inline size_t LinesStartingWith(const DebugLog& log, const std::string& prefix) {
+    size_t n = 0;
+    for (const std::string& line : log.lines())
+        if (line.rfind(prefix, 0) == 0) ++n;
+    return n;
 }
 
 inline void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {

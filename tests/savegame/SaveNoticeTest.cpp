@@ -17,28 +17,21 @@ namespace {
 
 using SaveNotice = SaveGameTest;
 
-size_t Logged(const DebugLog& log, const std::string& prefix) {
-    size_t n = 0;
-    for (const std::string& line : log.lines())
-        if (line.rfind(prefix, 0) == 0) ++n;
-    return n;
-}
-
 TEST_F(SaveNotice, EveryFailedWriteIsLoggedAtOnceAndThePlayerIsToldOnce) {
     Launch();
     const DebugLog& log = game().services.log;
     {
         FileSizeLimit full(0);
         ScoreManager::instance()->AddScore(500);  // a new best score, and a score for the leaderboard
-        EXPECT_EQ(Logged(log, "Preference write failed: "), 1u);
+        EXPECT_EQ(LinesStartingWith(log, "Preference write failed: "), 1u);
         RunHistory::instance()->RecordEscape();
-        EXPECT_EQ(Logged(log, "History: "), 1u);
+        EXPECT_EQ(LinesStartingWith(log, "History: "), 1u);
         game().Step();  // the games service answers on the next frame
-        EXPECT_GE(Logged(log, "Games service write failed: "), 1u);
+        EXPECT_GE(LinesStartingWith(log, "Games service write failed: "), 1u);
     }
     const std::string notice = "Progress cannot be saved in " + dir_.string() + ": File too large. Play goes on.";
     EXPECT_EQ(log.Count("Notice: " + notice), 1u);
-    EXPECT_EQ(Logged(log, "Notice: "), 1u) << "told once, however many writes failed";
+    EXPECT_EQ(LinesStartingWith(log, "Notice: "), 1u) << "told once, however many writes failed";
 
     // On the screen, between the board and the hand, and in the dump.
     NoticeBoard* board = NoticeBoard::instance();
