@@ -28,14 +28,20 @@ struct RunResult {
     std::string out;
 };
 
-RunResult Zarvik(const std::string& args) {
-    std::string cmd = std::string(ZARVIK_BINARY_DIR) + "/app/zarvik " + args + " 2>&1";
+const std::string kZarvik = std::string(ZARVIK_BINARY_DIR) + "/app/zarvik";
+
+// A shell command's standard output and exit status (-1 when a signal ended it).
+RunResult Shell(const std::string& cmd) {
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 4096> buf{};
     while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
     int st = pclose(p);
     return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+RunResult Zarvik(const std::string& args) {
+    return Shell(kZarvik + " " + args + " 2>&1");
 }
 
 class CommandLine : public ::testing::Test {
@@ -120,8 +126,7 @@ TEST_F(CommandLine, TheBotWithoutADataDirectoryLeavesThePlayersFilesAlone) {
     fs::create_directories(runtime);
     fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
     std::string env = "XDG_DATA_HOME=" + home.string() + " XDG_RUNTIME_DIR=" + runtime.string() + " ";
-    std::string cmd =
-        env + std::string(ZARVIK_BINARY_DIR) + "/app/zarvik --bot --games 1 --seed 3 --headless > /dev/null 2>&1";
+    std::string cmd = env + kZarvik + " --bot --games 1 --seed 3 --headless > /dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(home / "zarvik" / "prefs.txt");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -178,7 +183,7 @@ std::map<std::string, std::pair<uintmax_t, long long>> Listing(const fs::path& d
 
 // The game started in the background (standard output and error thrown away).
 pid_t Start(const std::vector<std::string>& args) {
-    const std::string binary = std::string(ZARVIK_BINARY_DIR) + "/app/zarvik";
+    const std::string& binary = kZarvik;
     const pid_t pid = ::fork();
     if (pid == 0) {
         std::vector<char*> argv{const_cast<char*>(binary.c_str())};
@@ -247,22 +252,17 @@ TEST_F(CommandLine, PipesInPlaceOfTheDataFilesNeitherHangTheGameNorGetLost) {
 // its log and on the screen (the dump's "notice"), and is not killed for it.
 TEST_F(CommandLine, ASaveThatCannotBeWrittenIsToldAndPlayGoesOn) {
     const fs::path data = dir / "data";
-    std::string cmd = "ulimit -f 1; " + std::string(ZARVIK_BINARY_DIR) +
-                      "/app/zarvik --bot --headless --games 1 --seed 5 --frames 300 --verbose --dump - --data-dir " +
-                      data.string() + " 2>" + (dir / "stderr.txt").string();
-    FILE* p = popen(("bash -c '" + cmd + "'").c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    const int st = pclose(p);
+    const std::string cmd = "ulimit -f 1; " + kZarvik +
+                            " --bot --headless --games 1 --seed 5 --frames 300 --verbose --dump - --data-dir " +
+                            data.string() + " 2>" + (dir / "stderr.txt").string();
+    const RunResult r = Shell("bash -c '" + cmd + "'");
     std::ifstream errIn(dir / "stderr.txt");
     const std::string err((std::istreambuf_iterator<char>(errIn)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(WIFEXITED(st)) << err;
-    EXPECT_EQ(WEXITSTATUS(st), 0) << err;
+    EXPECT_EQ(r.status, 0) << err;
     EXPECT_NE(err.find("SaveFailed: "), std::string::npos) << err;
     const std::string notice = "Progress cannot be saved in " + data.string() + ": File too large. Play goes on.";
     EXPECT_EQ(err.find("Notice: " + notice), err.rfind("Notice: ")) << "told once: " << err;
-    std::istringstream in(out);
+    std::istringstream in(r.out);
     nlohmann::json summary, dump;
     in >> summary >> dump;
     EXPECT_EQ(dump.value("notice", ""), notice);
@@ -271,18 +271,14 @@ TEST_F(CommandLine, ASaveThatCannotBeWrittenIsToldAndPlayGoesOn) {
 }
 
 TEST_F(CommandLine, WithoutADisplayTheWindowSaysSoAtOnce) {
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 " + std::string(ZARVIK_BINARY_DIR) +
-                      "/app/zarvik --frames 600 --data-dir " + (dir / "data").string() + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    const int st = pclose(p);
+    const RunResult r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 " + kZarvik +
+                              " --frames 600 --data-dir " + (dir / "data").string() + " 2>&1");
 #ifdef ZARVIK_HAVE_SDL
-    EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 1) << out;
-    EXPECT_NE(out.find("zarvik: no display: run from a desktop session, or use --headless"), std::string::npos) << out;
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("zarvik: no display: run from a desktop session, or use --headless"), std::string::npos)
+        << r.out;
 #else
-    EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 0) << out;
-    EXPECT_NE(out.find("built without a window"), std::string::npos) << out;
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("built without a window"), std::string::npos) << r.out;
 #endif
 }
