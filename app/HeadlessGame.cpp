@@ -9,13 +9,12 @@
 #include "platform/AtomicFile.h"
 #include "platform/DataDirectory.h"
 #include "platform/DirectoryLock.h"
-#include "save/SaveManager.h"
-#include "ui/RunHistory.h"
 #include "platform/headless/HeadlessScript.h"
-#include "player/PlayerController.h"
+#include "save/SaveManager.h"
 #include "scenes/GameDump.h"
 #include "scenes/GameQueries.h"
 #include "scenes/MainScene.h"
+#include "ui/RunHistory.h"
 
 namespace zarvik {
 
@@ -45,14 +44,12 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
     games = std::make_unique<LocalGamesService>(usable ? dir : std::filesystem::path());
     services = std::make_unique<Services>(*prefs, seed);
     services->log.echo = verbose;
-    services->games = games.get();
+    services->ReportTo(*games);
     services->seedUsed = seed;
     services->syncToDisk = syncToDisk;
     games->syncToDisk = syncToDisk;
     if (usable) services->dataDir = dir;
     if (!lockLine.empty()) services->log.Log(lockLine);
-    Services* sv = services.get();
-    games->onWriteError = [sv](const std::string& e) { sv->WriteFailed("Games service write failed: " + e); };
     for (auto& w : games->warnings) services->log.Log(w);
     if (!usable) {
         // Said the same way whatever the reason, so a replay of this run (which has none) says it too.

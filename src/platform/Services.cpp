@@ -1,5 +1,7 @@
 #include "platform/Services.h"
 
+#include "platform/LocalGamesService.h"
+
 namespace zarvik {
 
 Services::Services(PrefStore& p, uint64_t seed) : prefs(p), random(seed), cosmeticRandom(seed ^ 0x9E3779B97F4A7C15ull) {
@@ -9,7 +11,16 @@ Services::Services(PrefStore& p, uint64_t seed) : prefs(p), random(seed), cosmet
     if (prefs.writeError()) WriteFailed("Preference write failed: " + *prefs.writeError());
 }
 
-Services::~Services() { prefs.onWriteError = nullptr; }
+Services::~Services() {
+    prefs.onWriteError = nullptr;
+    if (localGames_) localGames_->onWriteError = nullptr;
+}
+
+void Services::ReportTo(LocalGamesService& service) {
+    games = &service;
+    localGames_ = &service;
+    service.onWriteError = [this](const std::string& error) { WriteFailed("Games service write failed: " + error); };
+}
 
 void Services::WriteFailed(const std::string& line) {
     log.Log(line);

@@ -15,6 +15,7 @@
 namespace zarvik {
 
 class GamesService;
+class LocalGamesService;
 
 // What outlives a scene: the preference store, the two random streams (the game's, which a
 // seed fixes, and a cosmetic one for looks), the debug log, the sound output and the games service.
@@ -63,8 +64,14 @@ public:
     // A message for the player: logged as "Notice: TEXT" and shown on the screen, in order, by
     // whatever shows notices (headless, the log and the dump's "notice" carry it).
     void Notify(const std::string& text);
+    // The games service this run reports to, whose failed writes are told as the preferences'
+    // are ("Games service write failed: REASON").
+    void ReportTo(LocalGamesService& service);
     std::deque<std::string> notices;  // given and not yet taken to be shown
     bool unsavedNoticeGiven = false;  // this run has said its progress cannot be saved
+
+private:
+    LocalGamesService* localGames_ = nullptr;  // told to stop telling us when we go
 };
 
 }  // namespace zarvik

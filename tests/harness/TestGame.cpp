@@ -41,8 +41,7 @@ TestGame::TestGame(uint64_t seed, bool tutorialDone, std::filesystem::path dataD
       games(std::make_unique<LocalGamesService>(dataDir)),
       services(prefs, seed) {
     services.dataDir = dataDir;
-    services.games = games.get();
-    games->onWriteError = [this](const std::string& e) { services.WriteFailed("Games service write failed: " + e); };
+    services.ReportTo(*games);
     services.seedUsed = seed;
     if (tutorialDone) prefs.SetInt("TutorialDone", 1);
     if (!intro) prefs.SetInt("Intro", 1);
