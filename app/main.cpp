@@ -82,10 +82,12 @@ int main(int argc, char** argv) {
             std::cerr << "zarvik: cannot make a scratch directory for the bot (playing without saving)\n";
     }
     const bool saving = !botScratch || !dataDir.empty();
+    const bool windowless = o.headless || o.script || o.dump;
+    const bool window = !windowless && !o.screenshot;  // a real window is shown
 #ifdef ZARVIK_HAVE_SDL
     // The menu's links to the outside, where the installed game's config names them; a window only,
     // so headless runs and replays play the same wherever they run.
-    if (!(o.headless || o.script || o.dump || o.screenshot))
+    if (window)
         if (auto assets = AssetPaths::Find()) GameConfig::Load((*assets / "config" / "game.cfg").string());
 #endif
     GameSession session(
@@ -100,12 +102,11 @@ int main(int argc, char** argv) {
             if (o.record) recordStart = ReplayStart::Capture(seed, prefs.values(), dir, ReplayDataFiles());
         },
         saving);
-    const bool windowless = o.headless || o.script || o.dump;
     if (session.busy) {
         // Another game holds the directory: nothing of it was touched, and nothing will be.
         std::cerr << "zarvik: " << session.error << "\n";
 #ifdef ZARVIK_HAVE_SDL
-        if (!windowless && !o.screenshot) SdlFrontEnd::ShowError(session.error);
+        if (window) SdlFrontEnd::ShowError(session.error);
 #endif
         return 1;
     }
@@ -185,7 +186,7 @@ int main(int argc, char** argv) {
     if (o.bot) {
         status = RunBotHeadless(session, o);
     } else {
-        if (!windowless && !o.screenshot) std::cerr << "zarvik: built without a window; running headless\n";
+        if (window) std::cerr << "zarvik: built without a window; running headless\n";
         HeadlessGame game(session);
         status = game.Run(o);
     }
