@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <vector>
@@ -149,6 +150,15 @@ void SdlRenderer::Draw(World& world) {
     Paint();
 }
 
+float SdlRenderer::GroupSize(const std::string& group) {
+    if (auto it = groupSize_.find(group); it != groupSize_.end()) return it->second;
+    // The smallest size any of its lines needs, fitted as they are about to be drawn.
+    float size = std::numeric_limits<float>::max();
+    for (const GroupLine& l : groupLines_[group]) size = std::min(size, text_.FittedSize(l.text, l.rect, l.fontSize));
+    groupSize_[group] = size;
+    return size;
+}
+
 void SdlRenderer::Paint() {
     // An opaque picture over the whole screen (the intro) hides everything under it.
     size_t first = 0;
@@ -187,8 +197,8 @@ uint64_t SdlRenderer::Prepare(World& world) {
     ParticlePainter& particles = particles_;
 
     std::vector<DrawItem>& items = items_;
-    std::map<std::string, float>& groupSize = groupSize_;
-    groupSize.clear();
+    groupLines_.clear();
+    groupSize_.clear();
     size_t seq = 0;
     // Every item counts in the signature by its place in the order and what it draws.
     auto add = [&](int rank, int order, std::function<void()> f, bool coversScreen = false) {
@@ -320,13 +330,10 @@ uint64_t SdlRenderer::Prepare(World& world) {
                 sig.Add(label->color);
                 sig.Add(static_cast<int>(label->align));
                 if (!label->fitGroup.empty()) {
-                    // One size for the group: the smallest any of its lines needs.
-                    const float need = text_.FittedSize(label->text, r, label->fontSize * textScale);
-                    auto [it, fresh] = groupSize.try_emplace(label->fitGroup, need);
-                    if (!fresh) it->second = std::min(it->second, need);
+                    groupLines_[label->fitGroup].push_back({label->text, r, label->fontSize * textScale});
                     const std::string group = label->fitGroup;
-                    add(LayerRank(label->sortingLayer), label->sortingOrder, [=, this, &groupSize] {
-                        text_.Draw(label->text, r, groupSize[group], label->color, AlignOf(label->align));
+                    add(LayerRank(label->sortingLayer), label->sortingOrder, [=, this] {
+                        text_.Draw(label->text, r, GroupSize(group), label->color, AlignOf(label->align));
                     });
                     continue;
                 }
@@ -342,7 +349,7 @@ uint64_t SdlRenderer::Prepare(World& world) {
                 sig.Add(b->sprite);
                 sig.Add(b->label);
                 sig.Add(b->sortingOrder);
-                add(LayerRank("UI"), b->sortingOrder, [=, this] {
+                std::function<void()> draw = [=, this] {
                     SDL_FRect r{b->rect.x + dx, b->rect.y, b->rect.w, b->rect.h};
                     const bool live = b->interactable;
                     const float press = b->pressed ? 0.8f : 1.0f;
@@ -368,7 +375,12 @@ uint64_t SdlRenderer::Prepare(World& world) {
                     float size = std::min(30.0f, r.h * 0.42f) * textScale;
                     Color ink = live ? Color{1, 0.97f, 0.9f, 1} : Color{0.62f, 0.62f, 0.62f, 1};
                     text_.Draw(b->label, {r.x + 6, r.y, r.w - 12, r.h}, size, ink, TextRenderer::Align::Centre);
-                });
+                };
+                // A live picture button over the whole screen (the intro's) hides what lies under it.
+                const bool coversAll =
+                    !b->sprite.empty() && b->interactable &&
+                    covers(b->sprite, {b->rect.x + dx, b->rect.y, b->rect.w, b->rect.h}, {1, 1, 1, 1});
+                add(LayerRank("UI"), b->sortingOrder, std::move(draw), coversAll);
             } else if (auto* p = dynamic_cast<ParticleEffect*>(comp.get())) {
                 if (!p->IsPlaying()) continue;
                 const uint64_t seed = o->handle().serial;

@@ -81,7 +81,16 @@ private:
     TextRenderer& text_;
     ParticlePainter particles_;
     std::vector<DrawItem> items_;
-    std::map<std::string, float> groupSize_;  // the size each fit group is drawn at this frame
+    // A fit group's lines as this frame draws them, and the one size they are drawn at: measured
+    // when painting begins, at the picture's pixel scale (set only then), once a frame.
+    struct GroupLine {
+        std::string text;
+        UiRect rect;
+        float fontSize;
+    };
+    std::map<std::string, std::vector<GroupLine>> groupLines_;
+    std::map<std::string, float> groupSize_;
+    float GroupSize(const std::string& group);
     SDL_Texture* floor_ = nullptr;
     FloorKey floorKey_;
     bool floorUnsupported_ = false;
