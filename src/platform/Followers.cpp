@@ -1,18 +1,9 @@
 #include "platform/Followers.h"
 
-#include <bit>
-
 #include "platform/GameObject.h"
 #include "platform/World.h"
 
 namespace zarvik {
-
-namespace {
-bool SameBits(Vec3 a, Vec3 b) {
-    auto same = [](float x, float y) { return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y); };
-    return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
-}
-}  // namespace
 
 void Followers::Clear() {
     if (world_)

@@ -1,7 +1,6 @@
 #include "platform/GameObject.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 #include "platform/Followers.h"
@@ -29,9 +28,7 @@ void GameObject::SetName(std::string n) {
 
 void GameObject::SetPosition(Vec3 p) {
     // Most objects are lined up at the same place frame after frame: the same bits change nothing.
-    const Vec3& now = transform.position.get();
-    auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
-    if (same(p.x, now.x) && same(p.y, now.y) && same(p.z, now.z)) return;
+    if (SameBits(p, transform.position.get())) return;
     transform.position = p;
     world_->colliderIndex_.Moved(*this);
     world_->Moved(*this);

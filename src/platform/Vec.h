@@ -1,5 +1,7 @@
 #pragma once
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace zarvik {
 
@@ -33,6 +35,12 @@ inline Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
 
 // The engine's equality of positions: closer than 1e-5 counts as the same point.
 inline bool SamePosition(Vec3 a, Vec3 b) { return (a - b).SqrLength() < 1e-10f; }
+
+// The very same bits, coordinate by coordinate: a place set again that changes nothing.
+inline bool SameBits(Vec3 a, Vec3 b) {
+    auto same = [](float x, float y) { return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y); };
+    return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
+}
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
