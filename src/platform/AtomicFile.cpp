@@ -56,14 +56,14 @@ std::string SizeText(size_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
-fs::path WithSuffix(const fs::path& path, const std::string& suffix, int n) {
+}  // namespace
+
+fs::path AtomicFile::WithSuffix(const fs::path& path, const std::string& suffix, int n) {
     fs::path target = path;
     target += suffix;
     if (n > 0) target += "." + std::to_string(n);
     return target;
 }
-
-}  // namespace
 
 fs::path AtomicFile::TemporaryFor(const fs::path& path) {
     fs::path tmp = path;

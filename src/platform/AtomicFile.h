@@ -43,6 +43,8 @@ public:
     // them; else it is moved): the caller then replaces it, and no moment is left without either.
     static std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path, const std::string& suffix);
 
+    // `<path><suffix>`, or `<path><suffix>.N` for an N past 0: the names files are kept aside under.
+    static std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix, int n = 0);
     // This process's temporary name for writing `path`.
     static std::filesystem::path TemporaryFor(const std::filesystem::path& path);
     // Whether `fileName` is a temporary name (any process's) for writing the file named `of`.

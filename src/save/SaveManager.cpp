@@ -33,12 +33,6 @@ std::optional<SavedCard> SavedCardOf(const CardController* card) {
                      static_cast<int32_t>(card->subject)};
 }
 
-fs::path WithSuffix(const fs::path& path, const char* suffix) {
-    fs::path p = path;
-    p += suffix;
-    return p;
-}
-
 bool Exists(const fs::path& path) {
     std::error_code ec;
     return !path.empty() && fs::exists(path, ec);
@@ -127,7 +121,8 @@ bool SaveManager::ContinueOnOffer(PrefStore& prefs, const fs::path& dataDir) {
     if (!ContinueClaimed(prefs)) return false;
     if (dataDir.empty()) return true;
     const fs::path path = dataDir / kFileName;
-    if (Exists(path) || Exists(WithSuffix(path, kBackupSuffix)) || !Exists(WithSuffix(path, kEndedSuffix)))
+    if (Exists(path) || Exists(AtomicFile::WithSuffix(path, kBackupSuffix)) ||
+        !Exists(AtomicFile::WithSuffix(path, kEndedSuffix)))
         return true;
     // The run ended where its end could not be written: its board was put aside for that.
     prefs.DeleteKey(kSavedGameKey);
@@ -136,7 +131,7 @@ bool SaveManager::ContinueOnOffer(PrefStore& prefs, const fs::path& dataDir) {
 
 std::optional<std::string> SaveManager::WriteDurably(const fs::path& path, const std::vector<uint8_t>& bytes,
                                                      bool readsBack, bool sync, bool sameRun) {
-    const fs::path backup = WithSuffix(path, kBackupSuffix);
+    const fs::path backup = AtomicFile::WithSuffix(path, kBackupSuffix);
     if (!sameRun) {
         // A finished run's backup would be continued should this run's first save go bad.
         if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
@@ -216,7 +211,7 @@ void SaveManager::RecoverFromBackup(const fs::path& path, const std::string& rea
             line += "; could not move it aside";
     }
     ReadAttempt backup = path.empty() ? ReadAttempt{std::nullopt, "no data directory"}
-                                      : ReadSave(WithSuffix(path, kBackupSuffix));
+                                      : ReadSave(AtomicFile::WithSuffix(path, kBackupSuffix));
     if (backup.board) {
         DebugLogLine(line + "; continuing from " + std::string(kFileName) + kBackupSuffix);
         savedGameboard = *backup.board;
@@ -243,11 +238,11 @@ void SaveManager::ResetSaveManager() {
     // without free space, and its backup goes.
     const fs::path path = SavePath();
     if (path.empty()) return;
-    const fs::path ended = WithSuffix(path, kEndedSuffix);
+    const fs::path ended = AtomicFile::WithSuffix(path, kEndedSuffix);
     std::string line = "SaveEnded: the preference file keeps the continue";
     // The backup first: once the board has left its name, nothing of the ended run is left to
     // continue.
-    const fs::path backup = WithSuffix(path, kBackupSuffix);
+    const fs::path backup = AtomicFile::WithSuffix(path, kBackupSuffix);
     if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
         line += "; cannot remove " + backup.filename().string() + ": " + std::strerror(errno);
     if (Exists(path)) {
