@@ -47,6 +47,9 @@ struct BoardKind {
     Attack attack;
     int reach;
     bool pursues;
+    // How the game's own lines name it ("knife enemy": the causes of death, the info line), ""
+    // where none does.
+    const char* inner;
 };
 
 namespace kinds_detail {
@@ -61,28 +64,28 @@ using A = Attack;
 inline constexpr std::array<BoardKind, kObjectsCount> kBoardKinds = [] {
     using namespace kinds_detail;
     return std::array<BoardKind, kObjectsCount>{{
-    //  code           tag              template         name            sprite             map  saved in       rebuilt enemy  turns  per level            order plural              attack        reach pursues
-        {O::empty,        "",             nullptr,         "",             "",               '.', S::nowhere,    false, false, false, nullptr,             0, "",                A::none,      0, false},
-        {O::weaponCard,   Tags::Card,     &K::weaponCard,  "WeaponCard",   "card_back_weapon", 'w', S::world,    true,  false, false, nullptr,             0, "",                A::none,      0, false},
-        {O::eyecard,      Tags::Card,     &K::eyeCard,     "EyeCard",      "card_back_eye",  'e', S::world,      true,  false, false, nullptr,             0, "",                A::none,      0, false},
-        {O::wall,         Tags::Wall,     &K::wall,        "Wall",         "wall",           'W', S::world,      true,  false, false, nullptr,             0, "",                A::none,      0, false},
-        {O::tvWall,       Tags::Wall,     &K::tvWall,      "TvWallExit",   "tv_monitor",     'T', S::world,      true,  false, false, nullptr,             0, "",                A::none,      0, false},
-        {O::player,       Tags::Player,   &K::prisoner,    "Prisoner",     "prisoner",       'P', S::characters, true,  false, false, nullptr,             0, "",                A::none,      0, false},
-        {O::allied,       Tags::Allied,   &K::ally,        "Ally",         "ally",           'A', S::characters, true,  false, true,  nullptr,             0, "",                A::none,      0, false},
-        {O::batEnemy,     Tags::Enemy,    &K::batEnemy,    "BatEnemy",     "enemy_bat",      'V', S::characters, true,  true,  true,  &L::batEnemies,      2, "bat enemies",     A::neighbour, 1, false},
-        {O::knifeEnemy,   Tags::Enemy,    &K::knifeEnemy,  "KnifeEnemy",   "enemy_knife",    'K', S::characters, true,  true,  true,  &L::knifeEnemies,    1, "knife enemies",   A::neighbour, 1, true},
-        {O::gunEnemy,     Tags::Enemy,    &K::gunEnemy,    "GunEnemy",     "enemy_gun",      'G', S::characters, true,  true,  true,  &L::gunEnemies,      3, "gun enemies",     A::line,      2, true},
-        {O::shotGunEnemy, Tags::Enemy,    &K::shotGunEnemy,"ShotGunEnemy", "enemy_shotgun",  'S', S::characters, true,  true,  true,  &L::shotGunEnemies,  4, "shotgun enemies", A::line,      3, true},
-        {O::rifleEnemy,   Tags::Enemy,    &K::rifleEnemy,  "RifleEnemy",   "enemy_rifle",    'R', S::characters, true,  true,  true,  &L::rifleEnemies,    5, "rifle enemies",   A::line,      5, true},
-        {O::bomberEnemy,  Tags::Enemy,    &K::bomberEnemy, "BomberEnemy",  "enemy_bomber",   'B', S::characters, true,  true,  true,  &L::bomberEnemies,   6, "bombers",         A::thrown,    4, false},
-        {O::trapEnemy,    Tags::Enemy,    &K::trapEnemy,   "TrapEnemy",    "enemy_trap",     'X', S::characters, true,  true,  true,  &L::trapEnemies,     8, "trap layers",     A::none,      0, false},
-        {O::doctorEnemy,  Tags::Enemy,    &K::doctorEnemy, "DoctorEnemy",  "enemy_doctor",   'D', S::characters, true,  true,  true,  &L::doctorEnemies,   9, "doctors",         A::neighbour, 1, true},
-        {O::minesEnemy,   Tags::Enemy,    &K::minesEnemy,  "MinesEnemy",   "enemy_mines",    'M', S::characters, true,  true,  true,  &L::minesEnemy,      7, "mine layers",     A::none,      0, false},
-        {O::mine,         Tags::Mine,     &K::mine,        "Mine",         "mine",           'm', S::world,      true,  false, false, nullptr,             0, "",                A::none,      0, false},
-        {O::bomb,         Tags::Bomb,     &K::bomb,        "Bomb",         "bomb",           'b', S::characters, false, false, false, nullptr,             0, "",                A::none,      0, false},
-        {O::trap,         Tags::Trap,     &K::trap,        "Trap",         "trap",           't', S::world,      true,  false, false, nullptr,             0, "",                A::none,      0, false},
-        {O::fogTrap,      Tags::FogTrap,  &K::fogTrap,     "FogTrap",      "fog_trap",       'f', S::world,      true,  false, false, nullptr,             0, "",                A::none,      0, false},
-        {O::oilStain,     Tags::OilStain, &K::oilStain,    "OilStain",     "oil_stain",      'o', S::world,      true,  false, false, nullptr,             0, "",                A::none,      0, false},
+    //  code           tag              template         name            sprite             map  saved in       rebuilt enemy  turns  per level            order plural              attack        reach pursues  inner
+        {O::empty,        "",             nullptr,         "",             "",               '.', S::nowhere,    false, false, false, nullptr,             0, "",                A::none,      0, false, ""},
+        {O::weaponCard,   Tags::Card,     &K::weaponCard,  "WeaponCard",   "card_back_weapon", 'w', S::world,    true,  false, false, nullptr,             0, "",                A::none,      0, false, "weapon card"},
+        {O::eyecard,      Tags::Card,     &K::eyeCard,     "EyeCard",      "card_back_eye",  'e', S::world,      true,  false, false, nullptr,             0, "",                A::none,      0, false, "eye card"},
+        {O::wall,         Tags::Wall,     &K::wall,        "Wall",         "wall",           'W', S::world,      true,  false, false, nullptr,             0, "",                A::none,      0, false, ""},
+        {O::tvWall,       Tags::Wall,     &K::tvWall,      "TvWallExit",   "tv_monitor",     'T', S::world,      true,  false, false, nullptr,             0, "",                A::none,      0, false, "exit monitor"},
+        {O::player,       Tags::Player,   &K::prisoner,    "Prisoner",     "prisoner",       'P', S::characters, true,  false, false, nullptr,             0, "",                A::none,      0, false, ""},
+        {O::allied,       Tags::Allied,   &K::ally,        "Ally",         "ally",           'A', S::characters, true,  false, true,  nullptr,             0, "",                A::none,      0, false, "ally"},
+        {O::batEnemy,     Tags::Enemy,    &K::batEnemy,    "BatEnemy",     "enemy_bat",      'V', S::characters, true,  true,  true,  &L::batEnemies,      2, "bat enemies",     A::neighbour, 1, false, "bat"},
+        {O::knifeEnemy,   Tags::Enemy,    &K::knifeEnemy,  "KnifeEnemy",   "enemy_knife",    'K', S::characters, true,  true,  true,  &L::knifeEnemies,    1, "knife enemies",   A::neighbour, 1, true, "knife enemy"},
+        {O::gunEnemy,     Tags::Enemy,    &K::gunEnemy,    "GunEnemy",     "enemy_gun",      'G', S::characters, true,  true,  true,  &L::gunEnemies,      3, "gun enemies",     A::line,      2, true, "gun enemy"},
+        {O::shotGunEnemy, Tags::Enemy,    &K::shotGunEnemy,"ShotGunEnemy", "enemy_shotgun",  'S', S::characters, true,  true,  true,  &L::shotGunEnemies,  4, "shotgun enemies", A::line,      3, true, "shotgun enemy"},
+        {O::rifleEnemy,   Tags::Enemy,    &K::rifleEnemy,  "RifleEnemy",   "enemy_rifle",    'R', S::characters, true,  true,  true,  &L::rifleEnemies,    5, "rifle enemies",   A::line,      5, true, "rifle enemy"},
+        {O::bomberEnemy,  Tags::Enemy,    &K::bomberEnemy, "BomberEnemy",  "enemy_bomber",   'B', S::characters, true,  true,  true,  &L::bomberEnemies,   6, "bombers",         A::thrown,    4, false, "bomber"},
+        {O::trapEnemy,    Tags::Enemy,    &K::trapEnemy,   "TrapEnemy",    "enemy_trap",     'X', S::characters, true,  true,  true,  &L::trapEnemies,     8, "trap layers",     A::none,      0, false, "trap layer"},
+        {O::doctorEnemy,  Tags::Enemy,    &K::doctorEnemy, "DoctorEnemy",  "enemy_doctor",   'D', S::characters, true,  true,  true,  &L::doctorEnemies,   9, "doctors",         A::neighbour, 1, true, "doctor"},
+        {O::minesEnemy,   Tags::Enemy,    &K::minesEnemy,  "MinesEnemy",   "enemy_mines",    'M', S::characters, true,  true,  true,  &L::minesEnemy,      7, "mine layers",     A::none,      0, false, "mine layer"},
+        {O::mine,         Tags::Mine,     &K::mine,        "Mine",         "mine",           'm', S::world,      true,  false, false, nullptr,             0, "",                A::none,      0, false, "mine"},
+        {O::bomb,         Tags::Bomb,     &K::bomb,        "Bomb",         "bomb",           'b', S::characters, false, false, false, nullptr,             0, "",                A::none,      0, false, "bomb"},
+        {O::trap,         Tags::Trap,     &K::trap,        "Trap",         "trap",           't', S::world,      true,  false, false, nullptr,             0, "",                A::none,      0, false, "hole trap"},
+        {O::fogTrap,      Tags::FogTrap,  &K::fogTrap,     "FogTrap",      "fog_trap",       'f', S::world,      true,  false, false, nullptr,             0, "",                A::none,      0, false, "fog trap"},
+        {O::oilStain,     Tags::OilStain, &K::oilStain,    "OilStain",     "oil_stain",      'o', S::world,      true,  false, false, nullptr,             0, "",                A::none,      0, false, "oil stain"},
     }};
 }();
 // clang-format on

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "core/BoardKinds.h"
+
 namespace zarvik::PlayerWords {
 
 std::string KindName(const std::string& inner) {
@@ -22,28 +24,9 @@ std::string KindName(const std::string& inner) {
 }
 
 std::string InnerNameOf(const std::string& t) {
-    static const std::map<std::string, std::string> inner = {
-        {"KnifeEnemy", "knife enemy"},
-        {"GunEnemy", "gun enemy"},
-        {"ShotGunEnemy", "shotgun enemy"},
-        {"RifleEnemy", "rifle enemy"},
-        {"BomberEnemy", "bomber"},
-        {"DoctorEnemy", "doctor"},
-        {"BatEnemy", "bat"},
-        {"MinesEnemy", "mine layer"},
-        {"TrapEnemy", "trap layer"},
-        {"Ally", "ally"},
-        {"Trap", "hole trap"},
-        {"FogTrap", "fog trap"},
-        {"Mine", "mine"},
-        {"Bomb", "bomb"},
-        {"OilStain", "oil stain"},
-        {"WeaponCard", "weapon card"},
-        {"EyeCard", "eye card"},
-        {"TvWallExit", "exit monitor"},
-    };
-    auto it = inner.find(t);
-    return it == inner.end() ? "" : it->second;
+    for (const BoardKind& k : kBoardKinds)
+        if (t == k.name) return k.inner;
+    return "";
 }
 
 const char* CardDoes(CardSubject s) {

@@ -66,6 +66,10 @@ TEST(KindsTable, MapCharactersAndNamesAreTheirKindsAlone) {
             EXPECT_TRUE(k.character) << k.name << ": an enemy takes turns";
             EXPECT_TRUE(k.perLevel) << k.name << ": a level says how many it gets";
         }
+        // Whatever takes turns is named in the game's lines (a death's cause, the line under the board).
+        if (k.character) {
+            EXPECT_STRNE(k.inner, "") << k.name << " has no name for the player";
+        }
     }
 }
 
