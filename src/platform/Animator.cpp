@@ -92,37 +92,32 @@ float Animator::normalizedTime() const {
     return std::min(stateTime_ / s->length, s->loop ? 1e9f : 1.0f);
 }
 
-bool Animator::TakeTransition() {
+const Animator::Transition* Animator::DueTransition() const {
     // With no trigger set only the transitions on a bool can be taken.
-    if (triggers_.empty() && untriggeredTransitions_ == 0) return false;
-    for (auto& t : transitions_) {
-        if (!t.from.empty() && t.from != current_) continue;
-        if (!t.trigger.empty()) {
-            if (!triggers_.count(t.trigger)) continue;
-            triggers_.erase(t.trigger);
-        } else if (GetBool(t.boolName) != t.boolValue) {
-            continue;
-        }
-        if (t.to == current_ && t.trigger.empty()) continue;  // a bool that already holds
-        Enter(t.to);
-        return true;
-    }
-    return false;
-}
-
-bool Animator::TransitionDue() const {
-    if (triggers_.empty() && untriggeredTransitions_ == 0) return false;
+    if (triggers_.empty() && untriggeredTransitions_ == 0) return nullptr;
     for (const auto& t : transitions_) {
         if (!t.from.empty() && t.from != current_) continue;
         if (!t.trigger.empty()) {
-            if (triggers_.count(t.trigger)) return true;
+            if (triggers_.count(t.trigger)) return &t;
             continue;
         }
         if (GetBool(t.boolName) != t.boolValue) continue;
         if (t.to == current_) continue;  // a bool that already holds
-        return true;
+        return &t;
     }
-    return false;
+    return nullptr;
+}
+
+bool Animator::TakeTransition() {
+    const Transition* t = DueTransition();
+    if (!t) return false;
+    if (!t->trigger.empty()) triggers_.erase(t->trigger);  // a trigger is spent by the transition it fires
+    Enter(std::string(t->to));
+    return true;
+}
+
+bool Animator::TransitionDue() const {
+    return DueTransition() != nullptr;
 }
 
 bool Animator::Resting() const {

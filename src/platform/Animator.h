@@ -65,6 +65,8 @@ private:
     void Enter(const std::string& name);
     void Step();  // one frame: transitions, the clip's time and its events
     bool TakeTransition();
+    // The first transition that would be taken now, if any.
+    const Transition* DueTransition() const;
     // Whether TakeTransition would take one now.
     bool TransitionDue() const;
     // Nothing can happen until a trigger, a bool, a state, an event or a transition is given:
