@@ -44,15 +44,17 @@ report() {  # target status
   fi
   rm -rf "${work[$t]}" "$log"
 }
+finish() {  # target: waits for its fuzzer and reports it
+  local status=0
+  wait "${pid[$1]}" || status=$?
+  report "$1" "$status"
+}
 failed=()
 started=()
 for t in "${targets[@]}"; do
   # Wait for the oldest running target while every core is busy.
   while (( ${#started[@]} >= jobs )); do
-    oldest=${started[0]}
-    status=0
-    wait "${pid[$oldest]}" || status=$?
-    report "$oldest" "$status"
+    finish "${started[0]}"
     started=("${started[@]:1}")
   done
   work[$t]=$(mktemp -d)
@@ -61,11 +63,7 @@ for t in "${targets[@]}"; do
   pid[$t]=$!
   started+=("$t")
 done
-for t in "${started[@]}"; do
-  status=0
-  wait "${pid[$t]}" || status=$?
-  report "$t" "$status"
-done
+for t in "${started[@]}"; do finish "$t"; done
 if (( ${#failed[@]} > 0 )); then
   echo "fuzz: crashes in ${failed[*]}; inputs in $artifacts/" >&2
   exit 1
