@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 preset="${1:-release}"
 bash scripts/setup.sh
 bash scripts/build.sh "$preset"
-ctest --preset "$preset" -j "$(nproc)"
+ctest --preset "$preset" -j "${ZARVIK_JOBS:-$(nproc)}"

@@ -36,7 +36,7 @@ if [ -z "${EM_COMPILER_WRAPPER:-}" ] && command -v ccache > /dev/null; then
   export EM_COMPILER_WRAPPER=ccache CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 fi
 cmake --preset web > /dev/null
-cmake --build --preset web -j "$(nproc)"
+cmake --build --preset web -j "${ZARVIK_JOBS:-$(nproc)}"
 echo "The site: $PWD/build/web/site/"
 if [ "$mode" = build ]; then exit 0; fi
 # python3 from the machine's own Python, whichever is first on PATH: the server needs only the standard library.
