@@ -18,8 +18,14 @@
 
 namespace zarvik {
 
+const std::vector<std::string>& ReplayDataFiles() {
+    static const std::vector<std::string> names{SaveManager::kFileName,
+                                                std::string(SaveManager::kFileName) + SaveManager::kBackupSuffix};
+    return names;
+}
+
 GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, bool syncToDisk, const Prepare& prepare,
-                         bool saving)
+                         bool saving, const Online& online)
     : seed(s) {
     std::filesystem::path dir = DataDirectory::Resolve(dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir));
     if (auto err = DataDirectory::Ensure(dir)) error = *err;
@@ -34,9 +40,10 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
             return;
         }
         if (lock->state() == DirectoryLock::State::held)
-            DataDirectory::SweepTemporaries(dir, {"prefs.txt", SaveManager::kFileName,
-                                                  std::string(SaveManager::kFileName) + SaveManager::kBackupSuffix,
-                                                  RunHistory::kFileName, LocalGamesService::kFileName});
+            DataDirectory::SweepTemporaries(
+                dir, {"prefs.txt", SaveManager::kFileName,
+                      std::string(SaveManager::kFileName) + SaveManager::kBackupSuffix, RunHistory::kFileName,
+                      LocalGamesService::kFileName, Outbox::kFileName, RunChain::kFileName, DeviceKey::kFileName});
         else
             lockLine = "Data directory not locked (" + lock->error() + ")";
     }
@@ -56,16 +63,37 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
         services->unsavedNoticeGiven = true;
         services->Notify(kNoDataDirectoryNotice);
     }
+    if (!online.url.empty() && online.transport) {
+        const std::filesystem::path kept = usable ? dir : std::filesystem::path();
+        client = std::make_unique<GamesServiceClient>(
+            *games, online.transport(), GamesServiceClient::Config{online.url, kept, syncToDisk, {}}, *services);
+        services->games = client.get();
+        services->online = client.get();
+        runs =
+            std::make_unique<RunRecorder>(*client, *services, RunRecorder::Config{kept, syncToDisk, ReplayDataFiles()});
+        services->runs = runs.get();
+    }
     if (prepare) prepare(*prefs, usable ? dir : std::filesystem::path());
     world = std::make_unique<World>(*services);
     RegisterScenes(*world);
-    world->LoadSceneNow("MainScene");
+    LoadMainScene();
     driver = std::make_unique<FrameDriver>(*world);
+    if (runs) runs->Attach(*driver);
+}
+
+void GameSession::LoadMainScene() {
+    if (runs) runs->SceneLoading(services->seedUsed, true);
+    world->LoadSceneNow("MainScene");
 }
 
 GameSession::~GameSession() {
     driver.reset();
     world.reset();
+    if (services) {
+        services->runs = nullptr;
+        services->online = nullptr;
+        services->games = games.get();
+    }
 }
 
 bool HeadlessGame::PlayerMayAim() { return GameQueries::PlayerMayAim(); }

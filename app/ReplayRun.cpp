@@ -39,12 +39,6 @@ std::optional<std::string> CheckFresh(const fs::path& dir) {
 
 }  // namespace
 
-const std::vector<std::string>& ReplayDataFiles() {
-    static const std::vector<std::string> names{SaveManager::kFileName,
-                                                std::string(SaveManager::kFileName) + SaveManager::kBackupSuffix};
-    return names;
-}
-
 int RunReplay(const AppOptions& o) {
     std::string readError;
     auto bytes = AtomicFile::ReadAll(*o.replay, &readError, kMaxReplayBytes, AtomicFile::Source::stream);

@@ -13,7 +13,4 @@ namespace zarvik {
 // --check-invariants when something that must always hold broke.
 int RunReplay(const AppOptions& o);
 
-// The data files a recording takes along: the saved game and its backup.
-const std::vector<std::string>& ReplayDataFiles();
-
 }  // namespace zarvik

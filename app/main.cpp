@@ -12,6 +12,7 @@
 #include "bot/BotDriver.h"
 #include "flow/DailySeed.h"
 #include "platform/ScratchDirectory.h"
+#include "platform/curl/CurlTransport.h"
 #include "platform/headless/FrameDriver.h"
 #include "platform/headless/InputRecorder.h"
 #include "save/SaveJsonPrinter.h"
@@ -90,6 +91,10 @@ int main(int argc, char** argv) {
     if (window)
         if (auto assets = AssetPaths::Find()) GameConfig::Load((*assets / "config" / "game.cfg").string());
 #endif
+    // The games service's server: the command line's, else the installed game's config (a window).
+    GameSession::Online online;
+    online.url = o.gamesService.value_or(window ? GameConfig::Get().gamesServiceUrl : "");
+    online.transport = [] { return std::make_unique<CurlTransport>(); };
     GameSession session(
         dataDir, seed, o.verbose, sync,
         [&](PrefStore& prefs, const std::filesystem::path& dir) {
@@ -101,7 +106,7 @@ int main(int argc, char** argv) {
             // What the scene is about to read, so a replay can start from the same place anywhere.
             if (o.record) recordStart = ReplayStart::Capture(seed, prefs.values(), dir, ReplayDataFiles());
         },
-        saving);
+        saving, online);
     if (session.busy) {
         // Another game holds the directory: nothing of it was touched, and nothing will be.
         std::cerr << "zarvik: " << session.error << "\n";

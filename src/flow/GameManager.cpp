@@ -10,6 +10,8 @@
 #include "core/Tags.h"
 #include "flow/LevelVariables.h"
 #include "flow/ScoreManager.h"
+#include "platform/RunCues.h"
+#include "platform/Services.h"
 #include "player/PlayerController.h"
 #include "save/SaveManager.h"
 
@@ -134,7 +136,13 @@ void GameManager::HoldPlayerTurn(int32_t num) {
         if (auto* pc = p->GetComponent<PlayerController>()) pc->LOCKED = true;
 }
 
+bool GameManager::StartsAfresh() {
+    RunCues* runs = world().services().runs;
+    return runs && runs->StartAfresh(FreshStart{});
+}
+
 void GameManager::StartOrContinueGame() {
+    if (!SHOWTUTORIAL && !gameSavedToLoad && !GAMESTART && StartsAfresh()) return;
     if (SoundCues* a = Sounds()) a->StopMusic();
     StopButtons();
     if (SHOWTUTORIAL) {

@@ -169,7 +169,9 @@ void GameOverManager::GoToMainMenu() {
 }
 
 void GameOverManager::RetryGame() {
-    if (GameManager* gm = GameManager::instance()) gm->StartGame();
+    GameManager* gm = GameManager::instance();
+    if (gm && gm->StartsAfresh()) return;  // the new game comes in a scene of its own
+    if (gm) gm->StartGame();
     Trigger(panelAnimator, "GameOverTrigger");
     CloseCanvas();
     if (SoundCues* a = Sounds()) a->StopMusic();

@@ -26,9 +26,9 @@ void SyncDirectoryOf(const fs::path& path) {
 }
 
 // A fresh temporary file: whatever held the name (a killed writer's file, a pipe, a link) goes first.
-int CreateTemporary(const fs::path& tmp) {
+int CreateTemporary(const fs::path& tmp, mode_t mode = 0644) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
         ::unlink(tmp.c_str());
     }
@@ -81,9 +81,10 @@ bool AtomicFile::IsTemporaryName(const std::string& fileName, const std::string&
     return true;
 }
 
-std::optional<std::string> AtomicFile::Write(const fs::path& path, std::string_view bytes, bool syncToDisk) {
+std::optional<std::string> AtomicFile::Write(const fs::path& path, std::string_view bytes, bool syncToDisk,
+                                             unsigned mode) {
     const fs::path tmp = TemporaryFor(path);
-    int fd = CreateTemporary(tmp);
+    int fd = CreateTemporary(tmp, static_cast<mode_t>(mode));
     if (fd < 0) return "cannot create " + tmp.string() + ": " + Reason();
     auto fail = [&](const char* what) {
         std::string err = std::string(what) + " " + tmp.string() + ": " + Reason();

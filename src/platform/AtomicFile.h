@@ -16,9 +16,10 @@ namespace zarvik {
 // through the same one; a name left by a killed process is swept when the data directory is taken.
 class AtomicFile {
 public:
-    // Returns an error message, or nothing on success.
+    // Returns an error message, or nothing on success. `mode` is the new file's permissions
+    // (before the umask): 0600 for a secret only its owner may read.
     static std::optional<std::string> Write(const std::filesystem::path& path, std::string_view bytes,
-                                            bool syncToDisk = true);
+                                            bool syncToDisk = true, unsigned mode = 0644);
     // Gives the file at `from` the name `to` as well, replacing whatever `to` was in one step, so
     // that `to` holds exactly `from`'s bytes without their being copied. Fails (leaving `to` as
     // it was) where the file system has no second names for a file; the bytes can be written then.

@@ -4,7 +4,12 @@
 
 namespace zarvik {
 
-Services::Services(PrefStore& p, uint64_t seed) : prefs(p), random(seed), cosmeticRandom(seed ^ 0x9E3779B97F4A7C15ull) {
+namespace {
+// The cosmetic stream's own seed, so that it never draws what the game's does.
+constexpr uint64_t kCosmeticMix = 0x9E3779B97F4A7C15ull;
+}  // namespace
+
+Services::Services(PrefStore& p, uint64_t seed) : prefs(p), random(seed), cosmeticRandom(seed ^ kCosmeticMix) {
     for (const std::string& w : prefs.warnings) log.Log(w);
     prefs.warnings.clear();
     prefs.onWriteError = [this](const std::string& error) { WriteFailed("Preference write failed: " + error); };
@@ -14,6 +19,12 @@ Services::Services(PrefStore& p, uint64_t seed) : prefs(p), random(seed), cosmet
 Services::~Services() {
     prefs.onWriteError = nullptr;
     if (localGames_) localGames_->onWriteError = nullptr;
+}
+
+void Services::Reseed(uint64_t seed) {
+    random.Seed(seed);
+    cosmeticRandom.Seed(seed ^ kCosmeticMix);
+    seedUsed = seed;
 }
 
 void Services::ReportTo(LocalGamesService& service) {

@@ -15,7 +15,9 @@
 namespace zarvik {
 
 class GamesService;
+class GamesServiceClient;
 class LocalGamesService;
+class RunCues;
 
 // What outlives a scene: the preference store, the two random streams (the game's, which a
 // seed fixes, and a cosmetic one for looks), the debug log, the sound output and the games service.
@@ -29,6 +31,8 @@ public:
     PrefStore& prefs;
     Random random;          // every draw of the game's rules
     Random cosmeticRandom;  // effects, airships and particles: never shifts the game's draws
+    // Both streams start again from `seed`, as a launch on that seed starts them.
+    void Reseed(uint64_t seed);
     DebugLog log;
     std::filesystem::path dataDir;  // the app's data directory; empty: nothing is written to disk
     // Files are flushed to disk before they replace the old ones; off only for scratch data
@@ -37,6 +41,10 @@ public:
     uint64_t seedUsed = 0;          // the seed the game's stream started from, as the front end chose it
     AudioBackend* audio = nullptr;    // none: silent
     GamesService* games = nullptr;    // none: reports go nowhere
+    // The games service on a server, where one is configured (it is `games` then too), and the
+    // recorder of the runs it is told of; none: the game plays as it always has, offline.
+    GamesServiceClient* online = nullptr;
+    RunCues* runs = nullptr;
     // Opens an external page in the system's browser; none: the request is only logged.
     std::function<void(const std::string&)> openUrl;
     // Ends the program (a desktop window closes); none where there is nothing to leave.
@@ -67,6 +75,8 @@ public:
     // The games service this run reports to, whose failed writes are told as the preferences'
     // are ("Games service write failed: REASON").
     void ReportTo(LocalGamesService& service);
+    // The local games service, whatever `games` is (a client on a server wraps it).
+    LocalGamesService* localGames() const { return localGames_; }
     std::deque<std::string> notices;  // given and not yet taken to be shown
     bool unsavedNoticeGiven = false;  // this run has said its progress cannot be saved
 

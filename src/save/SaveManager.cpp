@@ -15,6 +15,7 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "platform/AtomicFile.h"
+#include "platform/RunCues.h"
 #include "platform/Services.h"
 #include "player/PlayerController.h"
 #include "save/ObjectKind.h"
@@ -64,11 +65,14 @@ void SaveManager::Save() {
     // save cut short leaves the previous one, still on offer. Only the first save of a run
     // finds no continue on offer; the files it finds are a finished run's, and none of them may
     // ever stand in for this one.
-    if (auto error = WriteDurably(path, NrbfWriter::Write(savedGameboard), SavedGameboardReadsBack(savedGameboard),
-                                  services.syncToDisk, ContinueClaimed(prefs))) {
+    const std::vector<uint8_t> bytes = NrbfWriter::Write(savedGameboard);
+    if (auto error = WriteDurably(path, bytes, SavedGameboardReadsBack(savedGameboard), services.syncToDisk,
+                                  ContinueClaimed(prefs))) {
         services.WriteFailed("SaveFailed: " + *error);
         return;
     }
+    // The run's recording notes which frame left these bytes: the next launch's link starts there.
+    if (RunCues* runs = services.runs) runs->GameSaved(bytes);
     // Written only when it is news (at a run's first save), and only once the storage has the
     // board: at once on a disk, some frames later in a browser.
     ClaimWhenStored("GameSaved");

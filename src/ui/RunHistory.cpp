@@ -12,6 +12,7 @@
 #include "flow/GameOverManager.h"
 #include "flow/ScoreManager.h"
 #include "platform/AtomicFile.h"
+#include "platform/RunCues.h"
 #include "platform/Services.h"
 #include "player/PlayerController.h"
 
@@ -180,6 +181,7 @@ void RunHistory::Update() {
         cardsAtStart_ = State().prisoner.cardsSpent;
         State().prisoner.lastHitBy.clear();
         KeepDailyMark(gm->runContinued);
+        if (RunCues* runs = world().services().runs) runs->RunBegan(gm->runContinued, gm->level == 0);
     }
     running_ = running;
     if (TextLabel* mark = playingMark.get()) {
@@ -253,6 +255,7 @@ void RunHistory::Record(const std::string& cause) {
     if (TextLabel* label = dailyLabel.get()) label->text = IsDaily(e) ? kDailyMark : "";
     entries_.push_back(e);
     if (entries_.size() > kCap) entries_.erase(entries_.begin());
+    if (RunCues* runs = world().services().runs) runs->RunEnded(e.score, e.level);
     fs::path f = file();
     if (f.empty()) return;
     Services& services = world().services();

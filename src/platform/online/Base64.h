@@ -1,0 +1,17 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zarvik {
+
+// Base64 (the standard alphabet, with padding): how a recording's gzipped bytes travel in the
+// games service's JSON.
+class Base64 {
+public:
+    static std::string Encode(std::string_view bytes);
+    // None when `text` is not base64 (a character outside the alphabet, a wrong length or padding).
+    static std::optional<std::string> Decode(std::string_view text);
+};
+
+}  // namespace zarvik

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zarvik {
+
+// A recording travels to the games service gzipped (zlib's deflate in a gzip wrapper): a
+// replay's text shrinks to a small part of itself.
+class Gzip {
+public:
+    static std::string Compress(std::string_view bytes);
+    // The bytes a gzip stream holds; none when it is not one, or when it would inflate past
+    // `maxBytes` (a small download must not fill the memory).
+    static std::optional<std::string> Decompress(std::string_view gz, size_t maxBytes);
+};
+
+}  // namespace zarvik

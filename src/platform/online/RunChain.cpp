@@ -1,0 +1,107 @@
+#include "platform/online/RunChain.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/AtomicFile.h"
+#include "platform/online/Outbox.h"
+
+namespace zarvik {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+constexpr int kFormat = 1;
+constexpr size_t kMaxFileBytes = 64u << 10;
+constexpr size_t kMaxText = 256;
+
+bool Text(const json& j, const char* key, std::string& out) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_string() || it->get_ref<const std::string&>().size() > kMaxText) return false;
+    out = it->get<std::string>();
+    return true;
+}
+}  // namespace
+
+std::string RunChain::HashOf(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (uint8_t b : bytes) {
+        h ^= b;
+        h *= 0x100000001b3ull;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i, h >>= 4) out[static_cast<size_t>(i)] = kHex[h & 0xF];
+    return out;
+}
+
+std::string RunChain::Format(const State& s) {
+    json saves = json::array();
+    for (const Save& v : s.saves) saves.push_back({{"end", v.end}, {"size", v.size}, {"hash", v.hash}});
+    json j = {{"format", kFormat},      {"links", s.links},   {"saves", saves},        {"dailyBoard", s.dailyBoard},
+              {"dailyRun", s.dailyRun}, {"ranked", s.ranked}, {"unranked", s.unranked}};
+    return j.dump(1) + "\n";
+}
+
+std::optional<RunChain::State> RunChain::Parse(const std::string& text) {
+    json j = json::parse(text, nullptr, false);
+    if (!j.is_object() || !j.contains("format") || j["format"] != kFormat) return std::nullopt;
+    State s;
+    auto links = j.find("links");
+    auto saves = j.find("saves");
+    auto ranked = j.find("ranked");
+    if (links == j.end() || !links->is_array() || links->empty() || links->size() > kMaxLinks || saves == j.end() ||
+        !saves->is_array() || saves->size() > kSavesKept || ranked == j.end() || !ranked->is_boolean() ||
+        !Text(j, "dailyBoard", s.dailyBoard) || !Text(j, "dailyRun", s.dailyRun) || !Text(j, "unranked", s.unranked))
+        return std::nullopt;
+    s.ranked = ranked->get<bool>();
+    for (const json& l : *links) {
+        if (!l.is_string() || !Outbox::ValidRecordingName(l.get<std::string>())) return std::nullopt;
+        s.links.push_back(l.get<std::string>());
+    }
+    for (const json& v : *saves) {
+        Save save;
+        if (!v.is_object() || !v.contains("end") || !v["end"].is_number_unsigned() || !v.contains("size") ||
+            !v["size"].is_number_unsigned() || !Text(v, "hash", save.hash))
+            return std::nullopt;
+        save.end = v["end"].get<uint64_t>();
+        save.size = v["size"].get<uint64_t>();
+        s.saves.push_back(std::move(save));
+    }
+    return s;
+}
+
+RunChain::RunChain(fs::path dataDir, bool syncToDisk) : sync_(syncToDisk) {
+    if (dataDir.empty()) return;
+    file_ = dataDir / kFileName;
+    std::error_code ec;
+    if (!fs::exists(file_, ec)) return;
+    std::string why;
+    auto bytes = AtomicFile::ReadAll(file_, &why, kMaxFileBytes);
+    if (bytes) {
+        state_ = Parse(std::string(bytes->begin(), bytes->end()));
+        if (state_) return;
+        why = "it is not a run's chain";
+    }
+    auto aside = AtomicFile::MoveAside(file_, ".bad");
+    warnings.push_back("Run chain damaged (" + why + "); kept as " +
+                       (aside ? aside->string() : std::string("(could not move it)")) +
+                       ": the run under way plays on unranked");
+}
+
+std::optional<std::string> RunChain::Set(std::optional<State> state) {
+    if (state == state_) return std::nullopt;
+    if (!file_.empty()) {
+        if (state) {
+            if (auto err = AtomicFile::Write(file_, Format(*state), sync_)) return err;
+        } else {
+            std::error_code ec;
+            fs::remove(file_, ec);
+            if (ec) return "cannot remove " + file_.string() + ": " + ec.message();
+        }
+    }
+    state_ = std::move(state);
+    return std::nullopt;
+}
+
+}  // namespace zarvik
