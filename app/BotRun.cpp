@@ -22,7 +22,9 @@ int RunBotHeadless(GameSession& session, const AppOptions& o) {
     FrameDriver& driver = *session.driver;
     BotDriver bot(world, session.seed, o.games);
     if (o.gameFrames) bot.maxFramesPerGame = *o.gameFrames;
-    if (driver.recorder) bot.maxFramesPerGame = UINT64_MAX;
+    // Abandoning a stuck game is no touch: a run recorded (by --record, or for a games service)
+    // would not replay past it.
+    if (driver.recorder || session.runs) bot.maxFramesPerGame = UINT64_MAX;
     driver.source = [&bot](Input&) { bot.Frame(); };
     InvariantChecker checker(world);
     if (o.checkInvariants) driver.checks.push_back([&checker] { checker.AfterFrame(); });

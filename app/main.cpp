@@ -182,6 +182,7 @@ int main(int argc, char** argv) {
         driver.source = [&keys](Input& in) { keys.Fill(in); };
         if (o.bot) {
             bot = std::make_unique<BotDriver>(*session.world, seed, o.games);
+            if (session.runs) bot->maxFramesPerGame = UINT64_MAX;  // its runs' recordings must replay
             driver.source = [&bot](Input&) { bot->Frame(); };
         }
         status = front.Run(driver, so);

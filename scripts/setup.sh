@@ -6,6 +6,7 @@ set -euo pipefail
 play=(
   build-essential cmake ninja-build pkg-config nlohmann-json3-dev libcli11-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
+  libcurl4-openssl-dev zlib1g-dev
 )
 develop=(
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -219,8 +219,16 @@ void GamesServiceClient::SignedIn(const Api::Session& s) {
     for (auto& w : waiting) w();
 }
 
+bool GamesServiceClient::Queued(const std::string& achievement, double percent) const {
+    return std::any_of(outbox_.entries().begin(), outbox_.entries().end(), [&](const Outbox::Entry& e) {
+        return e.kind == "achievement" && e.data["achievement"] == achievement &&
+               e.data["percent"].get<double>() >= percent;
+    });
+}
+
 void GamesServiceClient::QueueLocalAchievements() {
     for (const auto& [id, percent] : local_.achievements()) {
+        if (Queued(id, percent)) continue;
         if (auto err = outbox_.Add("achievement", {{"achievement", id}, {"percent", percent}})) {
             Keep(err);
             return;
@@ -326,29 +334,34 @@ void GamesServiceClient::EntryAnswered(const std::string& id, const HttpResponse
 void GamesServiceClient::PollVerdicts() {
     pollAt_ = Now() + kPollEvery;
     if (polling_) return;
-    for (const Outbox::Verdict& pending : outbox_.verdicts()) {
-        if (pending.status != "pending" || pending.run.starts_with("request-")) continue;
-        const std::string run = pending.run;
+    std::vector<std::string> runs;
+    for (const Outbox::Verdict& v : outbox_.verdicts())
+        if (v.status == "pending" && !v.run.starts_with("request-") &&
+            std::find(runs.begin(), runs.end(), v.run) == runs.end())
+            runs.push_back(v.run);
+    // One a round, each in its turn: a run the verifier is slow with never keeps the others waiting.
+    if (!runs.empty()) {
+        const std::string run = runs[pollTurn_++ % runs.size()];
         polling_ = true;
         Send("GET", Api::RunPath(run), "", true, [this, run](const HttpResponse& r) {
             polling_ = false;
             auto state = Ok(r) ? Api::ParseRunState(r.body) : std::nullopt;
             if (!state) return;
-            auto it = std::find_if(outbox_.verdicts().begin(), outbox_.verdicts().end(),
-                                   [&](const Outbox::Verdict& x) { return x.run == run; });
-            if (it == outbox_.verdicts().end()) return;
-            Outbox::Verdict v = *it;
-            v.status = state->status;
-            v.reason = state->reason;
-            if (state->score) v.score = *state->score;
-            if (state->level) v.level = *state->level;
-            if (state->rank) v.rank = *state->rank;
-            if (state->total) v.total = *state->total;
-            if (v.status != "pending") Log("Games service: run " + run + " " + v.status);
-            Keep(outbox_.Update(v));
+            // One run may stand on two boards (a ranked daily): both hear it.
+            std::vector<Outbox::Verdict> news;
+            for (const Outbox::Verdict& x : outbox_.verdicts())
+                if (x.run == run) news.push_back(x);
+            for (Outbox::Verdict& v : news) {
+                v.status = state->status;
+                v.reason = state->reason;
+                if (state->score) v.score = *state->score;
+                if (state->level) v.level = *state->level;
+                if (state->rank) v.rank = *state->rank;
+                if (state->total) v.total = *state->total;
+                Keep(outbox_.Update(v));
+            }
+            if (state->status != "pending") Log("Games service: run " + run + " " + state->status);
         });
-        // One at a time: the next pending verdict is asked after at the next round.
-        break;
     }
 }
 
@@ -484,13 +497,13 @@ std::optional<Outbox::Verdict> GamesServiceClient::Untold() const {
 }
 
 void GamesServiceClient::MarkTold(const std::string& run) {
+    std::vector<Outbox::Verdict> told;
     for (const Outbox::Verdict& v : outbox_.verdicts())
-        if (v.run == run && !v.told && v.status != "pending") {
-            Outbox::Verdict told = v;
-            told.told = true;
-            Keep(outbox_.Update(told));
-            return;
-        }
+        if (v.run == run && !v.told && v.status != "pending") told.push_back(v);
+    for (Outbox::Verdict& v : told) {
+        v.told = true;
+        Keep(outbox_.Update(v));
+    }
 }
 
 // ---- The player ------------------------------------------------------------------------------

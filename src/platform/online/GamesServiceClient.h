@@ -162,6 +162,7 @@ private:
     void PollVerdicts();
     void FetchBoard(const std::string& board);
     void QueueLocalAchievements();
+    bool Queued(const std::string& achievement, double percent) const;  // waits in the outbox already
     void Keep(const std::optional<std::string>& writeError);
     double Now() const;
     void Log(const std::string& line) const;
@@ -186,6 +187,7 @@ private:
     std::set<std::string> taken_;  // entries the server took whose removal the disk refused
     double pollAt_ = 0;
     bool polling_ = false;  // a verdict is being asked after
+    size_t pollTurn_ = 0;
     std::string nameRefusal_;
     std::map<uint64_t, Pending> pending_;
     uint64_t nextRequest_ = 1;

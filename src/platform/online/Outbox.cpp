@@ -212,7 +212,7 @@ std::optional<std::string> Outbox::Remove(const std::string& id, std::optional<V
     const std::vector<std::string> gone = it->recordings;
     next.entries.erase(it);
     if (verdict) {
-        std::erase_if(next.verdicts, [&](const Verdict& v) { return v.run == verdict->run; });
+        std::erase_if(next.verdicts, [&](const Verdict& v) { return v.request == verdict->request; });
         next.verdicts.push_back(*verdict);
         while (next.verdicts.size() > kVerdictsKept) next.verdicts.pop_front();
     }
@@ -239,7 +239,7 @@ std::optional<std::string> Outbox::SetPlayer(const std::string& player, const st
 std::optional<std::string> Outbox::Update(const Verdict& verdict) {
     Contents next = contents_;
     auto it = std::find_if(next.verdicts.begin(), next.verdicts.end(),
-                           [&](const Verdict& v) { return v.run == verdict.run; });
+                           [&](const Verdict& v) { return v.request == verdict.request; });
     if (it == next.verdicts.end() || *it == verdict) return std::nullopt;
     *it = verdict;
     return Write(next);

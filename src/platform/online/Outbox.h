@@ -75,7 +75,8 @@ public:
     // entry names; a run's
     // verdict may be recorded in the same write. Why it could not be kept, if it could not.
     std::optional<std::string> Remove(const std::string& id, std::optional<Verdict> verdict = std::nullopt);
-    // A verdict's news (the server's answer, or the player told); nothing when the run is not kept.
+    // A verdict's news (the server's answer, or the player told), found by its request; nothing
+    // when it is not kept.
     std::optional<std::string> Update(const Verdict& verdict);
     // The player the entries go to, and his name as last chosen or seen; both kept in the file.
     const std::string& player() const { return contents_.player; }
