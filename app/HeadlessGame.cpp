@@ -1,5 +1,7 @@
 #include "HeadlessGame.h"
 
+#include <algorithm>
+
 #include <fstream>
 #include <iostream>
 
@@ -84,6 +86,40 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
 void GameSession::LoadMainScene() {
     if (runs) runs->SceneLoading(services->seedUsed, true);
     world->LoadSceneNow("MainScene");
+}
+
+std::optional<std::string> UnknownDataFile(const ReplayStart& start) {
+    for (const auto& f : start.files)
+        if (std::find(ReplayDataFiles().begin(), ReplayDataFiles().end(), f.name) == ReplayDataFiles().end())
+            return f.name;
+    return std::nullopt;
+}
+
+std::unique_ptr<GameSession> PlayFrom(const ReplayStart& start, const std::filesystem::path& dir, bool verbose,
+                                      std::string& error, bool& busy) {
+    for (const auto& f : start.files) {
+        std::string_view content(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size());
+        if (auto err = AtomicFile::Write(dir / f.name, content)) {
+            error = *err;
+            return nullptr;
+        }
+    }
+    auto session = std::make_unique<GameSession>(
+        dir.string(), start.seed, verbose, false,
+        [&](PrefStore& prefs, const std::filesystem::path&) {
+            for (const auto& [key, value] : start.prefs) prefs.SetInt(key, value);
+        },
+        start.saving);
+    busy = session->busy;
+    if (!session->error.empty()) {
+        error = session->error;
+        return nullptr;
+    }
+    if (start.clock) {
+        const auto at = static_cast<std::time_t>(*start.clock);
+        session->services->clock = [at] { return at; };
+    }
+    return session;
 }
 
 GameSession::~GameSession() {

@@ -46,9 +46,8 @@ int RunReplay(const AppOptions& o) {
     auto parsed = InputReplayer::Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!parsed.replay) return Fail(*o.replay + ": " + parsed.error);
     const ReplayStart start = parsed.replay->start;
-    for (const auto& f : start.files)
-        if (std::find(ReplayDataFiles().begin(), ReplayDataFiles().end(), f.name) == ReplayDataFiles().end())
-            return Fail(*o.replay + ": the replay carries an unknown data file '" + f.name + "'");
+    if (auto unknown = UnknownDataFile(start))
+        return Fail(*o.replay + ": the replay carries an unknown data file '" + *unknown + "'");
 
     ScratchDirectory scratch("replay");
     fs::path dir;
@@ -64,28 +63,19 @@ int RunReplay(const AppOptions& o) {
         fs::create_directories(dir, ec);
         if (ec) return Fail("cannot make the data directory " + dir.string() + ": " + ec.message());
     }
-    for (const auto& f : start.files) {
-        std::string_view content(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size());
-        if (auto err = AtomicFile::Write(dir / f.name, content)) return Fail(*err);
-    }
-
     int status = 0;
     {
-        GameSession session(
-            dir.string(), start.seed, o.verbose, false,
-            [&](PrefStore& prefs, const fs::path&) {
-                for (const auto& [key, value] : start.prefs) prefs.SetInt(key, value);
-            },
-            start.saving);
-        if (session.busy) {
-            std::cerr << "zarvik: " << session.error << "\n";
-            return 1;
+        std::string error;
+        bool busy = false;
+        std::unique_ptr<GameSession> played = PlayFrom(start, dir, o.verbose, error, busy);
+        if (!played) {
+            if (busy) {
+                std::cerr << "zarvik: " << error << "\n";
+                return 1;
+            }
+            return Fail(error);
         }
-        if (!session.error.empty()) return Fail(session.error);
-        if (start.clock) {
-            const auto at = static_cast<std::time_t>(*start.clock);
-            session.services->clock = [at] { return at; };
-        }
+        GameSession& session = *played;
         World& world = *session.world;
         FrameDriver& driver = *session.driver;
         InputReplayer replayer(std::move(*parsed.replay));

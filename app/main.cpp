@@ -21,6 +21,7 @@
 #include "scenes/KeyTouches.h"
 #include "scenes/MisTapGuard.h"
 #ifdef ZARVIK_HAVE_SDL
+#include "WatchedRun.h"
 #include "platform/sdl/AssetPaths.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #endif
@@ -179,6 +180,7 @@ int main(int argc, char** argv) {
         // touch, so the guard and the recorder see them as any other.
         KeyTouches keys(*session.world);
         so.onKey = [&keys](const std::string& k) { keys.Press(k); };
+        session.services->watchRun = WatchIn(front, *session.services);
         driver.source = [&keys](Input& in) { keys.Fill(in); };
         if (o.bot) {
             bot = std::make_unique<BotDriver>(*session.world, seed, o.games);
@@ -186,6 +188,7 @@ int main(int argc, char** argv) {
             driver.source = [&bot](Input&) { bot->Frame(); };
         }
         status = front.Run(driver, so);
+        session.services->watchRun = nullptr;  // the window that showed runs is gone
         return FinishRecording(recorder.get(), status);
     }
 #endif

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries the web build links (SDL2, FreeType, SDL2_ttf, SDL2_mixer) with Emscripten
+# Builds the libraries the web build links (SDL2, FreeType, SDL2_ttf, SDL2_mixer, zlib) with Emscripten
 # from Debian's source packages, once, into a cache outside the clone:
 #   ${ZARVIK_WEB_CACHE:-$HOME/.cache/zarvik-web}/<key>/prefix
 # The key names the source versions, the compiler's version and this recipe's revision, so a new
@@ -10,7 +10,7 @@
 # from the internet. The packages themselves (emscripten, dpkg-dev) come from scripts/web.sh.
 set -euo pipefail
 recipe=1
-sources=(libsdl2 freetype libsdl2-ttf libsdl2-mixer)
+sources=(libsdl2 freetype libsdl2-ttf libsdl2-mixer zlib)
 cache="${ZARVIK_WEB_CACHE:-$HOME/.cache/zarvik-web}"
 jobs="${ZARVIK_WEB_JOBS:-$(nproc)}"
 log() { echo "web-deps: $*" >&2; }
@@ -95,6 +95,13 @@ log "SDL2_mixer"
 cmake_web "$(dir_of libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
     -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
     -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+
+# The runs' recordings travel to the games service gzipped.
+log "zlib"
+zlib_src="$(dir_of zlib)"
+(cd "$zlib_src" && emconfigure ./configure --static --prefix="$stage" > configure.log 2>&1 &&
+    emmake make -j "$jobs" libz.a > build.log 2>&1 && emmake make install > install.log 2>&1) ||
+    { tail -50 "$zlib_src"/*.log >&2; exit 1; }
 
 # The sources' Debian copyright files travel with the libraries built from them; the sources go.
 for s in "${sources[@]}"; do cp "$(dir_of "$s")/debian/copyright" "$root/$s.copyright"; done

@@ -16,6 +16,7 @@
 #include "platform/GameObject.h"
 #include "platform/TextLabel.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "platform/web/FetchTransport.h"
 #include "platform/web/WebFiles.h"
 #include "platform/web/WebStorage.h"
 #include "scenes/GameDump.h"
@@ -60,6 +61,14 @@ struct WebGame {
 WebGame* game = nullptr;
 
 EM_JS(void, zarvik_page_first_frame, (), { if (Module.zarvikFirstFrame) Module.zarvikFirstFrame(); });
+// The games service's server the page names (boot.js reads it from the page), or "".
+EM_JS(char*, zarvik_page_games_service, (), {
+    var url = Module.zarvikGamesService || '';
+    var size = lengthBytesUTF8(url) + 1;
+    var p = _malloc(size);
+    stringToUTF8(url, p, size);
+    return p;
+});
 EM_JS(void, zarvik_page_failed, (const char* why), { if (Module.zarvikFailed) Module.zarvikFailed(UTF8ToString(why)); });
 
 // One frame of the browser's loop: a picked file, the frame itself, then the storage.
@@ -85,7 +94,16 @@ void Frame() {
 int main() {
     game = new WebGame();  // lives as long as the page
     const auto seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    game->session = std::make_unique<GameSession>(WebStorage::kDataDir, seed, false);
+    GameSession::Online online;
+    {
+        char* url = zarvik_page_games_service();
+        online.url = url;
+        free(url);
+    }
+    // Only an address of the web's own kinds: anything else leaves the game as it always was.
+    if (online.url.rfind("http://", 0) != 0 && online.url.rfind("https://", 0) != 0) online.url.clear();
+    online.transport = [] { return std::make_unique<FetchTransport>(); };
+    game->session = std::make_unique<GameSession>(WebStorage::kDataDir, seed, false, true, {}, true, online);
     GameSession& session = *game->session;
     if (session.busy) {
         // Nothing of the storage is touched: the other tab's game is the one that plays.
@@ -104,7 +122,7 @@ int main() {
     services.offerFile = WebFiles::Offer;
     services.pickFile = WebFiles::Pick;
     // The scene again, now that the panel can offer EXPORT and IMPORT.
-    session.world->LoadSceneNow("MainScene");
+    session.LoadMainScene();
 
     // The player's touches pass the mis-tap guard, as in the desktop's window.
     session.driver->filter = MisTapGuard::FilterFrame;
@@ -202,5 +220,10 @@ EMSCRIPTEN_KEEPALIVE const char* zarvik_frame_times(int drawEveryFrame) {
 
 EMSCRIPTEN_KEEPALIVE int zarvik_syncs_done() {
     return WebStorage::SyncsDone();
+}
+
+// The page saw the network come back.
+EMSCRIPTEN_KEEPALIVE void zarvik_network_returned() {
+    if (game && game->session && game->session->client) game->session->client->NetworkReturned();
 }
 }

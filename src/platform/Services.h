@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ public:
     // and file picker); none: the settings panel offers neither. A picked file's bytes come back
     // through SettingsPanel::Imported.
     std::function<void(const std::string& name, const std::vector<uint8_t>& bytes)> offerFile;
+    // A front end that can show a run's recording played for the player to watch (a window):
+    // `title` says whose it is. Why it could not, if it could not; none: no run can be watched.
+    std::function<std::optional<std::string>(const std::string& recording, const std::string& title)> watchRun;
     std::function<void()> pickFile;
 
     // A write of the player's progress failed (a full or read-only disk, a file-size limit): the

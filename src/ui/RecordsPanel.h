@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,21 +8,36 @@
 #include "platform/Component.h"
 #include "platform/ComponentRef.h"
 #include "platform/TextLabel.h"
+#include "platform/online/GamesServiceClient.h"
 
 namespace zarvik {
 
-// The local games service's own view, opened by the menu's RECORDS button (the medal keeper asks
-// the service for its leaderboard view; this panel is that view): the best score and level, the
-// leaderboard of the best runs, and every medal with its progress ("Knifer 37 / 100").
+// The games service's own view, opened by the menu's RECORDS button (the medal keeper asks the
+// service for its leaderboard view; this panel is that view). YOURS: the best score and level,
+// the leaderboard of the best runs, and every medal with its progress ("Knifer 37 / 100").
+// With a server, two more tabs show the world's boards, the all-time one and today's: the top
+// ten, the rows around the player with his rank, today's time left until his next day, and
+// the state said plainly (loading, no runs yet, or offline, which shows his own records); a
+// row picked and WATCH plays that verified run's recording in the window.
 class RecordsPanel : public Component, public Singleton<RecordsPanel> {
 public:
     static constexpr size_t kBestRuns = 5;
+    enum class Tab { yours, allTime, today };
+    static constexpr size_t kWorldRows = GamesServiceClient::kTopRows + 2 * GamesServiceClient::kAroundRows + 1;
 
     ObjectRef view;
     ComponentRef<Button> closeButton;
     ComponentRef<TextLabel> bestLabel;
     std::vector<ComponentRef<TextLabel>> runLines;    // kBestRuns, best first
     std::vector<ComponentRef<TextLabel>> medalLines;  // one per medal of Medals()
+
+    // Only with a games service on a server.
+    ObjectRef yoursView;  // what YOURS shows (the labels above)
+    ObjectRef worldView;  // the world's rows
+    ComponentRef<Button> yoursTab, allTimeTab, todayTab, watchButton;
+    ComponentRef<TextLabel> worldStatus, placeLine;
+    std::vector<ComponentRef<Button>> rowButtons;  // kWorldRows: the top ten, then around the player
+    std::vector<ComponentRef<TextLabel>> rowLabels;
 
     struct Medal {
         std::string name;
@@ -38,9 +54,24 @@ public:
     void Open();
     void Close();
     bool isOpen() const;
+    void Show(Tab tab);
+    Tab tab() const { return tab_; }
+    // The board the tab shows, "" for YOURS.
+    std::string BoardOf(Tab tab) const;
+    // Plays the picked row's run, once its recording has come.
+    void Watch();
+    void Pick(size_t row);
 
 private:
     void Fill();
+    void FillWorld();
+    GamesServiceClient* client() const;
+
+    Tab tab_ = Tab::allTime;
+    std::vector<std::string> rowRuns_;  // the run of each shown row ("" for none)
+    std::optional<size_t> picked_;
+    std::string watchNote_;  // what became of the last WATCH
+    bool fetching_ = false;
 };
 
 }  // namespace zarvik

@@ -81,13 +81,27 @@ void GamesServiceClient::Initialise() {
     local_.Initialise();
 }
 
+GamesService::Answer GamesServiceClient::Later(Answer done, bool kept) {
+    // Every answer comes through the same queue, so they keep the order of their requests; where
+    // the data directory's writes land later (a browser's storage), only once they have.
+    return [this, done = std::move(done), kept](bool ok) {
+        auto deliver = [this, done, answer = ok && kept] {
+            if (done) ready_.push_back([done, answer] { done(answer); });
+        };
+        if (services_.whenStored)
+            services_.whenStored(deliver);
+        else
+            deliver();
+    };
+}
+
 void GamesServiceClient::SignIn(Answer done) {
     // The local player is there at once; the server's sign-in goes on by itself.
-    local_.SignIn(std::move(done));
+    local_.SignIn(Later(std::move(done)));
 }
 
 void GamesServiceClient::ReportScore(int64_t score, const std::string& leaderboardId, Answer done) {
-    local_.ReportScore(score, leaderboardId, std::move(done));
+    local_.ReportScore(score, leaderboardId, Later(std::move(done)));
 }
 
 void GamesServiceClient::ReportProgress(const std::string& achievementId, double percent, Answer done) {
@@ -105,9 +119,7 @@ void GamesServiceClient::ReportProgress(const std::string& achievementId, double
         Keep(err);
         kept = !err;
     }
-    local_.ReportProgress(achievementId, percent, [done = std::move(done), kept](bool ok) {
-        if (done) done(ok && kept);
-    });
+    local_.ReportProgress(achievementId, percent, Later(std::move(done), kept));
 }
 
 void GamesServiceClient::ShowLeaderboard() {
@@ -116,6 +128,12 @@ void GamesServiceClient::ShowLeaderboard() {
 
 void GamesServiceClient::Pump() {
     local_.Pump();
+    // Answers a callback asks for wait for the next Pump, as the local service's do.
+    if (!ready_.empty()) {
+        std::vector<std::function<void()>> due;
+        due.swap(ready_);
+        for (auto& answer : due) answer();
+    }
     if (transport_->inFlight() > 0 || !pending_.empty())
         for (HttpResponse& r : transport_->Take()) {
             auto it = pending_.find(r.id);

@@ -84,7 +84,7 @@ public:
         std::string error;
     };
     static constexpr int kTopRows = 10;
-    static constexpr int kAroundRows = 2;  // on each side of the player
+    static constexpr int kAroundRows = 1;  // on each side of the player
     // Asks for the board again unless it came moments ago; its view tells how it went.
     void LoadBoard(const std::string& board);
     const BoardView& board(const std::string& board) const;
@@ -147,6 +147,8 @@ public:
 
 private:
     using Handler = std::function<void(const HttpResponse&)>;
+    Answer Later(Answer done, bool kept = true);
+    std::vector<std::function<void()>> ready_;  // answers due at the next Pump
     struct Pending {
         Handler handler;
     };
