@@ -7,6 +7,7 @@
 
 #include "HeadlessGame.h"
 #include "bot/InvariantChecker.h"
+#include "core/RulesVersion.h"
 #include "platform/AtomicFile.h"
 #include "platform/ScratchDirectory.h"
 #include "platform/headless/InputReplayer.h"
@@ -52,6 +53,10 @@ int RunReplay(const AppOptions& o) {
     auto parsed = InputReplayer::Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!parsed.replay) return Fail(*o.replay + ": " + parsed.error);
     const ReplayStart start = parsed.replay->start;
+    // Played all the same: the warning says why it may part from the recorded game.
+    if (!start.rules.empty() && start.rules != kRulesVersion)
+        std::cerr << "zarvik: " << *o.replay << " was recorded under rules version " << start.rules
+                  << ", and this game plays version " << kRulesVersion << ": it may play differently\n";
     for (const auto& f : start.files)
         if (std::find(ReplayDataFiles().begin(), ReplayDataFiles().end(), f.name) == ReplayDataFiles().end())
             return Fail(*o.replay + ": the replay carries an unknown data file '" + f.name + "'");
