@@ -59,8 +59,15 @@ SignInResult Store::SignIn(const std::string& device, const std::string& secretH
         auto known = db->QueryOne("SELECT player, secret_hash FROM devices WHERE id = $1", {device});
         // Hashes of 256-bit secrets, compared whole: equal text is the only match.
         if (known && known->Text(1) != secretHash) return {"", StoreRefusal{401, "this device's secret is wrong"}};
+        auto banned = [&](const std::string& player) {
+            auto row = db->QueryOne("SELECT banned FROM players WHERE id = $1", {player});
+            return row && row->Int(0) != 0;
+        };
         if (!linkCodeHash) {
-            if (known) return {known->Text(0), std::nullopt};
+            if (known) {
+                if (banned(known->Text(0))) return {"", StoreRefusal{403, "this player is banned"}};
+                return {known->Text(0), std::nullopt};
+            }
             db->Exec("INSERT INTO players (id, name, created) VALUES ($1, $2, $3)", {newPlayer, defaultName, now});
             db->Exec("INSERT INTO devices (id, player, secret_hash, created) VALUES ($1, $2, $3, $4)",
                      {device, newPlayer, secretHash, now});
@@ -71,6 +78,7 @@ SignInResult Store::SignIn(const std::string& device, const std::string& secretH
                                  {*linkCodeHash, now});
         if (!code) return {"", StoreRefusal{400, "the link code is wrong or has expired"}};
         const std::string target = code->Text(0);
+        if (banned(target)) return {"", StoreRefusal{403, "this player is banned"}};
         if (known && known->Text(0) != target) {
             auto left = db->QueryOne("SELECT COUNT(*) FROM devices WHERE player = $1", {known->Text(0)});
             if (left->Int(0) <= 1)

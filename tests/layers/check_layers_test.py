@@ -42,6 +42,14 @@ class CheckLayers(unittest.TestCase):
         self.assertIn("src/cards/Card.cpp:1", out)
         self.assertIn("src/player/Prisoner.cpp:1", out)
 
+    def test_the_games_service_sits_above_the_game(self):
+        code, out = run({"server/storage/Store.cpp": '#include "server/storage/Store.h"\n#include "core/Cell.h"\n',
+                         "server/Api.cpp": '#include "server/storage/Store.h"\n'})
+        self.assertEqual(code, 0, out)
+        code, out = run({"app/main.cpp": '#include "server/Api.h"\n'})
+        self.assertEqual(code, 1, out)
+        self.assertIn("app/main.cpp:1", out)
+
     def test_a_folder_in_no_layer_is_named(self):
         code, out = run({"src/extra/Thing.cpp": '#include "core/Cell.h"\n'})
         self.assertEqual(code, 1, out)
