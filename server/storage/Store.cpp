@@ -299,7 +299,9 @@ std::optional<int64_t> Store::AroundPlayer(const std::string& board, const std::
 std::optional<int64_t> Store::RankOfRun(const std::string& board, const std::string& run) {
     auto db = pool_.Acquire();
     auto row = db->QueryOne(
-        "SELECT neg_score, turn_cycles, submitted, player FROM entries WHERE board = $1 AND run = $2", {board, run});
+        "SELECT e.neg_score, e.turn_cycles, e.submitted, e.player FROM runs r JOIN entries e ON e.board = r.board "
+        "AND e.player = r.player AND e.run = r.id WHERE r.id = $2 AND r.board = $1",
+        {board, run});
     if (!row) return std::nullopt;
     return RankOf(*db, board, {row->Int(0), row->Int(1), row->Int(2), row->Text(3)});
 }

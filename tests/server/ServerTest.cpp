@@ -65,7 +65,7 @@ TEST(Server, SignsInNamesAndLinksDevices) {
     }
     Client c = Client::SignIn(s.port(), "phone-1");
     EXPECT_EQ(Client::SignIn(s.port(), "phone-1").player, c.player);  // its secret, again
-    EXPECT_EQ(Call(s.port(), "POST", "/v1/session", json{{"device", "phone-1"}, {"secret", secret}}).status, 401);
+    EXPECT_EQ(Call(s.port(), "POST", "/v1/session", json{{"device", "phone-1"}, {"secret", secret}}.dump()).status, 401);
     EXPECT_EQ(Call(s.port(), "GET", "/v1/me/achievements").status, 401);
     EXPECT_EQ(Call(s.port(), "GET", "/v1/me/achievements", "", std::string(64, 'f')).status, 401);
 
@@ -100,11 +100,11 @@ TEST(Server, SignsInNamesAndLinksDevices) {
     ASSERT_EQ(code.status, 200);
     const std::string secret2(64, '7');
     auto linked = Call(s.port(), "POST", "/v1/session",
-                       json{{"device", "tablet"}, {"secret", secret2}, {"link", code.body["code"]}});
+                       json{{"device", "tablet"}, {"secret", secret2}, {"link", code.body["code"]}}.dump());
     ASSERT_EQ(linked.status, 200) << linked.raw;
     EXPECT_EQ(linked.body["player"], c.player);
     EXPECT_EQ(Call(s.port(), "POST", "/v1/session",
-                   json{{"device", "tv"}, {"secret", secret2}, {"link", code.body["code"]}})
+                   json{{"device", "tv"}, {"secret", secret2}, {"link", code.body["code"]}}.dump())
                   .status,
               400);
 
@@ -365,7 +365,7 @@ TEST(Server, ModerationFromTheCommandLine) {
         auto d = Client::SignIn(last.port(), "reader");
         EXPECT_EQ(d.Get("/v1/runs/" + id + "/recording").status, 404);
         EXPECT_TRUE(d.Get("/v1/boards/best/entries").body["entries"].empty());
-        EXPECT_EQ(Call(last.port(), "POST", "/v1/session", json{{"device", "moderated"}, {"secret", c.secret}}).status,
+        EXPECT_EQ(Call(last.port(), "POST", "/v1/session", json{{"device", "moderated"}, {"secret", c.secret}}.dump()).status,
                   403);
     }
 }

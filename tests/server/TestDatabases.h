@@ -59,6 +59,21 @@ private:
     std::filesystem::path dir_;
 };
 
+// A temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir() {
+        std::mt19937_64 rng(std::random_device{}());
+        path_ = std::filesystem::temp_directory_path() / ("zarvik-server-" + std::to_string(rng() % 1000000000000ull));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    std::string str() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
 inline std::string EngineName(const ::testing::TestParamInfo<DbEngine>& info) {
     return info.param == DbEngine::sqlite ? "SQLite" : "PostgreSQL";
 }

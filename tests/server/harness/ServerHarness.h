@@ -38,10 +38,6 @@ struct HttpAnswer {
 // One request over a fresh connection to 127.0.0.1:port.
 HttpAnswer Call(int port, const std::string& method, const std::string& target, const std::string& body = "",
                 const std::string& token = "", const std::vector<std::pair<std::string, std::string>>& extra = {});
-inline HttpAnswer Call(int port, const std::string& method, const std::string& target, const nlohmann::json& body,
-                       const std::string& token = "") {
-    return Call(port, method, target, body.dump(), token);
-}
 
 // A signed-in player of a running server.
 struct Client {

@@ -135,7 +135,7 @@ Client Client::SignIn(int port, const std::string& device) {
         std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(rng()));
         c.secret += buf;
     }
-    auto a = Call(port, "POST", "/v1/session", nlohmann::json{{"device", device}, {"secret", c.secret}});
+    auto a = Call(port, "POST", "/v1/session", nlohmann::json{{"device", device}, {"secret", c.secret}}.dump());
     if (a.status != 200) throw std::runtime_error("sign-in failed: " + a.raw);
     c.player = a.body["player"];
     c.token = a.body["token"];
