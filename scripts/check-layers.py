@@ -15,19 +15,19 @@ LAYERS = [
     ("rules", ["board", "cards", "hazards", "enemies", "player", "save", "flow"]),
     ("presentation", ["ui", "scenes"]),
     ("front ends and tools", ["platform/sdl", "platform/sdl/tools", "platform/web", "bot", "app"]),
-    ("games service", ["server", "server/storage", "server/verify"]),
+    ("games service", ["server", "server/storage", "server/verify", "server/verify/tool"]),
 ]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
 def folder_of(path, root):
-    """The folder a file belongs to, as the layers name it ("platform/sdl", "app", "server/storage")."""
+    """The folder a file belongs to, as the layers name it ("platform/sdl", "app", "server/verify")."""
     rel = os.path.relpath(path, root).replace(os.sep, "/")
     if rel.startswith("app/"):
         return "app"
-    if rel.startswith("server/"):
-        return os.path.dirname(rel)
-    return os.path.dirname(rel[len("src/"):])
+    if rel.startswith("src/"):
+        rel = rel[len("src/"):]
+    return os.path.dirname(rel)
 
 
 def main():

@@ -91,8 +91,11 @@ TEST(Server, SignsInNamesAndLinksDevices) {
                                                            : body.dump(),
                       c.token);
         EXPECT_EQ(a.status, n.status) << n.name.dump(-1, ' ', false, json::error_handler_t::replace);
-        if (n.status == 200) EXPECT_EQ(a.body["name"], n.kept);
-        if (n.status == 400) EXPECT_FALSE(a.body.value("reason", "").empty());
+        if (n.status == 200) {
+            EXPECT_EQ(a.body["name"], n.kept);
+        } else {
+            EXPECT_FALSE(a.body.value("reason", "").empty());
+        }
     }
 
     // A second device joins the same player through a link code, once.
