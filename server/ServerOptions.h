@@ -20,7 +20,11 @@ struct ServerOptions {
     double graceHours = 24;
     double addressRate = 20, addressBurst = 60, tokenRate = 10, tokenBurst = 30;
     int verifyCpuSeconds = 120, verifyWallSeconds = 300;
+#if defined(__SANITIZE_ADDRESS__)
+    int64_t verifyMemoryMiB = 0;  // a sanitizer build reserves terabytes of address space
+#else
     int64_t verifyMemoryMiB = 1024;
+#endif
     std::optional<std::string> hideRun, banPlayer, reverifyBoard;
     bool verifyChild = false;  // the verifier's child process (hidden: ChildVerifier starts it)
 

@@ -51,7 +51,7 @@ struct Verdict {
     int32_t level = 0;
     int64_t turnCycles = 0;
     int64_t frames = 0;
-    std::string reason;  // when not verified: words a player can read ("... update the game", ...)
+    std::string reason;  // when rejected: words a player can read ("... update the game", ...)
     std::string detail;  // for the server's log: what exactly differed or failed
 };
 
