@@ -37,6 +37,9 @@ private:
     void ReadHeader() {
         parser_.emplace();
         parser_->header_limit(kHeaderLimit);
+        // No limit of Beast's own while the headers are read: the request's own is set once its
+        // target is known, and a Content-Length past it is refused with 413 before any body is read.
+        parser_->body_limit(boost::none);
         stream_.expires_after(std::chrono::seconds(options_.headerSeconds));
         http::async_read_header(stream_, buffer_, *parser_,
                                 beast::bind_front_handler(&Connection::OnHeader, shared_from_this()));

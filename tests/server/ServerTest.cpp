@@ -221,7 +221,8 @@ TEST(Server, RefusesWhatIsNotTheRunItClaims) {
     }
     json big = run.Submission("best");
     big["recordings"] = json::array({test::Base64Gzip(noise)});
-    EXPECT_EQ(c.Post("/v1/runs", big).status, 413);
+    auto tooBig = c.Post("/v1/runs", big);
+    EXPECT_EQ(tooBig.status, 413) << tooBig.raw;
     EXPECT_EQ(Call(s.port(), "PUT", "/v1/me/name", std::string(10000, ' '), c.token).status, 413);
 }
 

@@ -109,7 +109,9 @@ HttpAnswer Call(int port, const std::string& method, const std::string& target, 
         req.body() = body;
         req.prepare_payload();
     }
-    http::write(stream, req);
+    // A server that refuses a body from its headers answers before it has read it all, and closes.
+    beast::error_code writeError;
+    http::write(stream, req, writeError);
     beast::flat_buffer buffer;
     http::response_parser<http::string_body> parser;
     parser.body_limit(64u << 20);
