@@ -260,12 +260,13 @@ std::optional<HttpResponse> Api::SignedIn(Call& c) {
     }
     std::string token = auth.substr(scheme.size());
     if (token.size() != 64 || !crypto::IsHex(token)) return Refuse(401, "the token is not one this server gives");
-    if (int64_t wait = byToken_.Take("t " + token, static_cast<double>(c.now) / kMicro); wait > 0) {
+    const std::string tokenHash = crypto::Sha256Hex(token);
+    if (int64_t wait = byToken_.Take(tokenHash, static_cast<double>(c.now) / kMicro); wait > 0) {
         HttpResponse r = Refuse(429, "too many requests: try again in a moment");
         r.headers.emplace_back("Retry-After", std::to_string(wait));
         return r;
     }
-    auto who = store_.PlayerForToken(crypto::Sha256Hex(token), c.now);
+    auto who = store_.PlayerForToken(tokenHash, c.now);
     if (!who) {
         HttpResponse r = Refuse(401, "the session has expired or is unknown: sign in again");
         r.headers.emplace_back("WWW-Authenticate", "Bearer");

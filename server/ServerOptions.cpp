@@ -65,6 +65,8 @@ The games service: leaderboards and achievements, every run verified by replayin
   --listen ADDRESS         the address to listen on (default 127.0.0.1)
   --port N                 the port (default 8080; 0: any free one, printed at start)
   --threads N              threads answering requests (default 4)
+  --timeout-seconds N      how long a connection may take to send a request's headers, idle
+                           keep-alive included (15; its body and the answer get twice that)
   --workers N              verification workers (default: one a core; 0: none, the runs wait
                            for a verifier process)
   --verifier               only verify pending runs, answer no request (PostgreSQL: run as many
@@ -131,6 +133,10 @@ ServerOptions ServerOptions::Parse(int argc, char** argv, std::optional<int>& ex
             auto n = whole(1, 256);
             if (!n) return bad("--threads needs a number from 1 to 256");
             o.threads = static_cast<int>(*n);
+        } else if (a == "--timeout-seconds") {
+            auto n = whole(1, 3600);
+            if (!n) return bad("--timeout-seconds needs a number from 1 to 3600");
+            o.timeoutSeconds = static_cast<int>(*n);
         } else if (a == "--workers") {
             auto n = whole(0, 256);
             if (!n) return bad("--workers needs a number from 0 to 256");

@@ -13,6 +13,7 @@ struct ServerOptions {
     std::string listen = "127.0.0.1";  // loopback unless told otherwise: a proxy in front serves the world
     int port = 8080;
     int threads = 4;
+    int timeoutSeconds = 15;  // waiting for a request's headers (the body and the answer get twice that)
     int workers = -1;  // verification workers; -1: one a core
     bool verifier = false;  // verify only, no HTTP (PostgreSQL)
     std::string secretFile;

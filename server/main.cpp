@@ -107,6 +107,8 @@ int Serve(const ServerOptions& o) {
         h.address = o.listen;
         h.port = static_cast<uint16_t>(o.port);
         h.threads = o.threads;
+        h.headerSeconds = o.timeoutSeconds;
+        h.bodySeconds = h.writeSeconds = 2 * o.timeoutSeconds;
         http = std::make_unique<HttpServer>(
             h, [&api](const HttpRequest& r) { return api->Handle(r); }, &Api::BodyLimit);
         try {

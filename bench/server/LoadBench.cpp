@@ -23,7 +23,7 @@ using bench::Latencies;
 using bench::TimeUs;
 
 int main(int argc, char** argv) {
-    int clients = 200, rounds = 3, threads = 8;
+    int clients = 200, rounds = 5, threads = 8;
     int workers = static_cast<int>(std::thread::hardware_concurrency());
     std::string db;
     for (int i = 1; i + 1 < argc; i += 2) {

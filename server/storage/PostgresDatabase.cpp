@@ -23,7 +23,11 @@ struct PostgresDatabase::Answer {
 };
 
 PostgresDatabase::PostgresDatabase(const std::string& url) {
-    conn_ = PQconnectdb(url.c_str());
+    // The address's own settings, and a bound on how long a connection may take to be made:
+    // a database that does not answer costs a request 5 s, never a thread for good.
+    const char* keys[] = {"dbname", "connect_timeout", nullptr};
+    const char* values[] = {url.c_str(), "5", nullptr};
+    conn_ = PQconnectdbParams(keys, values, 1);
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
         std::string why = conn_ ? PQerrorMessage(conn_) : "out of memory";
         PQfinish(conn_);
@@ -33,6 +37,9 @@ PostgresDatabase::PostgresDatabase(const std::string& url) {
         throw DbUnavailable("cannot connect to PostgreSQL: " + why);
     }
     Answer quiet = Run("SET client_min_messages TO warning", {});
+    // No statement of the store runs long; one that does (a lock never freed) fails rather than
+    // holding its request's thread.
+    Answer bounded = Run("SET statement_timeout TO 30000", {});
 }
 
 PostgresDatabase::~PostgresDatabase() { PQfinish(conn_); }

@@ -2,6 +2,8 @@
 #ifdef ZARVIK_HAVE_SERVER
 #include <gtest/gtest.h>
 
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
 #include <chrono>
 #include <ctime>
 
@@ -316,6 +318,24 @@ TEST(Server, LimitsRequestsAndAnswersOnlyItsOrigin) {
     auto foreign = Call(s.port(), "OPTIONS", "/v1/runs", "", "", {{"Origin", "https://evil.example"}});
     EXPECT_EQ(foreign.status, 403);
     EXPECT_EQ(foreign.Header("Access-Control-Allow-Origin"), "");
+}
+
+TEST(Server, ClosesASlowConnection) {
+    Server s({"--timeout-seconds", "1"});
+    namespace net = boost::asio;
+    net::io_context io;
+    net::ip::tcp::socket socket(io);
+    socket.connect({net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(s.port())});
+    const std::string partial = "GET /v1/boards HTTP/1.1\r\nHost: 127.0.0.1\r\n";  // and then nothing
+    net::write(socket, net::buffer(partial));
+    auto start = std::chrono::steady_clock::now();
+    char byte;
+    boost::system::error_code ec;
+    socket.read_some(net::buffer(&byte, 1), ec);  // returns when the server closes it
+    auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(ec, net::error::eof);
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_GE(waited, std::chrono::milliseconds(900));
 }
 
 TEST(Server, APendingRunSurvivesAKilledServer) {
