@@ -26,11 +26,13 @@ namespace zarvik::server {
 // Safe to call from several threads at once: each call has a child of its own.
 class ChildVerifier {
 public:
+    // A run of four hours replays in a few seconds of CPU time and a few megabytes: the limits
+    // leave it ten times that and more, and stop a recording made to cost the server.
     struct Limits {
-        std::chrono::seconds cpu{120};      // CPU time; past it the kernel stops the child
-        uint64_t memoryBytes = 1ull << 30;  // address space; 0: no limit (a sanitizer build
-                                            // reserves terabytes of it)
-        std::chrono::milliseconds wall{300'000};  // from start to verdict
+        std::chrono::seconds cpu{60};             // CPU time; past it the kernel stops the child
+        uint64_t memoryBytes = 512ull << 20;      // address space; 0: no limit (a sanitizer build
+                                                  // reserves terabytes of it)
+        std::chrono::milliseconds wall{120'000};  // from start to verdict
         std::filesystem::path scratchRoot;        // where the child's directory is made; empty:
                                                   // the system's place for scratch files
     };

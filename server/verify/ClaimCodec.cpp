@@ -179,7 +179,7 @@ ClaimCodec::VerdictRead ClaimCodec::ReadVerdict(std::string_view text) {
         lines.push_back(text.substr(0, nl));
         text.remove_prefix(nl + 1);
     }
-    constexpr size_t kLines = 10;
+    constexpr size_t kLines = 9;
     if (lines.size() != kLines || lines[0] != kVerdictMagic || lines[kLines - 1] != "end") {
         result.error = "not a verdict (it must be \"zarvik-verdict 1\", seven fields and \"end\")";
         return result;
