@@ -16,8 +16,12 @@ namespace {
 
 constexpr int64_t kMicro = 1000000;
 
-HttpResponse Answer(int status, const json& body) { return {status, body.dump(), {}}; }
-HttpResponse Refuse(int status, const std::string& reason) { return Answer(status, json{{"reason", reason}}); }
+HttpResponse Answer(int status, const json& body) {
+    return {status, body.dump(), {}};
+}
+HttpResponse Refuse(int status, const std::string& reason) {
+    return Answer(status, json{{"reason", reason}});
+}
 
 std::vector<std::string> Split(const std::string& path) {
     std::vector<std::string> out;
@@ -240,8 +244,8 @@ HttpResponse Api::Dispatch(Call& c) {
         limits.members = route == &Api::SubmitRun ? 64 : 16;
         limits.string = route == &Api::SubmitRun ? kRunBodyLimit : 256;
         std::string error;
-        auto body = StrictJson::ParseObject(c.request.body.empty() ? std::string_view("{}") : c.request.body, limits,
-                                            error);
+        auto body =
+            StrictJson::ParseObject(c.request.body.empty() ? std::string_view("{}") : c.request.body, limits, error);
         if (!body) return Refuse(400, error);
         c.body = std::move(*body);
     }
@@ -305,9 +309,8 @@ HttpResponse Api::Session(Call& c) {
     const std::string token = crypto::RandomHex(32);
     const int64_t expires = c.now + settings_.sessionSeconds * kMicro;
     store_.AddSession(crypto::Sha256Hex(token), result.player, b["device"].get<std::string>(), expires);
-    return Answer(200, json{{"player", result.player},
-                            {"token", token},
-                            {"expires", DailyCalendar::Instant(expires / kMicro)}});
+    return Answer(
+        200, json{{"player", result.player}, {"token", token}, {"expires", DailyCalendar::Instant(expires / kMicro)}});
 }
 
 HttpResponse Api::SetName(Call& c) {
@@ -364,7 +367,9 @@ HttpResponse Api::DailyRun(Call& c) {
                             {"closes", DailyCalendar::Instant(calendar_.Closes(*day))}});
 }
 
-bool Api::KnownBoardId(const std::string& id) const { return id == "best" || DailyCalendar::DayOfBoard(id); }
+bool Api::KnownBoardId(const std::string& id) const {
+    return id == "best" || DailyCalendar::DayOfBoard(id);
+}
 
 HttpResponse Api::SubmitRun(Call& c) {
     const json& b = c.body;
@@ -410,8 +415,8 @@ HttpResponse Api::SubmitRun(Call& c) {
             return Refuse(403, calendar_.Issued(*day, now) ? "this day's board is closed"
                                                            : "this day has not begun anywhere on Earth yet");
     }
-    Board board = day ? store_.FindBoard(boardId).value_or(Board{}) : store_.EnsureBoard("best", settings_.rulesVersion,
-                                                                                          std::nullopt, c.now);
+    Board board = day ? store_.FindBoard(boardId).value_or(Board{})
+                      : store_.EnsureBoard("best", settings_.rulesVersion, std::nullopt, c.now);
     if (board.id.empty()) return Refuse(404, "no such run of yours");  // a day nobody was given a run of
     if (board.rulesVersion != settings_.rulesVersion)
         return Refuse(409, "this board's rules (" + board.rulesVersion + ") are no longer verified by this server");
@@ -453,8 +458,8 @@ HttpResponse Api::Recording(Call& c) {
 }
 
 json Api::EntryJson(const Entry& e) const {
-    return json{{"rank", e.rank}, {"player", e.player}, {"name", e.name},
-                {"score", e.score}, {"level", e.level}, {"run", e.run}, {"turnCycles", e.turnCycles}};
+    return json{{"rank", e.rank}, {"player", e.player},        {"name", e.name}, {"score", e.score}, {"level", e.level},
+                {"run", e.run},   {"turnCycles", e.turnCycles}};
 }
 
 HttpResponse Api::Entries(Call& c) {

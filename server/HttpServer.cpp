@@ -55,7 +55,8 @@ private:
             return Refuse(413, "the body is larger than this request takes (" + std::to_string(limit) + " bytes)");
         parser_->body_limit(limit);
         stream_.expires_after(std::chrono::seconds(options_.bodySeconds));
-        http::async_read(stream_, buffer_, *parser_, beast::bind_front_handler(&Connection::OnBody, shared_from_this()));
+        http::async_read(stream_, buffer_, *parser_,
+                         beast::bind_front_handler(&Connection::OnBody, shared_from_this()));
     }
 
     void OnBody(beast::error_code ec, size_t) {
@@ -122,7 +123,10 @@ private:
 class HttpServer::Impl {
 public:
     Impl(Options o, Handler h, BodyLimit b)
-        : options(std::move(o)), handler(std::move(h)), bodyLimit(std::move(b)), io(options.threads),
+        : options(std::move(o)),
+          handler(std::move(h)),
+          bodyLimit(std::move(b)),
+          io(options.threads),
           acceptor(net::make_strand(io)) {}
     // What the connections refer to is declared before the context that owns them, so it outlives them.
 
@@ -154,7 +158,9 @@ public:
 HttpServer::HttpServer(Options options, Handler handler, BodyLimit bodyLimit)
     : impl_(std::make_unique<Impl>(std::move(options), std::move(handler), std::move(bodyLimit))) {}
 
-HttpServer::~HttpServer() { Stop(); }
+HttpServer::~HttpServer() {
+    Stop();
+}
 
 void HttpServer::Start() {
     Impl& s = *impl_;
@@ -165,8 +171,9 @@ void HttpServer::Start() {
     s.acceptor.open(ep.protocol());
     s.acceptor.set_option(net::socket_base::reuse_address(true));
     s.acceptor.bind(ep, ec);
-    if (ec) throw std::runtime_error("cannot listen on " + s.options.address + ":" + std::to_string(s.options.port) +
-                                     ": " + ec.message());
+    if (ec)
+        throw std::runtime_error("cannot listen on " + s.options.address + ":" + std::to_string(s.options.port) + ": " +
+                                 ec.message());
     s.acceptor.listen(net::socket_base::max_listen_connections);
     port_ = s.acceptor.local_endpoint().port();
     s.Accept();

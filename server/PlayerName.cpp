@@ -38,12 +38,12 @@ bool Space(char32_t c) {
 }
 
 bool Printable(char32_t c) {
-    if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) return false;              // controls
-    if (c == 0xad || (c >= 0x200b && c <= 0x200f)) return false;         // soft hyphen, zero widths, marks
+    if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) return false;                          // controls
+    if (c == 0xad || (c >= 0x200b && c <= 0x200f)) return false;                     // soft hyphen, zero widths, marks
     if ((c >= 0x2028 && c <= 0x202e) || (c >= 0x2060 && c <= 0x206f)) return false;  // separators, bidi
     if (c == 0xfeff || (c >= 0xfff9 && c <= 0xfffb)) return false;
     if ((c & 0xfffe) == 0xfffe || (c >= 0xfdd0 && c <= 0xfdef)) return false;  // noncharacters
-    if (c >= 0xe0000 && c <= 0xe007f) return false;                          // tags
+    if (c >= 0xe0000 && c <= 0xe007f) return false;                            // tags
     return true;
 }
 

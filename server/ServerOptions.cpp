@@ -150,7 +150,8 @@ ServerOptions ServerOptions::Parse(int argc, char** argv, std::optional<int>& ex
             if (!r || *r > 24 * 14) return bad("--daily-grace-hours needs hours from 0 to 336");
             o.graceHours = *r;
         } else if (a == "--rate-address") {
-            if (!value(v) || !Rate(v, o.addressRate, o.addressBurst)) return bad("--rate-address needs RATE or RATE/BURST");
+            if (!value(v) || !Rate(v, o.addressRate, o.addressBurst))
+                return bad("--rate-address needs RATE or RATE/BURST");
         } else if (a == "--rate-token") {
             if (!value(v) || !Rate(v, o.tokenRate, o.tokenBurst)) return bad("--rate-token needs RATE or RATE/BURST");
         } else if (a == "--verify-cpu-seconds") {

@@ -14,8 +14,8 @@ struct ServerOptions {
     int port = 8080;
     int threads = 4;
     int timeoutSeconds = 15;  // waiting for a request's headers (the body and the answer get twice that)
-    int workers = -1;  // verification workers; -1: one a core
-    bool verifier = false;  // verify only, no HTTP (PostgreSQL)
+    int workers = -1;         // verification workers; -1: one a core
+    bool verifier = false;    // verify only, no HTTP (PostgreSQL)
     std::string secretFile;
     std::string origin;
     double graceHours = 24;

@@ -12,8 +12,8 @@ namespace zarvik::server {
 class StrictJson {
 public:
     struct Limits {
-        size_t depth = 4;        // an object holding an array of strings is depth 2
-        size_t members = 16;     // keys of an object, elements of an array
+        size_t depth = 4;          // an object holding an array of strings is depth 2
+        size_t members = 16;       // keys of an object, elements of an array
         size_t string = 2u << 20;  // bytes of one string
     };
     // The object, or nothing with `error` saying why.

@@ -16,7 +16,9 @@ constexpr auto kBackOff = std::chrono::seconds(1);
 VerifierPool::VerifierPool(Store& store, Verify verify, int workers)
     : store_(store), verify_(std::move(verify)), workers_(workers) {}
 
-VerifierPool::~VerifierPool() { Stop(); }
+VerifierPool::~VerifierPool() {
+    Stop();
+}
 
 void VerifierPool::Start() {
     for (int i = 0; i < workers_; ++i) threads_.emplace_back([this] { Work(); });
@@ -93,8 +95,8 @@ void VerifierPool::Work() {
                                   << result->detail << ")\n";
                 }
             } catch (const DbError& e) {
-                std::cerr << "zarvik-server: the verdict of run " << run.id << " was not written (it stays pending): "
-                          << e.what() << "\n";
+                std::cerr << "zarvik-server: the verdict of run " << run.id
+                          << " was not written (it stays pending): " << e.what() << "\n";
                 backOff = true;
             }
         }

@@ -89,8 +89,9 @@ int Serve(const ServerOptions& o) {
     limits.memoryBytes = static_cast<uint64_t>(o.verifyMemoryMiB) << 20;
     limits.scratchRoot = scratch;
     PendingVerifier verifier(ChildVerifier(fs::read_symlink("/proc/self/exe"), limits));
-    VerifierPool verifiers(*store, [&verifier](const PendingRun& run) { return verifier(run); },
-                           o.verifier ? std::max(1, workers) : workers);
+    VerifierPool verifiers(
+        *store, [&verifier](const PendingRun& run) { return verifier(run); },
+        o.verifier ? std::max(1, workers) : workers);
 
     std::unique_ptr<Api> api;
     std::unique_ptr<HttpServer> http;

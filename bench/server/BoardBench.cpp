@@ -25,16 +25,19 @@ namespace {
 // Scores spread like a real board's: many low, few high, about 6,000 distinct values.
 void Fill(Database& db, int64_t n) {
     const bool pg = db.engine() == DbEngine::postgresql;
-    const std::string numbers = pg ? "SELECT i FROM generate_series(CAST(1 AS BIGINT), " + std::to_string(n) + ") AS g(i)"
-                                   : "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < " +
-                                         std::to_string(n) + ") SELECT i FROM g";
+    const std::string numbers =
+        pg ? "SELECT i FROM generate_series(CAST(1 AS BIGINT), " + std::to_string(n) + ") AS g(i)"
+           : "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < " + std::to_string(n) +
+                 ") SELECT i FROM g";
     const std::string hex = pg ? "lpad(to_hex(i), 32, '0')" : "printf('%032x', i)";
     const std::string score = "((i * 2654435761) % 1000003) * ((i * 40503) % 1000003) / 166000000";
     db.Begin();
     db.Script("INSERT INTO players (id, name, created) SELECT " + hex + ", 'P' || i, 0 FROM (" + numbers + ") AS n");
-    db.Script("INSERT INTO entries (board, player, run, score, neg_score, level, turn_cycles, submitted) SELECT 'best', " +
-              hex + ", 'r' || i, " + score + ", -(" + score + "), 5, 50 + i % 300, i FROM (" + numbers + ") AS n");
-    db.Script("INSERT INTO score_counts (board, score, n) SELECT board, score, COUNT(*) FROM entries GROUP BY board, score");
+    db.Script(
+        "INSERT INTO entries (board, player, run, score, neg_score, level, turn_cycles, submitted) SELECT 'best', " +
+        hex + ", 'r' || i, " + score + ", -(" + score + "), 5, 50 + i % 300, i FROM (" + numbers + ") AS n");
+    db.Script(
+        "INSERT INTO score_counts (board, score, n) SELECT board, score, COUNT(*) FROM entries GROUP BY board, score");
     db.Commit();
     db.Script("ANALYZE");
 }

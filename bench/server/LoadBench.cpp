@@ -28,11 +28,16 @@ int main(int argc, char** argv) {
     std::string db;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
-        if (a == "--clients") clients = std::atoi(argv[i + 1]);
-        else if (a == "--rounds") rounds = std::atoi(argv[i + 1]);
-        else if (a == "--threads") threads = std::atoi(argv[i + 1]);
-        else if (a == "--workers") workers = std::atoi(argv[i + 1]);
-        else if (a == "--db") db = argv[i + 1];
+        if (a == "--clients")
+            clients = std::atoi(argv[i + 1]);
+        else if (a == "--rounds")
+            rounds = std::atoi(argv[i + 1]);
+        else if (a == "--threads")
+            threads = std::atoi(argv[i + 1]);
+        else if (a == "--workers")
+            workers = std::atoi(argv[i + 1]);
+        else if (a == "--db")
+            db = argv[i + 1];
     }
     auto dir = std::filesystem::temp_directory_path() / ("zarvik-load-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
@@ -63,13 +68,13 @@ int main(int argc, char** argv) {
                     std::vector<std::pair<Latencies*, double>> mine;
                     test::Client client;
                     mine.emplace_back(&signIn, TimeUs([&] {
-                                          client = test::Client::SignIn(server.port(), "load-" + std::to_string(c));
-                                      }));
+                        client = test::Client::SignIn(server.port(), "load-" + std::to_string(c));
+                    }));
                     for (int r = 0; r < rounds; ++r) {
                         test::HttpAnswer a;
                         mine.emplace_back(&submit, TimeUs([&] {
-                                              a = test::Call(server.port(), "POST", "/v1/runs", bodies[r], client.token);
-                                          }));
+                            a = test::Call(server.port(), "POST", "/v1/runs", bodies[r], client.token);
+                        }));
                         if (a.status != 202) ++failures;
                         std::string id = a.body.value("run", "");
                         mine.emplace_back(&status, TimeUs([&] { a = client.Get("/v1/runs/" + id); }));
@@ -111,10 +116,11 @@ int main(int argc, char** argv) {
         });
         int cores = std::min(workers, static_cast<int>(std::thread::hardware_concurrency()));
         double perSecond = static_cast<double>(pending) / (us / 1e6);
-        std::printf("Verification: %lld runs (bot games of %lld to %lld frames) in %.2f s with %d workers: %.1f a "
-                    "second, %.1f a second a core\n",
-                    static_cast<long long>(pending), static_cast<long long>(runs.front().frames),
-                    static_cast<long long>(runs.back().frames), us / 1e6, workers, perSecond, perSecond / cores);
+        std::printf(
+            "Verification: %lld runs (bot games of %lld to %lld frames) in %.2f s with %d workers: %.1f a "
+            "second, %.1f a second a core\n",
+            static_cast<long long>(pending), static_cast<long long>(runs.front().frames),
+            static_cast<long long>(runs.back().frames), us / 1e6, workers, perSecond, perSecond / cores);
     }
     std::filesystem::remove_all(dir);
     return 0;

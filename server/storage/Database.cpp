@@ -14,7 +14,8 @@ int64_t DbRow::Int(size_t i) const {
     const std::string& t = Text(i);
     int64_t v = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || end != t.data() + t.size()) throw DbError("column " + std::to_string(i) + " is not a number: " + t);
+    if (ec != std::errc() || end != t.data() + t.size())
+        throw DbError("column " + std::to_string(i) + " is not a number: " + t);
     return v;
 }
 

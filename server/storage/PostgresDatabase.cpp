@@ -42,9 +42,13 @@ PostgresDatabase::PostgresDatabase(const std::string& url) {
     Answer bounded = Run("SET statement_timeout TO 30000", {});
 }
 
-PostgresDatabase::~PostgresDatabase() { PQfinish(conn_); }
+PostgresDatabase::~PostgresDatabase() {
+    PQfinish(conn_);
+}
 
-bool PostgresDatabase::Healthy() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
+bool PostgresDatabase::Healthy() const {
+    return conn_ && PQstatus(conn_) == CONNECTION_OK;
+}
 
 PostgresDatabase::Answer PostgresDatabase::Run(std::string_view sql, const DbParams& params) {
     if (!Healthy()) throw DbUnavailable("the connection to PostgreSQL is closed");
@@ -71,8 +75,8 @@ PostgresDatabase::Answer PostgresDatabase::Run(std::string_view sql, const DbPar
         }
     }
     Answer a;
-    a.result.reset(PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(params.size()), values.data(), nullptr,
-                                  nullptr, 0));
+    a.result.reset(
+        PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(params.size()), values.data(), nullptr, nullptr, 0));
     ExecStatusType st = a.result ? PQresultStatus(a.result.get()) : PGRES_FATAL_ERROR;
     if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return a;
     std::string why = a.result ? PQresultErrorMessage(a.result.get()) : PQerrorMessage(conn_);
@@ -109,8 +113,12 @@ int64_t PostgresDatabase::Exec(std::string_view sql, const DbParams& params) {
     return n && *n ? std::stoll(n) : 0;
 }
 
-void PostgresDatabase::Begin() { Exec("BEGIN"); }
-void PostgresDatabase::Commit() { Exec("COMMIT"); }
+void PostgresDatabase::Begin() {
+    Exec("BEGIN");
+}
+void PostgresDatabase::Commit() {
+    Exec("COMMIT");
+}
 void PostgresDatabase::Rollback() {
     if (Healthy() && PQtransactionStatus(conn_) != PQTRANS_IDLE) Exec("ROLLBACK");
 }

@@ -54,7 +54,9 @@ CREATE TABLE achievements (
 
 }  // namespace
 
-int Schema::LatestVersion() { return static_cast<int>(kMigrations.size()); }
+int Schema::LatestVersion() {
+    return static_cast<int>(kMigrations.size());
+}
 
 int Schema::Version(Database& db) {
     db.Script("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");

@@ -21,8 +21,8 @@ struct ResetOnExit {
 }  // namespace
 
 SqliteDatabase::SqliteDatabase(const std::string& path) {
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         sqlite3_close(db_);
@@ -121,8 +121,12 @@ int64_t SqliteDatabase::Exec(std::string_view sql, const DbParams& params) {
     return sqlite3_changes64(db_);
 }
 
-void SqliteDatabase::Begin() { Exec("BEGIN IMMEDIATE"); }
-void SqliteDatabase::Commit() { Exec("COMMIT"); }
+void SqliteDatabase::Begin() {
+    Exec("BEGIN IMMEDIATE");
+}
+void SqliteDatabase::Commit() {
+    Exec("COMMIT");
+}
 void SqliteDatabase::Rollback() {
     if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
 }

@@ -74,8 +74,8 @@ SignInResult Store::SignIn(const std::string& device, const std::string& secretH
             tx.Commit();
             return {newPlayer, std::nullopt};
         }
-        auto code = db->QueryOne("SELECT player FROM link_codes WHERE code_hash = $1 AND expires > $2",
-                                 {*linkCodeHash, now});
+        auto code =
+            db->QueryOne("SELECT player FROM link_codes WHERE code_hash = $1 AND expires > $2", {*linkCodeHash, now});
         if (!code) return {"", StoreRefusal{400, "the link code is wrong or has expired"}};
         const std::string target = code->Text(0);
         if (banned(target)) return {"", StoreRefusal{403, "this player is banned"}};
@@ -126,12 +126,13 @@ void Store::AddLinkCode(const std::string& codeHash, const std::string& player, 
     tx.Commit();
 }
 
-Board Store::EnsureBoard(const std::string& id, const std::string& rulesVersion,
-                         const std::optional<std::string>& seed, int64_t now) {
+Board Store::EnsureBoard(const std::string& id, const std::string& rulesVersion, const std::optional<std::string>& seed,
+                         int64_t now) {
     auto db = pool_.Acquire();
     DbValue s = seed ? DbValue(*seed) : DbValue();
-    db->Exec("INSERT INTO boards (id, rules_version, seed, created) VALUES ($1, $2, $3, $4) ON CONFLICT (id) DO NOTHING",
-             {id, rulesVersion, s, now});
+    db->Exec(
+        "INSERT INTO boards (id, rules_version, seed, created) VALUES ($1, $2, $3, $4) ON CONFLICT (id) DO NOTHING",
+        {id, rulesVersion, s, now});
     auto row = db->QueryOne("SELECT id, rules_version, seed FROM boards WHERE id = $1", {id});
     return {row->Text(0), row->Text(1), row->OptText(2)};
 }
@@ -244,12 +245,12 @@ std::vector<Entry> Store::Entries(const std::string& board, size_t limit, const 
     DbRows rows;
     const std::string order = " ORDER BY e.neg_score, e.turn_cycles, e.submitted, e.player LIMIT $";
     if (after)
-        rows = db->Query(std::string("SELECT ") + kEntryColumns +
-                             " WHERE e.board = $1 AND (e.neg_score, e.turn_cycles, e.submitted, e.player) > "
-                             "($2, $3, $4, $5)" +
-                             order + "6",
-                         {board, after->negScore, after->turnCycles, after->submitted, after->player,
-                          static_cast<int64_t>(limit)});
+        rows = db->Query(
+            std::string("SELECT ") + kEntryColumns +
+                " WHERE e.board = $1 AND (e.neg_score, e.turn_cycles, e.submitted, e.player) > "
+                "($2, $3, $4, $5)" +
+                order + "6",
+            {board, after->negScore, after->turnCycles, after->submitted, after->player, static_cast<int64_t>(limit)});
     else
         rows = db->Query(std::string("SELECT ") + kEntryColumns + " WHERE e.board = $1" + order + "2",
                          {board, static_cast<int64_t>(limit)});
@@ -265,8 +266,8 @@ std::vector<Entry> Store::Entries(const std::string& board, size_t limit, const 
 std::optional<int64_t> Store::AroundPlayer(const std::string& board, const std::string& player, size_t n,
                                            std::vector<Entry>& out) {
     auto db = pool_.Acquire();
-    auto mine = db->QueryOne(std::string("SELECT ") + kEntryColumns + " WHERE e.board = $1 AND e.player = $2",
-                             {board, player});
+    auto mine =
+        db->QueryOne(std::string("SELECT ") + kEntryColumns + " WHERE e.board = $1 AND e.player = $2", {board, player});
     out.clear();
     if (!mine) return std::nullopt;
     Entry me = EntryOf(*mine);
@@ -334,7 +335,8 @@ void Store::Enter(Database& db, const std::string& board, const std::string& pla
                 continue;  // another verdict made it meanwhile: compare with that one
             break;
         }
-        auto old = db.QueryOne("SELECT score, submitted FROM entries WHERE board = $1 AND player = $2", {board, player});
+        auto old =
+            db.QueryOne("SELECT score, submitted FROM entries WHERE board = $1 AND player = $2", {board, player});
         int64_t oldScore = old->Int(0), oldSubmitted = old->Int(1);
         // Only a higher score replaces; an equal one only when it was submitted earlier (a board
         // verified again meets its runs in any order).
@@ -385,8 +387,8 @@ std::unique_ptr<Store::Claim> Store::TakePending(const std::vector<std::string>&
     auto rows = db->Query(sql, {static_cast<int64_t>(skip.size() + 1)});
     for (const auto& row : rows) {
         if (std::find(skip.begin(), skip.end(), row.Text(0)) != skip.end()) continue;
-        PendingRun p{row.Text(0), row.Text(1), row.Text(2), row.Text(3), row.OptText(4), row.Text(5),
-                     row.Int(6),  row.Int(7),  row.Int(8)};
+        PendingRun p{row.Text(0), row.Text(1), row.Text(2), row.Text(3), row.OptText(4),
+                     row.Text(5), row.Int(6),  row.Int(7),  row.Int(8)};
         auto claim = std::make_unique<Claim>(std::move(db), std::move(p));
         claim->tx_ = std::move(tx);
         return claim;

@@ -37,12 +37,12 @@ struct RunRecord {
 
 struct SubmitRequest {
     std::string player, board;
-    std::optional<std::string> run;   // a daily run's id, issued before it was played
-    std::string newRunId;             // the id a best-board run gets
-    std::string digest;               // of the decoded recordings: a retry of the same run is the same run
-    std::string recordings;           // what is served back: the recordings as they came (JSON array of base64)
+    std::optional<std::string> run;  // a daily run's id, issued before it was played
+    std::string newRunId;            // the id a best-board run gets
+    std::string digest;              // of the decoded recordings: a retry of the same run is the same run
+    std::string recordings;          // what is served back: the recordings as they came (JSON array of base64)
     int64_t score = 0, level = 0, frames = 0;
-    int64_t now = 0;                  // microseconds since the epoch
+    int64_t now = 0;  // microseconds since the epoch
 };
 
 struct SubmitResult {
@@ -150,8 +150,8 @@ public:
     int64_t ReverifyBoard(const std::string& board);
 
 private:
-    void Enter(Database& db, const std::string& board, const std::string& player, const std::string& run,
-               int64_t score, int64_t level, int64_t turnCycles, int64_t submitted);
+    void Enter(Database& db, const std::string& board, const std::string& player, const std::string& run, int64_t score,
+               int64_t level, int64_t turnCycles, int64_t submitted);
     void RemoveEntry(Database& db, const std::string& board, const std::string& player);
     void EnterBestOf(Database& db, const std::string& board, const std::string& player);
     int64_t RankOf(Database& db, const std::string& board, const EntryKey& key);

@@ -24,8 +24,9 @@ TEST(Cluster, TwoServersAndTwoVerifiersVerifyEveryRunOnce) {
     test::TestDatabase db(DbEngine::postgresql);
     test::TempDir dirs[4];
     auto server = [&](int i) {
-        return std::make_unique<ServerProcess>(std::vector<std::string>{
-            "--db", db.url(), "--data-dir", dirs[i].str(), "--workers", "0", "--rate-address", "0", "--rate-token", "0"});
+        return std::make_unique<ServerProcess>(std::vector<std::string>{"--db", db.url(), "--data-dir", dirs[i].str(),
+                                                                        "--workers", "0", "--rate-address", "0",
+                                                                        "--rate-token", "0"});
     };
     auto verifier = [&](int i) {
         return std::make_unique<ServerProcess>(

@@ -24,8 +24,8 @@ struct Server {
     explicit Server(std::vector<std::string> extra = {}, DbEngine engine = DbEngine::sqlite)
         : db(engine), process(Args(extra)) {}
     std::vector<std::string> Args(std::vector<std::string> extra) {
-        std::vector<std::string> a{"--db",           db.url(), "--data-dir", DataDir(), "--workers", "2",
-                                   "--rate-address", "0",      "--rate-token", "0"};
+        std::vector<std::string> a{"--db", db.url(),         "--data-dir", DataDir(),      "--workers",
+                                   "2",    "--rate-address", "0",          "--rate-token", "0"};
         a.insert(a.end(), extra.begin(), extra.end());
         return a;
     }
@@ -42,7 +42,9 @@ const test::RecordedRun& BotRun() {
     return run;
 }
 
-std::string Today() { return DailyCalendar::FormatDate(std::time(nullptr) / 86400); }
+std::string Today() {
+    return DailyCalendar::FormatDate(std::time(nullptr) / 86400);
+}
 
 TEST(Server, SignsInNamesAndLinksDevices) {
     Server s;
@@ -67,7 +69,8 @@ TEST(Server, SignsInNamesAndLinksDevices) {
     }
     Client c = Client::SignIn(s.port(), "phone-1");
     EXPECT_EQ(Client::SignIn(s.port(), "phone-1").player, c.player);  // its secret, again
-    EXPECT_EQ(Call(s.port(), "POST", "/v1/session", json{{"device", "phone-1"}, {"secret", secret}}.dump()).status, 401);
+    EXPECT_EQ(Call(s.port(), "POST", "/v1/session", json{{"device", "phone-1"}, {"secret", secret}}.dump()).status,
+              401);
     EXPECT_EQ(Call(s.port(), "GET", "/v1/me/achievements").status, 401);
     EXPECT_EQ(Call(s.port(), "GET", "/v1/me/achievements", "", std::string(64, 'f')).status, 401);
 
@@ -88,10 +91,10 @@ TEST(Server, SignsInNamesAndLinksDevices) {
                               {42, 400, ""}};
     for (const auto& n : names) {
         json body{{"name", n.name}};
-        auto a = Call(s.port(), "PUT", "/v1/me/name", n.name.is_string() && n.name == "\xff\xfe"
-                                                           ? std::string("{\"name\": \"\xff\xfe\"}")
-                                                           : body.dump(),
-                      c.token);
+        auto a =
+            Call(s.port(), "PUT", "/v1/me/name",
+                 n.name.is_string() && n.name == "\xff\xfe" ? std::string("{\"name\": \"\xff\xfe\"}") : body.dump(),
+                 c.token);
         EXPECT_EQ(a.status, n.status) << n.name.dump(-1, ' ', false, json::error_handler_t::replace);
         if (n.status == 200) {
             EXPECT_EQ(a.body["name"], n.kept);
@@ -205,7 +208,7 @@ TEST(Server, RefusesWhatIsNotTheRunItClaims) {
         {[](json& b) { b["frames"] = 4 * 3600 * 60 + 1; }, 400},
         {[](json& b) { b.erase("level"); }, 400},
         {[](json& b) { b["board"] = "weekly"; }, 400},
-        {[](json& b) { b["run"] = "abc"; }, 400},  // a best-board run has no id yet
+        {[](json& b) { b["run"] = "abc"; }, 400},                 // a best-board run has no id yet
         {[](json& b) { b["board"] = "daily-" + Today(); }, 400},  // a daily one needs it
         {[](json& b) { b["cheat"] = true; }, 400},
     };
@@ -256,7 +259,7 @@ TEST(Server, TheDaysRunIsOnePerPlayerWithinItsWindow) {
     auto done = c.WaitForVerdict(id);
     EXPECT_EQ(done.body["status"], "verified") << done.raw;
     EXPECT_EQ(done.body["score"], played.score);
-    EXPECT_EQ(c.Post("/v1/runs", played.Submission("daily-" + today, id)).status, 202);  // a retry
+    EXPECT_EQ(c.Post("/v1/runs", played.Submission("daily-" + today, id)).status, 202);    // a retry
     EXPECT_EQ(c.Post("/v1/runs", BotRun().Submission("daily-" + today, id)).status, 409);  // a second run
 
     const std::string otherRun = other.Post("/v1/daily/" + today + "/run", json::object()).body["run"];
@@ -365,7 +368,8 @@ TEST(Server, ModerationFromTheCommandLine) {
     const std::vector<std::string> base{"--db", db.url(), "--data-dir", db.dir().string(), "--rate-address", "0"};
     std::string id, player;
     auto moderate = [&](const std::string& flag, const std::string& what) {
-        std::string cmd = ServerProcess::Program() + " --db " + db.url() + " " + flag + " " + what + " > /dev/null 2>&1";
+        std::string cmd =
+            ServerProcess::Program() + " --db " + db.url() + " " + flag + " " + what + " > /dev/null 2>&1";
         return WEXITSTATUS(std::system(cmd.c_str()));
     };
     {
@@ -389,8 +393,9 @@ TEST(Server, ModerationFromTheCommandLine) {
         auto d = Client::SignIn(last.port(), "reader");
         EXPECT_EQ(d.Get("/v1/runs/" + id + "/recording").status, 404);
         EXPECT_TRUE(d.Get("/v1/boards/best/entries").body["entries"].empty());
-        EXPECT_EQ(Call(last.port(), "POST", "/v1/session", json{{"device", "moderated"}, {"secret", c.secret}}.dump()).status,
-                  403);
+        EXPECT_EQ(
+            Call(last.port(), "POST", "/v1/session", json{{"device", "moderated"}, {"secret", c.secret}}.dump()).status,
+            403);
     }
 }
 

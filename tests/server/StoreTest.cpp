@@ -111,7 +111,7 @@ TEST_P(StoreTest, BoardOrderRanksAndPagesAgree) {
         int64_t score, cycles, at;
     };
     const Run runs[] = {{"p1", 500, 90, 10}, {"p2", 500, 80, 11}, {"p3", 700, 99, 12}, {"p4", 500, 80, 9},
-                        {"p5", -20, 5, 13},  {"p6", 500, 80, 9},  {"p7", 0, 1, 14},   {"p8", 700, 99, 12}};
+                        {"p5", -20, 5, 13},  {"p6", 500, 80, 9},  {"p7", 0, 1, 14},    {"p8", 700, 99, 12}};
     for (const Run& r : runs) Verified(Player(r.device), r.score, r.cycles, r.at);
     auto all = All(3);
     std::vector<std::string> order;

@@ -25,7 +25,9 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 namespace net = boost::asio;
 
-std::string ServerProcess::Program() { return std::string(ZARVIK_BINARY_DIR) + "/server/zarvik-server"; }
+std::string ServerProcess::Program() {
+    return std::string(ZARVIK_BINARY_DIR) + "/server/zarvik-server";
+}
 
 ServerProcess::ServerProcess(std::vector<std::string> args, bool httpToo) {
     int out[2];
@@ -70,7 +72,9 @@ ServerProcess::ServerProcess(std::vector<std::string> args, bool httpToo) {
     port_ = std::stoi(line.substr(at + 10));
 }
 
-ServerProcess::~ServerProcess() { Stop(); }
+ServerProcess::~ServerProcess() {
+    Stop();
+}
 
 void ServerProcess::Kill() {
     if (pid_ <= 0) return;
@@ -154,7 +158,9 @@ HttpAnswer Client::WaitForVerdict(const std::string& run, int seconds) const {
     }
 }
 
-std::string Base64Gzip(const std::string& text) { return RecordingCodec::Base64Encode(RecordingCodec::Gzip(text)); }
+std::string Base64Gzip(const std::string& text) {
+    return RecordingCodec::Base64Encode(RecordingCodec::Gzip(text));
+}
 
 nlohmann::json RecordedRun::Submission(const std::string& board, const std::optional<std::string>& run) const {
     nlohmann::json b{{"board", board},
