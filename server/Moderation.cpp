@@ -6,22 +6,19 @@ namespace zarvik::server {
 
 int Moderation::Run(const ServerOptions& o, Store& store) {
     int status = 0;
-    if (o.hideRun) {
-        if (store.HideRun(*o.hideRun)) {
-            std::cout << "zarvik-server: run " << *o.hideRun << " is hidden\n";
+    // Each command on its id: whether it found it, and what it then did.
+    auto act = [&](const std::optional<std::string>& id, const char* kind, const char* done,
+                   bool (Store::*command)(const std::string&)) {
+        if (!id) return;
+        if ((store.*command)(*id)) {
+            std::cout << "zarvik-server: " << kind << " " << *id << " " << done << "\n";
         } else {
-            std::cerr << "zarvik-server: there is no run " << *o.hideRun << "\n";
+            std::cerr << "zarvik-server: there is no " << kind << " " << *id << "\n";
             status = 1;
         }
-    }
-    if (o.banPlayer) {
-        if (store.BanPlayer(*o.banPlayer)) {
-            std::cout << "zarvik-server: player " << *o.banPlayer << " is banned and off every board\n";
-        } else {
-            std::cerr << "zarvik-server: there is no player " << *o.banPlayer << "\n";
-            status = 1;
-        }
-    }
+    };
+    act(o.hideRun, "run", "is hidden", &Store::HideRun);
+    act(o.banPlayer, "player", "is banned and off every board", &Store::BanPlayer);
     if (o.reverifyBoard) {
         if (!store.FindBoard(*o.reverifyBoard)) {
             std::cerr << "zarvik-server: there is no board " << *o.reverifyBoard << "\n";

@@ -95,6 +95,22 @@ ServerOptions ServerOptions::Parse(int argc, char** argv, std::optional<int>& ex
         exitCode = 2;
         return o;
     };
+    // The options that take a whole number: where it goes and the range it may take.
+    struct WholeOption {
+        const char* name;
+        int64_t lo, hi;
+        std::function<void(int64_t)> set;
+    };
+    auto to = [](int& field) { return [&field](int64_t n) { field = static_cast<int>(n); }; };
+    const WholeOption wholes[] = {
+        {"--port", 0, 65535, to(o.port)},
+        {"--threads", 1, 256, to(o.threads)},
+        {"--timeout-seconds", 1, 3600, to(o.timeoutSeconds)},
+        {"--workers", 0, 256, to(o.workers)},
+        {"--verify-cpu-seconds", 1, 86400, to(o.verifyCpuSeconds)},
+        {"--verify-wall-seconds", 1, 86400, to(o.verifyWallSeconds)},
+        {"--verify-memory-mib", 0, 1 << 20, [&o](int64_t n) { o.verifyMemoryMiB = n; }},
+    };
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -103,11 +119,16 @@ ServerOptions ServerOptions::Parse(int argc, char** argv, std::optional<int>& ex
             return true;
         };
         std::string v;
-        auto whole = [&](int64_t lo, int64_t hi) -> std::optional<int64_t> {
-            if (!value(v)) return std::nullopt;
-            return Whole(v, lo, hi);
-        };
-        if (a == "--help") {
+        const WholeOption* whole = nullptr;
+        for (const auto& w : wholes)
+            if (a == w.name) whole = &w;
+        if (whole) {
+            auto n = value(v) ? Whole(v, whole->lo, whole->hi) : std::nullopt;
+            if (!n)
+                return bad(a + " needs a number from " + std::to_string(whole->lo) + " to " +
+                           std::to_string(whole->hi));
+            whole->set(*n);
+        } else if (a == "--help") {
             std::cout << Usage();
             exitCode = 0;
             return o;
@@ -125,22 +146,6 @@ ServerOptions ServerOptions::Parse(int argc, char** argv, std::optional<int>& ex
             if (!value(o.dataDir) || o.dataDir.empty()) return bad("--data-dir needs a directory");
         } else if (a == "--listen") {
             if (!value(o.listen) || o.listen.empty()) return bad("--listen needs an address");
-        } else if (a == "--port") {
-            auto n = whole(0, 65535);
-            if (!n) return bad("--port needs a number from 0 to 65535");
-            o.port = static_cast<int>(*n);
-        } else if (a == "--threads") {
-            auto n = whole(1, 256);
-            if (!n) return bad("--threads needs a number from 1 to 256");
-            o.threads = static_cast<int>(*n);
-        } else if (a == "--timeout-seconds") {
-            auto n = whole(1, 3600);
-            if (!n) return bad("--timeout-seconds needs a number from 1 to 3600");
-            o.timeoutSeconds = static_cast<int>(*n);
-        } else if (a == "--workers") {
-            auto n = whole(0, 256);
-            if (!n) return bad("--workers needs a number from 0 to 256");
-            o.workers = static_cast<int>(*n);
         } else if (a == "--secret-file") {
             if (!value(o.secretFile) || o.secretFile.empty()) return bad("--secret-file needs a file");
         } else if (a == "--origin") {
@@ -154,18 +159,6 @@ ServerOptions ServerOptions::Parse(int argc, char** argv, std::optional<int>& ex
                 return bad("--rate-address needs RATE or RATE/BURST");
         } else if (a == "--rate-token") {
             if (!value(v) || !Rate(v, o.tokenRate, o.tokenBurst)) return bad("--rate-token needs RATE or RATE/BURST");
-        } else if (a == "--verify-cpu-seconds") {
-            auto n = whole(1, 86400);
-            if (!n) return bad("--verify-cpu-seconds needs a number from 1 to 86400");
-            o.verifyCpuSeconds = static_cast<int>(*n);
-        } else if (a == "--verify-wall-seconds") {
-            auto n = whole(1, 86400);
-            if (!n) return bad("--verify-wall-seconds needs a number from 1 to 86400");
-            o.verifyWallSeconds = static_cast<int>(*n);
-        } else if (a == "--verify-memory-mib") {
-            auto n = whole(0, 1 << 20);
-            if (!n) return bad("--verify-memory-mib needs a number of MiB");
-            o.verifyMemoryMiB = *n;
         } else if (a == "--hide-run" || a == "--ban-player" || a == "--reverify-board") {
             if (!value(v) || v.empty()) return bad(a + " needs an id");
             (a == "--hide-run" ? o.hideRun : a == "--ban-player" ? o.banPlayer : o.reverifyBoard) = v;
