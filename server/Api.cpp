@@ -339,14 +339,18 @@ std::string Api::RulesOf(const std::string& board) {
 HttpResponse Api::Boards(Call& c) {
     const int64_t now = c.now / kMicro;
     json boards = json::array();
-    boards.push_back({{"id", "best"}, {"rulesVersion", RulesOf("best")}, {"nextReset", nullptr}});
+    boards.push_back({{"id", "best"},
+                      {"rulesVersion", RulesOf("best")},
+                      {"nextReset", nullptr},
+                      {"total", store_.BoardSize("best")}});
     for (int64_t day : calendar_.OpenDays(now)) {
         std::string id = DailyCalendar::BoardOf(day);
         boards.push_back({{"id", id},
                           {"date", DailyCalendar::FormatDate(day)},
                           {"rulesVersion", RulesOf(id)},
                           {"nextReset", DailyCalendar::Instant(DailyCalendar::Ends(day))},
-                          {"closes", DailyCalendar::Instant(calendar_.Closes(day))}});
+                          {"closes", DailyCalendar::Instant(calendar_.Closes(day))},
+                          {"total", store_.BoardSize(id)}});
     }
     return Answer(200, json{{"boards", boards}});
 }
@@ -447,6 +451,7 @@ HttpResponse Api::RunStatus(Call& c) {
     std::optional<int64_t> rank;
     if (run->status == "verified") rank = store_.RankOfRun(run->board, run->id);
     out["rank"] = rank ? json(*rank) : json(nullptr);
+    out["total"] = store_.BoardSize(run->board);
     out["reason"] = run->reason ? json(*run->reason) : json(nullptr);
     return Answer(200, out);
 }
@@ -483,7 +488,7 @@ HttpResponse Api::Entries(Call& c) {
     json next = nullptr;
     for (size_t i = 0; i < entries.size() && i < static_cast<size_t>(limit); ++i) list.push_back(EntryJson(entries[i]));
     if (entries.size() > static_cast<size_t>(limit)) next = EncodeCursor(Store::KeyOf(entries[limit - 1]));
-    return Answer(200, json{{"entries", list}, {"next", next}});
+    return Answer(200, json{{"entries", list}, {"next", next}, {"total", store_.BoardSize(board)}});
 }
 
 HttpResponse Api::AroundMe(Call& c) {
@@ -501,7 +506,8 @@ HttpResponse Api::AroundMe(Call& c) {
     auto rank = store_.AroundPlayer(board, c.player, static_cast<size_t>(n), rows);
     json list = json::array();
     for (const auto& e : rows) list.push_back(EntryJson(e));
-    return Answer(200, json{{"entries", list}, {"rank", rank ? json(*rank) : json(nullptr)}});
+    return Answer(
+        200, json{{"entries", list}, {"rank", rank ? json(*rank) : json(nullptr)}, {"total", store_.BoardSize(board)}});
 }
 
 HttpResponse Api::PutAchievement(Call& c) {

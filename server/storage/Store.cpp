@@ -307,6 +307,11 @@ std::optional<int64_t> Store::RankOfRun(const std::string& board, const std::str
     return RankOf(*db, board, {row->Int(0), row->Int(1), row->Int(2), row->Text(3)});
 }
 
+int64_t Store::BoardSize(const std::string& board) {
+    auto db = pool_.Acquire();
+    return db->QueryOne("SELECT COALESCE(SUM(n), 0) FROM score_counts WHERE board = $1", {board})->Int(0);
+}
+
 void Store::RaiseAchievement(const std::string& player, const std::string& id, int64_t hundredths) {
     auto db = pool_.Acquire();
     db->Exec(

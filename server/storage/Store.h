@@ -129,6 +129,8 @@ public:
                                         std::vector<Entry>& out);
     // The rank of a run that holds its player's entry.
     std::optional<int64_t> RankOfRun(const std::string& board, const std::string& run);
+    // How many entries the board has (its counts by score, added up).
+    int64_t BoardSize(const std::string& board);
     static EntryKey KeyOf(const Entry& e) { return {-e.score, e.turnCycles, e.submitted, e.player}; }
 
     // Progress in hundredths of a per cent; never lowered.

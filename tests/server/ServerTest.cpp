@@ -154,6 +154,7 @@ TEST(Server, VerifiesARealBotRunByItsReplay) {
     EXPECT_EQ(page.body["entries"][0]["player"], c.player);
     EXPECT_EQ(page.body["entries"][0]["run"], id);
     EXPECT_TRUE(page.body["next"].is_null());
+    EXPECT_EQ(page.body["total"], 1);
     auto mine = c.Get("/v1/boards/best/around-me?n=3");
     EXPECT_EQ(mine.body["rank"], 1);
     EXPECT_TRUE(other.Get("/v1/boards/best/around-me").body["rank"].is_null());
