@@ -15,12 +15,16 @@ namespace {
 
 using test::ServerProcess;
 
-// 500 runs through both servers; one verifier is killed midway. Every run ends verified, by
+// 500 runs through both servers (100 in the sanitizers' build); one verifier is killed midway. Every run ends verified, by
 // exactly one verdict: the killed verifier's runs under way went back to pending with its
 // connection, and the other took them.
 TEST(Cluster, TwoServersAndTwoVerifiersVerifyEveryRunOnce) {
     ZARVIK_NEED_ENGINE(DbEngine::postgresql);
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kRuns = 100;  // every replay costs several times more under the sanitizers
+#else
     constexpr int kRuns = 500;
+#endif
     test::TestDatabase db(DbEngine::postgresql);
     test::TempDir dirs[4];
     auto server = [&](int i) {
