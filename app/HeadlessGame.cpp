@@ -1,6 +1,6 @@
 #include "HeadlessGame.h"
 
-#include <algorithm>
+#include "ReplaySession.h"
 
 #include <fstream>
 #include <iostream>
@@ -19,12 +19,6 @@
 #include "ui/RunHistory.h"
 
 namespace zarvik {
-
-const std::vector<std::string>& ReplayDataFiles() {
-    static const std::vector<std::string> names{SaveManager::kFileName,
-                                                std::string(SaveManager::kFileName) + SaveManager::kBackupSuffix};
-    return names;
-}
 
 GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, bool syncToDisk, const Prepare& prepare,
                          bool saving, const Online& online)
@@ -72,7 +66,7 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
         services->games = client.get();
         services->online = client.get();
         runs =
-            std::make_unique<RunRecorder>(*client, *services, RunRecorder::Config{kept, syncToDisk, ReplayDataFiles()});
+            std::make_unique<RunRecorder>(*client, *services, RunRecorder::Config{kept, syncToDisk, ReplaySession::DataFiles()});
         services->runs = runs.get();
     }
     if (prepare) prepare(*prefs, usable ? dir : std::filesystem::path());
@@ -86,40 +80,6 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
 void GameSession::LoadMainScene() {
     if (runs) runs->SceneLoading(services->seedUsed, true);
     world->LoadSceneNow("MainScene");
-}
-
-std::optional<std::string> UnknownDataFile(const ReplayStart& start) {
-    for (const auto& f : start.files)
-        if (std::find(ReplayDataFiles().begin(), ReplayDataFiles().end(), f.name) == ReplayDataFiles().end())
-            return f.name;
-    return std::nullopt;
-}
-
-std::unique_ptr<GameSession> PlayFrom(const ReplayStart& start, const std::filesystem::path& dir, bool verbose,
-                                      std::string& error, bool& busy) {
-    for (const auto& f : start.files) {
-        std::string_view content(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size());
-        if (auto err = AtomicFile::Write(dir / f.name, content)) {
-            error = *err;
-            return nullptr;
-        }
-    }
-    auto session = std::make_unique<GameSession>(
-        dir.string(), start.seed, verbose, false,
-        [&](PrefStore& prefs, const std::filesystem::path&) {
-            for (const auto& [key, value] : start.prefs) prefs.SetInt(key, value);
-        },
-        start.saving);
-    busy = session->busy;
-    if (!session->error.empty()) {
-        error = session->error;
-        return nullptr;
-    }
-    if (start.clock) {
-        const auto at = static_cast<std::time_t>(*start.clock);
-        session->services->clock = [at] { return at; };
-    }
-    return session;
 }
 
 GameSession::~GameSession() {

@@ -21,9 +21,6 @@
 
 namespace zarvik {
 
-// The data files a recording takes along: the saved game and its backup.
-const std::vector<std::string>& ReplayDataFiles();
-
 // The game's services and main scene for one run of the program, window or not.
 class GameSession {
 public:
@@ -60,15 +57,6 @@ public:
     std::string error;  // set when the data directory cannot be used
     bool busy = false;  // another game holds the data directory: stop without touching it
 };
-
-// The data file a recording carries that no continue reads, if it carries one (a replay writes
-// only the game's own files).
-std::optional<std::string> UnknownDataFile(const ReplayStart& start);
-// The session a recording plays in (a replay, a run watched): its files written into `dir` (a
-// fresh directory), its preferences set before the scene wakes, its clock fixed at its start.
-// None, and why, when the session cannot be made; `busy` when another game holds `dir`.
-std::unique_ptr<GameSession> PlayFrom(const ReplayStart& start, const std::filesystem::path& dir, bool verbose,
-                                      std::string& error, bool& busy);
 
 // A script file, parsed; a file over kMaxScriptBytes (far more than any script needs: `/dev/zero`,
 // say) is refused as it is read.

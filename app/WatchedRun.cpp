@@ -27,29 +27,24 @@ std::unique_ptr<WatchedRun> WatchedRun::Make(const std::string& recording, const
         error = "the recording does not read (" + parsed.error + ")";
         return nullptr;
     }
-    if (auto unknown = UnknownDataFile(parsed.replay->start)) {
-        error = "the recording carries an unknown data file '" + *unknown + "'";
-        return nullptr;
-    }
     std::unique_ptr<WatchedRun> w(new WatchedRun());
     if (w->scratch_.path().empty()) {
         error = "no scratch directory to play it in";
         return nullptr;
     }
-    bool busy = false;
-    w->session_ = PlayFrom(parsed.replay->start, w->scratch_.path(), false, error, busy);
-    if (!w->session_) return nullptr;
-    w->session_->services->audio = audio;
-    w->replayer_ = std::make_unique<InputReplayer>(std::move(*parsed.replay));
-    InputReplayer* replayer = w->replayer_.get();
-    w->session_->driver->source = [replayer](Input& input) { replayer->Frame(input); };
+    w->replay_ = std::make_unique<ReplaySession>(std::move(*parsed.replay), w->scratch_.path());
+    if (!w->replay_->ready()) {
+        error = w->replay_->error();
+        return nullptr;
+    }
+    w->replay_->game().services->audio = audio;
     w->title_ = title;
     w->BuildBar();
     return w;
 }
 
 void WatchedRun::BuildBar() {
-    World& w = *session_->world;
+    World& w = replay_->world();
     GameObject& bar = w.CreateObject("WatchBar");
     ScreenPicture(Child(w, bar, "WatchBarBack"), "menu_panel", kBar, kOrder);
     pause_ = &MakeButton(w, bar, "WatchPauseButton", "", ButtonRect(0), kOrder + 1);
@@ -102,7 +97,7 @@ void WatchedRun::Key(const std::string& name) {
 }
 
 bool WatchedRun::Frame() {
-    World& w = *session_->world;
+    World& w = replay_->world();
     // The window's finger: a tap on the bar's buttons, nothing else of the recorded game.
     if (w.input.touchCount > 0 && w.input.touches[0].phase == TouchPhase::Began) {
         const Vec2 at = w.input.touches[0].position;
@@ -120,7 +115,7 @@ bool WatchedRun::Frame() {
         quarters_ += kSpeeds[speed_];
         GameObject* bar = bar_.get();
         if (bar) bar->SetActive(false);
-        for (; quarters_ >= 4 && !over(); quarters_ -= 4) session_->driver->Frame();
+        for (; quarters_ >= 4 && !over(); quarters_ -= 4) replay_->driver().Frame();
         if (bar) bar->SetActive(true);
         if (over()) Relabel();
     }

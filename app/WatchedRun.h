@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "HeadlessGame.h"
+#include "ReplaySession.h"
 #include "platform/AudioBackend.h"
 #include "platform/ComponentRef.h"
 #include "platform/ScratchDirectory.h"
@@ -34,7 +34,7 @@ public:
     static std::unique_ptr<WatchedRun> Make(const std::string& recording, const std::string& title, AudioBackend* audio,
                                             std::string& error);
 
-    World& world() override { return *session_->world; }
+    World& world() override { return replay_->world(); }
     bool Frame() override;
     void Key(const std::string& name) override;
 
@@ -44,7 +44,7 @@ public:
     void Leave() { left_ = true; }
     bool paused() const { return paused_; }
     size_t speed() const { return speed_; }
-    bool over() const { return replayer_->done(); }
+    bool over() const { return replay_->replayer().done(); }
     std::string SpeedText() const;
 
 private:
@@ -53,8 +53,7 @@ private:
     void Relabel();
 
     ScratchDirectory scratch_;
-    std::unique_ptr<GameSession> session_;
-    std::unique_ptr<InputReplayer> replayer_;
+    std::unique_ptr<ReplaySession> replay_;
     ObjectRef bar_;
     ComponentRef<Button> pause_, slower_, faster_, leave_;
     ComponentRef<TextLabel> caption_;

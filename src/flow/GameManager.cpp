@@ -175,6 +175,7 @@ void GameManager::ResetButtons() {
 }
 
 void GameManager::StartGame() {
+    ++runsStarted;
     if (SoundCues* a = Sounds()) a->BombAudio();
     runContinued = false;
     level = 1;
@@ -189,6 +190,7 @@ void GameManager::StartGame() {
 }
 
 void GameManager::LoadGame() {
+    ++runsContinued;
     if (SoundCues* a = Sounds()) a->BombAudio();
     runContinued = true;
     turnManagerInstantiated = false;
@@ -200,6 +202,7 @@ void GameManager::LoadGame() {
 }
 
 void GameManager::ShowTutorial() {
+    ++runsStarted;
     if (SoundCues* a = Sounds()) a->BombAudio();
     runContinued = false;
     level = 0;
