@@ -93,6 +93,17 @@ GameSession::~GameSession() {
 }
 
 bool HeadlessGame::PlayerMayAim() { return GameQueries::PlayerMayAim(); }
+
+bool HeadlessGame::ServiceBusy() {
+    const GamesServiceClient* c = session_.client.get();
+    if (!c) return false;
+    if (c->inFlight() > 0) return true;
+    if (c->link() == GamesServiceClient::Link::offline) return false;  // nothing will come
+    if (!c->outbox().entries().empty() || c->link() == GamesServiceClient::Link::connecting) return true;
+    for (const Outbox::Verdict& v : c->outbox().verdicts())
+        if (v.status == "pending") return true;
+    return false;
+}
 std::optional<Vec2> HeadlessGame::SlotPoint(int slot) { return GameQueries::SlotPoint(slot); }
 Button* HeadlessGame::FindButton(const std::string& name) { return GameQueries::FindButton(*session_.world, name); }
 

@@ -76,6 +76,7 @@ public:
     bool PressKey(const std::string& name) override { return keys_.Press(name); }
     bool KeysPending() override { return keys_.pending(); }
     void FillKeys(Input& input) override { keys_.Fill(input); }
+    bool ServiceBusy() override;
 
     std::string Summary(uint64_t frames) const;
 

@@ -30,6 +30,8 @@
 using namespace zarvik;
 
 namespace {
+constexpr double kDrainSeconds = 5;
+
 #ifdef ZARVIK_HAVE_SDL
 // A wide window shows the board in play beside the hand; every other screen keeps its portrait form.
 bool WideLayout(const World& w) {
@@ -190,6 +192,7 @@ int main(int argc, char** argv) {
         }
         status = front.Run(driver, so);
         session.services->watchRun = nullptr;  // the window that showed runs is gone
+        if (session.client) session.client->Drain(kDrainSeconds);
         return FinishRecording(recorder.get(), status);
     }
 #endif
@@ -200,5 +203,8 @@ int main(int argc, char** argv) {
         HeadlessGame game(session);
         status = game.Run(o);
     }
+    // A run without a window ends in a moment: what it told the games service gets a few
+    // seconds to go (what does not, goes at the next launch).
+    if (session.client) session.client->Drain(kDrainSeconds);
     return FinishRecording(recorder.get(), status);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "HeadlessGame.h"
+#include "WatchedRun.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/TextLabel.h"
@@ -63,7 +64,7 @@ WebGame* game = nullptr;
 EM_JS(void, zarvik_page_first_frame, (), { if (Module.zarvikFirstFrame) Module.zarvikFirstFrame(); });
 // The games service's server the page names (boot.js reads it from the page), or "".
 EM_JS(char*, zarvik_page_games_service, (), {
-    var url = Module.zarvikGamesService || '';
+    var url = Module.zarvikGamesService || "";
     var size = lengthBytesUTF8(url) + 1;
     var p = _malloc(size);
     stringToUTF8(url, p, size);
@@ -103,7 +104,8 @@ int main() {
     // Only an address of the web's own kinds: anything else leaves the game as it always was.
     if (online.url.rfind("http://", 0) != 0 && online.url.rfind("https://", 0) != 0) online.url.clear();
     online.transport = [] { return std::make_unique<FetchTransport>(); };
-    game->session = std::make_unique<GameSession>(WebStorage::kDataDir, seed, false, true, {}, true, online);
+    game->session =
+        std::make_unique<GameSession>(WebStorage::kDataDir, seed, false, true, GameSession::Prepare{}, true, online);
     GameSession& session = *game->session;
     if (session.busy) {
         // Nothing of the storage is touched: the other tab's game is the one that plays.
@@ -133,6 +135,8 @@ int main() {
     game->keys = std::make_unique<KeyTouches>(*session.world);
     options.onKey = [](const std::string& k) { game->keys->Press(k); };
     session.driver->source = [](Input& in) { game->keys->Fill(in); };
+    // A verified run's recording plays in the page as in a window.
+    services.watchRun = WatchIn(game->front, services);
     if (!game->front.Open(*session.driver, options)) {
         zarvik_page_failed(game->front.lastError().c_str());
         return 1;

@@ -10,6 +10,7 @@
 #include "player/PlayerController.h"
 #include "scenes/MainScene.h"
 #include "ui/IntroManager.h"
+#include "ui/TextEntryPanel.h"
 
 namespace zarvik {
 
@@ -50,8 +51,25 @@ Button* GameQueries::FindButton(const World& w, const std::string& name) {
         {"yes", "ConfirmYesButton"},
         {"no", "CloseConfirmButton"},
         {"skip-tutorial", "SkipTutorialButton"},
+        {"records-yours", "RecordsYoursTab"},
+        {"records-all-time", "RecordsAllTimeTab"},
+        {"records-today", "RecordsTodayTab"},
+        {"watch", "WatchButton"},
+        {"name", "NameButton"},
+        {"link-device", "LinkDeviceButton"},
+        {"text-ok", "TextEntryOk"},
+        {"text-delete", "TextEntryDelete"},
+        {"text-cancel", "TextEntryCancel"},
     };
     auto it = objects.find(name);
+    // The letters panel's keys: key-A ... key-Z, key-0 ... key-9, key-minus, key-dot, key-space.
+    if (it == objects.end() && name.size() > 4 && name.starts_with("key-")) {
+        const std::string k = name.substr(4);
+        const char c = k == "minus" ? '-' : k == "dot" ? '.' : k == "space" ? ' ' : k.size() == 1 ? k[0] : '\0';
+        if (c == '\0') return nullptr;
+        GameObject* key = w.FindByName(TextEntryPanel::KeyName(c));
+        return key ? key->GetComponent<Button>() : nullptr;
+    }
     if (it == objects.end()) return nullptr;
     GameObject* o = w.FindByName(it->second);
     return o ? o->GetComponent<Button>() : nullptr;

@@ -47,8 +47,8 @@ std::string Status(const GamesServiceClient::BoardView& view, bool today, std::t
     if (view.state == S::offline) return kOffline;
     if (view.top.empty() && view.state != S::ready) return kLoading;
     if (view.top.empty()) return today ? std::string(kNoRuns) + "   " + TimeToNextDay(now) : kNoRuns;
-    std::string line = today ? "TODAY'S BEST" : "THE WORLD'S BEST";
-    if (view.total) line += " OF " + Grouped(*view.total);
+    std::string line = today ? "TODAY" : "ALL TIME";
+    if (view.total) line += ": " + Grouped(*view.total) + (*view.total == 1 ? " PLAYER" : " PLAYERS");
     if (today) line += "   " + TimeToNextDay(now);
     return line;
 }
@@ -70,12 +70,11 @@ std::string Verdict(const GamesServiceClient::RunNews& news, bool today, bool on
         for (char& c : why) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return "NOT VERIFIED: " + why;
     }
-    std::string line = "VERIFIED";
-    if (v.rank > 0) {
-        line += ": " + Ordinal(v.rank);
-        if (v.total > 0) line += " OF " + Grouped(v.total);
-        if (today) line += " TODAY";
-    }
+    // A verified run below the player's best on the board holds no place of its own.
+    if (v.rank <= 0) return "VERIFIED: NOT ABOVE YOUR BEST";
+    std::string line = "VERIFIED: " + Ordinal(v.rank);
+    if (v.total > 0) line += " OF " + Grouped(v.total);
+    if (today) line += " TODAY";
     return line;
 }
 

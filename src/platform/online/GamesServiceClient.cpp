@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/AtomicFile.h"
 #include "platform/Services.h"
@@ -134,15 +135,30 @@ void GamesServiceClient::Pump() {
         due.swap(ready_);
         for (auto& answer : due) answer();
     }
-    if (transport_->inFlight() > 0 || !pending_.empty())
-        for (HttpResponse& r : transport_->Take()) {
-            auto it = pending_.find(r.id);
-            if (it == pending_.end()) continue;
-            Handler h = std::move(it->second.handler);
-            pending_.erase(it);
-            h(r);
-        }
+    Answers();
     Flush();
+}
+
+void GamesServiceClient::Answers() {
+    if (transport_->inFlight() == 0 && pending_.empty()) return;
+    for (HttpResponse& r : transport_->Take()) {
+        auto it = pending_.find(r.id);
+        if (it == pending_.end()) continue;
+        Handler h = std::move(it->second.handler);
+        pending_.erase(it);
+        h(r);
+    }
+}
+
+void GamesServiceClient::Drain(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        Answers();
+        if (outbox_.entries().size() == taken_.size() && sending_.empty()) return;
+        if (link() == Link::offline) return;  // it waits for the next launch
+        Flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 // ---- Sending ---------------------------------------------------------------------------------
@@ -333,7 +349,8 @@ void GamesServiceClient::EntryAnswered(const std::string& id, const HttpResponse
         auto state = Ok(r) ? Api::ParseRunState(r.body) : std::nullopt;
         v.run = state && !state->run.empty() ? state->run : e.data["run"].get<std::string>();
         if (v.run.empty()) v.run = "request-" + id;
-        v.status = refused ? "rejected" : (state ? state->status : "pending");
+        // Asked after at once even when it is final already (a resend): the rank comes from there.
+        v.status = refused ? "rejected" : "pending";
         v.reason = refused ? Api::ReasonOf(r.body) : (state ? state->reason : "");
         if (refused && v.reason.empty()) v.reason = "the server refused it (" + std::to_string(r.status) + ")";
         if (state && state->rank) v.rank = *state->rank;

@@ -93,6 +93,9 @@ public:
     // the server's reason).
     using DailyAnswer = std::function<void(std::optional<ServiceApi::DailyRun> run, const std::string& why)>;
     void AskDailyRun(const std::string& date, DailyAnswer answer);
+    // Whether the day's ranked run was begun here already, and the note that it was.
+    bool RankedDayPlayed(const std::string& date) const { return outbox_.rankedDay() == date; }
+    void RankedDayBegun(const std::string& date) { Keep(outbox_.SetRankedDay(date)); }
 
     // A finished run for its boards, its recordings (gzipped, file names under the outbox's
     // recordings/, in order) and what the game claims of it. Returns the outbox entries' request
@@ -139,6 +142,9 @@ public:
 
     // The network is back (the browser says so): whatever waits is tried at once.
     void NetworkReturned();
+    // The program is about to end: what waits in the outbox has up to `seconds` to go (the
+    // network pumped, no game frame played), unless the server cannot be reached now.
+    void Drain(double seconds);
     // Requests to the server still waiting for their answer.
     size_t inFlight() const { return pending_.size(); }
 
@@ -157,6 +163,7 @@ private:
     void StartSignIn(const std::string& linkCode = "", Done done = {});
     void SignedIn(const ServiceApi::Session& s);
     void Flush();
+    void Answers();  // hands each answer that came to its handler
     void SendEntry(const Outbox::Entry& e);
     void EntryAnswered(const std::string& id, const HttpResponse& r);
     void Failed(const HttpResponse& r, const std::string& what);

@@ -95,7 +95,8 @@ std::optional<std::string> Outbox::Parse(const std::string& text, Contents& out)
     if (!Number(j, "format", format) || format != kFormat) return "it is of an unknown format";
     Contents c;
     if (!Number(j, "next", c.next) || c.next == 0) return "it has no request counter";
-    if (!Text(j, "player", c.player) || !Text(j, "name", c.name)) return "it has no player";
+    if (!Text(j, "player", c.player) || !Text(j, "name", c.name) || !Text(j, "rankedDay", c.rankedDay, false))
+        return "it has no player";
     auto entries = j.find("entries");
     auto verdicts = j.find("verdicts");
     if (entries == j.end() || !entries->is_array() || verdicts == j.end() || !verdicts->is_array())
@@ -226,6 +227,13 @@ std::optional<std::string> Outbox::Remove(const std::string& id, std::optional<V
         if (!named) fs::remove(RecordingPath(r), ec);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> Outbox::SetRankedDay(const std::string& day) {
+    if (day == contents_.rankedDay) return std::nullopt;
+    Contents next = contents_;
+    next.rankedDay = day;
+    return Write(next);
 }
 
 std::optional<std::string> Outbox::SetPlayer(const std::string& player, const std::string& name) {

@@ -82,6 +82,9 @@ public:
     const std::string& player() const { return contents_.player; }
     const std::string& name() const { return contents_.name; }
     std::optional<std::string> SetPlayer(const std::string& player, const std::string& name);
+    // The last day (YYYY-MM-DD) whose ranked daily run this player began: one a day.
+    const std::string& rankedDay() const { return contents_.rankedDay; }
+    std::optional<std::string> SetRankedDay(const std::string& day);
     // The recordings in recordings/ that no entry names and `alsoKept` does not list (a run cut
     // short before it reached the outbox, a kill between two writes) are removed.
     void SweepRecordings(const std::set<std::string>& alsoKept);
@@ -93,6 +96,7 @@ public:
         uint64_t next = 1;
         std::string player;
         std::string name;
+        std::string rankedDay;
         std::deque<Entry> entries;
         std::deque<Verdict> verdicts;
     };
