@@ -25,6 +25,8 @@ int RunBotHeadless(GameSession& session, const AppOptions& o) {
     // Abandoning a stuck game is no touch: a run recorded (by --record, or for a games service)
     // would not replay past it.
     if (driver.recorder || session.runs) bot.maxFramesPerGame = UINT64_MAX;
+    // With a games service the day's games are the menu's DAILY: ranked once a day.
+    if (o.daily && session.runs) bot.startWith = "daily";
     driver.source = [&bot](Input&) { bot.Frame(); };
     InvariantChecker checker(world);
     if (o.checkInvariants) driver.checks.push_back([&checker] { checker.AfterFrame(); });

@@ -9,6 +9,7 @@
 #include "flow/ScoreManager.h"
 #include "scenes/GameQueries.h"
 #include "scenes/MainScene.h"
+#include "ui/ConfirmPanel.h"
 
 namespace zarvik {
 
@@ -149,7 +150,8 @@ void BotDriver::Frame() {
     if (screen == "intro") {
         TapButton("close-intro");
     } else if (screen == "menu") {
-        TapButton("start");
+        const ConfirmPanel* asked = startWith == "daily" ? ConfirmPanel::instance() : nullptr;
+        TapButton(asked && asked->isOpen() ? "yes" : startWith.c_str());
     } else if (screen == "paused") {
         TapButton("start");
     } else if (screen == "ending") {
@@ -162,7 +164,7 @@ void BotDriver::Frame() {
             std::string cause = !g || g->ending() == "died" ? "lives" : g->subtitle() == "stamina" ? "stamina" : "closedIn";
             EndGame(cause);
         }
-        if (!done()) TapButton("retry");
+        if (!done()) TapButton(startWith == "daily" ? "main-menu" : "retry");
     } else if (gm && gm->GAMESTART) {
         if (!gameRunning_) {
             gameRunning_ = true;

@@ -32,6 +32,9 @@ public:
 
     // A game that has not ended after this many frames is given up and counted as a timeout.
     uint64_t maxFramesPerGame = 60ull * 60 * 30;
+    // The menu's button each game starts with: "start" (a game over's RETRY after the first), or
+    // "daily": every game the day's, from the menu, its question (not ranked: play it?) answered yes.
+    std::string startWith = "start";
 
 private:
     struct Stats {

@@ -80,7 +80,7 @@ void DailyStart::StartDaily() {
 void DailyStart::AskRanked(const std::string& date) {
     asking_ = true;
     askedFor_ = date;
-    ZK_INVOKE(GaveUpAsking, kAskSeconds);
+    if (Button* b = button.get()) b->label = "WAIT";
     ComponentRef<DailyStart> self(this);
     world().services().online->AskDailyRun(
         date, [self, date](std::optional<ServiceApi::DailyRun> run, const std::string& why) {
@@ -98,13 +98,7 @@ void DailyStart::AskRanked(const std::string& date) {
                 for (char& c : reason) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
                 d->OfferUnranked("TODAY'S RANKED RUN: " + reason + ". PLAY AN UNRANKED ONE?", date);
             }
-        });
-}
-
-void DailyStart::GaveUpAsking() {
-    if (!asking_) return;
-    asking_ = false;
-    OfferUnranked(kNoAnswer, askedFor_);
+        }, kAskSeconds);
 }
 
 void DailyStart::OfferUnranked(const std::string& question, const std::string& date) {

@@ -35,7 +35,7 @@ public:
     bool mayStart() const;
 
     // Seconds the server has to give the day's run before DAILY offers it unranked.
-    static constexpr float kAskSeconds = 8;
+    static constexpr int kAskSeconds = 8;
     static constexpr const char* kPlayedToday = "TODAY'S RANKED RUN IS PLAYED: THIS ONE IS NOT RANKED. PLAY IT?";
     static constexpr const char* kOffline = "OFFLINE: TODAY'S RUN IS NOT RANKED. PLAY IT?";
     static constexpr const char* kNoAnswer = "THE GAMES SERVICE IS NOT ANSWERING: TODAY'S RUN IS NOT RANKED. PLAY IT?";
@@ -44,7 +44,6 @@ public:
 private:
     void StartDaily();
     void AskRanked(const std::string& date);
-    void GaveUpAsking();
     // Plays the day's run on `seed`: ranked for `board` and `run`, or, without them, unranked.
     void Play(uint64_t seed, const std::string& date, const std::string& board = "", const std::string& run = "");
     void OfferUnranked(const std::string& question, const std::string& date);

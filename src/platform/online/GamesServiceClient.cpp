@@ -468,23 +468,29 @@ void GamesServiceClient::FetchBoard(const std::string& board) {
 
 // ---- Runs ------------------------------------------------------------------------------------
 
-void GamesServiceClient::AskDailyRun(const std::string& date, DailyAnswer answer) {
-    auto ask = [this, date, answer] {
+void GamesServiceClient::AskDailyRun(const std::string& date, DailyAnswer answer, int seconds) {
+    const double asked = Now();
+    auto ask = [this, date, answer, asked, seconds] {
         if (!session_) {
-            answer(std::nullopt, "offline");
+            answer(std::nullopt, Now() - asked >= seconds ? "timeout" : "offline");
             return;
         }
-        Send("POST", Api::DailyRunPath(date), "{}", true, [this, answer](const HttpResponse& r) {
-            auto run = Ok(r) ? Api::ParseDailyRun(r.body) : std::nullopt;
-            if (run) {
-                Succeeded();
-                answer(run, "");
-                return;
-            }
-            if (r.status == 0 || r.status >= 500) Failed(r, "asking for the day's run");
-            const std::string why = Api::ReasonOf(r.body);
-            answer(std::nullopt, r.status == 0 ? "offline" : (why.empty() ? What(r) : why));
-        });
+        const int left = std::max(1, seconds - static_cast<int>(Now() - asked));
+        Send(
+            "POST", Api::DailyRunPath(date), "{}", true,
+            [this, answer](const HttpResponse& r) {
+                auto run = Ok(r) ? Api::ParseDailyRun(r.body) : std::nullopt;
+                if (run) {
+                    Succeeded();
+                    answer(run, "");
+                    return;
+                }
+                if (r.status == 0 || r.status >= 500) Failed(r, "asking for the day's run");
+                const std::string why = Api::ReasonOf(r.body);
+                const bool timedOut = r.status == 0 && r.error.find("imed out") != std::string::npos;
+                answer(std::nullopt, r.status == 0 ? (timedOut ? "timeout" : "offline") : (why.empty() ? What(r) : why));
+            },
+            "", left);
     };
     if (session_) {
         ask();

@@ -91,8 +91,10 @@ public:
 
     // The day's ranked run: its run id and the server's seed, or why there is none (offline, or
     // the server's reason).
+    // `why` is "offline" when the server cannot be reached and "timeout" when it did not answer
+    // within `seconds`, else the server's reason.
     using DailyAnswer = std::function<void(std::optional<ServiceApi::DailyRun> run, const std::string& why)>;
-    void AskDailyRun(const std::string& date, DailyAnswer answer);
+    void AskDailyRun(const std::string& date, DailyAnswer answer, int seconds = 20);
     // Whether the day's ranked run was begun here already, and the note that it was.
     bool RankedDayPlayed(const std::string& date) const { return outbox_.rankedDay() == date; }
     void RankedDayBegun(const std::string& date) { Keep(outbox_.SetRankedDay(date)); }

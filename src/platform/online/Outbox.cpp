@@ -81,8 +81,9 @@ bool Outbox::ValidRecordingName(const std::string& name) {
 }
 
 std::string Outbox::Format(const Contents& c) {
-    json j = {{"format", kFormat}, {"next", c.next},           {"player", c.player},
-              {"name", c.name},    {"entries", json::array()}, {"verdicts", json::array()}};
+    json j = {{"format", kFormat}, {"next", c.next}, {"player", c.player}, {"name", c.name}, {"rankedDay", c.rankedDay}};
+    j["entries"] = json::array();
+    j["verdicts"] = json::array();
     for (const Entry& e : c.entries) j["entries"].push_back(ToJson(e));
     for (const Verdict& v : c.verdicts) j["verdicts"].push_back(ToJson(v));
     return j.dump(1) + "\n";
