@@ -9,8 +9,8 @@
 # Nothing is downloaded but Debian's own source packages: Emscripten's ports would fetch theirs
 # from the internet. The packages themselves (emscripten, dpkg-dev) come from scripts/web.sh.
 set -euo pipefail
-recipe=1
-sources=(libsdl2 freetype libsdl2-ttf libsdl2-mixer zlib)
+recipe=2
+sources=(zlib libsdl2 freetype libsdl2-ttf libsdl2-mixer)
 cache="${ZARVIK_WEB_CACHE:-$HOME/.cache/zarvik-web}"
 jobs="${ZARVIK_WEB_JOBS:-$(nproc)}"
 log() { echo "web-deps: $*" >&2; }
@@ -83,10 +83,18 @@ cmake_web() {
     cmake --install "$src/build-web" > /dev/null
 }
 
+# The runs' recordings travel to the games service gzipped.
+log "zlib"
+zlib_src="$(dir_of zlib)"
+(cd "$zlib_src" && emconfigure ./configure --static --prefix="$stage" > configure.log 2>&1 &&
+    emmake make -j "$jobs" libz.a > build.log 2>&1 && emmake make install > install.log 2>&1) ||
+    { tail -50 "$zlib_src"/*.log >&2; exit 1; }
+
 log "SDL2"
 cmake_web "$(dir_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
 log "FreeType"
-cmake_web "$(dir_of freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+# FreeType's gzip support uses the zlib above (its own copy would clash with it at the link).
+cmake_web "$(dir_of freetype)" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 log "SDL2_ttf"
 cmake_web "$(dir_of libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
@@ -95,13 +103,6 @@ log "SDL2_mixer"
 cmake_web "$(dir_of libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
     -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
     -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
-
-# The runs' recordings travel to the games service gzipped.
-log "zlib"
-zlib_src="$(dir_of zlib)"
-(cd "$zlib_src" && emconfigure ./configure --static --prefix="$stage" > configure.log 2>&1 &&
-    emmake make -j "$jobs" libz.a > build.log 2>&1 && emmake make install > install.log 2>&1) ||
-    { tail -50 "$zlib_src"/*.log >&2; exit 1; }
 
 # The sources' Debian copyright files travel with the libraries built from them; the sources go.
 for s in "${sources[@]}"; do cp "$(dir_of "$s")/debian/copyright" "$root/$s.copyright"; done

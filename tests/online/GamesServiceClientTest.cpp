@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "OnlineFixture.h"
+#include "harness/FileSizeLimit.h"
 #include "platform/LocalGamesService.h"
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
@@ -207,6 +208,26 @@ TEST_F(Client, ARunGoesOnceAndItsVerdictComesBackEvenWhenRefused) {
     EXPECT_EQ(news.verdict->status, "rejected");
     EXPECT_EQ(news.verdict->reason, "update the game");
     EXPECT_TRUE(client->outbox().entries().empty()) << "a refusal is final: never sent again";
+}
+
+TEST_F(Client, AFullDiskKeepsTheOutboxAsItWasAndTellsThePlayerOnce) {
+    server.down = true;
+    Launch();
+    client->ReportProgress("a", 100, {});
+    Frames(2);
+    const std::string before = Read(dir / "outbox.txt");
+    std::vector<bool> answers;
+    {
+        FileSizeLimit full(before.size() / 2);
+        client->ReportProgress("b", 100, [&](bool ok) { answers.push_back(ok); });
+        client->ReportProgress("c", 100, [&](bool ok) { answers.push_back(ok); });
+        Frames(2);
+    }
+    EXPECT_EQ(answers, (std::vector<bool>{false, false})) << "not kept: the report failed";
+    EXPECT_EQ(Read(dir / "outbox.txt"), before);
+    EXPECT_EQ(client->outbox().entries().size(), 1u);
+    ASSERT_EQ(services.notices.size(), 1u) << "said once, as a save that cannot be written is";
+    EXPECT_NE(services.notices.front().find("Progress cannot be saved"), std::string::npos);
 }
 
 TEST_F(Client, MedalsWonBeforeTheServiceReachTheNewPlayerOnce) {

@@ -29,7 +29,7 @@ std::string ServerProcess::Program() {
     return std::string(ZARVIK_BINARY_DIR) + "/server/zarvik-server";
 }
 
-ServerProcess::ServerProcess(std::vector<std::string> args, bool httpToo) {
+ServerProcess::ServerProcess(std::vector<std::string> args, bool httpToo, const std::string& logFile) {
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("no pipe");
     args.insert(args.begin(), Program());
@@ -39,6 +39,10 @@ ServerProcess::ServerProcess(std::vector<std::string> args, bool httpToo) {
     }
     pid_ = fork();
     if (pid_ == 0) {
+        if (!logFile.empty()) {
+            const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            if (log >= 0) dup2(log, 2);
+        }
         dup2(out[1], 1);
         close(out[0]);
         close(out[1]);

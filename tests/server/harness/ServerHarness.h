@@ -10,7 +10,8 @@ namespace zarvik::server::test {
 // and prints the one it got), stopped when this goes.
 class ServerProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> args, bool http = true);
+    // `logFile`: where its standard error (its log: a line for each verdict) goes; "" the test's own.
+    explicit ServerProcess(std::vector<std::string> args, bool http = true, const std::string& logFile = "");
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
