@@ -133,7 +133,7 @@ TEST_F(Verify, ADoctoredOrForeignRecordingIsRefused) {
          "This run was not played on the board's levels"},
         {"another board", [](RunClaim& c) { c.seed = kSeed + 1; }, "This run was not played on the board's levels"},
         {"the endless mode", [&](RunClaim& c) { c.recordings[0] = Edit(text, "prefs ", "prefs Infinite=1 "); },
-         "A ranked run starts as a new game"},
+         "Runs in the endless mode are not ranked"},
         {"no tutorial done", [&](RunClaim& c) { c.recordings[0] = Edit(text, " TutorialDone=1", ""); },
          "A ranked run starts as a new game"},
         {"a saved game on offer", [&](RunClaim& c) { c.recordings[0] = Edit(text, "prefs ", "prefs SavedGame=1 "); },
