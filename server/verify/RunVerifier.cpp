@@ -19,7 +19,6 @@ constexpr const char* kTooLong = "The run is longer than four hours of play";
 constexpr const char* kTooLarge = "The run's recordings are too large";
 constexpr const char* kWrongSeed = "This run was not played on the board's levels";
 constexpr const char* kNotFresh = "A ranked run starts as a new game on level 1, with nothing carried over";
-constexpr const char* kEndless = "Runs in the endless mode are not ranked: a ranked run ends at the escape";
 constexpr const char* kBrokenChain = "The run's recordings do not follow on from each other";
 constexpr const char* kNotEnded = "The run's recordings stop before the run ended";
 constexpr const char* kWrongClaim = "The run's score, level or length is not what its replay gives";
@@ -71,7 +70,6 @@ Verdict RunVerifier::Verify(const RunClaim& claim) const {
             return Rejected(kWrongSeed, Which(i, n) + " has seed " + std::to_string(start.seed) + ", the board's is " +
                                             std::to_string(*claim.seed));
         if (!start.saving) return Rejected(kNotFresh, Which(i, n) + " was played without saving (nosave)");
-        if (RankedStart::Endless(start.prefs)) return Rejected(kEndless, Which(i, n) + " plays in the endless mode");
         if (auto problem = RankedStart::PrefsProblem(start.prefs, i > 0))
             return Rejected(kNotFresh, Which(i, n) + ": " + *problem);
         if (auto unknown = ReplaySession::UnknownDataFile(start))

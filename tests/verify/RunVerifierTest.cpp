@@ -75,6 +75,13 @@ TEST_F(Verify, ABotsRunCountsWithItsReplaysOwnScore) {
     RunClaim best = *single;
     best.seed.reset();
     EXPECT_TRUE(verifier.Verify(best).verified);
+
+    // A player who has escaped before plays in the endless mode: the same levels up to the tenth.
+    RunClaim endless = *single;
+    endless.recordings[0] = Edit(endless.recordings[0], "prefs ", "prefs Infinite=1 ");
+    Verdict e = verifier.Verify(endless);
+    EXPECT_TRUE(e.verified) << e.reason << ": " << e.detail;
+    EXPECT_EQ(e.score, single->score);
 }
 
 TEST_F(Verify, ARunOverSeveralLaunchesCountsLinkByLink) {
@@ -132,8 +139,6 @@ TEST_F(Verify, ADoctoredOrForeignRecordingIsRefused) {
         {"another seed", [&](RunClaim& c) { c.recordings[0] = Edit(text, header, "zarvik-replay 1 seed 6\n"); },
          "This run was not played on the board's levels"},
         {"another board", [](RunClaim& c) { c.seed = kSeed + 1; }, "This run was not played on the board's levels"},
-        {"the endless mode", [&](RunClaim& c) { c.recordings[0] = Edit(text, "prefs ", "prefs Infinite=1 "); },
-         "Runs in the endless mode are not ranked"},
         {"no tutorial done", [&](RunClaim& c) { c.recordings[0] = Edit(text, " TutorialDone=1", ""); },
          "A ranked run starts as a new game"},
         {"a saved game on offer", [&](RunClaim& c) { c.recordings[0] = Edit(text, "prefs ", "prefs SavedGame=1 "); },
