@@ -8,6 +8,10 @@
 #include <functional>
 
 #include "core/RulesVersion.h"
+#include "platform/headless/InputReplayer.h"
+#include "savefile/NrbfReader.h"
+#include "savefile/NrbfWriter.h"
+#include "server/verify/LinkReplay.h"
 #include "server/verify/RunVerifier.h"
 #include "server/verify/tool/BotClaim.h"
 
@@ -224,4 +228,30 @@ TEST_F(Verify, ARecordingFromBeforeTheRulesLineIsRefused) {
     EXPECT_FALSE(v.verified);
     EXPECT_TRUE(Has(v.reason, "update the game")) << v.reason;
     EXPECT_TRUE(Has(v.detail, "(none)")) << v.detail;
+}
+
+// The run's other end: the prisoner through the last level's door. The ending's scene replaces the
+// board at once; the game's record of the run is the escape, with its level and score.
+TEST(LinkReplay, TheEscapeEndsTheRunWithTheGamesOwnRecord) {
+    std::ifstream in(fs::path(ZARVIK_TEST_DATA) / "saves" / "start-level1.zvk", std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    auto read = zarvik::NrbfReader::Read(bytes);
+    ASSERT_TRUE(read.board) << read.error;
+    read.board->level = 10;  // an empty first board, as the last level
+    BotClaim::Result r = BotClaim::Play(kSeed, {BotLaunch{}}, {}, zarvik::NrbfWriter::Write(*read.board));
+    ASSERT_TRUE(r.claim) << r.error;
+    auto parsed = zarvik::InputReplayer::Parse(r.claim->recordings.front());
+    ASSERT_TRUE(parsed.replay) << parsed.error;
+    LinkReplay::Result link = LinkReplay::Play(std::move(*parsed.replay), {});
+    ASSERT_TRUE(link.error.empty()) << link.error;
+    ASSERT_TRUE(link.end) << link.endProblem;
+    EXPECT_EQ(link.end->cause, zarvik::RunHistory::kEscaped);
+    EXPECT_EQ(link.end->level, 10);
+    EXPECT_EQ(link.end->score, r.claim->score);
+    EXPECT_EQ(link.runsContinued, 1u);
+    EXPECT_EQ(link.runsStarted, 0u);
+    EXPECT_LT(link.frames, static_cast<uint64_t>(r.claim->frames) + 1);
+    // A run no board takes: it starts from a saved game.
+    EXPECT_EQ(RunVerifier().Verify(*r.claim).reason,
+              "A ranked run starts as a new game on level 1, with nothing carried over");
 }
