@@ -53,6 +53,11 @@ bool Harmless(const std::string& key) {
 
 }  // namespace
 
+bool RankedStart::Endless(const std::map<std::string, int32_t>& prefs) {
+    auto it = prefs.find(std::string(kEndless));
+    return it != prefs.end() && it->second != 0;
+}
+
 std::optional<std::string> RankedStart::PrefsProblem(const std::map<std::string, int32_t>& prefs, bool continuing) {
     auto tutorial = prefs.find(std::string(kTutorialDone));
     if (tutorial == prefs.end() || tutorial->second != 1) return "the tutorial is not counted as done (TutorialDone=1)";

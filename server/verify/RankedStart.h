@@ -24,6 +24,9 @@ public:
     // Why `prefs` cannot play a ranked run (its first recording, or with `continuing` a later
     // one of its chain); none when they can.
     static std::optional<std::string> PrefsProblem(const std::map<std::string, int32_t>& prefs, bool continuing);
+    // The endless mode is on: the player has escaped before, and his runs go on past the tenth
+    // level. Its own refusal, since it is no fault of his recording.
+    static bool Endless(const std::map<std::string, int32_t>& prefs);
 };
 
 }  // namespace zarvik::server

@@ -1,5 +1,7 @@
 #include "server/verify/RunVerifier.h"
 
+#include <algorithm>
+
 #include "app/ReplaySession.h"
 #include "core/RulesVersion.h"
 #include "platform/headless/InputReplayer.h"
@@ -17,6 +19,7 @@ constexpr const char* kTooLong = "The run is longer than four hours of play";
 constexpr const char* kTooLarge = "The run's recordings are too large";
 constexpr const char* kWrongSeed = "This run was not played on the board's levels";
 constexpr const char* kNotFresh = "A ranked run starts as a new game on level 1, with nothing carried over";
+constexpr const char* kEndless = "Runs in the endless mode are not ranked: a ranked run ends at the escape";
 constexpr const char* kBrokenChain = "The run's recordings do not follow on from each other";
 constexpr const char* kNotEnded = "The run's recordings stop before the run ended";
 constexpr const char* kWrongClaim = "The run's score, level or length is not what its replay gives";
@@ -31,26 +34,6 @@ Verdict Rejected(const char* reason, std::string detail) {
 
 std::string Which(size_t i, size_t n) {
     return n == 1 ? "the recording" : "recording " + std::to_string(i + 1) + " of " + std::to_string(n);
-}
-
-// The files one link left against those the next one starts from: names and bytes alike.
-std::optional<std::string> FilesDiffer(const std::vector<ReplayStart::DataFile>& left,
-                                       const std::vector<ReplayStart::DataFile>& carried) {
-    auto find = [](const std::vector<ReplayStart::DataFile>& files, const std::string& name) {
-        for (const auto& f : files)
-            if (f.name == name) return &f;
-        return static_cast<const ReplayStart::DataFile*>(nullptr);
-    };
-    for (const auto& f : left) {
-        const ReplayStart::DataFile* c = find(carried, f.name);
-        if (!c) return f.name + " was left and is not carried on";
-        if (c->bytes != f.bytes)
-            return f.name + " carried on (" + std::to_string(c->bytes.size()) + " bytes) is not the one left (" +
-                   std::to_string(f.bytes.size()) + " bytes)";
-    }
-    for (const auto& c : carried)
-        if (!find(left, c.name)) return c.name + " is carried on and was not left";
-    return std::nullopt;
 }
 
 }  // namespace
@@ -88,6 +71,7 @@ Verdict RunVerifier::Verify(const RunClaim& claim) const {
             return Rejected(kWrongSeed, Which(i, n) + " has seed " + std::to_string(start.seed) + ", the board's is " +
                                             std::to_string(*claim.seed));
         if (!start.saving) return Rejected(kNotFresh, Which(i, n) + " was played without saving (nosave)");
+        if (RankedStart::Endless(start.prefs)) return Rejected(kEndless, Which(i, n) + " plays in the endless mode");
         if (auto problem = RankedStart::PrefsProblem(start.prefs, i > 0))
             return Rejected(kNotFresh, Which(i, n) + ": " + *problem);
         if (auto unknown = ReplaySession::UnknownDataFile(start))
@@ -106,11 +90,15 @@ Verdict RunVerifier::Verify(const RunClaim& claim) const {
     Verdict v;
     v.frames = static_cast<int64_t>(frames);
     std::vector<ReplayStart::DataFile> left;
+    uint64_t played = frames;  // and the frames recordings cut short play on, within the same bound
     for (size_t i = 0; i < n; ++i) {
         if (i > 0)
-            if (auto differ = FilesDiffer(left, links[i].start.files))
+            if (auto differ = LinkReplay::FilesDiffer(left, links[i].start.files))
                 return Rejected(kBrokenChain, Which(i, n) + ": " + *differ);
-        LinkReplay::Result link = LinkReplay::Play(std::move(links[i]), scratchRoot_);
+        const auto* next = i + 1 < n ? &links[i + 1].start.files : nullptr;
+        const uint64_t afterwards = std::min(LinkReplay::kCutShortFrames, RunClaim::kMaxFrames - played);
+        LinkReplay::Result link = LinkReplay::Play(std::move(links[i]), scratchRoot_, next, afterwards);
+        played += link.afterwards;
         if (!link.error.empty()) {
             // The machine's trouble (no scratch space, a file that would not write), not the
             // run's: nothing is decided.
@@ -132,7 +120,8 @@ Verdict RunVerifier::Verify(const RunClaim& claim) const {
         if (link.end && !last)
             return Rejected(kBrokenChain, "the run ended in " + Which(i, n) + ", and more recordings follow");
         if (!link.end && last)
-            return Rejected(kNotEnded, "no game over and no escape in the " + std::to_string(link.frames) +
+            return Rejected(kNotEnded, "no game over and no escape in the " +
+                                           std::to_string(link.frames + link.afterwards) +
                                            " frames of the last recording");
         left = std::move(link.left);
         if (!last) continue;

@@ -133,7 +133,7 @@ TEST_F(Verify, ADoctoredOrForeignRecordingIsRefused) {
          "This run was not played on the board's levels"},
         {"another board", [](RunClaim& c) { c.seed = kSeed + 1; }, "This run was not played on the board's levels"},
         {"the endless mode", [&](RunClaim& c) { c.recordings[0] = Edit(text, "prefs ", "prefs Infinite=1 "); },
-         "A ranked run starts as a new game"},
+         "Runs in the endless mode are not ranked"},
         {"no tutorial done", [&](RunClaim& c) { c.recordings[0] = Edit(text, " TutorialDone=1", ""); },
          "A ranked run starts as a new game"},
         {"a saved game on offer", [&](RunClaim& c) { c.recordings[0] = Edit(text, "prefs ", "prefs SavedGame=1 "); },
@@ -197,6 +197,38 @@ TEST_F(Verify, AChainWhoseLinksDoNotFollowOnIsRefused) {
         EXPECT_FALSE(v.retry) << c.what;
         EXPECT_TRUE(Has(v.reason, c.reason)) << c.what << ": " << v.reason << " (" << v.detail << ")";
     }
+}
+
+// A launch the game did not close (killed, or a phone's browser that dropped the page) leaves a
+// recording without its end line, which counts its frames up to its last touch; the game went on
+// without touches to its next save, and so does the replay, until it holds what the next launch
+// continues.
+TEST_F(Verify, ALaunchCutShortPlaysOnToTheSaveTheNextOneContinues) {
+    // The bot touches early in its turn and the game saves a second into each turn cycle: a
+    // launch closed between the two, found among a few.
+    for (uint64_t close = 1000; close <= 4000; close += 150) {
+        RunClaim cut = Play({BotLaunch{close, ""}, BotLaunch{}});
+        std::string& first = cut.recordings[0];
+        const size_t endLine = first.rfind("end ");
+        ASSERT_NE(endLine, std::string::npos);
+        first.erase(endLine);
+        auto parsed = zarvik::InputReplayer::Parse(first);
+        ASSERT_TRUE(parsed.replay) << parsed.error;
+        const uint64_t counted = parsed.replay->Length();
+        cut.frames -= static_cast<int64_t>(close - counted);  // what the game can claim of it
+        auto next = zarvik::InputReplayer::Parse(cut.recordings[1]);
+        ASSERT_TRUE(next.replay) << next.error;
+        LinkReplay::Result link =
+            LinkReplay::Play(std::move(*parsed.replay), {}, &next.replay->start.files, LinkReplay::kCutShortFrames);
+        EXPECT_FALSE(LinkReplay::FilesDiffer(link.left, next.replay->start.files)) << "closed at " << close;
+        if (link.afterwards == 0) continue;  // nothing was saved after the last touch
+
+        Verdict v = verifier.Verify(cut);
+        EXPECT_TRUE(v.verified) << v.reason << ": " << v.detail;
+        EXPECT_EQ(v.frames, cut.frames);
+        return;
+    }
+    FAIL() << "no launch closed after a save that came after its last touch";
 }
 
 // A later launch that starts a new game over the saved run is another run, not the same one
