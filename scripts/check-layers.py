@@ -15,7 +15,7 @@ LAYERS = [
     ("rules", ["board", "cards", "hazards", "enemies", "player", "save", "flow"]),
     ("presentation", ["ui", "scenes"]),
     ("front ends and tools", ["platform/sdl", "platform/sdl/tools", "platform/web", "bot", "app"]),
-    ("games service", ["server/verify", "server/verify/tool"]),
+    ("games service", ["server", "server/storage", "server/verify", "server/verify/tool"]),
 ]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
