@@ -1,6 +1,7 @@
 #include "server/PendingVerifier.h"
 
 #include <charconv>
+#include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "server/RecordingCodec.h"
@@ -47,7 +48,11 @@ std::optional<VerificationResult> PendingVerifier::operator()(const PendingRun& 
     auto claim = ClaimOf(run, error);
     if (!claim) return VerificationResult{false, 0, 0, 0, 0, "the recording is damaged", error};
     Verdict v = verifier_.Verify(*claim);
-    if (v.retry) return std::nullopt;
+    if (v.retry) {
+        std::cerr << "zarvik-server: run " << run.id << " could not be verified now (" << v.detail
+                  << "): it stays pending\n";
+        return std::nullopt;
+    }
     return VerificationResult{v.verified, v.score, v.level, v.turnCycles, v.frames, v.reason, v.detail};
 }
 

@@ -387,9 +387,10 @@ std::unique_ptr<Store::Claim> Store::TakePending(const std::vector<std::string>&
         "SELECT r.id, r.player, r.board, b.rules_version, b.seed, r.recordings, r.claimed_score, r.claimed_level, "
         "r.claimed_frames FROM runs r JOIN boards b ON b.id = r.board WHERE r.status = 'pending' "
         "ORDER BY r.submitted, r.id LIMIT $1";
-    // Another verifier's runs are locked; this one skips them rather than waiting.
+    // Another verifier's runs are locked (this process's others too); this one skips them
+    // rather than waiting, and locks the one row it takes. SQLite reads past its own taken runs.
     if (locking) sql += " FOR UPDATE OF r SKIP LOCKED";
-    auto rows = db->Query(sql, {static_cast<int64_t>(skip.size() + 1)});
+    auto rows = db->Query(sql, {static_cast<int64_t>(locking ? 1 : skip.size() + 1)});
     for (const auto& row : rows) {
         if (std::find(skip.begin(), skip.end(), row.Text(0)) != skip.end()) continue;
         PendingRun p{row.Text(0), row.Text(1), row.Text(2), row.Text(3), row.OptText(4),

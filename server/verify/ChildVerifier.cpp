@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -86,6 +87,15 @@ struct Pipe {
     ::_exit(127);
 }
 
+// Lowers a limit to `soft` and `hard`, never above what the caller was given itself.
+bool Lower(int resource, rlim_t soft, rlim_t hard) {
+    struct rlimit now {};
+    if (::getrlimit(resource, &now) != 0) return false;
+    const rlim_t top = now.rlim_max;
+    const struct rlimit want { std::min(soft, top), std::min(hard, top) };
+    return ::setrlimit(resource, &want) == 0;
+}
+
 // From fork to exec only calls that are safe in the child of a process with threads: no
 // allocation, no lock. Never returns; a failure goes back on `status` as its errno.
 [[noreturn]] void StartChild(const char* program, char* const argv[], char* const envp[], const char* dir,
@@ -113,15 +123,13 @@ struct Pipe {
     }
     if (::chdir(dir) != 0) fail();
     const rlim_t cpu = static_cast<rlim_t>(limits.cpu.count() > 0 ? limits.cpu.count() : 1);
-    const struct rlimit cpuLimit { cpu, cpu + 1 };  // SIGXCPU at the limit, SIGKILL a second later
-    const struct rlimit noCore { 0, 0 };
-    const struct rlimit fileLimit { kMaxFileBytes, kMaxFileBytes };
-    if (::setrlimit(RLIMIT_CPU, &cpuLimit) != 0 || ::setrlimit(RLIMIT_CORE, &noCore) != 0 ||
-        ::setrlimit(RLIMIT_FSIZE, &fileLimit) != 0)
+    // SIGXCPU at the limit, SIGKILL a second later; no core file of a crash.
+    if (!Lower(RLIMIT_CPU, cpu, cpu + 1) || !Lower(RLIMIT_CORE, 0, 0) ||
+        !Lower(RLIMIT_FSIZE, kMaxFileBytes, kMaxFileBytes))
         fail();
     if (limits.memoryBytes > 0) {
-        const struct rlimit memory { static_cast<rlim_t>(limits.memoryBytes), static_cast<rlim_t>(limits.memoryBytes) };
-        if (::setrlimit(RLIMIT_AS, &memory) != 0) fail();
+        const auto memory = static_cast<rlim_t>(limits.memoryBytes);
+        if (!Lower(RLIMIT_AS, memory, memory)) fail();
     }
     ::execve(program, argv, envp);
     ChildFailed(status);

@@ -23,7 +23,9 @@ namespace zarvik::server {
 //   killed by the machine (SIGKILL it did not earn by  retry: nothing was decided (the kernel's
 //   its CPU time, SIGTERM, SIGHUP, ...), or could not  out-of-memory killer, a shutdown, a full
 //   be started (no process, no pipe, no program)       process table).
-// Safe to call from several threads at once: each call has a child of its own.
+// Safe to call from several threads at once: each call has a child of its own. The caller must
+// not ignore SIGCHLD: the child's end is read with wait4. A limit the caller is held to already
+// more tightly stays as it is.
 class ChildVerifier {
 public:
     // A run of four hours replays in a few seconds of CPU time and a few megabytes: the limits

@@ -20,11 +20,16 @@ std::optional<T> Number(std::string_view w) {
     return v;
 }
 
-// A text on one line: line ends become blanks, and a text past the bound is cut.
+bool Control(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+}
+
+// A text on one line: control characters (line ends among them) become blanks, and a text past
+// the bound is cut.
 std::string OneLine(std::string_view text, size_t limit) {
     std::string out(text.substr(0, limit));
     for (char& c : out)
-        if (c == '\n' || c == '\r') c = ' ';
+        if (Control(c)) c = ' ';
     return out;
 }
 
@@ -95,6 +100,8 @@ ClaimCodec::ClaimRead ClaimCodec::ReadClaim(std::istream& in) {
     line = next();
     auto rules = line ? Value(*line, "rules") : std::nullopt;
     if (!rules) return line ? fail("the rules line must come second") : missing("rules line");
+    for (char c : *rules)
+        if (Control(c)) return fail("a rules version is printable");
     claim.rulesVersion = std::string(*rules);
 
     line = next();
@@ -196,8 +203,14 @@ ClaimCodec::VerdictRead ClaimCodec::ReadVerdict(std::string_view text) {
     auto levelValue = level ? Number<int32_t>(*level) : std::nullopt;
     auto cyclesValue = cycles ? Number<int64_t>(*cycles) : std::nullopt;
     auto framesValue = frames ? Number<int64_t>(*frames) : std::nullopt;
+    auto printable = [](std::optional<std::string_view> t) {
+        if (!t) return false;
+        for (char c : *t)
+            if (Control(c)) return false;
+        return true;
+    };
     if (!outcome || (*outcome != "verified" && *outcome != "rejected" && *outcome != "retry") || !scoreValue ||
-        !levelValue || !cyclesValue || !framesValue || !reason || !detail) {
+        !levelValue || !cyclesValue || !framesValue || !printable(reason) || !printable(detail)) {
         result.error = "a verdict field does not read";
         return result;
     }

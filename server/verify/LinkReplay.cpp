@@ -15,7 +15,45 @@ namespace {
 constexpr const char* kEndingScene = "LastScene";
 }  // namespace
 
-LinkReplay::Result LinkReplay::Play(ReplayRecord record, const fs::path& scratchRoot) {
+namespace {
+// The data files (the saved game and its backup) in `dir`; none when one does not read back.
+std::optional<std::vector<ReplayStart::DataFile>> DataFilesIn(const fs::path& dir, std::string& error) {
+    std::vector<ReplayStart::DataFile> files;
+    for (const std::string& name : ReplaySession::DataFiles()) {
+        std::error_code ec;
+        if (!fs::is_regular_file(dir / name, ec)) continue;
+        auto bytes = AtomicFile::ReadAll(dir / name, nullptr, NrbfReader::kMaxStreamBytes);
+        if (!bytes) {
+            error = "cannot read back " + name;
+            return std::nullopt;
+        }
+        files.push_back({name, std::move(*bytes)});
+    }
+    return files;
+}
+}  // namespace
+
+std::optional<std::string> LinkReplay::FilesDiffer(const std::vector<ReplayStart::DataFile>& left,
+                                                   const std::vector<ReplayStart::DataFile>& carried) {
+    auto find = [](const std::vector<ReplayStart::DataFile>& files, const std::string& name) {
+        for (const auto& f : files)
+            if (f.name == name) return &f;
+        return static_cast<const ReplayStart::DataFile*>(nullptr);
+    };
+    for (const auto& f : left) {
+        const ReplayStart::DataFile* c = find(carried, f.name);
+        if (!c) return f.name + " was left and is not carried on";
+        if (c->bytes != f.bytes)
+            return f.name + " carried on (" + std::to_string(c->bytes.size()) + " bytes) is not the one left (" +
+                   std::to_string(f.bytes.size()) + " bytes)";
+    }
+    for (const auto& c : carried)
+        if (!find(left, c.name)) return c.name + " is carried on and was not left";
+    return std::nullopt;
+}
+
+LinkReplay::Result LinkReplay::Play(ReplayRecord record, const fs::path& scratchRoot,
+                                    const std::vector<ReplayStart::DataFile>* next, uint64_t afterwards) {
     Result r;
     ScratchDirectory scratch("verify", scratchRoot);
     if (scratch.path().empty()) {
@@ -23,6 +61,7 @@ LinkReplay::Result LinkReplay::Play(ReplayRecord record, const fs::path& scratch
         return r;
     }
     const fs::path dir = scratch.path();
+    const bool cutShort = !record.end;
     bool ended = false;
     {
         ReplaySession replay(std::move(record), dir);
@@ -32,10 +71,8 @@ LinkReplay::Result LinkReplay::Play(ReplayRecord record, const fs::path& scratch
         }
         World& world = replay.world();
         FrameDriver& driver = replay.driver();
-        const uint64_t length = replay.replayer().replay().Length();
-        while (r.frames < length && !ended) {
+        auto step = [&] {
             driver.Frame();
-            ++r.frames;
             // What the game controller counted, as of this frame: at the escape it goes with the
             // scene, so its last count stands.
             if (const GameManager* gm = GameManager::instance()) {
@@ -45,6 +82,16 @@ LinkReplay::Result LinkReplay::Play(ReplayRecord record, const fs::path& scratch
             }
             const RunHistory* history = RunHistory::instance();
             ended = world.sceneName() == kEndingScene || (history && !history->entries().empty());
+        };
+        const uint64_t length = replay.replayer().replay().Length();
+        for (; r.frames < length && !ended; ++r.frames) step();
+        for (; cutShort && !ended && r.afterwards < afterwards; ++r.afterwards) {
+            if (next) {
+                std::string unread;
+                auto left = DataFilesIn(dir, unread);
+                if (left && !FilesDiffer(*left, *next)) break;
+            }
+            step();
         }
     }
     if (ended) {
@@ -55,16 +102,7 @@ LinkReplay::Result LinkReplay::Play(ReplayRecord record, const fs::path& scratch
         else
             r.end = c.entries.front();
     }
-    for (const std::string& name : ReplaySession::DataFiles()) {
-        std::error_code ec;
-        if (!fs::is_regular_file(dir / name, ec)) continue;
-        auto bytes = AtomicFile::ReadAll(dir / name, nullptr, NrbfReader::kMaxStreamBytes);
-        if (!bytes) {
-            r.error = "cannot read back " + name;
-            return r;
-        }
-        r.left.push_back({name, std::move(*bytes)});
-    }
+    if (auto left = DataFilesIn(dir, r.error)) r.left = std::move(*left);
     return r;
 }
 

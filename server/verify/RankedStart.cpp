@@ -15,11 +15,10 @@ namespace zarvik::server {
 namespace {
 
 constexpr std::string_view kTutorialDone = "TutorialDone";
-constexpr std::string_view kEndless = "Infinite";
 
 // The keys that cannot change play, each at any value the store takes.
 bool Harmless(const std::string& key) {
-    static const std::array<std::string_view, 25> kKeys{
+    static const std::array<std::string_view, 26> kKeys{
         GameSettings::kAnimationSpeedKey,
         GameSettings::kScreenShakeKey,
         GameSettings::kLargeTextKey,
@@ -45,6 +44,7 @@ bool Harmless(const std::string& key) {
         "General",
         "Killer50",
         kTutorialDone,
+        "Infinite",
     };
     for (std::string_view k : kKeys)
         if (k == key) return true;
@@ -58,10 +58,6 @@ std::optional<std::string> RankedStart::PrefsProblem(const std::map<std::string,
     if (tutorial == prefs.end() || tutorial->second != 1) return "the tutorial is not counted as done (TutorialDone=1)";
     for (const auto& [key, value] : prefs) {
         const std::string setting = key + "=" + std::to_string(value);
-        if (key == kEndless) {
-            if (value != 0) return "the endless mode is on (" + setting + ")";
-            continue;
-        }
         if (key == SaveManager::kSavedGameKey) {
             if (value != 0 && !(continuing && value == 1))
                 return "a saved game is on offer at the start (" + setting + ")";

@@ -16,9 +16,11 @@ namespace zarvik::server {
 // seen, the records (best score and level), the medal counts, and the daily run's mark (it
 // names the run's day in the run history, nothing more). "SavedGame" 0 as older versions left
 // it, and 1 only in a recording that continues the run.
-// Refused: the endless mode ("Infinite" above 0: the tenth level no longer ends the run) and
-// every key not named here, so a preference added to the game is refused until someone has
-// looked at whether it changes play.
+// Allowed too: the endless mode ("Infinite" above 0, the player has escaped before). Levels 1 to
+// 10 play the same with it; it only lets the run go on past the tenth, as the game does for
+// every player who has earned it, so refusing it would keep the best players off the boards.
+// Refused: every key not named here, so a preference added to the game is refused until
+// someone has looked at whether it changes play.
 class RankedStart {
 public:
     // Why `prefs` cannot play a ranked run (its first recording, or with `continuing` a later

@@ -1,5 +1,7 @@
 #include "server/verify/RunVerifier.h"
 
+#include <algorithm>
+
 #include "app/ReplaySession.h"
 #include "core/RulesVersion.h"
 #include "platform/headless/InputReplayer.h"
@@ -31,26 +33,6 @@ Verdict Rejected(const char* reason, std::string detail) {
 
 std::string Which(size_t i, size_t n) {
     return n == 1 ? "the recording" : "recording " + std::to_string(i + 1) + " of " + std::to_string(n);
-}
-
-// The files one link left against those the next one starts from: names and bytes alike.
-std::optional<std::string> FilesDiffer(const std::vector<ReplayStart::DataFile>& left,
-                                       const std::vector<ReplayStart::DataFile>& carried) {
-    auto find = [](const std::vector<ReplayStart::DataFile>& files, const std::string& name) {
-        for (const auto& f : files)
-            if (f.name == name) return &f;
-        return static_cast<const ReplayStart::DataFile*>(nullptr);
-    };
-    for (const auto& f : left) {
-        const ReplayStart::DataFile* c = find(carried, f.name);
-        if (!c) return f.name + " was left and is not carried on";
-        if (c->bytes != f.bytes)
-            return f.name + " carried on (" + std::to_string(c->bytes.size()) + " bytes) is not the one left (" +
-                   std::to_string(f.bytes.size()) + " bytes)";
-    }
-    for (const auto& c : carried)
-        if (!find(left, c.name)) return c.name + " is carried on and was not left";
-    return std::nullopt;
 }
 
 }  // namespace
@@ -106,11 +88,15 @@ Verdict RunVerifier::Verify(const RunClaim& claim) const {
     Verdict v;
     v.frames = static_cast<int64_t>(frames);
     std::vector<ReplayStart::DataFile> left;
+    uint64_t played = frames;  // and the frames recordings cut short play on, within the same bound
     for (size_t i = 0; i < n; ++i) {
         if (i > 0)
-            if (auto differ = FilesDiffer(left, links[i].start.files))
+            if (auto differ = LinkReplay::FilesDiffer(left, links[i].start.files))
                 return Rejected(kBrokenChain, Which(i, n) + ": " + *differ);
-        LinkReplay::Result link = LinkReplay::Play(std::move(links[i]), scratchRoot_);
+        const auto* next = i + 1 < n ? &links[i + 1].start.files : nullptr;
+        const uint64_t afterwards = std::min(LinkReplay::kCutShortFrames, RunClaim::kMaxFrames - played);
+        LinkReplay::Result link = LinkReplay::Play(std::move(links[i]), scratchRoot_, next, afterwards);
+        played += link.afterwards;
         if (!link.error.empty()) {
             // The machine's trouble (no scratch space, a file that would not write), not the
             // run's: nothing is decided.
@@ -132,7 +118,8 @@ Verdict RunVerifier::Verify(const RunClaim& claim) const {
         if (link.end && !last)
             return Rejected(kBrokenChain, "the run ended in " + Which(i, n) + ", and more recordings follow");
         if (!link.end && last)
-            return Rejected(kNotEnded, "no game over and no escape in the " + std::to_string(link.frames) +
+            return Rejected(kNotEnded, "no game over and no escape in the " +
+                                           std::to_string(link.frames + link.afterwards) +
                                            " frames of the last recording");
         left = std::move(link.left);
         if (!last) continue;

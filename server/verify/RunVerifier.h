@@ -17,8 +17,8 @@ namespace zarvik::server {
 //  - the first starts fresh: no saved file, a data directory the game can save in, the
 //    tutorial counted as done (so the run starts on level 1) and no other preference than
 //    those that cannot change play (the settings' switches, the intro and the gesture hint
-//    seen, the records and medal counts; never the endless mode, a continue on offer or a
-//    daily mark), and it starts a new game (never DAILY for a daily board: that reseeds);
+//    seen, the records and medal counts, the endless mode; never a continue on offer), and it
+//    starts a new game (never DAILY for a daily board: that reseeds);
 //  - each later one starts from the saved file the one before it left, byte for byte (its
 //    `file` lines against what that link left in its data directory), and continues it;
 //  - no second game starts within the run, and the run ends (a game over or the escape) in

@@ -15,9 +15,9 @@ namespace {
 
 using test::ServerProcess;
 
-// 500 runs through both servers (100 in the sanitizers' build); one verifier is killed midway. Every run ends verified, by
-// exactly one verdict: the killed verifier's runs under way went back to pending with its
-// connection, and the other took them.
+// 500 runs through both servers (100 in the sanitizers' build); one verifier is killed midway. Every run ends verified,
+// by exactly one verdict: the killed verifier's runs under way went back to pending with its connection, and the other
+// took them.
 TEST(Cluster, TwoServersAndTwoVerifiersVerifyEveryRunOnce) {
     ZARVIK_NEED_ENGINE(DbEngine::postgresql);
 #if defined(__SANITIZE_ADDRESS__)

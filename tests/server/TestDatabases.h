@@ -78,12 +78,12 @@ inline std::string EngineName(const ::testing::TestParamInfo<DbEngine>& info) {
     return info.param == DbEngine::sqlite ? "SQLite" : "PostgreSQL";
 }
 
-#define ZARVIK_NEED_ENGINE(engine)                                                                      \
-    do {                                                                                                \
-        if (::zarvik::server::test::TestDatabase::Missing(engine)) {                                    \
-            if (std::getenv("CI")) FAIL() << "CI sets ZARVIK_TEST_POSTGRES (.ci/run starts a cluster)"; \
-            GTEST_SKIP() << "no PostgreSQL here: set ZARVIK_TEST_POSTGRES (scripts/pg-cluster.sh)";     \
-        }                                                                                               \
+#define ZARVIK_NEED_ENGINE(engine)                                                                     \
+    do {                                                                                               \
+        if (::zarvik::server::test::TestDatabase::Missing(engine)) {                                   \
+            if (std::getenv("CI")) FAIL() << "no PostgreSQL: scripts/test.sh starts a cluster for CI"; \
+            GTEST_SKIP() << "no PostgreSQL here: set ZARVIK_TEST_POSTGRES (scripts/pg-cluster.sh)";    \
+        }                                                                                              \
     } while (0)
 
 }  // namespace zarvik::server::test

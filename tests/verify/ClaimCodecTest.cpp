@@ -47,6 +47,7 @@ TEST(ClaimCodec, AClaimThatIsNotOneSaysWhere) {
         {"", "claim line 1: the claim ends before its first line"},
         {"zarvik-claim 2\n", "claim line 1: not a claim"},
         {"zarvik-claim 1\nscore 5\n", "claim line 2: the rules line must come second"},
+        {"zarvik-claim 1\nrules 1\r\n", "claim line 2: a rules version is printable"},
         {"zarvik-claim 1\nrules 1\nseed -1\n", "claim line 3: a seed is a whole number"},
         {"zarvik-claim 1\nrules 1\nseed 18446744073709551616\n", "claim line 3: a seed"},
         {"zarvik-claim 1\nrules 1\nscore five\n", "claim line 3: a score line"},
@@ -110,6 +111,7 @@ TEST(ClaimCodec, AnAnswerThatIsNoVerdictIsRefused) {
               "zarvik-verdict 1\noutcome maybe\nscore 0\nlevel 0\nturn-cycles 0\nframes 0\nreason \ndetail \nend\n"),
           std::string("zarvik-verdict 1\noutcome verified\nscore 1.5\nlevel 0\nturn-cycles 0\nframes 0\nreason "
                       "\ndetail \nend\n"),
+          good.substr(0, good.size() - 5) + std::string("a\0b\nend\n", 7),  // a control character in the detail
           std::string(ClaimCodec::kMaxVerdictBytes + 1, '\n')}) {
         auto r = ClaimCodec::ReadVerdict(text);
         EXPECT_FALSE(r.verdict) << text.substr(0, 200);

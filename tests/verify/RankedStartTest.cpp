@@ -1,4 +1,4 @@
-// What a ranked run may start from: the switches that cannot change play, never the endless mode
+// What a ranked run may start from: the switches that cannot change play and the endless mode,
 // or a saved game on offer, and always the tutorial counted as done.
 #include <gtest/gtest.h>
 
@@ -32,8 +32,9 @@ TEST(RankedStart, OnlyPreferencesThatCannotChangePlayMayStartARankedRun) {
         {{{"SavedGame", 1}}, true, nullptr},
         {{{"SavedGame", 1}}, false, "a saved game is on offer"},
         {{{"SavedGame", 2}}, true, "a saved game is on offer"},
-        {{{"Infinite", 1}}, false, "the endless mode is on"},
-        {{{"Infinite", 3}}, true, "the endless mode is on"},
+        {{{"Infinite", 1}}, false, nullptr},
+        {{{"Infinite", 3}}, true, nullptr},
+        {{{"Infinite", -1}}, false, "Infinite=-1 is out of its range"},
         {{{"TutorialDone", 0}}, false, "the tutorial is not counted as done"},
         {{{"AnimationSpeed", 9}}, false, "AnimationSpeed=9 is out of its range"},
         {{{"BestScore", -1}}, false, "out of its range"},

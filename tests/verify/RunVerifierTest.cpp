@@ -8,6 +8,10 @@
 #include <functional>
 
 #include "core/RulesVersion.h"
+#include "platform/headless/InputReplayer.h"
+#include "savefile/NrbfReader.h"
+#include "savefile/NrbfWriter.h"
+#include "server/verify/LinkReplay.h"
 #include "server/verify/RunVerifier.h"
 #include "server/verify/tool/BotClaim.h"
 
@@ -71,6 +75,13 @@ TEST_F(Verify, ABotsRunCountsWithItsReplaysOwnScore) {
     RunClaim best = *single;
     best.seed.reset();
     EXPECT_TRUE(verifier.Verify(best).verified);
+
+    // A player who has escaped before plays in the endless mode: the same levels up to the tenth.
+    RunClaim endless = *single;
+    endless.recordings[0] = Edit(endless.recordings[0], "prefs ", "prefs Infinite=1 ");
+    Verdict e = verifier.Verify(endless);
+    EXPECT_TRUE(e.verified) << e.reason << ": " << e.detail;
+    EXPECT_EQ(e.score, single->score);
 }
 
 TEST_F(Verify, ARunOverSeveralLaunchesCountsLinkByLink) {
@@ -128,8 +139,6 @@ TEST_F(Verify, ADoctoredOrForeignRecordingIsRefused) {
         {"another seed", [&](RunClaim& c) { c.recordings[0] = Edit(text, header, "zarvik-replay 1 seed 6\n"); },
          "This run was not played on the board's levels"},
         {"another board", [](RunClaim& c) { c.seed = kSeed + 1; }, "This run was not played on the board's levels"},
-        {"the endless mode", [&](RunClaim& c) { c.recordings[0] = Edit(text, "prefs ", "prefs Infinite=1 "); },
-         "A ranked run starts as a new game"},
         {"no tutorial done", [&](RunClaim& c) { c.recordings[0] = Edit(text, " TutorialDone=1", ""); },
          "A ranked run starts as a new game"},
         {"a saved game on offer", [&](RunClaim& c) { c.recordings[0] = Edit(text, "prefs ", "prefs SavedGame=1 "); },
@@ -195,6 +204,38 @@ TEST_F(Verify, AChainWhoseLinksDoNotFollowOnIsRefused) {
     }
 }
 
+// A launch the game did not close (killed, or a phone's browser that dropped the page) leaves a
+// recording without its end line, which counts its frames up to its last touch; the game went on
+// without touches to its next save, and so does the replay, until it holds what the next launch
+// continues.
+TEST_F(Verify, ALaunchCutShortPlaysOnToTheSaveTheNextOneContinues) {
+    // The bot touches early in its turn and the game saves a second into each turn cycle: a
+    // launch closed between the two, found among a few.
+    for (uint64_t close = 1000; close <= 4000; close += 150) {
+        RunClaim cut = Play({BotLaunch{close, ""}, BotLaunch{}});
+        std::string& first = cut.recordings[0];
+        const size_t endLine = first.rfind("end ");
+        ASSERT_NE(endLine, std::string::npos);
+        first.erase(endLine);
+        auto parsed = zarvik::InputReplayer::Parse(first);
+        ASSERT_TRUE(parsed.replay) << parsed.error;
+        const uint64_t counted = parsed.replay->Length();
+        cut.frames -= static_cast<int64_t>(close - counted);  // what the game can claim of it
+        auto next = zarvik::InputReplayer::Parse(cut.recordings[1]);
+        ASSERT_TRUE(next.replay) << next.error;
+        LinkReplay::Result link =
+            LinkReplay::Play(std::move(*parsed.replay), {}, &next.replay->start.files, LinkReplay::kCutShortFrames);
+        EXPECT_FALSE(LinkReplay::FilesDiffer(link.left, next.replay->start.files)) << "closed at " << close;
+        if (link.afterwards == 0) continue;  // nothing was saved after the last touch
+
+        Verdict v = verifier.Verify(cut);
+        EXPECT_TRUE(v.verified) << v.reason << ": " << v.detail;
+        EXPECT_EQ(v.frames, cut.frames);
+        return;
+    }
+    FAIL() << "no launch closed after a save that came after its last touch";
+}
+
 // A later launch that starts a new game over the saved run is another run, not the same one
 // continued; a run the DAILY button started plays the day's levels, not the board's.
 TEST_F(Verify, ANewGameInPlaceOfTheRunIsRefused) {
@@ -224,4 +265,30 @@ TEST_F(Verify, ARecordingFromBeforeTheRulesLineIsRefused) {
     EXPECT_FALSE(v.verified);
     EXPECT_TRUE(Has(v.reason, "update the game")) << v.reason;
     EXPECT_TRUE(Has(v.detail, "(none)")) << v.detail;
+}
+
+// The run's other end: the prisoner through the last level's door. The ending's scene replaces the
+// board at once; the game's record of the run is the escape, with its level and score.
+TEST(LinkReplay, TheEscapeEndsTheRunWithTheGamesOwnRecord) {
+    std::ifstream in(fs::path(ZARVIK_TEST_DATA) / "saves" / "start-level1.zvk", std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    auto read = zarvik::NrbfReader::Read(bytes);
+    ASSERT_TRUE(read.board) << read.error;
+    read.board->level = 10;  // an empty first board, as the last level
+    BotClaim::Result r = BotClaim::Play(kSeed, {BotLaunch{}}, {}, zarvik::NrbfWriter::Write(*read.board));
+    ASSERT_TRUE(r.claim) << r.error;
+    auto parsed = zarvik::InputReplayer::Parse(r.claim->recordings.front());
+    ASSERT_TRUE(parsed.replay) << parsed.error;
+    LinkReplay::Result link = LinkReplay::Play(std::move(*parsed.replay), {});
+    ASSERT_TRUE(link.error.empty()) << link.error;
+    ASSERT_TRUE(link.end) << link.endProblem;
+    EXPECT_EQ(link.end->cause, zarvik::RunHistory::kEscaped);
+    EXPECT_EQ(link.end->level, 10);
+    EXPECT_EQ(link.end->score, r.claim->score);
+    EXPECT_EQ(link.runsContinued, 1u);
+    EXPECT_EQ(link.runsStarted, 0u);
+    EXPECT_LT(link.frames, static_cast<uint64_t>(r.claim->frames) + 1);
+    // A run no board takes: it starts from a saved game.
+    EXPECT_EQ(RunVerifier().Verify(*r.claim).reason,
+              "A ranked run starts as a new game on level 1, with nothing carried over");
 }

@@ -6,17 +6,20 @@
 #include "app/ReplaySession.h"
 #include "bot/BotDriver.h"
 #include "core/RulesVersion.h"
+#include "platform/AtomicFile.h"
 #include "platform/ScratchDirectory.h"
 #include "platform/headless/HeadlessScript.h"
 #include "platform/headless/InputRecorder.h"
 #include "platform/headless/ScriptRunner.h"
+#include "save/SaveManager.h"
 #include "ui/RunHistory.h"
 
 namespace zarvik::server {
 
 namespace fs = std::filesystem;
 
-BotClaim::Result BotClaim::Play(uint64_t seed, const std::vector<Launch>& launches, const fs::path& scratchRoot) {
+BotClaim::Result BotClaim::Play(uint64_t seed, const std::vector<Launch>& launches, const fs::path& scratchRoot,
+                                const std::vector<uint8_t>& savedGame) {
     Result result;
     ScratchDirectory scratch("bot-claim", scratchRoot);
     if (scratch.path().empty()) {
@@ -24,6 +27,13 @@ BotClaim::Result BotClaim::Play(uint64_t seed, const std::vector<Launch>& launch
         return result;
     }
     const fs::path dir = scratch.path();
+    if (!savedGame.empty()) {
+        std::string_view bytes(reinterpret_cast<const char*>(savedGame.data()), savedGame.size());
+        if (auto err = AtomicFile::Write(dir / SaveManager::kFileName, bytes)) {
+            result.error = *err;
+            return result;
+        }
+    }
     RunClaim claim;
     claim.seed = seed;
     claim.rulesVersion = std::string(kRulesVersion);
@@ -38,6 +48,7 @@ BotClaim::Result BotClaim::Play(uint64_t seed, const std::vector<Launch>& launch
                 // A returning player's start, as the bot's own runs have it.
                 if (!prefs.HasKey("TutorialDone")) prefs.SetInt("TutorialDone", 1);
                 if (!prefs.HasKey("Intro")) prefs.SetInt("Intro", 1);
+                if (i == 0 && !savedGame.empty()) prefs.SetInt(SaveManager::kSavedGameKey, 1);
                 start = ReplayStart::Capture(seed, prefs.values(), data, ReplaySession::DataFiles());
             });
             if (!session.error.empty()) {

@@ -27,8 +27,10 @@ public:
         std::string error;              // why there is none
     };
 
+    // `savedGame`: the bytes of a saved game found in the data directory at the first launch,
+    // which the bot continues (a run no board takes: for the verifier's own tests).
     static Result Play(uint64_t seed, const std::vector<Launch>& launches = {Launch{}},
-                       const std::filesystem::path& scratchRoot = {});
+                       const std::filesystem::path& scratchRoot = {}, const std::vector<uint8_t>& savedGame = {});
 };
 
 }  // namespace zarvik::server
