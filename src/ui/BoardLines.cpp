@@ -27,10 +27,14 @@ std::string Ordinal(int64_t n) {
     return Grouped(n) + suffix;
 }
 
-std::string Row(const ServiceApi::Row& row) {
+std::string Title(const ServiceApi::Row& row) {
     std::string name = row.name.empty() ? "PLAYER" : row.name;
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return std::to_string(row.rank) + ".  " + name + "  " + Grouped(row.score) + "  L" + std::to_string(row.level);
+    return name + "  " + Grouped(row.score) + "  L" + std::to_string(row.level);
+}
+
+std::string Row(const ServiceApi::Row& row) {
+    return std::to_string(row.rank) + ".  " + Title(row);
 }
 
 std::string TimeToNextDay(std::time_t now) {

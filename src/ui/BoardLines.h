@@ -25,6 +25,8 @@ std::string Ordinal(int64_t n);
 std::string Grouped(int64_t n);
 // "12.  MRSMITH  1234  L5": a row as the board lists it (a player without a name is "PLAYER").
 std::string Row(const ServiceApi::Row& row);
+// Whose run a row is: "MRSMITH  1234  L5".
+std::string Title(const ServiceApi::Row& row);
 // The time from `now` until the next midnight of the player's own clock: "NEXT DAY IN 5H 12M".
 std::string TimeToNextDay(std::time_t now);
 // How a board stands when it has no rows to show (loading, offline, empty), or its caption.

@@ -113,6 +113,7 @@ void RecordsPanel::FillWorld() {
     if (TextLabel* l = worldStatus.get(); l && l->text != status) l->text = status;
     if (offline) return;
     rowRuns_.assign(rowButtons.size(), "");
+    rowTitles_.assign(rowButtons.size(), "");
     const std::string me = c->player();
     const Color mine{1.0f, 0.85f, 0.35f, 1}, others{1, 1, 1, 1}, picked{0.55f, 0.9f, 1.0f, 1};
     for (size_t i = 0; i < rowButtons.size(); ++i) {
@@ -120,7 +121,10 @@ void RecordsPanel::FillWorld() {
         const size_t k = top ? i : i - GamesServiceClient::kTopRows;
         const std::vector<ServiceApi::Row>& rows = top ? b.top : b.around;
         const ServiceApi::Row* row = k < rows.size() ? &rows[k] : nullptr;
-        if (row) rowRuns_[i] = row->run;
+        if (row) {
+            rowRuns_[i] = row->run;
+            rowTitles_[i] = BoardLines::Title(*row);
+        }
         const std::string text = row ? BoardLines::Row(*row) : "";
         if (TextLabel* l = rowLabels[i].get()) {
             if (l->text != text) l->text = text;
@@ -129,6 +133,8 @@ void RecordsPanel::FillWorld() {
         if (Button* rb = rowButtons[i].get(); rb && rb->gameObject().activeSelf() != (row != nullptr))
             rb->gameObject().SetActive(row != nullptr);
     }
+    // The best run is picked until the player picks another: WATCH plays it.
+    if (!picked_ && !rowRuns_.empty() && !rowRuns_[0].empty()) picked_ = 0;
     const std::string place = b.top.empty() ? "" : BoardLines::Place(b);
     if (TextLabel* l = placeLine.get(); l && l->text != place) l->text = place;
     if (Button* w = watchButton.get()) {
@@ -155,8 +161,7 @@ void RecordsPanel::Watch() {
         return;
     }
     const std::string run = rowRuns_[*picked_];
-    std::string title;
-    if (TextLabel* l = rowLabels[*picked_].get()) title = l->text;
+    const std::string title = rowTitles_[*picked_];
     fetching_ = true;
     watchNote_ = "LOADING THE RUN...";
     ComponentRef<RecordsPanel> self(this);

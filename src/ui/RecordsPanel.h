@@ -68,7 +68,8 @@ private:
     GamesServiceClient* client() const;
 
     Tab tab_ = Tab::allTime;
-    std::vector<std::string> rowRuns_;  // the run of each shown row ("" for none)
+    std::vector<std::string> rowRuns_;    // the run of each shown row ("" for none)
+    std::vector<std::string> rowTitles_;  // whose it is, for the watched run's bar
     std::optional<size_t> picked_;
     std::string watchNote_;  // what became of the last WATCH
     bool fetching_ = false;
