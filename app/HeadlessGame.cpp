@@ -68,6 +68,11 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
         runs =
             std::make_unique<RunRecorder>(*client, *services, RunRecorder::Config{kept, syncToDisk, ReplaySession::DataFiles()});
         services->runs = runs.get();
+        // The day's ranked run goes on, at every launch, on the day's seed.
+        if (auto continued = runs->ContinuedSeed()) {
+            seed = *continued;
+            services->Reseed(seed);
+        }
     }
     if (prepare) prepare(*prefs, usable ? dir : std::filesystem::path());
     world = std::make_unique<World>(*services);

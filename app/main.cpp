@@ -13,7 +13,9 @@
 #include "bot/BotDriver.h"
 #include "flow/DailySeed.h"
 #include "platform/ScratchDirectory.h"
+#ifdef ZARVIK_HAVE_CURL
 #include "platform/curl/CurlTransport.h"
+#endif
 #include "platform/headless/FrameDriver.h"
 #include "platform/headless/InputRecorder.h"
 #include "save/SaveJsonPrinter.h"
@@ -98,7 +100,15 @@ int main(int argc, char** argv) {
     // The games service's server: the command line's, else the installed game's config (a window).
     GameSession::Online online;
     online.url = o.gamesService.value_or(window ? GameConfig::Get().gamesServiceUrl : "");
+#ifdef ZARVIK_HAVE_CURL
     online.transport = [] { return std::make_unique<CurlTransport>(); };
+#else
+    if (!online.url.empty()) {
+        std::cerr << "zarvik: this build has no network library (libcurl): the games service cannot be reached\n";
+        if (o.gamesService) return 2;
+        online.url.clear();
+    }
+#endif
     GameSession session(
         dataDir, seed, o.verbose, sync,
         [&](PrefStore& prefs, const std::filesystem::path& dir) {

@@ -226,6 +226,11 @@ EMSCRIPTEN_KEEPALIVE int zarvik_syncs_done() {
     return WebStorage::SyncsDone();
 }
 
+// Whether a run is being watched (the page shows its world in place of the game's).
+EMSCRIPTEN_KEEPALIVE int zarvik_watching() {
+    return game && game->front.showing() ? 1 : 0;
+}
+
 // The page saw the network come back.
 EMSCRIPTEN_KEEPALIVE void zarvik_network_returned() {
     if (game && game->session && game->session->client) game->session->client->NetworkReturned();

@@ -124,8 +124,8 @@ void DailyStart::Play(uint64_t seed, const std::string& date, const std::string&
     start.dailyBoard = board;
     start.dailyRun = run;
     // The day's marks on the run; nothing of them changes play, so its recording does not hold them.
-    start.then = [seed, date] {
-        if (RunHistory* h = RunHistory::instance()) h->BeginDaily(seed, date);
+    start.then = [seed, date, ranked = !board.empty()] {
+        if (RunHistory* h = RunHistory::instance()) h->BeginDaily(seed, date, !ranked);
     };
     if (services.runs && services.runs->StartAfresh(start)) return;
     start.then();

@@ -72,11 +72,18 @@ void RecordsPanel::Open() {
     Show(tab_);
 }
 
-std::string RecordsPanel::BoardOf(Tab tab) const {
-    if (tab == Tab::allTime) return ServiceApi::kBestBoard;
-    if (tab != Tab::today) return "";
+const std::string& RecordsPanel::BoardOf(Tab tab) const {
+    static const std::string kBest = ServiceApi::kBestBoard, kNone;
+    if (tab == Tab::allTime) return kBest;
+    if (tab != Tab::today) return kNone;
     RunHistory* h = RunHistory::instance();
-    return ServiceApi::DailyBoard(RunHistory::DateOf(h ? h->Now() : std::time(nullptr)));
+    const std::time_t now = h ? h->Now() : std::time(nullptr);
+    // The date is told again once a minute: the day changes at a minute's turn.
+    if (now / 60 != todayMinute_) {
+        todayMinute_ = now / 60;
+        today_ = ServiceApi::DailyBoard(RunHistory::DateOf(now));
+    }
+    return today_;
 }
 
 void RecordsPanel::Show(Tab tab) {
@@ -104,6 +111,17 @@ void RecordsPanel::FillWorld() {
     const GamesServiceClient::BoardView& b = c->board(BoardOf(tab_));
     RunHistory* h = RunHistory::instance();
     const std::time_t now = h ? h->Now() : std::time(nullptr);
+    // Filled again only when something it shows changed (the rows, the pick, the minute of the
+    // time left, a WATCH under way), not every frame the panel is open.
+    Shown now_{&b,
+               b.version,
+               picked_.value_or(SIZE_MAX),
+               now / 60,
+               fetching_,
+               watchNote_,
+               static_cast<bool>(world().services().watchRun)};
+    if (now_ == shown_) return;
+    shown_ = std::move(now_);
     const bool offline = b.state == GamesServiceClient::BoardView::State::offline;
     // Offline the world's tabs show the player's own records, and say so.
     if (GameObject* v = yoursView.get(); v && v->activeSelf() != offline) v->SetActive(offline);

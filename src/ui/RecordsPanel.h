@@ -1,4 +1,5 @@
 #pragma once
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,7 +58,7 @@ public:
     void Show(Tab tab);
     Tab tab() const { return tab_; }
     // The board the tab shows, "" for YOURS.
-    std::string BoardOf(Tab tab) const;
+    const std::string& BoardOf(Tab tab) const;
     // Plays the picked row's run, once its recording has come.
     void Watch();
     void Pick(size_t row);
@@ -73,6 +74,20 @@ private:
     std::optional<size_t> picked_;
     std::string watchNote_;  // what became of the last WATCH
     bool fetching_ = false;
+    // What the world's rows were last filled from: the same, and there is nothing to do.
+    struct Shown {
+        const void* view = nullptr;
+        uint64_t version = 0;
+        size_t picked = 0;
+        std::time_t minute = 0;
+        bool fetching = false;
+        std::string note;
+        bool watchable = false;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    Shown shown_;
+    mutable std::string today_;  // today's board, as of the minute below
+    mutable std::time_t todayMinute_ = -1;
 };
 
 }  // namespace zarvik

@@ -224,7 +224,7 @@ void RunHistory::KeepDailyMark(bool continued) {
         }
         return;
     }
-    if (dailySeed_) {
+    if (dailySeed_ && markKept_) {
         int32_t day = 0;
         for (char c : dailyDate_)
             if (c != '-') day = day * 10 + (c - '0');
@@ -245,6 +245,7 @@ void RunHistory::Record(const std::string& cause) {
     e.seed = gameSeed();
     e.date = dailySeed_ ? dailyDate_ : DateOf(Now());
     dailySeed_.reset();  // whatever comes next is on the stream as it stands, until DAILY again
+    markKept_ = true;
     world().services().prefs.DeleteKey(kDailyKey);
     e.level = gm ? gm->level : 0;
     e.score = sm ? sm->score : 0;

@@ -89,9 +89,12 @@ public:
     // The game now starting is the day's game of `date` on its seed (the daily start reseeded the
     // game's random source with it): its line records that seed in place of the launch seed, and
     // that date even when the game ends after midnight, so it stays the day's run.
-    void BeginDaily(uint64_t seed, std::string date) {
+    // A ranked daily (the games service's seed) keeps no mark for a later launch: that launch
+    // plays on the same seed, which its line records then, as its replay does.
+    void BeginDaily(uint64_t seed, std::string date, bool markKept = true) {
         dailySeed_ = seed;
         dailyDate_ = std::move(date);
+        markKept_ = markKept;
     }
     // The last level won: the game's line, "escaped".
     void RecordEscape() override;
@@ -115,6 +118,7 @@ private:
     bool escaped_ = false;   // the won game has its line
     int32_t cardsAtStart_ = 0;
     std::optional<uint64_t> dailySeed_;  // of a game DAILY started, until its line is written
+    bool markKept_ = true;               // its day is kept for a continue after a relaunch
     std::string dailyDate_;
 };
 

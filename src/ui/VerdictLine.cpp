@@ -32,11 +32,11 @@ std::string VerdictLine::PanelText() {
 std::string VerdictLine::MenuText() {
     GamesServiceClient* client = world().services().online;
     if (!client || runSeen_) return "";
-    auto untold = client->Untold();
+    const Outbox::Verdict* untold = client->Untold();
     if (!untold) return "";
     const bool today = ServiceApi::DateOfBoard(untold->board).has_value();
     GamesServiceClient::RunNews news;
-    news.verdict = untold;
+    news.verdict = *untold;
     return "LAST RUN " + BoardLines::Verdict(news, today, true);
 }
 
@@ -50,7 +50,7 @@ void VerdictLine::Update() {
     if (TextLabel* l = menuLine.get(); l && !menu.empty() && l->text != menu) {
         // Said once: told now, it stays on this menu until a run starts.
         if (GamesServiceClient* client = world().services().online)
-            if (auto untold = client->Untold()) client->MarkTold(untold->run);
+            if (const Outbox::Verdict* untold = client->Untold()) client->MarkTold(untold->run);
     }
     if (!menu.empty() || !onMenu) Say(menuLine, menu);
 }

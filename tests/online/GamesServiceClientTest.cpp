@@ -22,7 +22,7 @@ struct Server {
     int sessions = 0;
     std::string token = "token-1";
     std::vector<std::string> achievements;  // in the order they arrived
-    std::map<std::string, int> byRequest;   // how often each request id arrived
+    std::map<std::string, int> byRequest;   // how often each request arrived
     int refuseRuns = 0;                     // a status to refuse runs with
 
     HttpResponse operator()(const HttpRequest& r) {

@@ -141,6 +141,19 @@ TEST_F(GameOnService, BotRunsAreVerifiedOnceAndTheDaysRankedRunStandsOnTheDaysBo
     EXPECT_EQ(player.Get("/v1/boards/best/entries?limit=10").body["entries"].size(), 1u);
 }
 
+TEST_F(GameOnService, TheDaysRankedRunOverTwoLaunchesIsVerifiedOnTheDaysBoard) {
+    // Closed in the middle of the day's run, and opened again to finish it.
+    Game("--bot --headless --daily --games 1 --seed 6 --frames 3000 --verbose");
+    ASSERT_TRUE(fs::exists(dir / "game" / "run_chain.txt"));
+    Game("--bot --headless --games 1 --seed 6 --verbose");
+    Settle();
+    const json outbox = Outbox();
+    ASSERT_EQ(outbox["verdicts"].size(), 2u) << outbox.dump();
+    for (const json& v : outbox["verdicts"]) EXPECT_EQ(v["status"], "verified") << v.dump();
+    EXPECT_EQ(Verified().size(), 2u) << "the day's board's run and the all-time one's";
+    EXPECT_NE(Read(dir / "game.log").find("LoadingGame"), std::string::npos) << "the second launch continued it";
+}
+
 TEST_F(GameOnService, AServerNotThereThenThereGetsEverythingOnce) {
     const std::string nowhere = "http://127.0.0.1:" + std::to_string(FreePort());
     Game("--bot --headless --games 2 --seed 8 --verbose", nowhere);

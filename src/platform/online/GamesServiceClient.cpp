@@ -164,7 +164,7 @@ void GamesServiceClient::Drain(double seconds) {
 // ---- Sending ---------------------------------------------------------------------------------
 
 void GamesServiceClient::Send(const std::string& method, const std::string& path, const std::string& body,
-                              bool authorised, Handler handler, const std::string& requestId, int timeoutSeconds) {
+                              bool authorised, Handler handler, int timeoutSeconds) {
     HttpRequest r;
     r.id = nextRequest_++;
     r.method = method;
@@ -172,8 +172,6 @@ void GamesServiceClient::Send(const std::string& method, const std::string& path
     r.headers.emplace_back("Accept", "application/json");
     if (!body.empty()) r.headers.emplace_back("Content-Type", "application/json");
     if (authorised && session_) r.headers.emplace_back("Authorization", "Bearer " + session_->token);
-    // The same id on every send of one outbox entry: a server that has taken it knows it again.
-    if (!requestId.empty()) r.headers.emplace_back("Idempotency-Key", requestId);
     r.body = body;
     r.timeoutSeconds = timeoutSeconds;
     pending_[r.id] = Pending{std::move(handler)};
@@ -297,9 +295,9 @@ void GamesServiceClient::SendEntry(const Outbox::Entry& e) {
     auto answered = [this, id](const HttpResponse& r) { EntryAnswered(id, r); };
     if (e.kind == "achievement") {
         Send("PUT", Api::AchievementPath(e.data["achievement"].get<std::string>()),
-             json{{"percent", e.data["percent"]}}.dump(), true, answered, id);
+             json{{"percent", e.data["percent"]}}.dump(), true, answered);
     } else if (e.kind == "name") {
-        Send("PUT", "/v1/me/name", json{{"name", e.data["name"]}}.dump(), true, answered, id);
+        Send("PUT", "/v1/me/name", json{{"name", e.data["name"]}}.dump(), true, answered);
     } else {
         std::vector<std::string> texts;
         for (const std::string& name : e.recordings) {
@@ -318,7 +316,7 @@ void GamesServiceClient::SendEntry(const Outbox::Entry& e) {
         const json body = Api::RunBody(e.data["board"].get<std::string>(), e.data["run"].get<std::string>(), texts,
                                        e.data["score"].get<int64_t>(), e.data["level"].get<int32_t>(),
                                        e.data["frames"].get<int64_t>());
-        Send("POST", "/v1/runs", body.dump(), true, answered, id, kRunTimeout);
+        Send("POST", "/v1/runs", body.dump(), true, answered, kRunTimeout);
     }
 }
 
@@ -411,6 +409,7 @@ const GamesServiceClient::BoardView& GamesServiceClient::board(const std::string
 void GamesServiceClient::LoadBoard(const std::string& board) {
     BoardView& v = boards_[board];
     if (v.state == BoardView::State::loading) return;
+    ++v.version;
     if (v.state == BoardView::State::ready && Now() - v.fetchedAt < kBoardFresh) return;
     if (!session_) {
         if (link() == Link::offline) {
@@ -427,10 +426,12 @@ void GamesServiceClient::LoadBoard(const std::string& board) {
 
 void GamesServiceClient::FetchBoard(const std::string& board) {
     boards_[board].state = BoardView::State::loading;
+    ++boards_[board].version;
     auto parts = std::make_shared<int>(2);
     auto settle = [this, board, parts](const HttpResponse& r, bool top) {
         BoardView& v = boards_[board];
         if (v.state != BoardView::State::loading) return;  // the other part failed already
+        ++v.version;
         if (r.status == 0 || r.status >= 500) {
             Failed(r, "loading a board");
             v.state = BoardView::State::offline;
@@ -490,7 +491,7 @@ void GamesServiceClient::AskDailyRun(const std::string& date, DailyAnswer answer
                 const bool timedOut = r.status == 0 && r.error.find("imed out") != std::string::npos;
                 answer(std::nullopt, r.status == 0 ? (timedOut ? "timeout" : "offline") : (why.empty() ? What(r) : why));
             },
-            "", left);
+            left);
     };
     if (session_) {
         ask();
@@ -531,13 +532,13 @@ GamesServiceClient::RunNews GamesServiceClient::NewsOf(const std::string& reques
     return n;
 }
 
-std::optional<Outbox::Verdict> GamesServiceClient::Untold() const {
+const Outbox::Verdict* GamesServiceClient::Untold() const {
     for (auto it = outbox_.verdicts().rbegin(); it != outbox_.verdicts().rend(); ++it)
-        if (!it->told && it->status != "pending") return *it;
-    return std::nullopt;
+        if (!it->told && it->status != "pending") return &*it;
+    return nullptr;
 }
 
-void GamesServiceClient::MarkTold(const std::string& run) {
+void GamesServiceClient::MarkTold(std::string run) {
     std::vector<Outbox::Verdict> told;
     for (const Outbox::Verdict& v : outbox_.verdicts())
         if (v.run == run && !v.told && v.status != "pending") told.push_back(v);
@@ -610,7 +611,7 @@ void GamesServiceClient::FetchRecording(const std::string& run, RecordingAnswer 
                 auto text = Api::RecordingText(r.body, kMaxRecordingDownload);
                 answer(text, text ? "" : "the recording does not read");
             },
-            "", kRunTimeout);
+            kRunTimeout);
     };
     if (session_)
         ask();

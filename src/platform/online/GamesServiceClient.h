@@ -82,6 +82,7 @@ public:
         std::string nextReset;
         double fetchedAt = -1e9;
         std::string error;
+        uint64_t version = 0;  // counts its changes: a screen that showed this version shows it still
     };
     static constexpr int kTopRows = 10;
     static constexpr int kAroundRows = 1;  // on each side of the player
@@ -123,8 +124,8 @@ public:
     };
     RunNews NewsOf(const std::string& request) const;
     // The newest final verdict the player has not been told yet (for the menu at the next launch).
-    std::optional<Outbox::Verdict> Untold() const;
-    void MarkTold(const std::string& run);
+    const Outbox::Verdict* Untold() const;
+    void MarkTold(std::string run);
     // Removes the recordings nothing keeps: neither the outbox nor `kept`.
     void SweepRecordings(const std::set<std::string>& kept) { outbox_.SweepRecordings(kept); }
     std::filesystem::path RecordingPath(const std::string& name) const { return outbox_.RecordingPath(name); }
@@ -161,7 +162,7 @@ private:
         Handler handler;
     };
     void Send(const std::string& method, const std::string& path, const std::string& body, bool authorised,
-              Handler handler, const std::string& requestId = "", int timeoutSeconds = 20);
+              Handler handler, int timeoutSeconds = 20);
     void StartSignIn(const std::string& linkCode = "", Done done = {});
     void SignedIn(const ServiceApi::Session& s);
     void Flush();

@@ -14,9 +14,10 @@ namespace zarvik {
 // What the game has told the games service and the server has not yet taken, kept in
 // `outbox.txt` in the data directory (replaced atomically, like every file of the game's), so
 // nothing told is lost offline, by a kill, or across launches. Each entry has a request id of its
-// own (the device's id and a number counting up) that goes with every send of it, so a resend
-// after an answer that never arrived is harmless. A finished run's entry names its recordings,
-// files of `recordings/` beside it, which go when the entry goes.
+// own (the device's id and a number counting up): it is removed only once the server has
+// answered it, and a resend after an answer that never arrived is harmless, for the server knows
+// a run again by its recordings, never lowers a percentage and takes a name as often as it comes. A finished run's
+// entry names its recordings, files of `recordings/` beside it, which go when the entry goes.
 //
 // It is bounded: at most kMaxEntries entries and kMaxRecordingBytes of recordings; an entry past
 // either is refused (the caller says so), never one already in. A change is kept only once the

@@ -40,6 +40,7 @@ std::string RunChain::Format(const State& s) {
     for (const Save& v : s.saves) saves.push_back({{"end", v.end}, {"size", v.size}, {"hash", v.hash}});
     json j = {{"format", kFormat},      {"links", s.links},   {"saves", saves},        {"dailyBoard", s.dailyBoard},
               {"dailyRun", s.dailyRun}, {"ranked", s.ranked}, {"unranked", s.unranked}};
+    j["seed"] = std::to_string(s.seed);
     return j.dump(1) + "\n";
 }
 
@@ -55,6 +56,16 @@ std::optional<RunChain::State> RunChain::Parse(const std::string& text) {
         !Text(j, "dailyBoard", s.dailyBoard) || !Text(j, "dailyRun", s.dailyRun) || !Text(j, "unranked", s.unranked))
         return std::nullopt;
     s.ranked = ranked->get<bool>();
+    // A seed travels as text: 64 bits do not all survive a JSON number everywhere.
+    std::string seed;
+    if (!Text(j, "seed", seed) || seed.empty() || seed.size() > 20) return std::nullopt;
+    try {
+        size_t used = 0;
+        s.seed = std::stoull(seed, &used);
+        if (used != seed.size() || seed[0] == '-') return std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
     for (const json& l : *links) {
         if (!l.is_string() || !Outbox::ValidRecordingName(l.get<std::string>())) return std::nullopt;
         s.links.push_back(l.get<std::string>());

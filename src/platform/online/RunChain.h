@@ -32,6 +32,7 @@ public:
         std::vector<Save> saves;         // the last link's newest, oldest first
         std::string dailyBoard;          // a ranked daily's board and run id, else empty
         std::string dailyRun;
+        uint64_t seed = 0;  // the game's seed its first link started on
         bool ranked = true;
         std::string unranked;  // why not, for the player
         friend bool operator==(const State&, const State&) = default;

@@ -114,6 +114,18 @@ void RunRecorder::Attach(FrameDriver& driver) {
     };
 }
 
+std::optional<uint64_t> RunRecorder::ContinuedSeed() const {
+    const auto& st = chain_.state();
+    if (!st || !st->ranked || st->dailyBoard.empty() || config_.dataDir.empty() || config_.dataFiles.empty())
+        return std::nullopt;
+    auto bytes = AtomicFile::ReadAll(config_.dataDir / config_.dataFiles.front(), nullptr, kMaxLinkBytes);
+    if (!bytes) return std::nullopt;
+    const std::string hash = RunChain::HashOf(*bytes);
+    for (const RunChain::Save& s : st->saves)
+        if (s.size == bytes->size() && s.hash == hash) return st->seed;
+    return std::nullopt;
+}
+
 bool RunRecorder::StartAfresh(const FreshStart& start) {
     if (config_.dataDir.empty() || !driver_) return false;  // nothing to record into: as ever
     const bool fit =
@@ -193,6 +205,7 @@ void RunRecorder::RunBegan(bool continued, bool tutorial) {
             }
         next.dailyBoard = context_.dailyBoard;
         next.dailyRun = context_.dailyRun;
+        next.seed = sceneSeed_;
         if (tutorial) {
             next.ranked = false;
             next.unranked = kTutorial;

@@ -48,6 +48,9 @@ public:
     void SceneLoading(uint64_t seed, bool launch);
     // Records the driver's frames and loads a run's own scene between two of them.
     void Attach(FrameDriver& driver);
+    // The seed a launch must play on, before its scene loads, to continue the ranked daily run
+    // on offer: every link of a day's run is on the day's seed. None for any other launch.
+    std::optional<uint64_t> ContinuedSeed() const;
 
     bool StartAfresh(const FreshStart& start) override;
     void RunBegan(bool continued, bool tutorial) override;
