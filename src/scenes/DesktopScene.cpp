@@ -66,7 +66,8 @@ void BuildRecords(World& w) {
     GameObject& yours = Child(w, view, "RecordsYoursView");
     p.yoursView = &yours;
     // Under the tabs, when there are tabs: the same lines, moved down and the medals closer.
-    const float dy = online ? 56 : 0, medalStep = online ? 34 : 40;
+    // (under the line that says how a world's board stands, which an offline board shows them under).
+    const float dy = online ? 82 : 0, medalStep = online ? 32 : 40;
     p.bestLabel = &Label(w, yours, "RecordsBest", "", {24, 160 + dy, 492, 30}, 20, kRecordsOrder + 1);
     p.bestLabel->color = kCaption;
     Label(w, yours, "RecordsRunsCaption", "BEST RUNS", {40, 204 + dy, 460, 24}, 18, kRecordsOrder + 1).color = kCaption;

@@ -102,6 +102,8 @@ void RecordsPanel::Show(Tab tab) {
     } else {
         if (GameObject* v = yoursView.get()) v->SetActive(true);
         if (GameObject* v = worldView.get()) v->SetActive(false);
+        if (TextLabel* l = worldStatus.get()) l->text.clear();
+        shown_ = {};
     }
 }
 

@@ -67,8 +67,12 @@ class GamesServer:
     def __init__(self, origin):
         self.dir = tempfile.mkdtemp(prefix="zarvik-service-server-")
         self.log = open(os.path.join(self.dir, "server.log"), "w")
+        # A secret of the test's own, so that a date's seed (its board) is the same at every run.
+        secret = os.path.join(self.dir, "secret")
+        with open(secret, "w") as f:
+            f.write("zarvik's browser test: the day's seed is this secret's" + "." * 16)
         self.proc = subprocess.Popen([SERVER, "--port", "0", "--data-dir", os.path.join(self.dir, "data"),
-                                      "--workers", "2", "--origin", origin],
+                                      "--workers", "2", "--origin", origin, "--secret-file", secret],
                                      stdout=subprocess.PIPE, stderr=self.log, text=True)
         line = self.proc.stdout.readline()
         m = re.search(r"http://127\.0\.0\.1:\d+", line)
@@ -88,6 +92,17 @@ class GamesServer:
 
 def label(game, name):
     return game.call("zarvik_label", name)
+
+
+def tap_when(game, button, timeout=15):
+    """Taps a button once it shows (a panel sliding in, a tab coming)."""
+    deadline = time.time() + timeout
+    while not game.call("zarvik_button", button):
+        if time.time() > deadline:
+            raise AssertionError("no button " + button)
+        game.b.pump(0.2)
+    game.b.pump(0.3)
+    game.tap(button)
 
 
 def drain_stamina(game):
@@ -167,10 +182,11 @@ def main():
         check("a ranked daily is played, sent, verified, and said on the game-over panel", ranked_daily)
 
         def todays_board():
-            game.tap("main-menu")
+            tap_when(game, "main-menu")
             game.until(lambda d: d["screen"] == "menu", 10, "the menu")
-            game.tap("records")
-            game.tap("records-today")
+            game.b.pump(1.0)  # the menu slides in
+            tap_when(game, "records")
+            tap_when(game, "records-today")
             d = game.until(lambda d: d.get("gamesService", {}).get("board", {}).get("state") == "ready", 30,
                            "today's board")
             assert d["gamesService"]["board"]["top"] == 1 and d["gamesService"]["board"]["rank"] == 1, d["gamesService"]
@@ -179,7 +195,7 @@ def main():
         check("RECORDS' TODAY lists the run, the player first", todays_board)
 
         def watch():
-            game.tap("WatchButton")
+            tap_when(game, "WatchButton")
             browser.wait_for("Module.ccall('zarvik_watching', 'number', [], []) == 1", 30, "the run to play")
             browser.pump(1.5)
             browser.screenshot(os.path.join(SHOTS, "phone-watch.png"))
@@ -190,7 +206,7 @@ def main():
 
         def offline_records():
             games.stop()
-            game.tap("records-all-time")
+            tap_when(game, "records-all-time")
             game.until(lambda d: label(game, "RecordsWorldStatus") == "OFFLINE: SHOWING YOUR OWN RECORDS", 60,
                        "the offline board: " + str(label(game, "RecordsWorldStatus")))
             assert (label(game, "RecordsBest") or "").startswith("BEST SCORE"), label(game, "RecordsBest")
@@ -198,8 +214,8 @@ def main():
         check("offline, RECORDS says so and shows the player's own records", offline_records)
 
         def no_errors():
-            errors = [e for e in browser.errors() if "zarvik-server" not in e and "ERR_CONNECTION_REFUSED" not in e
-                      and "net::" not in e]
+            # The browser's own word for each request to the server stopped above is no error of the game's.
+            errors = [e for e in browser.errors() if not (games.url in str(e) and "ERR_CONNECTION_REFUSED" in str(e))]
             assert not errors, errors
         check("the console shows no error", no_errors)
     finally:

@@ -16,7 +16,9 @@ namespace Api = ServiceApi;
 
 namespace {
 
-constexpr double kBoardFresh = 20;  // seconds a board's rows are shown before they are asked for again
+// Seconds within which a board is not asked for again (a tab tapped twice); past them a tab shown
+// asks again, so that a server gone since is said (its rows stay shown meanwhile).
+constexpr double kBoardFresh = 2;
 constexpr double kPollEvery = 3;    // seconds between two asks after a pending verdict
 constexpr int kRunTimeout = 60;     // a run's recordings may take a while on a slow line
 constexpr size_t kMaxRecordingRead = 64u << 20;
