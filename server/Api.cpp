@@ -17,7 +17,9 @@ namespace {
 constexpr int64_t kMicro = 1000000;
 
 HttpResponse Answer(int status, const json& body) {
-    return {status, body.dump(), {}};
+    // A reason may quote what the request sent (a field's name, a query's key), cut short or not
+    // UTF-8 at all: such bytes are shown as U+FFFD rather than failing the answer.
+    return {status, body.dump(-1, ' ', false, json::error_handler_t::replace), {}};
 }
 HttpResponse Refuse(int status, const std::string& reason) {
     return Answer(status, json{{"reason", reason}});

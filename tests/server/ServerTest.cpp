@@ -61,6 +61,8 @@ TEST(Server, SignsInNamesAndLinksDevices) {
         R"({"device": "d1", "device": "d2", "secret": ")" + secret + R"("})",
         R"({"device": "d1", "secret": ")" + secret + R"(")",  // cut short
         R"({"device": {"a": {"b": {"c": {"d": 1}}}}, "secret": "x"})",
+        // A field the reason quotes, cut in the middle of a character.
+        R"({"device": "d1", "secret": ")" + secret + R"(", ")" + std::string(39, 'x') + "\xc3\xa9\": 1}",
     };
     for (const auto& body : bad) {
         auto a = Call(s.port(), "POST", "/v1/session", body);
@@ -299,6 +301,7 @@ TEST(Server, PagesGoOnByCursorThroughTies) {
     EXPECT_EQ(reader.Get("/v1/boards/best/entries?after=garbage").status, 400);
     EXPECT_EQ(reader.Get("/v1/boards/best/entries?limit=0").status, 400);
     EXPECT_EQ(reader.Get("/v1/boards/best/entries?offset=3").status, 400);
+    EXPECT_EQ(reader.Get("/v1/boards/best/entries?\xff=1&\xff=2").status, 400);  // not UTF-8, and twice
     EXPECT_EQ(reader.Get("/v1/boards/nothing/entries").status, 404);
 }
 
