@@ -1,11 +1,18 @@
 // The real zarvik-server over HTTP on a loopback port, with a real bot run verified by its replay.
 #ifdef ZARVIK_HAVE_SERVER
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
 #include <chrono>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 
 #include "ServerHarness.h"
 #include "TestDatabases.h"
@@ -343,6 +350,52 @@ TEST(Server, ClosesASlowConnection) {
     EXPECT_EQ(ec, net::error::eof);
     EXPECT_LT(waited, std::chrono::seconds(5));
     EXPECT_GE(waited, std::chrono::milliseconds(900));
+}
+
+// The CPU time a process has had, in seconds.
+double CpuSeconds(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string f;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> f; ++i)
+        if (i >= 14) ticks += std::stod(f);  // utime and stime
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// More connections than the server may open files: those past what it can hold are closed at
+// once, and it neither spins on its failing accepts nor leaves a new connection unanswered.
+TEST(Server, AFloodOfConnectionsPastItsFilesIsClosedWithoutSpinning) {
+    test::TestDatabase db(DbEngine::sqlite);
+    ServerProcess s({"--db", db.url(), "--data-dir", db.dir().string(), "--workers", "1", "--rate-address", "0"}, true,
+                    256);
+    auto connect = [&] {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<uint16_t>(s.port()));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+        return fd;
+    };
+    std::vector<int> flood;
+    for (int i = 0; i < 400; ++i) flood.push_back(connect());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const double before = CpuSeconds(s.pid());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_LT(CpuSeconds(s.pid()) - before, 0.3);
+    // A new one is answered or closed, not left waiting.
+    const int fresh = connect();
+    const std::string request = "GET /v1/boards HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    (void)!::send(fresh, request.data(), request.size(), MSG_NOSIGNAL);
+    pollfd p{fresh, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 3000), 1);
+    ::close(fresh);
+    for (int fd : flood) ::close(fd);
+    // And once the flood is gone, everyone is served again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(Call(s.port(), "GET", "/v1/boards").status, 401);
 }
 
 TEST(Server, APendingRunSurvivesAKilledServer) {
