@@ -266,19 +266,20 @@ std::optional<HttpResponse> Api::SignedIn(Call& c) {
     }
     std::string token = auth.substr(scheme.size());
     if (token.size() != 64 || !crypto::IsHex(token)) return Refuse(401, "the token is not one this server gives");
-    const std::string tokenHash = crypto::Sha256Hex(token);
-    if (int64_t wait = byToken_.Take(tokenHash, static_cast<double>(c.now) / kMicro); wait > 0) {
-        HttpResponse r = Refuse(429, "too many requests: try again in a moment");
-        r.headers.emplace_back("Retry-After", std::to_string(wait));
-        return r;
-    }
-    auto who = store_.PlayerForToken(tokenHash, c.now);
+    auto who = store_.PlayerForToken(crypto::Sha256Hex(token), c.now);
     if (!who) {
         HttpResponse r = Refuse(401, "the session has expired or is unknown: sign in again");
         r.headers.emplace_back("WWW-Authenticate", "Bearer");
         return r;
     }
     if (who->banned) return Refuse(403, "this player is banned");
+    // One bucket a player, whichever of his sessions asks: signing in again gives a new token,
+    // never a fresh bucket.
+    if (int64_t wait = byToken_.Take(who->player, static_cast<double>(c.now) / kMicro); wait > 0) {
+        HttpResponse r = Refuse(429, "too many requests: try again in a moment");
+        r.headers.emplace_back("Retry-After", std::to_string(wait));
+        return r;
+    }
     c.player = who->player;
     return std::nullopt;
 }

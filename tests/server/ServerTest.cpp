@@ -334,6 +334,20 @@ TEST(Server, LimitsRequestsAndAnswersOnlyItsOrigin) {
     EXPECT_EQ(foreign.Header("Access-Control-Allow-Origin"), "");
 }
 
+// The token bucket is the player's: a new session, however often he signs in, brings no new one.
+TEST(Server, SigningInAgainBringsNoFreshRequests) {
+    Server s({"--rate-token", "0.2/2"});  // one request back every five seconds
+    Client c = Client::SignIn(s.port(), "eager");
+    std::vector<int> statuses;
+    for (int i = 0; i < 3; ++i) statuses.push_back(c.Get("/v1/boards").status);
+    EXPECT_EQ(statuses, (std::vector<int>{200, 200, 429}));
+    Client again = Client::SignIn(s.port(), "eager");
+    ASSERT_NE(again.token, c.token);
+    auto a = again.Get("/v1/boards");
+    EXPECT_EQ(a.status, 429);
+    EXPECT_FALSE(a.Header("Retry-After").empty());
+}
+
 TEST(Server, ClosesASlowConnection) {
     Server s({"--timeout-seconds", "1"});
     namespace net = boost::asio;
