@@ -311,7 +311,7 @@ HttpResponse Api::Session(Call& c) {
     if (result.refused) return Refuse(result.refused->status, result.refused->reason);
     const std::string token = crypto::RandomHex(32);
     const int64_t expires = c.now + settings_.sessionSeconds * kMicro;
-    store_.AddSession(crypto::Sha256Hex(token), result.player, b["device"].get<std::string>(), expires);
+    store_.AddSession(crypto::Sha256Hex(token), result.player, b["device"].get<std::string>(), c.now, expires);
     return Answer(
         200, json{{"player", result.player}, {"token", token}, {"expires", DailyCalendar::Instant(expires / kMicro)}});
 }

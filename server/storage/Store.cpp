@@ -96,10 +96,18 @@ SignInResult Store::SignIn(const std::string& device, const std::string& secretH
 }
 
 void Store::AddSession(const std::string& tokenHash, const std::string& player, const std::string& device,
-                       int64_t expires) {
+                       int64_t now, int64_t expires) {
     auto db = pool_.Acquire();
+    Transaction tx(*db);
+    // Every sign-in makes a session: without this, one client signing in over and over would
+    // fill the table.
+    db->Exec(
+        "DELETE FROM sessions WHERE player = $1 AND (expires <= $2 OR token_hash NOT IN (SELECT token_hash FROM "
+        "sessions WHERE player = $1 AND expires > $2 ORDER BY expires DESC, token_hash LIMIT $3))",
+        {player, now, kSessionsKept - 1});
     db->Exec("INSERT INTO sessions (token_hash, player, device, expires) VALUES ($1, $2, $3, $4)",
              {tokenHash, player, device, expires});
+    tx.Commit();
 }
 
 std::optional<Store::SessionPlayer> Store::PlayerForToken(const std::string& tokenHash, int64_t now) {

@@ -98,8 +98,10 @@ public:
     SignInResult SignIn(const std::string& device, const std::string& secretHash,
                         const std::optional<std::string>& linkCodeHash, const std::string& newPlayer,
                         const std::string& defaultName, int64_t now);
-    void AddSession(const std::string& tokenHash, const std::string& player, const std::string& device,
+    // A new session; the player's expired ones go, and past kSessionsKept live ones the oldest.
+    void AddSession(const std::string& tokenHash, const std::string& player, const std::string& device, int64_t now,
                     int64_t expires);
+    static constexpr int64_t kSessionsKept = 16;
     struct SessionPlayer {
         std::string player;
         bool banned = false;

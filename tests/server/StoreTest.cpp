@@ -104,6 +104,22 @@ TEST_P(StoreTest, DevicesSignInAndLinkWithoutLosingTheLastOne) {
     EXPECT_EQ(Player("b"), c);
 }
 
+TEST_P(StoreTest, APlayerKeepsOnlyHisLatestLiveSessions) {
+    std::string p = Player("p");
+    for (int i = 0; i < 20; ++i) store_->AddSession("t" + std::to_string(i), p, "p", i, 1000 + i);
+    auto live = [&] {
+        auto db = pool_->Acquire();
+        return db->QueryOne("SELECT COUNT(*) FROM sessions WHERE player = $1", {p})->Int(0);
+    };
+    EXPECT_EQ(live(), Store::kSessionsKept);
+    EXPECT_FALSE(store_->PlayerForToken("t3", 20));
+    EXPECT_TRUE(store_->PlayerForToken("t4", 20));
+    EXPECT_TRUE(store_->PlayerForToken("t19", 20));
+    // The expired ones go with the next sign-in.
+    store_->AddSession("late", p, "p", 1010, 5000);
+    EXPECT_EQ(live(), 10);
+}
+
 TEST_P(StoreTest, BoardOrderRanksAndPagesAgree) {
     // Scores with ties broken by turn cycles, then submission, then player id.
     struct Run {
