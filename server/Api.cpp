@@ -520,7 +520,8 @@ HttpResponse Api::PutAchievement(Call& c) {
     const json& p = c.body.contains("percent") ? c.body["percent"] : json();
     if (!p.is_number() || !std::isfinite(p.get<double>()) || p.get<double>() < 0 || p.get<double>() > 100)
         return Refuse(400, "percent must be a number from 0 to 100");
-    store_.RaiseAchievement(c.player, id, std::llround(p.get<double>() * 100));
+    if (!store_.RaiseAchievement(c.player, id, std::llround(p.get<double>() * 100)))
+        return Refuse(409, "a player keeps at most " + std::to_string(Store::kMaxAchievements) + " achievements");
     for (const auto& [got, hundredths] : store_.Achievements(c.player))
         if (got == id) return Answer(200, json{{"id", id}, {"percent", static_cast<double>(hundredths) / 100}});
     return Refuse(500, "the achievement was not kept");

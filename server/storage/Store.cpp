@@ -320,12 +320,18 @@ int64_t Store::BoardSize(const std::string& board) {
     return db->QueryOne("SELECT COALESCE(SUM(n), 0) FROM score_counts WHERE board = $1", {board})->Int(0);
 }
 
-void Store::RaiseAchievement(const std::string& player, const std::string& id, int64_t hundredths) {
+bool Store::RaiseAchievement(const std::string& player, const std::string& id, int64_t hundredths) {
     auto db = pool_.Acquire();
+    Transaction tx(*db);
+    if (!db->QueryOne("SELECT 1 FROM achievements WHERE player = $1 AND id = $2", {player, id}) &&
+        db->QueryOne("SELECT COUNT(*) FROM achievements WHERE player = $1", {player})->Int(0) >= kMaxAchievements)
+        return false;
     db->Exec(
         "INSERT INTO achievements (player, id, hundredths) VALUES ($1, $2, $3) ON CONFLICT (player, id) "
         "DO UPDATE SET hundredths = excluded.hundredths WHERE achievements.hundredths < excluded.hundredths",
         {player, id, hundredths});
+    tx.Commit();
+    return true;
 }
 
 std::vector<std::pair<std::string, int64_t>> Store::Achievements(const std::string& player) {

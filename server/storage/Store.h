@@ -135,8 +135,10 @@ public:
     int64_t BoardSize(const std::string& board);
     static EntryKey KeyOf(const Entry& e) { return {-e.score, e.turnCycles, e.submitted, e.player}; }
 
-    // Progress in hundredths of a per cent; never lowered.
-    void RaiseAchievement(const std::string& player, const std::string& id, int64_t hundredths);
+    // Progress in hundredths of a per cent; never lowered. False, and nothing kept, for a new id
+    // past kMaxAchievements of the player's (the game has a dozen; the ids are the client's).
+    bool RaiseAchievement(const std::string& player, const std::string& id, int64_t hundredths);
+    static constexpr int64_t kMaxAchievements = 100;
     std::vector<std::pair<std::string, int64_t>> Achievements(const std::string& player);
 
     // The queue of verifications.

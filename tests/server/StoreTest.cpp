@@ -120,6 +120,18 @@ TEST_P(StoreTest, APlayerKeepsOnlyHisLatestLiveSessions) {
     EXPECT_EQ(live(), 10);
 }
 
+TEST_P(StoreTest, AchievementsRiseAndAPlayersIdsAreBounded) {
+    std::string p = Player("p");
+    for (int64_t i = 0; i < Store::kMaxAchievements; ++i) EXPECT_TRUE(store_->RaiseAchievement(p, std::to_string(i), 10));
+    EXPECT_FALSE(store_->RaiseAchievement(p, "one more", 10));
+    EXPECT_TRUE(store_->RaiseAchievement(p, "7", 50));  // a known one still rises
+    EXPECT_TRUE(store_->RaiseAchievement(p, "7", 20));  // and is never lowered
+    auto kept = store_->Achievements(p);
+    ASSERT_EQ(kept.size(), static_cast<size_t>(Store::kMaxAchievements));
+    EXPECT_NE(std::find(kept.begin(), kept.end(), std::pair<std::string, int64_t>("7", 50)), kept.end());
+    EXPECT_TRUE(store_->RaiseAchievement(Player("q"), "one more", 10));  // the bound is each player's
+}
+
 TEST_P(StoreTest, BoardOrderRanksAndPagesAgree) {
     // Scores with ties broken by turn cycles, then submission, then player id.
     struct Run {
