@@ -439,7 +439,11 @@ HttpResponse Api::SubmitRun(Call& c) {
     s.frames = *frames;
     s.now = c.now;
     SubmitResult result = store_.Submit(s);
-    if (result.refused) return Refuse(result.refused->status, result.refused->reason);
+    if (result.refused) {
+        HttpResponse r = Refuse(result.refused->status, result.refused->reason);
+        if (result.refused->status == 429) r.headers.emplace_back("Retry-After", "5");
+        return r;
+    }
     if (submitted_ && result.status == "pending") submitted_();
     return Answer(202, json{{"run", result.run}, {"status", result.status}});
 }

@@ -177,6 +177,12 @@ SubmitResult Store::Submit(const SubmitRequest& r) {
         auto db = pool_.Acquire();
         Transaction tx(*db);
         const DbParams claim{r.digest, r.recordings, r.score, r.level, r.frames, r.now};
+        auto waiting = [&]() -> std::optional<StoreRefusal> {
+            if (db->QueryOne("SELECT COUNT(*) FROM runs WHERE player = $1 AND status = 'pending'", {r.player})
+                    ->Int(0) < kMaxPendingRuns)
+                return std::nullopt;
+            return StoreRefusal{429, "your earlier runs are still being verified: send this one in a moment"};
+        };
         if (r.run) {
             auto row = db->QueryOne("SELECT player, board, status, digest FROM runs WHERE id = $1", {*r.run});
             if (!row || row->Text(0) != r.player) return {"", "", StoreRefusal{404, "no such run of yours"}};
@@ -185,6 +191,7 @@ SubmitResult Store::Submit(const SubmitRequest& r) {
                 if (row->OptText(3) == r.digest) return {*r.run, row->Text(2), std::nullopt};
                 return {"", "", StoreRefusal{409, "this day's run was submitted already: only the first one counts"}};
             }
+            if (auto busy = waiting()) return {"", "", busy};
             DbParams p = claim;
             p.push_back(*r.run);
             db->Exec(
@@ -197,6 +204,7 @@ SubmitResult Store::Submit(const SubmitRequest& r) {
         if (auto had = db->QueryOne("SELECT id, status FROM runs WHERE player = $1 AND board = $2 AND digest = $3",
                                     {r.player, r.board, r.digest}))
             return {had->Text(0), had->Text(1), std::nullopt};
+        if (auto busy = waiting()) return {"", "", busy};
         DbParams p{r.newRunId, r.player, r.board};
         p.insert(p.end(), claim.begin(), claim.end());
         db->Exec(

@@ -120,7 +120,11 @@ public:
     // A player's one ranked run of a day: the first call makes it, every later one answers it.
     std::string IssueDailyRun(const std::string& board, const std::string& player, const std::string& newRun,
                               int64_t now);
+    // A finished run, pending verification; the same recordings again answer the run as it
+    // stands. A new run is refused (429) while kMaxPendingRuns of the player's wait for their
+    // verdict, so one player's flood cannot hold every verifier while the others' runs wait.
     SubmitResult Submit(const SubmitRequest& r);
+    static constexpr int64_t kMaxPendingRuns = 8;
     std::optional<RunRecord> FindRun(const std::string& id);
     std::optional<std::string> Recordings(const std::string& run);
 

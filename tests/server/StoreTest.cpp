@@ -201,6 +201,27 @@ TEST_P(StoreTest, AVerdictIsWrittenOnceAndADroppedClaimStaysPending) {
     EXPECT_TRUE(All(10).empty());
 }
 
+TEST_P(StoreTest, APlayerHasOnlyAFewRunsWaitingAtOnce) {
+    std::string p = Player("p");
+    store_->EnsureBoard("daily-2030-01-02", "1", std::string("123"), 0);
+    auto submit = [&](const std::string& board, const std::optional<std::string>& run, const std::string& digest) {
+        SubmitRequest s{p, board, run, "run-" + digest, digest, "[]", 10, 1, 100, 5};
+        return store_->Submit(s);
+    };
+    for (int64_t i = 0; i < Store::kMaxPendingRuns; ++i) EXPECT_FALSE(submit("best", {}, std::to_string(i)).refused);
+    EXPECT_EQ(submit("best", {}, "one more").refused->status, 429);
+    const std::string daily = store_->IssueDailyRun("daily-2030-01-02", p, "daily", 1);
+    EXPECT_EQ(submit("daily-2030-01-02", daily, "today").refused->status, 429);
+    EXPECT_EQ(store_->FindRun(daily)->status, "issued");  // still his to send
+    EXPECT_EQ(submit("best", {}, "3").run, "run-3");      // a retry is answered as ever
+    // A verdict makes room.
+    auto claim = store_->TakePending({});
+    ASSERT_TRUE(claim);
+    store_->Finish(*claim, {false, 0, 0, 0, 0, "rejected", ""});
+    claim.reset();
+    EXPECT_EQ(submit("daily-2030-01-02", daily, "today").status, "pending");
+}
+
 TEST_P(StoreTest, DailyRunIsIssuedOnceAndTakesOneSubmission) {
     std::string p = Player("p");
     store_->EnsureBoard("daily-2030-01-02", "1", std::string("123"), 0);
