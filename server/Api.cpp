@@ -416,18 +416,23 @@ HttpResponse Api::SubmitRun(Call& c) {
         inflated += text->size();
         digestInput += std::to_string(text->size()) + ":" + *text;
     }
+    // A board that takes no new run (its day closed, its rules no longer this server's) still
+    // answers a retry of one it took: the client learns where its run stands.
+    std::optional<StoreRefusal> refuseNew;
     if (day) {
         const int64_t now = c.now / kMicro;
         if (!calendar_.Accepting(*day, now))
-            return Refuse(403, calendar_.Issued(*day, now) ? "this day's board is closed"
-                                                           : "this day has not begun anywhere on Earth yet");
+            refuseNew = StoreRefusal{403, calendar_.Issued(*day, now) ? "this day's board is closed"
+                                                                      : "this day has not begun anywhere on Earth yet"};
     }
     Board board = day ? store_.FindBoard(boardId).value_or(Board{})
                       : store_.EnsureBoard("best", settings_.rulesVersion, std::nullopt, c.now);
     if (board.id.empty()) return Refuse(404, "no such run of yours");  // a day nobody was given a run of
-    if (board.rulesVersion != settings_.rulesVersion)
-        return Refuse(409, "this board's rules (" + board.rulesVersion + ") are no longer verified by this server");
+    if (!refuseNew && board.rulesVersion != settings_.rulesVersion)
+        refuseNew = StoreRefusal{
+            409, "this board's rules (" + board.rulesVersion + ") are no longer verified by this server"};
     SubmitRequest s;
+    s.refuseNew = refuseNew;
     s.player = c.player;
     s.board = boardId;
     s.run = run;

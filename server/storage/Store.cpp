@@ -191,6 +191,7 @@ SubmitResult Store::Submit(const SubmitRequest& r) {
                 if (row->OptText(3) == r.digest) return {*r.run, row->Text(2), std::nullopt};
                 return {"", "", StoreRefusal{409, "this day's run was submitted already: only the first one counts"}};
             }
+            if (r.refuseNew) return {"", "", r.refuseNew};
             if (auto busy = waiting()) return {"", "", busy};
             DbParams p = claim;
             p.push_back(*r.run);
@@ -204,6 +205,7 @@ SubmitResult Store::Submit(const SubmitRequest& r) {
         if (auto had = db->QueryOne("SELECT id, status FROM runs WHERE player = $1 AND board = $2 AND digest = $3",
                                     {r.player, r.board, r.digest}))
             return {had->Text(0), had->Text(1), std::nullopt};
+        if (r.refuseNew) return {"", "", r.refuseNew};
         if (auto busy = waiting()) return {"", "", busy};
         DbParams p{r.newRunId, r.player, r.board};
         p.insert(p.end(), claim.begin(), claim.end());

@@ -43,6 +43,9 @@ struct SubmitRequest {
     std::string recordings;          // what is served back: the recordings as they came (JSON array of base64)
     int64_t score = 0, level = 0, frames = 0;
     int64_t now = 0;  // microseconds since the epoch
+    // The board takes no new run now (its day closed, other rules): only a retry of one already
+    // submitted is answered, anything else gets this.
+    std::optional<StoreRefusal> refuseNew;
 };
 
 struct SubmitResult {

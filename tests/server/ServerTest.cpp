@@ -277,6 +277,16 @@ TEST(Server, TheDaysRunIsOnePerPlayerWithinItsWindow) {
     ASSERT_EQ(wrong.status, 202);
     EXPECT_EQ(other.WaitForVerdict(otherRun).body["status"], "rejected");
     EXPECT_EQ(c.Post("/v1/runs", played.Submission("daily-" + today, otherRun)).status, 404);  // not his
+
+    // A board whose rules this server no longer plays takes no new run, and still answers a retry.
+    DatabasePool::Open(s.db.url(), 1)->Acquire()->Exec("UPDATE boards SET rules_version = 'older' WHERE id = $1",
+                                                       {"daily-" + today});
+    auto retried = c.Post("/v1/runs", played.Submission("daily-" + today, id));
+    EXPECT_EQ(retried.status, 202) << retried.raw;
+    EXPECT_EQ(retried.body["status"], "verified");
+    Client third = Client::SignIn(s.port(), "daily-3");
+    const std::string thirdRun = third.Post("/v1/daily/" + today + "/run", json::object()).body["run"];
+    EXPECT_EQ(third.Post("/v1/runs", played.Submission("daily-" + today, thirdRun)).status, 409);
 }
 
 TEST(Server, PagesGoOnByCursorThroughTies) {

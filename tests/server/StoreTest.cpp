@@ -178,7 +178,7 @@ TEST_P(StoreTest, OnlyAHigherScoreReplacesAnEntry) {
 
 TEST_P(StoreTest, AVerdictIsWrittenOnceAndADroppedClaimStaysPending) {
     std::string p = Player("p");
-    SubmitRequest s{p, "best", std::nullopt, "run1", "d1", "[]", 10, 1, 100, 5};
+    SubmitRequest s{p, "best", std::nullopt, "run1", "d1", "[]", 10, 1, 100, 5, {}};
     EXPECT_EQ(store_->Submit(s).run, "run1");
     s.newRunId = "run2";
     EXPECT_EQ(store_->Submit(s).run, "run1");  // the same recordings again: the same run
@@ -205,7 +205,7 @@ TEST_P(StoreTest, APlayerHasOnlyAFewRunsWaitingAtOnce) {
     std::string p = Player("p");
     store_->EnsureBoard("daily-2030-01-02", "1", std::string("123"), 0);
     auto submit = [&](const std::string& board, const std::optional<std::string>& run, const std::string& digest) {
-        SubmitRequest s{p, board, run, "run-" + digest, digest, "[]", 10, 1, 100, 5};
+        SubmitRequest s{p, board, run, "run-" + digest, digest, "[]", 10, 1, 100, 5, {}};
         return store_->Submit(s);
     };
     for (int64_t i = 0; i < Store::kMaxPendingRuns; ++i) EXPECT_FALSE(submit("best", {}, std::to_string(i)).refused);
@@ -227,11 +227,20 @@ TEST_P(StoreTest, DailyRunIsIssuedOnceAndTakesOneSubmission) {
     store_->EnsureBoard("daily-2030-01-02", "1", std::string("123"), 0);
     std::string run = store_->IssueDailyRun("daily-2030-01-02", p, "first", 1);
     EXPECT_EQ(store_->IssueDailyRun("daily-2030-01-02", p, "second", 2), run);
-    SubmitRequest s{p, "daily-2030-01-02", run, "x", "d1", "[]", 10, 1, 100, 5};
+    SubmitRequest s{p, "daily-2030-01-02", run, "x", "d1", "[]", 10, 1, 100, 5, {}};
     EXPECT_EQ(store_->Submit(s).status, "pending");
     EXPECT_EQ(store_->Submit(s).status, "pending");  // a retry
     s.digest = "d2";
     EXPECT_EQ(store_->Submit(s).refused->status, 409);  // another run on the same day
+    // Once the day has closed, a retry still learns where its run stands; nothing new is taken.
+    const SubmitRequest closed{p, "daily-2030-01-02", run, "x", "d1", "[]", 10, 1, 100, 5, StoreRefusal{403, "closed"}};
+    EXPECT_EQ(store_->Submit(closed).status, "pending");
+    const std::string late = store_->IssueDailyRun("daily-2030-01-02", Player("late"), "late", 3);
+    SubmitRequest lateRun{"plate", "daily-2030-01-02", late, "x", "d3", "[]", 10, 1, 100, 5, StoreRefusal{403, "closed"}};
+    EXPECT_EQ(store_->Submit(lateRun).refused->status, 403);
+    lateRun.run.reset();
+    lateRun.board = "best";
+    EXPECT_EQ(store_->Submit(lateRun).refused->status, 403);
     s.player = Player("q");
     EXPECT_EQ(store_->Submit(s).refused->status, 404);  // someone else's run
     auto claim = store_->TakePending({});
@@ -261,7 +270,7 @@ TEST_P(StoreTest, ModerationHidesBansAndVerifiesAgain) {
 TEST_P(StoreTest, ConcurrentVerdictsOfOnePlayerKeepOneEntry) {
     std::string p = Player("p");
     for (int i = 0; i < 8; ++i) {
-        SubmitRequest s{p, "best", std::nullopt, "run" + std::to_string(i), "d" + std::to_string(i), "[]", i, 1, 9, i};
+        SubmitRequest s{p, "best", std::nullopt, "run" + std::to_string(i), "d" + std::to_string(i), "[]", i, 1, 9, i, {}};
         store_->Submit(s);
     }
     std::mutex m;
