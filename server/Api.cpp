@@ -180,6 +180,8 @@ HttpResponse Api::Handle(const HttpRequest& r) {
     }
     if (allowedOrigin) {
         out.headers.emplace_back("Access-Control-Allow-Origin", settings_.origin);
+        // A page reads only the headers it is shown: without this, a 429's or a 503's wait.
+        out.headers.emplace_back("Access-Control-Expose-Headers", "Retry-After");
         out.headers.emplace_back("Vary", "Origin");
     }
     return out;

@@ -339,6 +339,9 @@ TEST(Server, LimitsRequestsAndAnswersOnlyItsOrigin) {
     auto pre = Call(s.port(), "OPTIONS", "/v1/runs", "", "", {{"Origin", "https://zarvik.example"}});
     EXPECT_EQ(pre.status, 204);
     EXPECT_EQ(pre.Header("Access-Control-Allow-Origin"), "https://zarvik.example");
+    // The site's page may read how long to wait.
+    auto fromSite = Call(s.port(), "GET", "/v1/boards", "", "", {{"Origin", "https://zarvik.example"}});
+    EXPECT_EQ(fromSite.Header("Access-Control-Expose-Headers"), "Retry-After");
     auto foreign = Call(s.port(), "OPTIONS", "/v1/runs", "", "", {{"Origin", "https://evil.example"}});
     EXPECT_EQ(foreign.status, 403);
     EXPECT_EQ(foreign.Header("Access-Control-Allow-Origin"), "");
