@@ -167,7 +167,7 @@ HttpResponse Api::Handle(const HttpRequest& r) {
             out.headers.emplace_back("Access-Control-Allow-Headers", "Authorization, Content-Type");
             out.headers.emplace_back("Access-Control-Max-Age", "600");
         }
-    } else if (int64_t wait = byAddress_.Take("a " + r.address, static_cast<double>(c.now) / kMicro); wait > 0) {
+    } else if (int64_t wait = byAddress_.Take(RateLimiter::AddressKey(r.address), static_cast<double>(c.now) / kMicro); wait > 0) {
         out = Refuse(429, "too many requests: try again in a moment");
         out.headers.emplace_back("Retry-After", std::to_string(wait));
     } else {
