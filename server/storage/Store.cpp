@@ -76,7 +76,10 @@ SignInResult Store::SignIn(const std::string& device, const std::string& secretH
         }
         auto code =
             db->QueryOne("SELECT player FROM link_codes WHERE code_hash = $1 AND expires > $2", {*linkCodeHash, now});
-        if (!code) return {"", StoreRefusal{400, "the link code is wrong or has expired"}};
+        // Taken here, once: a second sign-in with the same code waits on this row and then finds
+        // it gone. A refusal below rolls the code back for another try.
+        if (!code || db->Exec("DELETE FROM link_codes WHERE code_hash = $1", {*linkCodeHash}) != 1)
+            return {"", StoreRefusal{400, "the link code is wrong or has expired"}};
         const std::string target = code->Text(0);
         if (banned(target)) return {"", StoreRefusal{403, "this player is banned"}};
         if (known && known->Text(0) != target) {
@@ -89,7 +92,6 @@ SignInResult Store::SignIn(const std::string& device, const std::string& secretH
             db->Exec("INSERT INTO devices (id, player, secret_hash, created) VALUES ($1, $2, $3, $4)",
                      {device, target, secretHash, now});
         }
-        db->Exec("DELETE FROM link_codes WHERE code_hash = $1", {*linkCodeHash});  // once only
         tx.Commit();
         return {target, std::nullopt};
     });

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <thread>
 
 #include "TestDatabases.h"
@@ -296,6 +298,69 @@ TEST_P(StoreTest, ConcurrentVerdictsOfOnePlayerKeepOneEntry) {
     EXPECT_EQ(all[0].score, 102);
     auto db = pool_->Acquire();
     EXPECT_EQ(db->QueryOne("SELECT SUM(n) FROM score_counts WHERE board = 'best'")->Int(0), 1);
+}
+
+// Two writers at once on PostgreSQL, where each statement sees what others committed meanwhile
+// (SQLite's one writer at a time never meets these). `Held` is another request's transaction on a
+// connection of its own, left open while the store's calls run into its locks.
+class Held {
+public:
+    Held(const std::string& url, const std::function<void(Database&)>& statements) : db_(url), watch_(url) {
+        db_.Begin();
+        statements(db_);
+    }
+    ~Held() {
+        for (auto& t : threads_) t.join();
+    }
+    // Runs `call` on a thread of its own, and returns once it waits on a lock or has finished:
+    // each call started waits on one.
+    void Start(std::function<void()> call) {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        threads_.emplace_back([call, done] {
+            call();
+            *done = true;
+        });
+        ++started_;
+        for (int i = 0; i < 500 && !*done && Waiting() < started_; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // Commits, and waits for every call to end.
+    void Commit() {
+        db_.Commit();
+        for (auto& t : threads_) t.join();
+        threads_.clear();
+    }
+
+private:
+    int64_t Waiting() {
+        return watch_
+            .QueryOne("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                      "wait_event_type = 'Lock'")
+            ->Int(0);
+    }
+    PostgresDatabase db_, watch_;
+    std::vector<std::thread> threads_;
+    int64_t started_ = 0;
+};
+
+#define ZARVIK_POSTGRES_ONLY() \
+    if (GetParam() != DbEngine::postgresql) GTEST_SKIP() << "SQLite writes one transaction at a time"
+
+TEST_P(StoreTest, ALinkCodeTakenMeanwhileIsNotTakenAgain) {
+    ZARVIK_POSTGRES_ONLY();
+    std::string a = Player("a");
+    store_->AddLinkCode("code", a, 1, 1000);
+    SignInResult second;
+    {
+        // Another device signing in with the same code, and not yet committed.
+        Held first(db_->url(), [](Database& db) { db.Exec("DELETE FROM link_codes WHERE code_hash = 'code'"); });
+        first.Start([&] { second = store_->SignIn("b", "hash-b", std::string("code"), "pb", "N", 2); });
+        first.Commit();
+    }
+    ASSERT_TRUE(second.refused);
+    EXPECT_EQ(second.refused->status, 400);
+    auto db = pool_->Acquire();
+    EXPECT_FALSE(db->QueryOne("SELECT 1 FROM devices WHERE id = 'b'"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StoreTest, ::testing::Values(DbEngine::sqlite, DbEngine::postgresql),
