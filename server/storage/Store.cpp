@@ -197,10 +197,12 @@ SubmitResult Store::Submit(const SubmitRequest& r) {
             if (auto busy = waiting()) return {"", "", busy};
             DbParams p = claim;
             p.push_back(*r.run);
-            db->Exec(
-                "UPDATE runs SET status = 'pending', digest = $1, recordings = $2, claimed_score = $3, "
-                "claimed_level = $4, claimed_frames = $5, submitted = $6 WHERE id = $7 AND status = 'issued'",
-                p);
+            // Another submission of the run may have come first meanwhile: then this one is a
+            // retry or a second run, as the next pass finds.
+            if (db->Exec("UPDATE runs SET status = 'pending', digest = $1, recordings = $2, claimed_score = $3, "
+                         "claimed_level = $4, claimed_frames = $5, submitted = $6 WHERE id = $7 AND status = 'issued'",
+                         p) != 1)
+                throw DbConflict("the run " + *r.run + " was submitted meanwhile");
             tx.Commit();
             return {*r.run, "pending", std::nullopt};
         }

@@ -363,6 +363,23 @@ TEST_P(StoreTest, ALinkCodeTakenMeanwhileIsNotTakenAgain) {
     EXPECT_FALSE(db->QueryOne("SELECT 1 FROM devices WHERE id = 'b'"));
 }
 
+TEST_P(StoreTest, TwoSubmissionsOfOneDailyRunAtOnceCountTheFirst) {
+    ZARVIK_POSTGRES_ONLY();
+    std::string p = Player("p");
+    store_->EnsureBoard("daily-2030-01-02", "1", std::string("123"), 0);
+    const std::string run = store_->IssueDailyRun("daily-2030-01-02", p, "run", 1);
+    SubmitResult second;
+    {
+        Held first(db_->url(), [&](Database& db) {
+            db.Exec("UPDATE runs SET status = 'pending', digest = 'first' WHERE id = $1", {run});
+        });
+        first.Start([&] { second = store_->Submit({p, "daily-2030-01-02", run, "", "second", "[]", 1, 1, 9, 2, {}}); });
+        first.Commit();
+    }
+    ASSERT_TRUE(second.refused) << second.status;
+    EXPECT_EQ(second.refused->status, 409);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, StoreTest, ::testing::Values(DbEngine::sqlite, DbEngine::postgresql),
                          test::EngineName);
 
