@@ -449,6 +449,10 @@ bool Store::Finish(Claim& claim, const VerificationResult& v) {
         "verifications = verifications + 1 WHERE id = $1 AND status = 'pending'",
         p);
     if (changed == 1 && v.verified) {
+        // The player's row is held to the end, as a ban holds it from its start: a ban under way
+        // waits for this verdict and takes its entry off, or this verdict waits for the ban and
+        // sees it.
+        db.Exec("UPDATE players SET banned = banned WHERE id = $1", {run.player});
         auto row = db.QueryOne(
             "SELECT r.submitted, r.hidden, p.banned FROM runs r JOIN players p ON p.id = r.player WHERE r.id = $1",
             {run.id});

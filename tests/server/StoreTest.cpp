@@ -380,6 +380,25 @@ TEST_P(StoreTest, TwoSubmissionsOfOneDailyRunAtOnceCountTheFirst) {
     EXPECT_EQ(second.refused->status, 409);
 }
 
+TEST_P(StoreTest, AVerdictWrittenDuringABanLeavesThePlayerOffTheBoard) {
+    ZARVIK_POSTGRES_ONLY();
+    std::string p = Player("p");
+    store_->Submit({p, "best", std::nullopt, "run", "d", "[]", 100, 1, 9, 1, {}});
+    auto claim = store_->TakePending({});
+    ASSERT_TRUE(claim);
+    {
+        // The ban under way: the player marked, his entries looked up (none yet), not committed.
+        Held ban(db_->url(), [&](Database& db) {
+            db.Exec("UPDATE players SET banned = 1 WHERE id = $1", {p});
+            db.Query("SELECT board FROM entries WHERE player = $1", {p});
+        });
+        ban.Start([&] { store_->Finish(*claim, {true, 100, 1, 1, 9, "", ""}); });
+        ban.Commit();
+    }
+    EXPECT_TRUE(All(10).empty());
+    EXPECT_EQ(store_->BoardSize("best"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, StoreTest, ::testing::Values(DbEngine::sqlite, DbEngine::postgresql),
                          test::EngineName);
 
