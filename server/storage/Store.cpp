@@ -449,9 +449,10 @@ bool Store::Finish(Claim& claim, const VerificationResult& v) {
         "verifications = verifications + 1 WHERE id = $1 AND status = 'pending'",
         p);
     if (changed == 1 && v.verified) {
-        // The player's row is held to the end, as a ban holds it from its start: a ban under way
-        // waits for this verdict and takes its entry off, or this verdict waits for the ban and
-        // sees it.
+        // The board's row is held to the end, as a re-verification of the board holds it from its
+        // start, and so is the player's, as a ban holds it: either waits for this verdict and then
+        // sees its entry whole, or this verdict waits for it.
+        db.Exec("UPDATE boards SET rules_version = rules_version WHERE id = $1", {run.board});
         db.Exec("UPDATE players SET banned = banned WHERE id = $1", {run.player});
         auto row = db.QueryOne(
             "SELECT r.submitted, r.hidden, p.banned FROM runs r JOIN players p ON p.id = r.player WHERE r.id = $1",
@@ -501,6 +502,8 @@ bool Store::BanPlayer(const std::string& player) {
 int64_t Store::ReverifyBoard(const std::string& board) {
     auto db = pool_.Acquire();
     Transaction tx(*db);
+    // The board's row first: a verdict being written for the board ends before its entries go.
+    db->Exec("UPDATE boards SET rules_version = rules_version WHERE id = $1", {board});
     int64_t n = db->Exec(
         "UPDATE runs SET status = 'pending', score = NULL, level = NULL, turn_cycles = NULL, frames = NULL, "
         "reason = NULL WHERE board = $1 AND status IN ('verified', 'rejected')",

@@ -399,6 +399,27 @@ TEST_P(StoreTest, AVerdictWrittenDuringABanLeavesThePlayerOffTheBoard) {
     EXPECT_EQ(store_->BoardSize("best"), 0);
 }
 
+TEST_P(StoreTest, AVerdictWrittenDuringAReverificationIsNeverHalfKept) {
+    ZARVIK_POSTGRES_ONLY();
+    Verified(Player("q"), 100, 1, 1);  // the board counts a score of 100 already
+    std::string p = Player("p");
+    store_->Submit({p, "best", std::nullopt, "run", "d", "[]", 100, 1, 9, 2, {}});
+    auto claim = store_->TakePending({});
+    ASSERT_TRUE(claim);
+    {
+        // Another verdict of that score holds its count a moment: the verdict waits there, and
+        // the board is verified again meanwhile.
+        Held other(db_->url(), [](Database& db) {
+            db.Exec("UPDATE score_counts SET n = n WHERE board = 'best' AND score = 100");
+        });
+        other.Start([&] { store_->Finish(*claim, {true, 100, 1, 1, 9, "", ""}); });
+        other.Start([&] { store_->ReverifyBoard("best"); });
+        other.Commit();
+    }
+    auto db = pool_->Acquire();
+    EXPECT_EQ(db->QueryOne("SELECT COUNT(*) FROM entries WHERE board = 'best'")->Int(0), store_->BoardSize("best"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, StoreTest, ::testing::Values(DbEngine::sqlite, DbEngine::postgresql),
                          test::EngineName);
 
