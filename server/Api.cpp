@@ -167,7 +167,8 @@ HttpResponse Api::Handle(const HttpRequest& r) {
             out.headers.emplace_back("Access-Control-Allow-Headers", "Authorization, Content-Type");
             out.headers.emplace_back("Access-Control-Max-Age", "600");
         }
-    } else if (int64_t wait = byAddress_.Take(RateLimiter::AddressKey(r.address), static_cast<double>(c.now) / kMicro); wait > 0) {
+    } else if (int64_t wait = byAddress_.Take(RateLimiter::AddressKey(r.address), static_cast<double>(c.now) / kMicro);
+               wait > 0) {
         out = Refuse(429, "too many requests: try again in a moment");
         out.headers.emplace_back("Retry-After", std::to_string(wait));
     } else {
@@ -431,8 +432,8 @@ HttpResponse Api::SubmitRun(Call& c) {
                       : store_.EnsureBoard("best", settings_.rulesVersion, std::nullopt, c.now);
     if (board.id.empty()) return Refuse(404, "no such run of yours");  // a day nobody was given a run of
     if (!refuseNew && board.rulesVersion != settings_.rulesVersion)
-        refuseNew = StoreRefusal{
-            409, "this board's rules (" + board.rulesVersion + ") are no longer verified by this server"};
+        refuseNew =
+            StoreRefusal{409, "this board's rules (" + board.rulesVersion + ") are no longer verified by this server"};
     SubmitRequest s;
     s.refuseNew = refuseNew;
     s.player = c.player;

@@ -97,8 +97,8 @@ SignInResult Store::SignIn(const std::string& device, const std::string& secretH
     });
 }
 
-void Store::AddSession(const std::string& tokenHash, const std::string& player, const std::string& device,
-                       int64_t now, int64_t expires) {
+void Store::AddSession(const std::string& tokenHash, const std::string& player, const std::string& device, int64_t now,
+                       int64_t expires) {
     auto db = pool_.Acquire();
     Transaction tx(*db);
     // Every sign-in makes a session: without this, one client signing in over and over would
@@ -180,8 +180,8 @@ SubmitResult Store::Submit(const SubmitRequest& r) {
         Transaction tx(*db);
         const DbParams claim{r.digest, r.recordings, r.score, r.level, r.frames, r.now};
         auto waiting = [&]() -> std::optional<StoreRefusal> {
-            if (db->QueryOne("SELECT COUNT(*) FROM runs WHERE player = $1 AND status = 'pending'", {r.player})
-                    ->Int(0) < kMaxPendingRuns)
+            if (db->QueryOne("SELECT COUNT(*) FROM runs WHERE player = $1 AND status = 'pending'", {r.player})->Int(0) <
+                kMaxPendingRuns)
                 return std::nullopt;
             return StoreRefusal{429, "your earlier runs are still being verified: send this one in a moment"};
         };

@@ -279,8 +279,9 @@ TEST(Server, TheDaysRunIsOnePerPlayerWithinItsWindow) {
     EXPECT_EQ(c.Post("/v1/runs", played.Submission("daily-" + today, otherRun)).status, 404);  // not his
 
     // A board whose rules this server no longer plays takes no new run, and still answers a retry.
-    DatabasePool::Open(s.db.url(), 1)->Acquire()->Exec("UPDATE boards SET rules_version = 'older' WHERE id = $1",
-                                                       {"daily-" + today});
+    DatabasePool::Open(s.db.url(), 1)
+        ->Acquire()
+        ->Exec("UPDATE boards SET rules_version = 'older' WHERE id = $1", {"daily-" + today});
     auto retried = c.Post("/v1/runs", played.Submission("daily-" + today, id));
     EXPECT_EQ(retried.status, 202) << retried.raw;
     EXPECT_EQ(retried.body["status"], "verified");

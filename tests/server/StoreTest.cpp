@@ -124,7 +124,8 @@ TEST_P(StoreTest, APlayerKeepsOnlyHisLatestLiveSessions) {
 
 TEST_P(StoreTest, AchievementsRiseAndAPlayersIdsAreBounded) {
     std::string p = Player("p");
-    for (int64_t i = 0; i < Store::kMaxAchievements; ++i) EXPECT_TRUE(store_->RaiseAchievement(p, std::to_string(i), 10));
+    for (int64_t i = 0; i < Store::kMaxAchievements; ++i)
+        EXPECT_TRUE(store_->RaiseAchievement(p, std::to_string(i), 10));
     EXPECT_FALSE(store_->RaiseAchievement(p, "one more", 10));
     EXPECT_TRUE(store_->RaiseAchievement(p, "7", 50));  // a known one still rises
     EXPECT_TRUE(store_->RaiseAchievement(p, "7", 20));  // and is never lowered
@@ -235,14 +236,16 @@ TEST_P(StoreTest, DailyRunIsIssuedOnceAndTakesOneSubmission) {
     s.digest = "d2";
     EXPECT_EQ(store_->Submit(s).refused->status, 409);  // another run on the same day
     // Once the day has closed, a retry still learns where its run stands; nothing new is taken.
-    const SubmitRequest closed{p, "daily-2030-01-02", run, "x", "d1", "[]", 10, 1, 100, 5, StoreRefusal{403, "closed"}};
+    SubmitRequest closed = s;
+    closed.digest = "d1";
+    closed.refuseNew = StoreRefusal{403, "closed"};
     EXPECT_EQ(store_->Submit(closed).status, "pending");
-    const std::string late = store_->IssueDailyRun("daily-2030-01-02", Player("late"), "late", 3);
-    SubmitRequest lateRun{"plate", "daily-2030-01-02", late, "x", "d3", "[]", 10, 1, 100, 5, StoreRefusal{403, "closed"}};
-    EXPECT_EQ(store_->Submit(lateRun).refused->status, 403);
-    lateRun.run.reset();
-    lateRun.board = "best";
-    EXPECT_EQ(store_->Submit(lateRun).refused->status, 403);
+    closed.player = Player("late");
+    closed.run = store_->IssueDailyRun("daily-2030-01-02", closed.player, "late", 3);
+    EXPECT_EQ(store_->Submit(closed).refused->status, 403);
+    closed.run.reset();
+    closed.board = "best";
+    EXPECT_EQ(store_->Submit(closed).refused->status, 403);
     s.player = Player("q");
     EXPECT_EQ(store_->Submit(s).refused->status, 404);  // someone else's run
     auto claim = store_->TakePending({});
@@ -272,7 +275,8 @@ TEST_P(StoreTest, ModerationHidesBansAndVerifiesAgain) {
 TEST_P(StoreTest, ConcurrentVerdictsOfOnePlayerKeepOneEntry) {
     std::string p = Player("p");
     for (int i = 0; i < 8; ++i) {
-        SubmitRequest s{p, "best", std::nullopt, "run" + std::to_string(i), "d" + std::to_string(i), "[]", i, 1, 9, i, {}};
+        const std::string n = std::to_string(i);
+        SubmitRequest s{p, "best", std::nullopt, "run" + n, "d" + n, "[]", i, 1, 9, i, {}};
         store_->Submit(s);
     }
     std::mutex m;
@@ -334,8 +338,9 @@ public:
 private:
     int64_t Waiting() {
         return watch_
-            .QueryOne("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND "
-                      "wait_event_type = 'Lock'")
+            .QueryOne(
+                "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                "wait_event_type = 'Lock'")
             ->Int(0);
     }
     PostgresDatabase db_, watch_;
@@ -409,9 +414,8 @@ TEST_P(StoreTest, AVerdictWrittenDuringAReverificationIsNeverHalfKept) {
     {
         // Another verdict of that score holds its count a moment: the verdict waits there, and
         // the board is verified again meanwhile.
-        Held other(db_->url(), [](Database& db) {
-            db.Exec("UPDATE score_counts SET n = n WHERE board = 'best' AND score = 100");
-        });
+        Held other(db_->url(),
+                   [](Database& db) { db.Exec("UPDATE score_counts SET n = n WHERE board = 'best' AND score = 100"); });
         other.Start([&] { store_->Finish(*claim, {true, 100, 1, 1, 9, "", ""}); });
         other.Start([&] { store_->ReverifyBoard("best"); });
         other.Commit();
