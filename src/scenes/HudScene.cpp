@@ -351,7 +351,7 @@ void BuildIntroPart(World& w) {
     Backdrop(w, intro, "IntroBackdrop", "intro", {0, 0, kScreenW, kScreenH}, kIntroOrder);
     const char* story[] = {
         "Mr. Smith is locked up for a job he never pulled.",
-        "Ten floors of guards, dogs and locked doors",
+        "Ten floors of guards, bats and locked doors",
         "stand between him and the street.",
         "Every step costs stamina. Every card counts.",
         "Get him out.",
