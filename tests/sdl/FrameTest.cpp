@@ -13,6 +13,7 @@
 
 #include "Pixels.h"
 #include "platform/ParticleEffect.h"
+#include "platform/sdl/ParticlePainter.h"
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
 #include "platform/SpriteRenderer.h"
@@ -158,7 +159,8 @@ TEST(FramePainting, CameraFlashBlendsTheWholeScreenTowardsWhite) {
     ASSERT_EQ(px.size(), 540u * 960u);
     // The background (15, 17, 20) under white at the flash's alpha of the moment.
     const float t = flash.elapsed() / flash.duration;
-    const int alpha = static_cast<int>(0.7f * (1.0f - t) * 255.0f + 0.5f);
+    const int alpha = static_cast<int>(ParticlePainter::FlashAlpha(t) * 255.0f + 0.5f);
+    ASSERT_GT(alpha, 20) << "the moment looked at has a flash to see";
     auto expect = [alpha](int c) { return c + (255 - c) * alpha / 255; };
     const int er = expect(15), eg = expect(17), eb = expect(20);
     size_t close = 0;
