@@ -213,8 +213,10 @@ std::optional<std::string> DrawPicture(World& world, int w, int h,
 void SdlFrontEnd::ShowError(const std::string& message) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (asked && (SDL_strcmp(asked, "dummy") == 0 || SDL_strcmp(asked, "offscreen") == 0)) return;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarvik", message.c_str(), nullptr) == 0) return;
-    ErrorWindow::Show(message);  // no message system here: the game's own window says it
+    // The game's own window first: it looks the same on any desktop. SDL's message box only where
+    // that cannot be shown (no font of the game's).
+    if (ErrorWindow::Show(message)) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarvik", message.c_str(), nullptr);
 }
 
 int SdlFrontEnd::Fail(const std::string& message) {
