@@ -282,3 +282,30 @@ TEST_F(CommandLine, WithoutADisplayTheWindowSaysSoAtOnce) {
     EXPECT_NE(r.out.find("built without a window"), std::string::npos) << r.out;
 #endif
 }
+
+// The dump's `screen` names the panel open over the menu or the game, and a script's tap on a
+// button such a panel covers is refused with its line, as a hidden button's is (the tap would
+// reach the panel, not the button, and the script would go on as if it had).
+TEST_F(CommandLine, TheDumpNamesTheOpenPanelAndATapOnAButtonItCoversIsRefused) {
+    fs::create_directories(dir / "data");
+    const std::string prefs = (dir / "data" / "prefs.txt").string();
+    const std::string dump = " --dump " + (dir / "dump.json").string();
+    const std::pair<const char*, const char*> panels[] = {
+        {"tap-button records\nwait 5\n", "records"},
+        {"tap-button settings\nwait 5\n", "settings"},
+        {"tap-button history\nwait 5\n", "history"},
+        {"start\nwait 60\nuntil-player-turn\ntap-button tips\nwait 40\n", "tips"},
+        {"start\nwait 60\nuntil-player-turn\ntap-button pause\nwait 40\ntap-button records\nwait 5\n", "records"},
+    };
+    for (const auto& [script, screen] : panels) {
+        std::ofstream(prefs) << "Intro=1\nTutorialDone=1\n";
+        RunResult r = Zarvik(Common() + " --script " + Script(script) + dump);
+        ASSERT_EQ(r.status, 0) << script << r.out;
+        EXPECT_EQ(Dump()["screen"], screen) << script;
+    }
+    std::ofstream(prefs) << "Intro=1\nTutorialDone=1\n";
+    RunResult r = Zarvik(Common() + " --script " + Script("tap-button records\nwait 5\ntap-button history\n") + dump);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("line 3: button 'history' is covered"), std::string::npos) << r.out;
+    EXPECT_EQ(Dump()["screen"], "records") << "the panel stays open";
+}
