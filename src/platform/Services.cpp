@@ -36,6 +36,7 @@ void Services::WriteFailed(const std::string& line) {
 void Services::Notify(const std::string& text) {
     log.Log("Notice: " + text);
     notices.push_back(text);
+    if (noticeGiven) noticeGiven();
 }
 
 }  // namespace zarvik

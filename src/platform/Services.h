@@ -68,6 +68,9 @@ public:
     // are ("Games service write failed: REASON").
     void ReportTo(LocalGamesService& service);
     std::deque<std::string> notices;  // given and not yet taken to be shown
+    // Whatever shows notices, told as one is given, so it shows in the frame it was given in
+    // (a game that starts with one shows it from its first picture); none: it looks each frame.
+    std::function<void()> noticeGiven;
     bool unsavedNoticeGiven = false;  // this run has said its progress cannot be saved
 
 private:

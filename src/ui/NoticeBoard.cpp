@@ -10,9 +10,21 @@ namespace zarvik {
 void NoticeBoard::Awake() {
     if (!RegisterSingleton(this)) return;
     Show(false);
+    ComponentRef<NoticeBoard> self(this);
+    world().services().noticeGiven = [self] {
+        if (NoticeBoard* b = self.get()) b->TakeNext();
+    };
+}
+
+void NoticeBoard::OnDestroy() {
+    if (instance() == this) world().services().noticeGiven = nullptr;
 }
 
 void NoticeBoard::Update() {
+    TakeNext();
+}
+
+void NoticeBoard::TakeNext() {
     const double now = world().time().time;
     if (!shown_.empty() && now < until_) return;
     auto& notices = world().services().notices;

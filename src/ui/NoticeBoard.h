@@ -21,6 +21,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
     // The notice on the plate now; empty when none is.
     const std::string& shown() const { return shown_; }
@@ -29,6 +30,7 @@ public:
 
 private:
     void Show(bool on);
+    void TakeNext();  // the next notice given, once the one shown has had its time
     std::string shown_;
     double until_ = 0;
 };

@@ -309,3 +309,33 @@ TEST_F(CommandLine, TheDumpNamesTheOpenPanelAndATapOnAButtonItCoversIsRefused) {
     EXPECT_NE(r.out.find("line 3: button 'history' is covered"), std::string::npos) << r.out;
     EXPECT_EQ(Dump()["screen"], "records") << "the panel stays open";
 }
+
+// What a game starts with is in the dump of the frame it starts in, as on that frame's picture:
+// the notice that the saved run could not be read, and the daily run's mark.
+TEST_F(CommandLine, TheNoticeAndTheDailyMarkAreThereInTheFrameAGameStarts) {
+    struct Case {
+        const char* prefs;
+        bool damagedSave;
+        const char* press;
+        const char* key;
+    };
+    for (const Case& c : {Case{"Intro=1\nTutorialDone=1\nSavedGame=1\n", true, "start", "notice"},
+                          Case{"Intro=1\nTutorialDone=1\n", false, "tap-button daily", "dailyRun"}}) {
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        std::ofstream(dir / "data" / "prefs.txt") << c.prefs;
+        if (c.damagedSave) std::ofstream(dir / "data" / "SavedGameboard.zvk") << "not a saved board";
+        std::string script = std::string("wait 5\n") + c.press + "\n";
+        for (int i = 0; i < 60; ++i) script += "dump " + (dir / ("f" + std::to_string(i) + ".json")).string() + "\nwait 1\n";
+        ASSERT_EQ(Zarvik(Common() + " --script " + Script(script)).status, 0);
+        bool started = false;
+        for (int i = 0; i < 60 && !started; ++i) {
+            std::ifstream in(dir / ("f" + std::to_string(i) + ".json"));
+            const auto d = nlohmann::json::parse(in);
+            if (!d["gameStart"]) continue;
+            started = true;
+            EXPECT_TRUE(d.contains(c.key)) << c.key << " missing in frame " << d["frame"];
+        }
+        EXPECT_TRUE(started) << c.press;
+    }
+}
