@@ -5,6 +5,7 @@
 #include "platform/TextLabel.h"
 #include "platform/World.h"
 #include "scenes/MisTapGuard.h"
+#include "scenes/PanelPlaces.h"
 #include "scenes/SceneParts.h"
 #include "scenes/ScenePieces.h"
 #include "ui/DailyStart.h"
@@ -25,7 +26,7 @@ constexpr Color kWarnColour{0.95f, 0.45f, 0.4f, 1};
 
 // The history panel over the menu: the panel's picture, and what it shows in front of it.
 constexpr int kHistoryOrder = 70;
-constexpr UiRect kHistoryFrame{16, 160, 508, 704};
+constexpr UiRect kHistoryFrame{PanelPlaces::kHistory.x, PanelPlaces::kHistory.y, PanelPlaces::kHistory.w, 704};
 constexpr UiRect kHistoryPlot{44, 256, 452, 140};
 constexpr float kHistoryRowsTop = 456;
 constexpr float kHistoryRowStep = 50;

@@ -18,6 +18,7 @@
 #include "platform/World.h"
 #include "player/CameraScript.h"
 #include "save/SaveManager.h"
+#include "scenes/PanelPlaces.h"
 #include "scenes/SceneParts.h"
 #include "scenes/ScenePieces.h"
 #include "scenes/SceneTemplates.h"
@@ -56,6 +57,11 @@ constexpr float kTipsYMin = 0.0f;
 constexpr float kTipsYMax = 3.5f;
 constexpr float kTipsFirstLine = 4.4f;  // height of the heading above the panel's centre
 constexpr float kTipsLineStep = 0.55f;  // every line inside the panel
+constexpr float kTipsLineH = 30;        // a line's box, logical pixels
+// The lines show between the stats bar and the foot that holds CLOSE, never under either.
+constexpr UiRect kTipsFoot{PanelPlaces::kTips.x, 862, PanelPlaces::kTips.w, 98};
+constexpr UiRect kTipsWindow{PanelPlaces::kTips.x, PanelPlaces::kTips.y, PanelPlaces::kTips.w,
+                             kTipsFoot.y - PanelPlaces::kTips.y};
 
 // The airships cross the sky over the board's upper rows, entering just off either side.
 constexpr Vec3 kAirshipLane{0.0f, 7.8f, 0.0f};
@@ -182,19 +188,26 @@ void BuildTipsBoard(World& w, SceneRefs& r) {
         // A heading is in capitals; every line is as wide as the panel's inside, and all the lines
         // of a kind come out at one size (at every text size) rather than each shrunk on its own.
         const bool heading = std::none_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-        TextLabel& l = o.AddComponent<TextLabel>(line, UiRect{0, 0, 440, 30}, heading ? 22.0f : 17.0f);
+        TextLabel& l = o.AddComponent<TextLabel>(line, UiRect{0, 0, 440, kTipsLineH}, heading ? 22.0f : 17.0f);
         l.fitGroup = heading ? "TipsHeading" : "TipsLine";
         l.worldSpace = true;
+        l.within = kTipsWindow;
         l.sortingOrder = kTipsOrder + 1;
         if (heading) l.color = kCaptionColour;
         y -= kTipsLineStep;
     }
-    Button& close = MakeButton(w, panel, "CloseTipsButton", "CLOSE", {170, 870, 200, 70}, kTipsOrder + 2);
+    // The foot stays where it is while the lines scroll: they pass under it, and CLOSE on it covers none.
+    ScreenPicture(Child(w, panel, "TipsFoot"), "tips_panel", kTipsFoot, kTipsOrder + 2);
+    Button& close = MakeButton(w, panel, "CloseTipsButton", "CLOSE",
+                               {170, kTipsFoot.y + 14, 200, kTipsFoot.h - 24}, kTipsOrder + 3);
     TipsBoardController& tips = panel.AddComponent<TipsBoardController>();
     tips.tipsTransform = &panel;
     tips.yMin = kTipsYMin;
-    // Scrolled up far enough that the last line comes above the CLOSE button.
-    tips.yMax = std::max(kTipsYMax, kTipsYMax + kTipsLineStep * static_cast<float>(TipLines().size()) - 11.0f);
+    // Scrolled up far enough that the last line shows whole above the foot.
+    const float footTop = w.camera.ScreenToWorldPoint({0, kTipsFoot.y}).y;
+    const float lastLine = kTipsBoardAt.y + y + kTipsLineStep;
+    const float halfLine = kTipsLineH * 0.5f / w.camera.pixelsPerUnit;
+    tips.yMax = std::max(kTipsYMax, footTop + halfLine + 0.1f - lastLine);
     panel.SetActive(false);
 
     // "TipsOn" slides the panel in and out; the panel (and its scrolling) is on only while shown.
@@ -231,7 +244,7 @@ void BuildGameOverPanel(World& w, SceneRefs& r) {
 
     GameObject& canvas = Child(w, panel, "GameOverCanvas");
     // Between the stats bar and the hand, over neither.
-    ScreenPicture(canvas, "gameover_panel", {20, 152, 500, 620}, kGameOverOrder);
+    ScreenPicture(canvas, "gameover_panel", PanelPlaces::kGameOver, kGameOverOrder);
     SpriteRenderer& vignette =
         ScreenPicture(Child(w, canvas, "Vignette"), "gameover_prisoner", {40, 166, 460, 281}, kGameOverOrder + 1);
     SpriteRenderer& title =

@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 #include "platform/TextLabel.h"
 #include "platform/World.h"
+#include "scenes/PanelPlaces.h"
 #include "scenes/SceneParts.h"
 #include "scenes/ScenePieces.h"
 #include "ui/SettingsPanel.h"
@@ -12,7 +13,7 @@ namespace zarvik {
 namespace {
 
 // The panel lies where the menu does, over the board and under the stats bar.
-constexpr UiRect kBackdrop{16, 196, 508, 688};
+constexpr UiRect kBackdrop = PanelPlaces::kMenu;
 constexpr UiRect kTitle{60, 210, 420, 46};
 constexpr float kRowX = 60, kRowW = 420, kRowH = 42, kFirstRowY = 262, kRowStep = 48;
 constexpr int kTitleOrder = 1;  // over the backdrop
