@@ -41,9 +41,10 @@ class Game:
                                       % (json.dumps(name), types, json.dumps(list(args)))))
 
     def css(self, lx, ly):
-        w, h = self.b.eval("[innerWidth, innerHeight]")
-        s = min(w / 540, h / 960)
-        return (w - 540 * s) / 2 + lx * s, (h - 960 * s) / 2 + ly * s
+        """Where the page shows a point of the logical screen, as the game laid it out last."""
+        p = self.call("zarvik_page_point", float(lx), float(ly))
+        assert p, "the page shows no point (%s, %s)" % (lx, ly)
+        return p[0], p[1]
 
     def cell(self, x, y):
         return self.css(*self.call("zarvik_screen_point", float(x), float(y)))

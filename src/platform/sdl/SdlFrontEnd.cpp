@@ -430,6 +430,17 @@ void SdlFrontEnd::DrawEveryFrame(bool on) {
     if (open_) open_->drawEveryFrame = on;
 }
 
+bool SdlFrontEnd::WindowPoint(Vec2 logical, Vec2& window) const {
+    if (!open_ || !open_->composer->layout().ToWindow(logical, window)) return false;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(open_->window.window(), &ww, &wh);
+    auto [ow, oh] = open_->OutputSize();
+    if (ow <= 0 || oh <= 0) return false;
+    window = {window.x * static_cast<float>(ww) / static_cast<float>(ow),
+              window.y * static_cast<float>(wh) / static_cast<float>(oh)};
+    return true;
+}
+
 bool SdlFrontEnd::DrawOffscreen(World& world, int times) {
     error_.clear();
     auto error =

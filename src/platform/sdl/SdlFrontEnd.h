@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Vec.h"
 #include "platform/sdl/ScreenLayout.h"
 
 namespace zarvik {
@@ -59,6 +60,9 @@ public:
     void Close();
     // Draws every shown frame, changed or not: what a benchmark of the drawing needs.
     void DrawEveryFrame(bool on);
+    // Where the open window shows a point of the logical screen, in the window's points (those
+    // of its mouse and touch events), as it was laid out last; false where it shows none.
+    bool WindowPoint(Vec2 logical, Vec2& window) const;
 
     // Runs `frames` frames through the driver, then draws the world with SDL's software renderer
     // and saves it as a PNG: 540 x 960, or the window size given, laid out as a window of that
