@@ -61,9 +61,10 @@ void StatsBarController::Update() {
         }
     }
     if (!showSaved) saved_ = {};
-    // Over the menu with no run to continue (after a game over, as at a first launch): a new run's
-    // values, not the finished one's.
-    if (!showSaved && gm && !gm->GAMESTART && MenuShown(*gm)) {
+    // Back at the menu after a run, with none to continue (a game over): a new run's values, as a
+    // first launch shows, not the finished one's.
+    if (gm && gm->GAMESTART) played_ = true;
+    if (!showSaved && played_ && gm && !gm->GAMESTART && MenuShown(*gm)) {
         const PrisonerState fresh;
         saved_ = {false, true, 0, 0, fresh.stamina, fresh.lifes, fresh.shieldOn};
     }

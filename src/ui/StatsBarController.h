@@ -52,6 +52,7 @@ private:
         int32_t level = 0, score = 0, stamina = 0, lifes = 0;
         bool shield = false;
     } saved_;
+    bool played_ = false;  // a game has run under this bar
 };
 
 }  // namespace zarvik
