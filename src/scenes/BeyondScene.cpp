@@ -62,9 +62,7 @@ void BuildHistoryPanel(World& w, SceneRefs& r) {
     GameObject& view = w.CreateObject("HistoryView", {}, root.handle());
     // Made after the menu, so it is the top button wherever the finger lands: no tap reaches
     // the menu's buttons while the panel is open.
-    Button& backdrop =
-        w.CreateObject("HistoryBackdrop", {}, view.handle()).AddComponent<Button>("", UiRect{0, 0, 540, 960});
-    backdrop.sprite = "history_shade";
+    Backdrop(w, view, "HistoryBackdrop", "history_shade", {0, 0, 540, 960});
     PanelPicture(w, view, "HistoryFrame", "history_panel", kHistoryFrame, kHistoryOrder);
     PanelPicture(w, view, "HistoryPlot", "history_plot",
                  {kHistoryPlot.x - 4, kHistoryPlot.y - 4, kHistoryPlot.w + 8, kHistoryPlot.h + 8}, kHistoryOrder + 1);

@@ -18,6 +18,7 @@
 #include "platform/World.h"
 #include "player/CameraScript.h"
 #include "save/SaveManager.h"
+#include "scenes/ButtonGrid.h"
 #include "scenes/PanelPlaces.h"
 #include "scenes/SceneParts.h"
 #include "scenes/ScenePieces.h"
@@ -106,8 +107,9 @@ void BuildStatsBar(World& w, SceneRefs& r) {
     TextLabel& action =
         Label(w, bar, "ActionText", "WALK", {140, 94, 260, 46}, 26, kStatsOrder + 1);
 
-    Button& pause = MakeButton(w, bar, "PauseButton", "PAUSE", {16, 92, 110, 50}, kStatsOrder + 2);
-    Button& tips = MakeButton(w, bar, "TipsButton", "TIPS", {414, 92, 110, 50}, kStatsOrder + 2);
+    // A finger's size, in the bar's lower half, clear of the board under it.
+    Button& pause = MakeButton(w, bar, "PauseButton", "PAUSE", {16, 82, 110, ButtonGrid::kMinSide}, kStatsOrder + 2);
+    Button& tips = MakeButton(w, bar, "TipsButton", "TIPS", {414, 82, 110, ButtonGrid::kMinSide}, kStatsOrder + 2);
 
     // Off while its fields are set, as the scene editor holds them, then woken.
     bar.SetActive(false);
@@ -312,11 +314,17 @@ void BuildTutorialOverlay(World& w, SceneRefs& r) {
     overlay.SetActive(false);  // the tutorial board switches it on
 
     // The banner sits under the hand, where it hides neither the board nor the cards, and is
-    // tall enough for three lines at every text size. It gives way to the tips board.
+    // tall enough for three lines at every text size. It gives way to the tips board. SKIP stands
+    // at its right end, beside the words, never over them.
     GameObject& bannerPanel = Child(w, overlay, "TutorialBannerPanel");
-    ScreenPicture(bannerPanel, "tutorial_banner", {6, 838, 528, 118}, kTutorialOrder);
-    TextLabel& banner = Label(w, bannerPanel, "TutorialBanner", "", {16, 842, 508, 110}, 17, kTutorialOrder + 1);
-    Button& skip = MakeButton(w, overlay, "SkipTutorialButton", "SKIP", {414, 912, 110, 40}, kTutorialOrder + 2);
+    constexpr UiRect kBanner{6, 838, 528, 118};
+    constexpr UiRect kSkip{kBanner.x + kBanner.w - 120, kBanner.y + (kBanner.h - ButtonGrid::kMinSide) / 2, 110,
+                           ButtonGrid::kMinSide};
+    ScreenPicture(bannerPanel, "tutorial_banner", kBanner, kTutorialOrder);
+    TextLabel& banner = Label(w, bannerPanel, "TutorialBanner", "",
+                              {kBanner.x + 12, kBanner.y + 4, kSkip.x - ButtonGrid::kGap - kBanner.x - 12, kBanner.h - 8},
+                              17, kTutorialOrder + 1);
+    Button& skip = MakeButton(w, overlay, "SkipTutorialButton", "SKIP", kSkip, kTutorialOrder + 2);
     // Points at the cell the second step asks for.
     GameObject& target = Child(w, overlay, "TutorialTarget", {2, 2, 0});
     target.AddComponent<SpriteRenderer>("cursor_walk", "Effects", kTutorialOrder);

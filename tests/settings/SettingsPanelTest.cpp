@@ -188,8 +188,9 @@ TEST_F(SettingsPanelTest, NothingUnderTheOpenPanelTakesATapAndTheMenuWorksAgainO
     Open();
     EXPECT_EQ(MenuClicks(), 1) << "the SETTINGS tap itself";
     // Under the panel: the start button, between two of the panel's rows, and the menu's lower row.
+    const UiRect row0 = Named("SpeedButton").rect, row1 = Named("LargeTextButton").rect;
     TapScreen(sx, sy);
-    TapScreen(100, 660);
+    TapScreen(row0.cx(), (row0.y + row0.h + row1.y) / 2);
     TapScreen(420, 840);
     g.Step(5);
     EXPECT_EQ(MenuClicks(), 1);

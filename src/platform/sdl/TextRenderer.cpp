@@ -150,13 +150,21 @@ const TextRenderer::Fitted* TextRenderer::Fit(const std::string& text, UiRect re
         const int totalH = TTF_FontLineSkip(f) * static_cast<int>(ls.size());
         return static_cast<float>(widest) <= boxW && (rect.h <= 0 || static_cast<float>(totalH) <= boxH);
     };
-    // Shrink until every line fits the rectangle (a long phrase on a small banner), down to the
-    // readable floor; then wrap at that size.
+    // The largest size at which the lines fit the rectangle as they are, or wrapped at their
+    // spaces (a long phrase on a small banner goes over two lines before it shrinks), down to the
+    // readable floor; at the floor they wrap whatever it takes.
     if (rect.w > 0) {
         for (;;) {
             TTF_Font* f = Font(size);
             if (!f) return nullptr;
             if (fits(f, lines)) break;
+            if (rect.h > 0) {
+                auto wrapped = Wrap(f, lines, boxW);
+                if (wrapped.size() != lines.size() && fits(f, wrapped)) {
+                    lines = std::move(wrapped);
+                    break;
+                }
+            }
             if (size <= floor) {
                 auto wrapped = Wrap(f, lines, boxW);
                 if (wrapped.size() != lines.size()) lines = std::move(wrapped);

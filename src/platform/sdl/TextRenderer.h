@@ -29,9 +29,9 @@ public:
     void AttachRenderer(SDL_Renderer* renderer);
 
     enum class Align { Left, Centre, Right };
-    // Draws `text` inside `rect` (logical pixels), vertically centred; lines split on '\n' and
-    // the size shrinks until every line fits, but never below a readable size: past it the lines
-    // wrap at spaces. The glyphs are rendered for the renderer's real pixel scale (the window's
+    // Draws `text` inside `rect` (logical pixels), vertically centred; lines split on '\n', at
+    // the largest size at which they fit as they are or wrapped at spaces, but never below a
+    // readable size: past it the lines wrap at spaces whatever it takes. The glyphs are rendered for the renderer's real pixel scale (the window's
     // size over the logical screen), so the text is whole and sharp at every window size.
     void Draw(const std::string& text, UiRect rect, float fontSize, Color color, Align align);
 
