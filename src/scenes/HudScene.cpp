@@ -321,8 +321,11 @@ void BuildTutorialOverlay(World& w, SceneRefs& r) {
     constexpr UiRect kSkip{kBanner.x + kBanner.w - 120, kBanner.y + (kBanner.h - ButtonGrid::kMinSide) / 2, 110,
                            ButtonGrid::kMinSide};
     ScreenPicture(bannerPanel, "tutorial_banner", kBanner, kTutorialOrder);
+    // The words inside the banner's frame.
+    constexpr float kFrame = 14;
     TextLabel& banner = Label(w, bannerPanel, "TutorialBanner", "",
-                              {kBanner.x + 12, kBanner.y + 4, kSkip.x - ButtonGrid::kGap - kBanner.x - 12, kBanner.h - 8},
+                              {kBanner.x + kFrame, kBanner.y + kFrame, kSkip.x - ButtonGrid::kGap - kBanner.x - kFrame,
+                               kBanner.h - 2 * kFrame},
                               17, kTutorialOrder + 1);
     Button& skip = MakeButton(w, overlay, "SkipTutorialButton", "SKIP", kSkip, kTutorialOrder + 2);
     // Points at the cell the second step asks for.

@@ -35,7 +35,8 @@ void NoticeBoard::TakeNext() {
     shown_ = notices.front();
     notices.pop_front();
     until_ = now + seconds;
-    if (TextLabel* l = label.get()) l->text = Wrap(shown_, lineLength);
+    // Broken into lines where its plate needs it, as large as the plate lets it be.
+    if (TextLabel* l = label.get()) l->text = shown_;
     Show(true);
 }
 

@@ -17,7 +17,6 @@ public:
     ObjectRef plate;                   // shown while a notice is
     ComponentRef<TextLabel> label;     // on the plate
     float seconds = 6.0f;
-    size_t lineLength = 46;            // characters a line, where the words allow
 
     void Awake() override;
     void Update() override;

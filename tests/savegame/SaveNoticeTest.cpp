@@ -39,7 +39,7 @@ TEST_F(SaveNotice, EveryFailedWriteIsLoggedAtOnceAndThePlayerIsToldOnce) {
     EXPECT_EQ(board->shown(), notice);
     ASSERT_TRUE(board->plate.get());
     EXPECT_TRUE(board->plate->activeInHierarchy());
-    EXPECT_NE(board->label->text.find('\n'), std::string::npos) << "a long notice is broken into lines";
+    EXPECT_EQ(board->label->text, notice) << "whole: the plate breaks it into lines at the size that fits";
     EXPECT_EQ(GameDump::Make(*game().world).value("notice", ""), notice);
     // The store kept the new best score, and writes it once the disk has room again.
     EXPECT_EQ(game().prefs.GetInt("BestScore"), ScoreManager::instance()->bestScore);

@@ -51,7 +51,9 @@ private:
         float originX = 0, originY = 0;  // the renderer's viewport, logical units
     };
     Scale PixelScale() const;
-    static std::vector<std::string> Wrap(TTF_Font* f, const std::vector<std::string>& lines, float width);
+    // Lines broken at spaces to fit `width`; `breakWords`: a word wider than that alone too.
+    static std::vector<std::string> Wrap(TTF_Font* f, const std::vector<std::string>& lines, float width,
+                                         bool breakWords);
     void DrawLines(const std::vector<std::string>& lines, int pixelSize, UiRect rect, Color color, Align align,
                    const Scale& scale);
 
