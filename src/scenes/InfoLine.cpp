@@ -1,7 +1,6 @@
 #include "scenes/InfoLine.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "board/TeleTvSuppliesAndDoor.h"
@@ -17,6 +16,7 @@
 #include "enemies/TurnCharacter.h"
 #include "flow/GameManager.h"
 #include "platform/GameObject.h"
+#include "platform/TextWords.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"
 #include "scenes/GameQueries.h"
@@ -26,11 +26,6 @@
 namespace zarvik {
 
 namespace {
-
-std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
 
 std::string StepWord(Cell d) {
     if (d.x > 0) return "right";
@@ -72,7 +67,7 @@ void InfoLine::Awake() {
 }
 
 std::string InfoLine::DescribeCharacter(GameObject& o) {
-    std::string name = Upper(PlayerWords::KindName(PlayerWords::InnerNameOf(o.name())));
+    std::string name = UpperCase(PlayerWords::KindName(PlayerWords::InnerNameOf(o.name())));
     if (name.empty()) name = "GUARD";
     auto* tc = o.GetComponent<TurnCharacter>();
     if (!tc) return name;

@@ -6,6 +6,7 @@
 #include "scenes/InfoLine.h"
 #include "scenes/SceneParts.h"
 #include "scenes/ScenePieces.h"
+#include "ui/BoardLabels.h"
 
 namespace zarvik {
 
@@ -13,6 +14,10 @@ namespace {
 constexpr int kInfoOrder = 30;                // over the board's frame, under the panels
 constexpr int kFingerOrder = 60;              // over the characters and the aim
 constexpr UiRect kInfoLine{8, 710, 524, 58};  // between the board and the hand
+// Over every piece and effect of the board, under every panel.
+constexpr int kLabelOrder = 70;
+constexpr size_t kLabels = 6;  // at once: a cycle's blows seldom come to more
+constexpr float kLabelText = 15;
 }  // namespace
 
 void BuildTeachingPart(World& w, SceneRefs& r) {
@@ -31,6 +36,20 @@ void BuildTeachingPart(World& w, SceneRefs& r) {
     label.color = {1.0f, 0.95f, 0.8f, 1};
     line.label = &label;
     info.SetActive(true);
+
+    GameObject& labels = w.CreateObject("BoardLabels");
+    labels.SetActive(false);
+    BoardLabels& b = labels.AddComponent<BoardLabels>();
+    for (size_t i = 0; i < kLabels; ++i) {
+        GameObject& o = w.CreateObject("BoardLabel", {}, labels.handle());
+        SpriteRenderer& plate = o.AddComponent<SpriteRenderer>("label_plate", "Effects", kLabelOrder);
+        TextLabel& text = o.AddComponent<TextLabel>("", UiRect{}, kLabelText);
+        text.worldSpace = true;
+        text.sortingLayer = "Effects";
+        text.sortingOrder = kLabelOrder + 1;
+        b.slots.push_back({ObjectRef(&o), &plate, &text});
+    }
+    labels.SetActive(true);
 
     (void)r;
 }
