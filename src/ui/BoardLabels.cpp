@@ -54,6 +54,7 @@ void BoardLabels::Awake() {
     live_.assign(slots.size(), Live{});
     for (const Slot& s : slots)
         if (GameObject* o = s.object.get()) o->SetActive(false);
+    SetUpdating(false);  // until a label shows
 }
 
 std::string BoardLabels::StruckText(const std::string& by, bool blocked) {
@@ -146,6 +147,7 @@ void BoardLabels::Show(const std::string& text, Vec2 cell, Tone tone) {
     }
     l.at = {at.x, std::min(at.y, kBoardHigh - kHeight * 0.5f - kRise)};
     Place(pick, 0.0f);
+    SetUpdating(true);
 }
 
 void BoardLabels::Place(size_t i, float age) {
@@ -199,6 +201,9 @@ void BoardLabels::Update() {
         if (age >= kLife) live_[i].born = -1;
     }
     if (bumpAt_ >= 0) Bump(static_cast<float>(now - bumpAt_));
+    // Rests once every label has gone and the bump is over.
+    if (bumpAt_ < 0 && std::none_of(live_.begin(), live_.end(), [](const Live& l) { return l.born >= 0; }))
+        SetUpdating(false);
 }
 
 std::vector<BoardLabels::Shown> BoardLabels::shown() const {
