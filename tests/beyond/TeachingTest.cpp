@@ -56,13 +56,13 @@ TEST_F(Teaching, ALongPressNamesWhatItRestsOnAndAnEnemysNextTurn) {
 }
 
 // A turn that acts on another cell than the prisoner's tells it as the turn will go: the mine
-// layer sends its mine to a free neighbour drawn at random, so no one cell is told as certain.
+// layer sends its mine to a free neighbour chance picks, so no one cell is told as certain.
 TEST_F(Teaching, ACellActedOnIsToldAsTheTurnWillGo) {
     g.prefs.SetInt(GestureHint::kLearnedKey, 1);
     Board({"..........", "..........", "..........", ".....M....", "..........", "..........", "..........",
            "P.........", "..........", ".........."});
     RestOn({5, 6});
-    EXPECT_EQ(Line(), "MINE LAYER\nnext turn it acts on one of 4 cells, drawn at random");
+    EXPECT_EQ(Line(), "MINE LAYER\nnext turn it acts on any cell beside it, as chance decides");
 }
 
 // In a corner beside a guard the mine layer has one free cell, named from the layer: the board has
@@ -73,6 +73,31 @@ TEST_F(Teaching, ACellActedOnForCertainIsNamedFromTheCharacter) {
            "P.........", "..........", ".........."});
     RestOn({0, 9});
     EXPECT_EQ(Line(), "MINE LAYER\nnext turn it acts on the cell 1 down of it");
+}
+
+// A next turn in the player's words: a guard moves one cell, so a draw is told as the ways it may
+// step, however many ways the forecast went (an earlier walk tried at each of its cells repeats
+// them), and what is certain is told without chance.
+TEST(NextTurnWords, AGuardsDrawIsToldAsTheWaysItMayStep) {
+    const Cell own{5, 5}, me{2, 8};
+    auto walk = [](Cell c) { return TurnOutcome{{}, c}; };
+    const TurnOutcome stay{}, stab{{me}, std::nullopt}, mine{{{5, 4}}, std::nullopt};
+    struct Case {
+        std::vector<TurnOutcome> outcomes;
+        const char* told;
+    } cases[] = {
+        {{walk({4, 5}), walk({5, 6}), walk({4, 5}), walk({5, 6}), walk({4, 5}), walk({5, 6}), walk({4, 5}),
+          walk({5, 6}), walk({4, 5}), walk({5, 6})},
+         "steps left or up, as chance decides"},
+        {{walk({6, 5})}, "steps right"},
+        {{walk({4, 5}), walk({5, 6}), walk({6, 5}), walk({5, 4})}, "steps one cell, any way, as chance decides"},
+        {{walk({4, 5}), stay}, "steps left or stays where it is, as chance decides"},
+        {{stab, stab}, "attacks you"},
+        {{stab, walk({5, 4})}, "attacks you or steps down, as chance decides"},
+        {{mine}, "acts on the cell 1 down of it"},
+        {{stay}, "stays where it is"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(InfoLine::NextTurn(c.outcomes, me, own, nullptr), c.told);
 }
 
 TEST_F(Teaching, TheSelectedCardTellsWhatItDoesItsReachAndItsCost) {
