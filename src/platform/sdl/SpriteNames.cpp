@@ -34,7 +34,7 @@ const std::vector<std::string>& SpriteNames::All() {
             // Teaching: the gesture hint's finger and the cell in front of the open door.
             "hint_finger", "door_front",
             // Labels over the board where a blow lands, and the badges under a card's numbers.
-            "label_plate"};
+            "label_plate", "digit_badge"};
         for (const char* subject : {"knife", "baton", "gun", "shotgun", "rifle", "mine", "bomb", "cam", "heart",
                                     "potion", "shield", "syringe", "shovel", "shoes"})
             n.push_back(std::string("card_face_") + subject);
