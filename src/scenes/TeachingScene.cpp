@@ -6,6 +6,7 @@
 #include "scenes/InfoLine.h"
 #include "scenes/SceneParts.h"
 #include "scenes/ScenePieces.h"
+#include "ui/AimReach.h"
 #include "ui/BoardLabels.h"
 
 namespace zarvik {
@@ -18,6 +19,8 @@ constexpr UiRect kInfoLine{8, 710, 524, 58};  // between the board and the hand
 constexpr int kLabelOrder = 70;
 constexpr size_t kLabels = 6;  // at once: a cycle's blows seldom come to more
 constexpr float kLabelText = 15;
+constexpr int kReachOrder = 4;     // under the prisoner's own aim markers
+constexpr size_t kReachMarks = 9;  // a reach from one edge of the board to the other
 }  // namespace
 
 void BuildTeachingPart(World& w, SceneRefs& r) {
@@ -50,6 +53,15 @@ void BuildTeachingPart(World& w, SceneRefs& r) {
         b.slots.push_back({ObjectRef(&o), &plate, &text});
     }
     labels.SetActive(true);
+
+    GameObject& reach = w.CreateObject("AimReach");
+    AimReach& a = reach.AddComponent<AimReach>();
+    for (size_t i = 0; i < kReachMarks; ++i) {
+        GameObject& m = w.CreateObject("ReachMarker", {}, reach.handle());
+        m.AddComponent<SpriteRenderer>("", "Board", kReachOrder);
+        m.SetActive(false);
+        a.markers.emplace_back(&m);
+    }
 
     (void)r;
 }

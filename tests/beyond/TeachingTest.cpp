@@ -7,6 +7,7 @@
 #include "scenes/GameQueries.h"
 #include "scenes/GestureHint.h"
 #include "scenes/InfoLine.h"
+#include "ui/AimReach.h"
 
 using namespace zarvik;
 
@@ -140,6 +141,42 @@ TEST_F(Teaching, TheGestureIsShownUntilLearnedAndAgainAfterATapThatDidNotSlide) 
     EXPECT_TRUE(GestureHint::instance()->shown()) << "a tap that did not slide is answered with the gesture";
     g.StepSeconds(GestureHint::kShortHint + 0.2);
     EXPECT_FALSE(GestureHint::instance()->shown());
+}
+
+// A card aimed at a cell short of its reach marks, faintly, the cells it could still reach that
+// way: up to its reach, the first character (which it may strike) or one short of a wall.
+TEST_F(Teaching, AnAimMarksTheRestOfTheCardsReach) {
+    g.prefs.SetInt(GestureHint::kLearnedKey, 1);
+    Board({"..........", "..........", "..........", "..........", "..........", "..K.......", "..........",
+           "..P....W..", "..........", ".........."});
+    auto* reach = g.world->FindByName("AimReach")->GetComponent<AimReach>();
+    GiveCard(CardSubject::gun, 3);
+    g.Step(2);
+    struct Case {
+        Cell to;
+        std::vector<Cell> marked;
+    } cases[] = {
+        {{3, 2}, {{4, 2}, {5, 2}}},  // right: the reach of 3
+        {{2, 3}, {{2, 4}}},          // up: the guard on (2, 4) is the last cell
+        {{2, 2}, {}},                // no direction yet
+    };
+    for (const Case& c : cases) {
+        Aim({2, 2}, c.to);
+        EXPECT_EQ(reach->marked(), c.marked) << c.to.ToString();
+        Touch(TestGame::W(c.to), TouchPhase::Cancelled);
+        g.Step();
+        EXPECT_TRUE(reach->marked().empty()) << "gone with the finger";
+    }
+    GiveCard(CardSubject::rifle, 9);
+    g.Step(2);
+    Aim({2, 2}, {3, 2});
+    EXPECT_EQ(reach->marked(), (std::vector<Cell>{{4, 2}, {5, 2}, {6, 2}})) << "one short of the wall";
+    Touch(TestGame::W({3, 2}), TouchPhase::Cancelled);
+    // Walking marks nothing more than the walk.
+    g.hand()->ACTIONCARD.Reset();
+    g.Step(2);
+    Aim({2, 2}, {3, 2});
+    EXPECT_TRUE(reach->marked().empty());
 }
 
 }  // namespace
