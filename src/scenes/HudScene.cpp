@@ -299,11 +299,12 @@ void BuildTutorialOverlay(World& w, SceneRefs& r) {
     overlay.SetActive(false);  // the tutorial board switches it on
 
     // The banner sits under the hand, where it hides neither the board nor the cards, and is
-    // tall enough for three lines at every text size. It gives way to the tips board.
+    // tall enough for three lines at every text size. It gives way to the tips board. SKIP, on
+    // every banner, keeps the banner's right end: the text never runs under it.
     GameObject& bannerPanel = Child(w, overlay, "TutorialBannerPanel");
     ScreenPicture(bannerPanel, "tutorial_banner", {6, 838, 528, 118}, kTutorialOrder);
-    TextLabel& banner = Label(w, bannerPanel, "TutorialBanner", "", {16, 842, 508, 110}, 17, kTutorialOrder + 1);
-    Button& skip = MakeButton(w, overlay, "SkipTutorialButton", "SKIP", {414, 912, 110, 40}, kTutorialOrder + 2);
+    TextLabel& banner = Label(w, bannerPanel, "TutorialBanner", "", {22, 848, 396, 98}, 17, kTutorialOrder + 1);
+    Button& skip = MakeButton(w, overlay, "SkipTutorialButton", "SKIP", {424, 873, 96, 48}, kTutorialOrder + 2);
     // Points at the cell the second step asks for.
     GameObject& target = Child(w, overlay, "TutorialTarget", {2, 2, 0});
     target.AddComponent<SpriteRenderer>("cursor_walk", "Effects", kTutorialOrder);
