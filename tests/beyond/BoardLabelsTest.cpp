@@ -68,29 +68,43 @@ TEST_F(Labels, AStunSaysTheTurnIsLost) {
     EXPECT_TRUE(ShowsNear("STUNNED: HIS TURN IS LOST", PlayerCell())) << Texts();
 }
 
-// A card spent on nothing says so on the cell it was spent on.
-TEST_F(Labels, ACardSpentOnNothingSaysMissed) {
-    Board({"..........", "..........", "..........", "..........", "..........", "..........", "K.........",
-           "..........", "..........", "...P......"});
-    GiveCard(CardSubject::gun, 3);
+// A card used on its target: a gun shot at an empty cell says it missed there; a baton on the
+// guard beside him stuns it for two of its turns, said over the guard. Either way the card is spent.
+struct CardUse {
+    const char* name;
+    CardSubject card;
+    int reach;
+    std::vector<std::string> rows;
+    Cell from, to;
+    const char* said;
+    int32_t guardStunned;  // the guard's lockedTurns after it
+};
+
+class UsedCard : public Labels, public ::testing::WithParamInterface<CardUse> {};
+
+TEST_P(UsedCard, SaysWhatItDidWhereItDidIt) {
+    const CardUse& c = GetParam();
+    Board(c.rows);
+    GiveCard(c.card, c.reach);
     g.Step(2);
-    Walk({3, 0}, {5, 0});
+    Walk(c.from, c.to);
     ASSERT_TRUE(g.StepUntil([&] { return !Shown().empty(); }, 60));
-    EXPECT_TRUE(ShowsNear(BoardLabels::kMissed, {5, 0})) << Texts();
+    EXPECT_TRUE(ShowsNear(c.said, c.to)) << Texts();
     EXPECT_EQ(g.hand()->ACTIONCARD.get(), nullptr) << "the card is spent";
+    EXPECT_EQ(g.world->FindWithTag(Tags::Enemy)->GetComponent<EnemyLocker>()->lockedTurns, c.guardStunned);
 }
 
-// A baton on the guard beside him stuns it for two of its turns, said over the guard.
-TEST_F(Labels, AStunnedGuardIsToldOverIt) {
-    Board({"..........", "..........", "..........", "..........", "..........", "..........", "..........",
-           "..........", "..........", "..PK......"});
-    GiveCard(CardSubject::baton, 1);
-    g.Step(2);
-    Walk({2, 0}, {3, 0});
-    ASSERT_TRUE(g.StepUntil([&] { return !Shown().empty(); }, 60));
-    EXPECT_TRUE(ShowsNear("STUNNED FOR 2 TURNS", {3, 0})) << Texts();
-    EXPECT_EQ(g.world->FindWithTag(Tags::Enemy)->GetComponent<EnemyLocker>()->lockedTurns, 2);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cards, UsedCard,
+    ::testing::Values(CardUse{"AShotAtNothingMissed", CardSubject::gun, 3,
+                              {"..........", "..........", "..........", "..........", "..........", "..........",
+                               "K.........", "..........", "..........", "...P......"},
+                              {3, 0}, {5, 0}, BoardLabels::kMissed, 0},
+                      CardUse{"ABatonStunsTheGuard", CardSubject::baton, 1,
+                              {"..........", "..........", "..........", "..........", "..........", "..........",
+                               "..........", "..........", "..........", "..PK......"},
+                              {2, 0}, {3, 0}, "STUNNED FOR 2 TURNS", 2}),
+    [](const ::testing::TestParamInfo<CardUse>& i) { return std::string(i.param.name); });
 
 // A slide that the first cell stops short: no action, no turn spent, and the board says what
 // stands in the way (a wall, a character, the edge), the prisoner leaning toward it.
