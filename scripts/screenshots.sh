@@ -158,8 +158,9 @@ if guns:
     one = (p[0] + way[0], p[1] + way[1])
     run(pick + f"hold {p[0]} {p[1]} {one[0]} {one[1]}\nwait 5\n", ["--screenshot", "docs/aim-reach.png"])
     run(pick + f"swipe {p[0]} {p[1]} {one[0]} {one[1]}\nwait 12\n", ["--screenshot", "docs/missed.png"])
-# The cards' numbers on their badges at a phone's size.
+# The cards' numbers on their badges at a phone's size and in a wide window.
 run(hand, ["--screenshot", "docs/hand-360x640.png", "--size", "360x640"])
+run(hand, ["--screenshot", "docs/hand-1600x900.png", "--size", "1600x900"])
 PY
 
 # Teaching: the gesture hint for a newcomer, a long press on an enemy, the tutorial's banners.
@@ -174,6 +175,9 @@ printf 'start\nwait 90\n' > "$work/tut0.txt"
 rm -rf "$work/data"; mkdir -p "$work/data"; printf 'Intro=1\nLargeText=1\n' > "$work/data/prefs.txt"
 printf 'start\nwait 200\nuntil-player-turn\nswipe 2 4 2 3\nuntil-player-turn\nswipe 2 3 2 2\nuntil-player-turn\nwait 120\ntap-slot 0\nwait 60\n' > "$work/tut3.txt"
 "$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/tutorial-large.png --script "$work/tut3.txt" > /dev/null
+# The same banner at a phone's 360 x 640, where it wraps to four lines, SKIP beside them.
+rm -rf "$work/data"; mkdir -p "$work/data"; printf 'Intro=1\nLargeText=1\n' > "$work/data/prefs.txt"
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/tutorial-large-360x640.png --script "$work/tut3.txt" --size 360x640 > /dev/null
 
 # The menu on a computer: the pause panel (with the window's QUIT), and the records panel.
 printf 'start\nwait 60\nuntil-player-turn\nwait 5\nkey esc\nwait 130\n' > "$work/pause.txt"
