@@ -110,8 +110,20 @@ void BoardLabels::Missed(Cell target) {
 void BoardLabels::MoveRefused(Cell from, Cell step) {
     const Cell blocked = from + step;
     Show(RefusedText(blocked), (OnBoard(blocked) ? blocked : from).ToWorld2(), Tone::Plain);
+    StartBump({static_cast<float>(step.x), static_cast<float>(step.y)});
+}
+
+void BoardLabels::StartBump(Vec2 step) {
+    Bump(kBump);  // a bump still under way comes back first
     bumpAt_ = world().time().time;
-    bumpStep_ = {static_cast<float>(step.x), static_cast<float>(step.y)};
+    bumpStep_ = step;
+    bumped_.clear();
+    GameObject* p = world().FindWithTag(Tags::Player);
+    auto* pc = p ? p->GetComponent<PlayerController>() : nullptr;
+    if (Animator* body = pc ? pc->animator.get() : nullptr) {
+        bumped_.emplace_back(body->gameObject().GetComponent<SpriteRenderer>());
+        if (auto* bc = body->gameObject().GetComponent<BodyController>()) bumped_.push_back(bc->gunRend);
+    }
 }
 
 void BoardLabels::Show(const std::string& text, Vec2 cell, Tone tone) {
@@ -179,16 +191,13 @@ void BoardLabels::Bump(float t) {
     // Toward what stopped him and back, once.
     const float lean = t < kBump ? kBumpReach * std::sin(std::numbers::pi_v<float> * t / kBump) : 0.0f;
     const Vec2 shift = bumpStep_ * lean;
-    GameObject* p = world().FindWithTag(Tags::Player);
-    auto* pc = p ? p->GetComponent<PlayerController>() : nullptr;
-    Animator* body = pc ? pc->animator.get() : nullptr;
-    if (body) {
-        auto* bc = body->gameObject().GetComponent<BodyController>();
-        for (SpriteRenderer* r : {body->gameObject().GetComponent<SpriteRenderer>(), bc ? bc->gunRend.get() : nullptr})
-            if (r) r->offset = r->offset - bumpShift_ + shift;
+    for (const ComponentRef<SpriteRenderer>& ref : bumped_)
+        if (SpriteRenderer* r = ref.get()) r->offset = r->offset - bumpShift_ + shift;
+    bumpShift_ = shift;
+    if (t >= kBump) {
+        bumpAt_ = -1;
+        bumped_.clear();
     }
-    bumpShift_ = body ? shift : Vec2{};
-    if (t >= kBump) bumpAt_ = -1;
 }
 
 void BoardLabels::Update() {

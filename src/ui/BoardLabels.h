@@ -63,6 +63,7 @@ private:
     // A label over `cell` (over the character standing there).
     void Show(const std::string& text, Vec2 cell, Tone tone);
     void Place(size_t i, float age);
+    void StartBump(Vec2 step);
     void Bump(float t);
     Vec2 PrisonerPoint() const;
 
@@ -74,10 +75,11 @@ private:
         float width = 1;  // cells
     };
     std::vector<Live> live_;
-    // The prisoner's bump: toward `bumpStep_` and back, from `bumpAt_`.
+    // The prisoner's bump: his body's pictures lean toward `bumpStep_` and back, from `bumpAt_`.
     double bumpAt_ = -1;
     Vec2 bumpStep_{};
-    Vec2 bumpShift_{};  // what the bump has added to the body's pictures' offsets
+    std::vector<ComponentRef<SpriteRenderer>> bumped_;  // the pictures that lean
+    Vec2 bumpShift_{};                                  // what the bump has added to their offsets
 };
 
 }  // namespace zarvik
