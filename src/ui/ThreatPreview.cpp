@@ -329,7 +329,7 @@ void ThreatPreview::Update() {
     // Without a finger on the screen there is no aim to read, and nothing shown to take away
     // (the frame's touches stay as they are for the whole frame), unless the marks between aims
     // are due.
-    if (!shown_ && world().input.touchCount == 0 && !StandingStale()) return;
+    if (!shown_ && world().input.touchCount == 0 && !StandingDue()) return;
     // The prisoner moves his aim in his own step of this frame, before or after this one.
     if (!IsInvoking("Refresh")) ZK_INVOKE(Refresh, 0.0f);
 }
@@ -394,6 +394,21 @@ void ThreatPreview::Hide() {
     PlaceMarkers();
 }
 
+bool ThreatPreview::StandingDue() {
+    const GameManager* gm = GameManager::instance();
+    if (!gm) return false;
+    // Another's turn, the pause or his action under way: only marks shown are to go.
+    const GameObject* active = gm->ACTIVECHARACTER.get();
+    if (!active || active->tag != Tags::Player || gm->GAMEPAUSED || State().prisoner.STARTACTION) {
+        lookedAt_.reset();  // a look again when his turn comes back
+        return standingShown_;
+    }
+    const Moment now{BoardNow(), active->handle()};
+    if (lookedAt_ == now && !waitingStill_) return false;
+    lookedAt_ = now;
+    return true;
+}
+
 bool ThreatPreview::StandingWanted(Cell& here) const {
     // His turn first: the settings are read only then.
     const GameManager* gm = GameManager::instance();
@@ -419,6 +434,7 @@ void ThreatPreview::RefreshStanding() {
         PlaceMarkers();
         return;
     }
+    waitingStill_ = false;
     if (!StandingStale()) return;
     const BoardState board = BoardNow();
     const double now = world().time().time;
@@ -426,7 +442,10 @@ void ThreatPreview::RefreshStanding() {
         stillOn_ = board;
         stillSince_ = now;
     }
-    if (now - stillSince_ < kStandingDelay) return;
+    if (now - stillSince_ < kStandingDelay) {
+        waitingStill_ = true;
+        return;
+    }
     // The enemies' next turns with him where he stands: a walk to his own cell.
     std::vector<Mark> marks = MarksOf(ForecastOnBoard(CardSubject::walk, here, here));
     std::erase_if(marks, [](const Mark& m) { return m.possible; });

@@ -88,6 +88,11 @@ private:
     bool StandingWanted(Cell& here) const;
     bool StandingStale() const;
     void RefreshStanding();
+    // Whether the marks between aims are worth a look this frame: on his turn, unpaused, with no
+    // action running, when his turn came or the board moved since the last look, or while the
+    // board is to stand still a while longer (the settings change only with the game paused);
+    // otherwise only to take shown marks away.
+    bool StandingDue();
     void PlaceMarkers();
 
     // Everything on the board a forecast reads moves one of these: a collider coming, going or
@@ -126,6 +131,13 @@ private:
     Cell standingFrom_{};
     std::optional<BoardState> stillOn_;  // the board as it has stood since stillSince_
     double stillSince_ = 0;
+    bool waitingStill_ = false;  // the marks wait for the board to stand still longer
+    struct Moment {
+        BoardState board;
+        ObjectHandle active;
+        friend bool operator==(const Moment&, const Moment&) = default;
+    };
+    std::optional<Moment> lookedAt_;
     std::vector<ObjectRef> markers_;
     int64_t recomputes_ = 0;
 };

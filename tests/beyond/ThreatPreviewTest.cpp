@@ -456,17 +456,23 @@ TEST_F(Preview, BetweenAimsTheCertainMarksShowWithoutAFinger) {
     EXPECT_EQ(shownCells().size(), preview().standingMarks().size());
     EXPECT_FALSE(preview().standingMarks().empty());
 
-    // WHEN AIMING keeps them off between aims; the preview off, always.
-    g.prefs.SetInt(GameSettings::kDangerMarksKey, 0);
-    g.Step(2);
+    // WHEN AIMING keeps them off between aims; the preview off, always. The settings change while
+    // the game is paused (the panel opens from the pause menu).
+    auto settle = [&](const char* key, int value) {
+        g.gm()->GAMEPAUSED = true;
+        g.Step();
+        g.prefs.SetInt(key, value);
+        g.gm()->GAMEPAUSED = false;
+        g.StepSeconds(ThreatPreview::kStandingDelay + 0.05);
+    };
+    settle(GameSettings::kDangerMarksKey, 0);
     EXPECT_TRUE(preview().standingMarks().empty());
     EXPECT_TRUE(shownCells().empty());
-    g.prefs.SetInt(GameSettings::kDangerMarksKey, 1);
-    g.prefs.SetInt(ThreatPreview::kPrefKey, 0);
-    g.StepSeconds(ThreatPreview::kStandingDelay + 0.05);
+    settle(GameSettings::kDangerMarksKey, 1);
+    EXPECT_FALSE(shownCells().empty());
+    settle(ThreatPreview::kPrefKey, 0);
     EXPECT_TRUE(shownCells().empty());
-    g.prefs.SetInt(ThreatPreview::kPrefKey, 1);
-    g.StepSeconds(ThreatPreview::kStandingDelay + 0.05);
+    settle(ThreatPreview::kPrefKey, 1);
     EXPECT_FALSE(shownCells().empty());
 
     // Gone while the others take their turns.
