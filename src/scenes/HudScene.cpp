@@ -153,6 +153,8 @@ const std::vector<std::string>& TipLines() {
                  "ON THE BOARD",
                  "OIL: you slide on along the row or column",
                  "MINE: blows up whoever steps on it",
+                 "RED MARK: an enemy strikes there next turn",
+                 "RING: an enemy steps there; faint: it may",
                  "DOOR: with no enemy left the EXIT opens;",
                  "rest on the marked cell in front of it",
                  "CONTROLS",
