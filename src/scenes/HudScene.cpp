@@ -161,6 +161,8 @@ const std::vector<std::string>& TipLines() {
                  "ON THE BOARD",
                  "OIL: you slide on along the row or column",
                  "MINE: blows up whoever steps on it",
+                 "RED MARK: an enemy strikes there next turn",
+                 "RING: an enemy steps there; faint: it may",
                  "DOOR: with no enemy left the EXIT opens;",
                  "rest on the marked cell in front of it",
                  "CONTROLS",
@@ -314,18 +316,18 @@ void BuildTutorialOverlay(World& w, SceneRefs& r) {
     overlay.SetActive(false);  // the tutorial board switches it on
 
     // The banner sits under the hand, where it hides neither the board nor the cards, and is
-    // tall enough for three lines at every text size. It gives way to the tips board. SKIP stands
-    // at its right end, beside the words, never over them.
+    // tall enough for four lines at every text size. It gives way to the tips board. SKIP, on
+    // every banner, stands at its right end inside the frame, a finger's size, beside the words
+    // and never over them.
     GameObject& bannerPanel = Child(w, overlay, "TutorialBannerPanel");
     constexpr UiRect kBanner{6, 838, 528, 118};
-    constexpr UiRect kSkip{kBanner.x + kBanner.w - 120, kBanner.y + (kBanner.h - ButtonGrid::kMinSide) / 2, 110,
-                           ButtonGrid::kMinSide};
+    constexpr float kFrameX = 16, kFrameY = 12;  // the picture's frame, in logical pixels
+    constexpr UiRect kSkip{kBanner.x + kBanner.w - kFrameX - 8 - 104, kBanner.y + (kBanner.h - ButtonGrid::kMinSide) / 2,
+                           104, ButtonGrid::kMinSide};
     ScreenPicture(bannerPanel, "tutorial_banner", kBanner, kTutorialOrder);
-    // The words inside the banner's frame.
-    constexpr float kFrame = 14;
     TextLabel& banner = Label(w, bannerPanel, "TutorialBanner", "",
-                              {kBanner.x + kFrame, kBanner.y + kFrame, kSkip.x - ButtonGrid::kGap - kBanner.x - kFrame,
-                               kBanner.h - 2 * kFrame},
+                              {kBanner.x + kFrameX, kBanner.y + kFrameY, kSkip.x - ButtonGrid::kGap - kBanner.x - kFrameX,
+                               kBanner.h - 2 * kFrameY},
                               17, kTutorialOrder + 1);
     Button& skip = MakeButton(w, overlay, "SkipTutorialButton", "SKIP", kSkip, kTutorialOrder + 2);
     // Points at the cell the second step asks for.
