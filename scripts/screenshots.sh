@@ -15,10 +15,11 @@ shot --screenshot docs/menu.png --frames 40
 printf 'start\nwait 60\nuntil-player-turn\nwait 30\n' > "$work/level.txt"
 shot --screenshot docs/level.png --script "$work/level.txt"
 # The settings panel opened from the menu's SETTINGS button (world points of the buttons' centres).
-printf 'wait 40\ntap 7.19 1.19\nwait 5\n' > "$work/settings.txt"
+printf 'wait 40\ntap-button settings\nwait 5\n' > "$work/settings.txt"
 shot --screenshot docs/settings.png --script "$work/settings.txt"
 # A board in high contrast, switched on in the panel before the game starts.
-printf 'wait 40\ntap-button settings\nwait 5\ntap 4.5 4.58\nwait 5\ntap-button close-settings\nwait 5\n' > "$work/contrast.txt"
+# (HIGH CONTRAST is the second button of the settings' second row.)
+printf 'wait 40\ntap-button settings\nwait 5\ntap 6.5 5.66\nwait 5\ntap-button close-settings\nwait 5\n' > "$work/contrast.txt"
 cat "$work/level.txt" >> "$work/contrast.txt"
 shot --screenshot docs/contrast.png --script "$work/contrast.txt"
 fresh
@@ -41,6 +42,7 @@ printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
   115004584808 2026-12-21 10 320 'escaped' 9 > "$work/data/history.txt"
 printf 'tap-button history\nwait 10\n' > "$work/history.txt"
 "$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/history.png --script "$work/history.txt" > /dev/null
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/wide-history.png --script "$work/history.txt" --size 1600x900 > /dev/null
 
 # A hand with cards, a game-over panel, the threat preview and the mis-tap question: scripts grown
 # from the dump of each run.
@@ -100,6 +102,11 @@ for turn in range(120):
     else: script += swipe(p, goal)
 script += "wait 150\n"
 run(script, ["--screenshot", "docs/gameover.png"])
+run(script, ["--screenshot", "docs/wide-gameover.png", "--size", "1600x900"])
+# MENU after it: no run to continue, so the stats bar shows a new run's values, not the dead run's.
+# (The last move's wait for a next turn that never comes is a plain wait here, so the lines after it run.)
+over = script[:script.rindex("until-player-turn\n")] + "wait 300\n" + script[script.rindex("until-player-turn\n") + 18:]
+run(over + "tap-button main-menu\nwait 60\n", ["--screenshot", "docs/menu-after-gameover.png"])
 start = "start\nwait 60\nuntil-player-turn\n"
 # The threat preview: the prisoner's finger held on a walk, the enemies' next moves marked.
 d = run(start)
@@ -191,6 +198,32 @@ printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
   12676541181996909684 2026-12-20 5 150 'out of stamina' 6 > "$work/data/history.txt"
 printf 'wait 40\ntap-button records\nwait 5\n' > "$work/records.txt"
 "$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/records.png --script "$work/records.txt" > /dev/null
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/wide-records.png --script "$work/records.txt" --size 1600x900 > /dev/null
+
+# Every panel in a wide 1600 x 900 window: a column as tall as the window beside the game under it.
+shot --screenshot docs/wide-menu.png --frames 40 --size 1600x900
+shot --screenshot docs/wide-pause.png --script "$work/pause.txt" --size 1600x900
+printf 'start\nwait 60\nuntil-player-turn\ntap-button tips\nwait 40\n' > "$work/tips.txt"
+shot --screenshot docs/wide-tips.png --script "$work/tips.txt" --size 1600x900
+shot --screenshot docs/wide-settings.png --script "$work/settings.txt" --size 1600x900
+# The question, asked over a saved run (a game played one turn cycle, then launched again).
+fresh
+printf 'wait 40\ntap-button new-game\nwait 10\n' > "$work/question.txt"
+cp tests/data/saves/start-level1.zvk "$work/data/SavedGameboard.zvk"
+printf 'SavedGame=1\n' >> "$work/data/prefs.txt"
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/wide-question.png --script "$work/question.txt" --size 1600x900 > /dev/null
+
+# Large text at a phone's 360 x 640: the tips (their lines stop above the foot that holds CLOSE)
+# and a notice (a saved run that could not be read), each inside its box.
+fresh 'GestureLearned=1\nLargeText=1\n'
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/tips-large-360x640.png --script "$work/tips.txt" --size 360x640 > /dev/null
+fresh 'GestureLearned=1\nLargeText=1\nSavedGame=1\n'
+printf 'not a saved game' > "$work/data/SavedGameboard.zvk"
+printf 'start\nwait 60\nuntil-player-turn\n' > "$work/notice.txt"
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/notice-large-360x640.png --script "$work/notice.txt" --size 360x640 > /dev/null
+# A first launch's intro.
+rm -rf "$work/data"; mkdir -p "$work/data"
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/intro.png --frames 10 > /dev/null
 
 # The game at a phone's 360 x 640 and in a wide 1600 x 900 window.
 shot --screenshot docs/size-360x640.png --script "$work/level.txt" --size 360x640
