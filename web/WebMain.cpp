@@ -95,17 +95,17 @@ int main() {
     }
     if (!session.error.empty()) std::cerr << "zarvik: " << session.error << " (playing without saving)\n";
     Services& services = *session.services;
+    services.whenStored = [](std::function<void()> then) { game->storage.WhenStored(std::move(then)); };
+    services.offerFile = WebFiles::Offer;
+    services.pickFile = WebFiles::Pick;
+    // The scene again, now that the panel can offer EXPORT and IMPORT.
+    session.world->LoadSceneNow("MainScene");
     // The player is told once a run, as of a write that failed on a disk, in the browser's words.
     services.storagePlace = "in this browser";
     if (auto problem = WebStorage::Problem()) services.WriteFailed("Browser storage: " + *problem);
     game->storage.onFailed = [](const std::string& why) {
         if (game && game->session) game->session->services->WriteFailed("Browser storage write failed: " + why);
     };
-    services.whenStored = [](std::function<void()> then) { game->storage.WhenStored(std::move(then)); };
-    services.offerFile = WebFiles::Offer;
-    services.pickFile = WebFiles::Pick;
-    // The scene again, now that the panel can offer EXPORT and IMPORT.
-    session.world->LoadSceneNow("MainScene");
 
     // The player's touches pass the mis-tap guard, as in the desktop's window.
     session.driver->filter = MisTapGuard::FilterFrame;

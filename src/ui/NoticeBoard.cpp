@@ -17,7 +17,11 @@ void NoticeBoard::Awake() {
 }
 
 void NoticeBoard::OnDestroy() {
-    if (instance() == this) world().services().noticeGiven = nullptr;
+    if (instance() != this) return;
+    Services& services = world().services();
+    services.noticeGiven = nullptr;
+    // A notice the scene goes with before the player could read it is the next scene's to show.
+    if (!shown_.empty() && world().time().time < until_ - seconds + 1.0) services.notices.push_front(shown_);
 }
 
 void NoticeBoard::Update() {

@@ -65,6 +65,19 @@ TEST_F(SaveNotice, NoticesShowOneAtATimeForTheirTime) {
     EXPECT_FALSE(GameDump::Make(*game().world).contains("notice"));
 }
 
+// A notice is on the plate from the moment it is given (a game that starts with one shows it in
+// its first picture); one given as the scene is replaced (the page's second scene) is the next
+// scene's to show, not lost with the old plate.
+TEST_F(SaveNotice, ANoticeShowsAtOnceAndOutlivesASceneChangeUnread) {
+    Launch();
+    game().services.Notify("at once");
+    EXPECT_EQ(NoticeBoard::instance()->shown(), "at once") << "on the plate before the next frame";
+    game().world->LoadSceneNow("MainScene");
+    game().Step();
+    ASSERT_NE(NoticeBoard::instance(), nullptr);
+    EXPECT_EQ(NoticeBoard::instance()->shown(), "at once");
+}
+
 TEST(NoticeWrap, BreaksAtSpacesAndKeepsALongWordWhole) {
     EXPECT_EQ(NoticeBoard::Wrap("one two three four", 9), "one two\nthree\nfour");
     EXPECT_EQ(NoticeBoard::Wrap("a /a/very/long/path b", 6), "a\n/a/very/long/path\nb");
