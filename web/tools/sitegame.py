@@ -116,6 +116,15 @@ class Game:
                                               "backendNodeId": chooser["backendNodeId"]})
         self.b.pump(0.5)
 
+    def import_on_first_visit(self, url, path):
+        """A first visit of a browser: the intro closed, then IMPORT of `path` in the settings panel."""
+        self.b.navigate(url)
+        self.started()
+        self.tap("close-intro")
+        self.until(lambda d: d["screen"] == "menu", 10, "the menu")
+        self.tap("SettingsButton")
+        self.import_file(path)
+
     def free(self, d, cell):
         x, y = cell
         if not (0 <= x <= 9 and 0 <= y <= 9):
