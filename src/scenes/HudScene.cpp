@@ -166,6 +166,7 @@ const std::vector<std::string>& TipLines() {
                  "DOOR: with no enemy left the EXIT opens;",
                  "rest on the marked cell in front of it",
                  "CONTROLS",
+                 "LONG PRESS: hold a thing to read what it is",
                  "MOUSE: the finger; hover a thing to read it",
                  "KEYS: arrows or WASD aim, ENTER goes",
                  "1-4 pick a card, 5 the selected one",
