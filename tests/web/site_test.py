@@ -393,15 +393,18 @@ def main():
                 g2.tap("start")
                 d = g2.until(lambda d: d["gameStart"] and g2.player(d), 20, "the imported game")
                 syncs = "Module.ccall('zarvik_syncs_done','number',[],[])"
-                done = other.eval(syncs)
                 g2.walk_once()
                 g2.until(lambda d2: d2["cycle"] > d["cycle"] and g2.may_aim(), 60, "the next turn cycle")
                 d = g2.until(lambda d: d.get("notice"), 20, "a notice that the storage is full")
                 assert d["notice"] == ("Progress cannot be saved in this browser: the browser's storage for the site"
                                        " is full. Play goes on."), d["notice"]
                 other.screenshot(os.path.join(SHOTS, "phone-storage-full.png"))
+                # Tried again a few seconds later, and failing again: nothing counts as stored.
+                done = other.eval(syncs)
+                started = other.eval("Module.zarvikStorage.started")
+                other.pump(4.0)
+                assert other.eval("Module.zarvikStorage.started") > started, "the failed sync was not tried again"
                 assert other.eval(syncs) == done, "a sync counted as stored in a full storage"
-                assert not other.eval("Module.zarvikStorage.running"), "the failed sync still runs"
                 other.send("Storage.overrideQuotaForOrigin", {"origin": origin})
                 other.wait_for("%s > %d" % (syncs, done), 30, "the game to be stored once there is room")
                 bad = other.errors()
