@@ -262,7 +262,6 @@ struct SdlFrontEnd::Window {
     bool stale = true;
     bool drawEveryFrame = false;
     uint64_t frame = 0;
-    ScreenForm form;  // of the screen shown
 
     // Pointer events come in window points; the layout turns them into the logical screen's.
     std::pair<int, int> OutputSize() {
@@ -400,11 +399,11 @@ bool SdlFrontEnd::ShowFrame() {
 
     // A frame that shows what the window already shows is neither drawn nor presented: the
     // menu at rest costs next to nothing.
-    w.form = options.form ? options.form(world) : ScreenForm{};
-    const uint64_t picture = w.painter->Prepare(world, w.form.panels);
+    const ScreenForm form = options.form ? options.form(world) : ScreenForm{};
+    const uint64_t picture = w.painter->Prepare(world, form.panels);
     {
         auto [ow, oh] = w.OutputSize();
-        if (w.composer->Layout(ow, oh, w.form)) w.stale = true;
+        if (w.composer->Layout(ow, oh, form)) w.stale = true;
     }
     if (w.stale || w.drawEveryFrame || picture != w.shown) {
         w.composer->Paint(*w.painter);
