@@ -348,11 +348,10 @@ private:
     int64_t started_ = 0;
 };
 
-#define ZARVIK_POSTGRES_ONLY() \
-    if (GetParam() != DbEngine::postgresql) GTEST_SKIP() << "SQLite writes one transaction at a time"
+// The same store, on PostgreSQL alone.
+class ConcurrentStoreTest : public StoreTest {};
 
-TEST_P(StoreTest, ALinkCodeTakenMeanwhileIsNotTakenAgain) {
-    ZARVIK_POSTGRES_ONLY();
+TEST_P(ConcurrentStoreTest, ALinkCodeTakenMeanwhileIsNotTakenAgain) {
     std::string a = Player("a");
     store_->AddLinkCode("code", a, 1, 1000);
     SignInResult second;
@@ -368,8 +367,7 @@ TEST_P(StoreTest, ALinkCodeTakenMeanwhileIsNotTakenAgain) {
     EXPECT_FALSE(db->QueryOne("SELECT 1 FROM devices WHERE id = 'b'"));
 }
 
-TEST_P(StoreTest, TwoSubmissionsOfOneDailyRunAtOnceCountTheFirst) {
-    ZARVIK_POSTGRES_ONLY();
+TEST_P(ConcurrentStoreTest, TwoSubmissionsOfOneDailyRunAtOnceCountTheFirst) {
     std::string p = Player("p");
     store_->EnsureBoard("daily-2030-01-02", "1", std::string("123"), 0);
     const std::string run = store_->IssueDailyRun("daily-2030-01-02", p, "run", 1);
@@ -385,8 +383,7 @@ TEST_P(StoreTest, TwoSubmissionsOfOneDailyRunAtOnceCountTheFirst) {
     EXPECT_EQ(second.refused->status, 409);
 }
 
-TEST_P(StoreTest, AVerdictWrittenDuringABanLeavesThePlayerOffTheBoard) {
-    ZARVIK_POSTGRES_ONLY();
+TEST_P(ConcurrentStoreTest, AVerdictWrittenDuringABanLeavesThePlayerOffTheBoard) {
     std::string p = Player("p");
     store_->Submit({p, "best", std::nullopt, "run", "d", "[]", 100, 1, 9, 1, {}});
     auto claim = store_->TakePending({});
@@ -404,8 +401,7 @@ TEST_P(StoreTest, AVerdictWrittenDuringABanLeavesThePlayerOffTheBoard) {
     EXPECT_EQ(store_->BoardSize("best"), 0);
 }
 
-TEST_P(StoreTest, AVerdictWrittenDuringAReverificationIsNeverHalfKept) {
-    ZARVIK_POSTGRES_ONLY();
+TEST_P(ConcurrentStoreTest, AVerdictWrittenDuringAReverificationIsNeverHalfKept) {
     Verified(Player("q"), 100, 1, 1);  // the board counts a score of 100 already
     std::string p = Player("p");
     store_->Submit({p, "best", std::nullopt, "run", "d", "[]", 100, 1, 9, 2, {}});
@@ -426,6 +422,7 @@ TEST_P(StoreTest, AVerdictWrittenDuringAReverificationIsNeverHalfKept) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, StoreTest, ::testing::Values(DbEngine::sqlite, DbEngine::postgresql),
                          test::EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, ConcurrentStoreTest, ::testing::Values(DbEngine::postgresql), test::EngineName);
 
 }  // namespace
 }  // namespace zarvik::server
