@@ -176,5 +176,11 @@ int main(int argc, char** argv) {
     sigaddset(&stop, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
     signal(SIGPIPE, SIG_IGN);
-    return Serve(o);
+    try {
+        return Serve(o);
+    } catch (const DbError& e) {
+        // Past the migration (moderation, the boards made at start): said, never an abort.
+        std::cerr << "zarvik-server: " << e.what() << "\n";
+        return 1;
+    }
 }

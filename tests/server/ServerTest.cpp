@@ -482,6 +482,9 @@ TEST(Server, ModerationFromTheCommandLine) {
             Call(last.port(), "POST", "/v1/session", json{{"device", "moderated"}, {"secret", c.secret}}.dump()).status,
             403);
     }
+    // A damaged database is said and the command fails, never an abort.
+    DatabasePool::Open(db.url(), 1)->Acquire()->Script("DROP TABLE entries");
+    EXPECT_EQ(moderate("--hide-run", id), 1);
 }
 
 }  // namespace
