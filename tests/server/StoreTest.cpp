@@ -314,7 +314,7 @@ public:
         statements(db_);
     }
     ~Held() {
-        for (auto& t : threads_) t.join();
+        if (!threads_.empty()) Commit();  // a test that stopped early still lets its calls end
     }
     // Runs `call` on a thread of its own, and returns once it waits on a lock or has finished:
     // each call started waits on one.
