@@ -1,6 +1,7 @@
 #include "platform/Services.h"
 
 #include "platform/LocalGamesService.h"
+#include "platform/ValidUtf8.h"
 
 namespace zarvik {
 
@@ -34,8 +35,10 @@ void Services::WriteFailed(const std::string& line) {
 }
 
 void Services::Notify(const std::string& text) {
-    log.Log("Notice: " + text);
-    notices.push_back(text);
+    // A notice may name a path or quote a reader: it is shown as text the font draws.
+    std::string shown = ValidUtf8(text);
+    log.Log("Notice: " + shown);
+    notices.push_back(std::move(shown));
 }
 
 }  // namespace zarvik

@@ -13,6 +13,7 @@
 #include "flow/ScoreManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Services.h"
+#include "platform/ValidUtf8.h"
 #include "player/PlayerController.h"
 
 namespace zarvik {
@@ -136,7 +137,10 @@ std::string RunHistory::Cause(const std::string& ending, bool outOfStamina, cons
     return outOfStamina ? "out of stamina" : "closed in";
 }
 
-std::string RunHistory::CauseLine(const Entry& e) { return e.cause + " on level " + std::to_string(e.level); }
+// A cause read from the file is shown as text the font draws, whatever bytes a hand put there.
+std::string RunHistory::CauseLine(const Entry& e) {
+    return ValidUtf8(e.cause) + " on level " + std::to_string(e.level);
+}
 
 std::string RunHistory::DateOf(std::time_t t) {
     std::tm local{};

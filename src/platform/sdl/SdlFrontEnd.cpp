@@ -13,6 +13,7 @@
 
 #include "platform/Button.h"
 #include "platform/Services.h"
+#include "platform/ValidUtf8.h"
 #include "platform/World.h"
 #include "platform/headless/FrameDriver.h"
 #include "platform/sdl/AssetPaths.h"
@@ -210,9 +211,10 @@ std::optional<std::string> DrawPicture(World& world, int w, int h,
 
 }  // namespace
 
-void SdlFrontEnd::ShowError(const std::string& message) {
+void SdlFrontEnd::ShowError(const std::string& text) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (asked && (SDL_strcmp(asked, "dummy") == 0 || SDL_strcmp(asked, "offscreen") == 0)) return;
+    const std::string message = ValidUtf8(text);  // it names the data directory, whatever its bytes
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarvik", message.c_str(), nullptr) == 0) return;
     ErrorWindow::Show(message);  // no message system here: the game's own window says it
 }
