@@ -257,11 +257,13 @@ void SaveManager::ResetSaveManager() {
 
 SavedGameboard SaveManager::CreateSavedGameboard() const {
     SavedGameboard record;
-    if (const GameFlow* gm = Flow()) record.level = gm->level;
-    record.stamina = State().prisoner.stamina;
-    record.lifes = State().prisoner.lifes;
+    // Within what the reader takes, which no real game leaves: a save is never one its own
+    // reader would refuse.
+    if (const GameFlow* gm = Flow()) record.level = kSavedLevels.Clamp(gm->level);
+    record.stamina = kSavedStamina.Clamp(State().prisoner.stamina);
+    record.lifes = kSavedLifes.Clamp(State().prisoner.lifes);
     record.shield = State().prisoner.shieldOn;
-    if (const ScoreKeeper* score = Score()) record.points = score->score;
+    if (const ScoreKeeper* score = Score()) record.points = kSavedPoints.Clamp(score->score);
     for (int x = 0; x < kSaveGrid; ++x) {
         for (int y = 0; y < kSaveGrid; ++y) {
             const Cell cell{x, y};

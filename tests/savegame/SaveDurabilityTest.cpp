@@ -215,7 +215,8 @@ TEST_F(SaveDurability, ANewRunsFirstSaveKeepsNoBackupOfAFinishedRun) {
     EXPECT_EQ(game().services.log.Count(std::string("Notice: ") + SaveManager::kUnreadableNotice), 1u);
 }
 
-enum class FileState { good, damaged, missing, pipe };
+// A damaged file is cut short, or holds a level no game saves (a flipped high byte).
+enum class FileState { good, damaged, outOfRange, missing, pipe };
 
 struct FallbackCase {
     const char* name;
@@ -226,6 +227,8 @@ struct FallbackCase {
 TEST_F(SaveDurability, AnUnreadableSaveFallsBackToTheBackupOrANewGame) {
     const FallbackCase cases[] = {
         {"damaged save, good backup", FileState::damaged, FileState::good, false},
+        {"a level no game saves, good backup", FileState::outOfRange, FileState::good, false},
+        {"a level no game saves in both", FileState::outOfRange, FileState::outOfRange, true},
         {"a pipe in place of the save, good backup", FileState::pipe, FileState::good, false},
         {"a pipe in place of both", FileState::pipe, FileState::pipe, true},
         {"missing save, good backup", FileState::missing, FileState::good, false},
@@ -250,9 +253,17 @@ TEST_F(SaveDurability, AnUnreadableSaveFallsBackToTheBackupOrANewGame) {
             if (state == FileState::pipe) {
                 ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
             }
-            if (state != FileState::damaged) return;
+            if (state != FileState::damaged && state != FileState::outOfRange) return;
             auto bytes = FileBytes(path);
-            bytes.resize(bytes.size() * 2 / 3);  // cut short, as a failing disk leaves it
+            if (state == FileState::damaged) {
+                bytes.resize(bytes.size() * 2 / 3);  // cut short, as a failing disk leaves it
+            } else {
+                auto record = NrbfReader::Read(bytes).board;
+                ASSERT_TRUE(record);
+                // level 2 or 3 becomes -16777214 or -16777213
+                record->level = static_cast<int32_t>(static_cast<uint32_t>(record->level) ^ 0xFF000000u);
+                bytes = NrbfWriter::Write(*record);
+            }
             WriteBytes(path, bytes);
         };
         damage(SaveFile(), c.save);
@@ -260,7 +271,7 @@ TEST_F(SaveDurability, AnUnreadableSaveFallsBackToTheBackupOrANewGame) {
         // A pipe is never opened to be read here: it would wait for a writer.
         const bool hadSave = fs::exists(SaveFile());
         const std::vector<uint8_t> damagedSave =
-            c.save == FileState::damaged ? FileBytes(SaveFile()) : std::vector<uint8_t>{};
+            c.save == FileState::damaged || c.save == FileState::outOfRange ? FileBytes(SaveFile()) : std::vector<uint8_t>{};
         const bool hadBackup = fs::exists(Backup());
         const std::vector<uint8_t> backupBytes =
             c.backup == FileState::pipe || !hadBackup ? std::vector<uint8_t>{} : FileBytes(Backup());
@@ -277,7 +288,7 @@ TEST_F(SaveDurability, AnUnreadableSaveFallsBackToTheBackupOrANewGame) {
                   c.newGame ? 1u : 0u);
         // Nothing the player had is gone: the damaged save is kept aside, the backup untouched.
         EXPECT_EQ(fs::exists(Bad()), hadSave);
-        if (c.save == FileState::damaged) {
+        if (!damagedSave.empty()) {
             EXPECT_EQ(FileBytes(Bad()), damagedSave);
         }
         if (c.save == FileState::pipe) {
