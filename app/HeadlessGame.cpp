@@ -23,7 +23,7 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
     : seed(s) {
     std::filesystem::path dir = DataDirectory::Resolve(dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir));
     if (auto err = DataDirectory::Ensure(dir)) error = *err;
-    const bool usable = error.empty() && saving;
+    bool usable = error.empty() && saving;
     std::string lockLine;
     if (usable) {
         // One game per data directory, before any of its files is read.
@@ -41,6 +41,13 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
             lockLine = "Data directory not locked (" + lock->error() + ")";
     }
     prefs = usable ? std::make_unique<PrefStore>(dir / "prefs.txt", syncToDisk) : std::make_unique<PrefStore>();
+    // Preferences that are there but cannot be read say whether a run is on offer, and which: no
+    // file of the directory may be written without them (the Services tell the player why).
+    const bool prefsOutOfReach = prefs->readError().has_value();
+    if (prefsOutOfReach) {
+        usable = false;
+        error = *prefs->readError();
+    }
     games = std::make_unique<LocalGamesService>(usable ? dir : std::filesystem::path());
     services = std::make_unique<Services>(*prefs, seed);
     services->log.echo = verbose;
@@ -50,8 +57,7 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
     games->syncToDisk = syncToDisk;
     if (usable) services->dataDir = dir;
     if (!lockLine.empty()) services->log.Log(lockLine);
-    for (auto& w : games->warnings) services->log.Log(w);
-    if (!usable) {
+    if (!usable && !prefsOutOfReach) {
         // Said the same way whatever the reason, so a replay of this run (which has none) says it too.
         services->unsavedNoticeGiven = true;
         services->Notify(kNoDataDirectoryNotice);

@@ -40,7 +40,7 @@ public:
     // Every frame of the run goes through it: the runner sets its source, filter, recorder, checks.
     std::unique_ptr<FrameDriver> driver;
     uint64_t seed;
-    std::string error;  // set when the data directory cannot be used
+    std::string error;  // set when the data directory cannot be used (or its preferences cannot be read)
     bool busy = false;  // another game holds the data directory: stop without touching it
 };
 

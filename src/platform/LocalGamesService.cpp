@@ -38,7 +38,14 @@ LocalGamesService::LocalGamesService(fs::path dataDir) {
     std::error_code ec;
     if (!fs::exists(file_, ec)) return;
     std::string err;
-    auto bytes = AtomicFile::ReadAll(file_, &err, kMaxFileBytes);
+    AtomicFile::ReadFailure failure{};
+    auto bytes = AtomicFile::ReadAll(file_, &err, kMaxFileBytes, AtomicFile::Source::dataFile, &failure);
+    if (!bytes && failure == AtomicFile::ReadFailure::outOfReach) {
+        // The player's records stand, out of reach: left as they are, never written over.
+        readError_ = err;
+        file_.clear();
+        return;
+    }
     std::optional<std::string> bad;
     if (!bytes) {
         bad = err;

@@ -16,7 +16,9 @@ namespace zarvik {
 // offline: achievement progress (id -> per cent, never lowered) and the best score of each
 // leaderboard, in `games_service.txt` in the data directory, replaced atomically after every
 // change. A damaged file is kept aside as `games_service.txt.bad` and the service starts empty;
-// the reason is kept in `warnings` for the debug log. Without a directory it lives in memory.
+// the reason is kept in `warnings` for the debug log. A file that is there but cannot be read (no
+// permission) is left as it is and the service lives in memory (`readError` says why). Without
+// a directory it lives in memory.
 // The local player is always there: sign-in only records itself, reports never wait for it.
 //
 // Answers come from Pump(), which the front end calls once per frame (as a real client hands
@@ -56,6 +58,8 @@ public:
     // Told at once of each write that fails (the request then fails); without it, in `warnings`.
     std::function<void(const std::string&)> onWriteError;
     const std::filesystem::path& file() const { return file_; }
+    // Why the file, which is there, could not be read; the service then keeps this run's only.
+    const std::optional<std::string>& readError() const { return readError_; }
 
     // The file's text: `achievement <id> <percent>` and `score <id> <best>` lines, '#' comments.
     // Parse returns the reason of a failure and then leaves the maps untouched.
@@ -80,6 +84,7 @@ private:
     bool Save(const std::map<std::string, double>& achievements, const std::map<std::string, int64_t>& bestScores);
 
     std::filesystem::path file_;
+    std::optional<std::string> readError_;
     std::map<std::string, double> achievements_;
     std::map<std::string, int64_t> bestScores_;
     std::deque<Request> queue_;

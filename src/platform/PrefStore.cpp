@@ -20,7 +20,15 @@ PrefStore::PrefStore(fs::path file, bool syncToDisk) : file_(std::move(file)), s
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(file_, ec))) return;
     std::string err;
-    auto bytes = AtomicFile::ReadAll(file_, &err, kMaxFileBytes);
+    AtomicFile::ReadFailure failure{};
+    auto bytes = AtomicFile::ReadAll(file_, &err, kMaxFileBytes, AtomicFile::Source::dataFile, &failure);
+    if (!bytes && failure == AtomicFile::ReadFailure::outOfReach) {
+        // The player's file stands and may well be whole: it is not ours to move or write over.
+        // The store lives in memory only, from defaults.
+        readError_ = err;
+        file_.clear();
+        return;
+    }
     if (!bytes) {
         // Nothing of it reads: it goes aside whole and the store starts from defaults.
         auto aside = AtomicFile::MoveAside(file_, ".bad");

@@ -10,6 +10,10 @@ Services::Services(PrefStore& p, uint64_t seed) : prefs(p), random(seed), cosmet
     prefs.warnings.clear();
     prefs.onWriteError = [this](const std::string& error) { WriteFailed("Preference write failed: " + error); };
     if (prefs.writeError()) WriteFailed("Preference write failed: " + *prefs.writeError());
+    if (prefs.readError()) {
+        unsavedNoticeGiven = true;  // this is the one notice: nothing is written to be refused
+        OutOfReach(*prefs.readError(), "Play goes on without saving anything");
+    }
 }
 
 Services::~Services() {
@@ -21,6 +25,13 @@ void Services::ReportTo(LocalGamesService& service) {
     games = &service;
     localGames_ = &service;
     service.onWriteError = [this](const std::string& error) { WriteFailed("Games service write failed: " + error); };
+    for (const std::string& w : service.warnings) log.Log(w);
+    service.warnings.clear();
+    if (service.readError()) OutOfReach(*service.readError(), "Play goes on; this run's medals are not kept");
+}
+
+void Services::OutOfReach(const std::string& readError, const std::string& instead) {
+    Notify(readError + ". " + instead + ".");
 }
 
 void Services::WriteFailed(const std::string& line) {

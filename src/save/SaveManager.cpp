@@ -57,7 +57,7 @@ fs::path SaveManager::SavePath() const {
 void SaveManager::Save() {
     const fs::path path = SavePath();
     savedGameboard = CreateSavedGameboard();
-    if (path.empty()) return;
+    if (path.empty() || heldBack_) return;
     PrefStore& prefs = Prefs();
     Services& services = world().services();
     // The file is replaced in one step, so the key need not say anything while it is written: a
@@ -166,9 +166,12 @@ SaveManager::ReadAttempt SaveManager::ReadSave(const fs::path& path) {
         return attempt;
     }
     std::string error;
-    auto bytes = AtomicFile::ReadAll(path, &error, NrbfReader::kMaxStreamBytes);
+    AtomicFile::ReadFailure failure{};
+    auto bytes =
+        AtomicFile::ReadAll(path, &error, NrbfReader::kMaxStreamBytes, AtomicFile::Source::dataFile, &failure);
     if (!bytes) {
         attempt.error = error;
+        attempt.outOfReach = failure == AtomicFile::ReadFailure::outOfReach;
         return attempt;
     }
     NrbfReadResult read = NrbfReader::Read(*bytes);
@@ -189,6 +192,10 @@ void SaveManager::Load() {
         return;
     }
     ReadAttempt attempt = ReadSave(path);
+    if (attempt.outOfReach && claimed) {
+        HoldBack(attempt.error);
+        return;
+    }
     if (!attempt.board) {
         if (claimed) {
             RecoverFromBackup(path, attempt.error);
@@ -212,6 +219,11 @@ void SaveManager::RecoverFromBackup(const fs::path& path, const std::string& rea
     }
     ReadAttempt backup = path.empty() ? ReadAttempt{std::nullopt, "no data directory"}
                                       : ReadSave(AtomicFile::WithSuffix(path, kBackupSuffix));
+    if (backup.outOfReach) {
+        DebugLogLine(line);
+        HoldBack(backup.error);
+        return;
+    }
     if (backup.board) {
         DebugLogLine(line + "; continuing from " + std::string(kFileName) + kBackupSuffix);
         savedGameboard = *backup.board;
@@ -224,6 +236,13 @@ void SaveManager::RecoverFromBackup(const fs::path& path, const std::string& rea
     if (GameFlow* gm = Flow()) gm->StartGame();
 }
 
+void SaveManager::HoldBack(const std::string& readError) {
+    heldBack_ = true;
+    DebugLogLine("SaveHeldBack: " + readError);
+    world().services().OutOfReach(readError, "A new game starts; the saved run is left as it is, and this one is not saved");
+    if (GameFlow* gm = Flow()) gm->StartGame();
+}
+
 std::optional<SavedGameboard> SaveManager::Peek() const {
     const fs::path path = SavePath();
     if (path.empty()) return std::nullopt;
@@ -232,6 +251,7 @@ std::optional<SavedGameboard> SaveManager::Peek() const {
 
 void SaveManager::ResetSaveManager() {
     ++world().services().runsEnded;  // a claim of the run's last save still on its way is dropped
+    if (heldBack_) return;  // the run on offer is the one that could not be read: still on offer
     if (Prefs().DeleteKey(kSavedGameKey)) return;
     // The preference file still offers this run's continue and cannot be changed (a full disk):
     // the run is over all the same. Its board leaves the continue's name, which a rename does

@@ -86,9 +86,11 @@ RunHistory::Contents RunHistory::Load(const fs::path& file) {
     std::error_code ec;
     if (!fs::exists(file, ec)) return c;
     std::string err;
-    auto bytes = AtomicFile::ReadAll(file, &err, kMaxFileBytes);
+    AtomicFile::ReadFailure failure{};
+    auto bytes = AtomicFile::ReadAll(file, &err, kMaxFileBytes, AtomicFile::Source::dataFile, &failure);
     if (!bytes) {
         c.error = err.empty() ? std::string("cannot read it") : err;
+        c.outOfReach = failure == AtomicFile::ReadFailure::outOfReach;
         return c;
     }
     c.openLastLine = !bytes->empty() && bytes->back() != '\n';
@@ -107,6 +109,8 @@ RunHistory::Contents RunHistory::Load(const fs::path& file) {
 
 std::optional<std::string> RunHistory::Append(const fs::path& file, const Entry& e, size_t cap, bool syncToDisk) {
     Contents c = Load(file);
+    // The player's file, which cannot be read now, is neither moved nor written over.
+    if (c.outOfReach) return *c.error + "; game not recorded";
     if (c.error) {
         // Not a file we can read: keep it whole beside the new one.
         auto aside = AtomicFile::MoveAside(file, ".bad");
@@ -172,7 +176,12 @@ void RunHistory::Awake() {
     if (f.empty()) return;
     Contents c = Load(f);
     entries_ = std::move(c.entries);
-    if (c.error) DebugLogLine("History file unreadable (" + *c.error + "); it is kept and a new one begins at the next game");
+    if (c.outOfReach) {
+        outOfReach_ = true;
+        world().services().OutOfReach(*c.error, "Play goes on; this run's games are not added to it");
+    } else if (c.error) {
+        DebugLogLine("History file unreadable (" + *c.error + "); it is kept and a new one begins at the next game");
+    }
     if (c.damaged > 0) DebugLogLine("History file: " + std::to_string(c.damaged) + " damaged lines skipped");
 }
 
@@ -258,7 +267,7 @@ void RunHistory::Record(const std::string& cause) {
     entries_.push_back(e);
     if (entries_.size() > kCap) entries_.erase(entries_.begin());
     fs::path f = file();
-    if (f.empty()) return;
+    if (f.empty() || outOfReach_) return;  // the player was told at launch
     Services& services = world().services();
     if (auto err = RunHistory::Append(f, e, kCap, services.syncToDisk)) services.WriteFailed("History: " + *err);
 }

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "harness/OutOfReachFile.h"
 #include "platform/DirectoryLock.h"
 
 namespace fs = std::filesystem;
@@ -246,6 +247,34 @@ TEST_F(CommandLine, PipesInPlaceOfTheDataFilesNeitherHangTheGameNorGetLost) {
     EXPECT_TRUE(fs::is_fifo(data / "games_service.txt.bad"));
     EXPECT_NE(r.out.find("History file unreadable"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::is_regular_file(data / "prefs.txt"));  // the store's own, written anew
+}
+
+// Preferences that are there but cannot be read (after a run with sudo) say whether a run is on
+// offer: the game says so once, plays without saving, and leaves every file as it was.
+TEST_F(CommandLine, APreferenceFileThatCannotBeReadIsToldAndNothingIsWrittenOverIt) {
+    const fs::path data = dir / "data";
+    // A run that saved a game, a best score and its records.
+    ASSERT_EQ(Zarvik("--bot --headless --games 1 --seed 5 --frames 900 --data-dir " + data.string()).status, 0);
+    ASSERT_TRUE(fs::exists(data / "SavedGameboard.zvk"));
+    const auto before = Listing(data);
+    {
+        zarvik::OutOfReachFile guard(data / "prefs.txt");
+        if (!guard.holds()) GTEST_SKIP() << zarvik::OutOfReachFile::kWhyNot;
+        if (::geteuid() == 0 && Shell("command -v setpriv").status != 0) GTEST_SKIP() << "no setpriv to run the game without root's reading";
+        const std::string script = Script("start\nwait 200\n");
+        const RunResult r = Shell(zarvik::OutOfReachFile::Without(kZarvik + " " + Common() + " --script " + script +
+                                                                 " --dump " + (dir / "dump.json").string() + " 2>&1"));
+        EXPECT_EQ(r.status, 0) << r.out;
+        const std::string why = "cannot read " + (data / "prefs.txt").string() + ": Permission denied";
+        EXPECT_NE(r.out.find("zarvik: " + why + " (playing without saving)"), std::string::npos) << r.out;
+        const nlohmann::json dump = Dump();
+        size_t told = 0;
+        for (const auto& line : dump["log"]) told += line.get<std::string>().rfind("Notice: ", 0) == 0;
+        EXPECT_EQ(told, 1u) << dump["log"].dump(1);
+        EXPECT_EQ(dump.value("notice", ""), why + ". Play goes on without saving anything.");
+        EXPECT_EQ(dump["gameStart"], true) << "play goes on";
+    }
+    EXPECT_EQ(Listing(data), before) << "a file of the player's was touched";
 }
 
 // A file-size limit (as a full disk does) fails the save: the game goes on, says so once in
