@@ -67,7 +67,15 @@ int main(int argc, char** argv) {
 
     uint64_t seed = o.seed.value_or(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     // The daily start: everyone who plays today draws the same levels.
-    if (o.daily) seed = DailySeedOf(std::time(nullptr));
+    if (o.daily) {
+        const std::time_t now = std::time(nullptr);
+        const std::optional<uint64_t> day = DailySeedOf(now);
+        if (!day) {
+            std::cerr << "zarvik: --daily: the clock (" << now << " s) is outside the years 1 to 9999: cannot tell the day\n";
+            return 2;
+        }
+        seed = *day;
+    }
     std::optional<ReplayStart> recordStart;
     // The bot's data directory is scratch: its files need not survive a power cut. Without
     // --data-dir it is a directory of its own, so the bot never plays over the player's saved

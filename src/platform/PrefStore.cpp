@@ -69,7 +69,7 @@ std::optional<PrefStore::Range> PrefStore::RangeOf(const std::string& key) {
               "LeftHanded", "ThreatPreview", "MisTapGuard", "ReduceFlashing", "GestureLearned"})
             r[flag] = {0, 1};
         r["AnimationSpeed"] = {1, 4};
-        r["DailyRun"] = {10000101, 99991231};  // YYYYMMDD
+        r["DailyRun"] = {10101, 99991231};  // YYYYMMDD, years 1 to 9999
         for (const char* count : {"BestScore", "BestLevel", "Infinite", "Killer", "Knifer", "Gunner", "Bomber", "Miner",
                                   "Brainwash", "Topgunner", "General", "Killer50"})
             r[count] = {0, INT32_MAX};

@@ -12,6 +12,7 @@
 #include "flow/GameOverManager.h"
 #include "flow/ScoreManager.h"
 #include "platform/AtomicFile.h"
+#include "platform/LocalDate.h"
 #include "platform/Services.h"
 #include "platform/ValidUtf8.h"
 #include "player/PlayerController.h"
@@ -147,11 +148,8 @@ std::string RunHistory::CauseLine(const Entry& e) {
 }
 
 std::string RunHistory::DateOf(std::time_t t) {
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d", &local);
-    return buf;
+    // A run that ends on a clock outside the calendar is dated its nearest day, so its line reads.
+    return LocalDate::Nearest(t).Text();
 }
 
 bool RunHistory::IsDaily(const Entry& e) {
@@ -224,12 +222,11 @@ void RunHistory::KeepDailyMark(bool continued) {
         // A run started by DAILY in this session keeps the mark it has; one continued after a
         // relaunch takes it back from the kept day.
         if (dailySeed_ || !prefs.HasKey(kDailyKey)) return;
-        const int32_t day = prefs.GetInt(kDailyKey);  // YYYYMMDD, its year 1000 or later
-        const int year = day / 10000, month = day / 100 % 100, dayOfMonth = day % 100;
-        auto two = [](int v) { return std::string(v < 10 ? "0" : "") + std::to_string(v); };
+        const int32_t number = prefs.GetInt(kDailyKey);  // YYYYMMDD
+        const LocalDate day{number / 10000, number / 100 % 100, number % 100};
         try {
-            dailySeed_ = DailySeed(year, month, dayOfMonth);
-            dailyDate_ = std::to_string(year) + "-" + two(month) + "-" + two(dayOfMonth);
+            dailySeed_ = DailySeed(day.year, day.month, day.day);
+            dailyDate_ = day.Text();
         } catch (const std::invalid_argument&) {
             prefs.DeleteKey(kDailyKey);  // no such day: no mark
         }

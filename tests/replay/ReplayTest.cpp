@@ -176,6 +176,9 @@ TEST(ReplayText, ADamagedReplayNamesItsFirstBadLine) {
         {"zarvik-replay 1 seed 1\nnosave\nnosave\n", "line 3: a second nosave line"},
         {"zarvik-replay 1 seed 1\nclock soon\n", "line 2: a clock line is"},
         {"zarvik-replay 1 seed 1\nclock 5\nclock 6\n", "line 3: a second clock line"},
+        {"zarvik-replay 1 seed 1\nclock 253402473600\n", "line 2: the clock 253402473600 is outside the years 1 to 9999"},
+        {"zarvik-replay 1 seed 1\nclock -62135769600\n", "line 2: the clock -62135769600 is outside the years"},
+        {"zarvik-replay 1 seed 1\nclock 9223372036854775807\n", "line 2: the clock 9223372036854775807 is outside"},
         {"zarvik-replay 1 seed 1\n5 began 1 1\nnosave\n", "line 3: the nosave line must come before"},
     };
     for (const Case& c : cases) {
@@ -321,6 +324,9 @@ TEST_F(ReplayRun, BadReplaysAndClashingFlagsExitTwoWithAMessage) {
     // A frame that would wrap the count round to 0, and an end no one lives to see.
     std::string wrapping = Write("wrapping.replay", "zarvik-replay 1 seed 3\n18446744073709551615 began 1 1\n");
     std::string endless = Write("endless.replay", "zarvik-replay 1 seed 3\n5 began 1 1\nend 1000000000000\n");
+    // Six lines: DAILY tapped on a clock in the year 10000.
+    std::string farClock = Write("far.replay", "zarvik-replay 1 seed 3\nprefs Intro=1 TutorialDone=1\nclock 253402473600\n"
+                                               "30 began 270 700\n31 ended 270 700\nend 120\n");
     std::string good = (fs::path(ZARVIK_TEST_DATA) / "replays" / "level1.replay").string();
     struct Case {
         std::string args;
@@ -331,6 +337,7 @@ TEST_F(ReplayRun, BadReplaysAndClashingFlagsExitTwoWithAMessage) {
         {"--replay " + foreign, "unknown data file 'games_service.txt'"},
         {"--replay " + wrapping, "line 2: frame 18446744073709551615 is past the longest replay (2160000 frames"},
         {"--replay " + endless, "line 3: frame 1000000000000 is past the longest replay"},
+        {"--replay " + farClock, "line 3: the clock 253402473600 is outside the years 1 to 9999"},
         {"--replay " + (dir / "none.replay").string(), "zarvik:"},
         {"--replay " + good + " --seed 3", "excludes"},
         {"--replay " + good + " --bot", "excludes"},
