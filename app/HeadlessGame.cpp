@@ -28,9 +28,11 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
     if (usable) {
         // One game per data directory, before any of its files is read.
         lock = std::make_unique<DirectoryLock>(dir);
-        if (lock->state() == DirectoryLock::State::taken) {
+        if (lock->state() == DirectoryLock::State::taken || lock->state() == DirectoryLock::State::refused) {
             busy = true;
-            error = "another Zarvik is using " + dir.string();
+            error = lock->state() == DirectoryLock::State::taken
+                        ? "another Zarvik is using " + dir.string()
+                        : lock->error() + "; the game cannot tell whether another Zarvik is using " + dir.string();
             return;
         }
         if (lock->state() == DirectoryLock::State::held)

@@ -41,7 +41,7 @@ public:
     std::unique_ptr<FrameDriver> driver;
     uint64_t seed;
     std::string error;  // set when the data directory cannot be used (or its preferences cannot be read)
-    bool busy = false;  // another game holds the data directory: stop without touching it
+    bool busy = false;  // another game holds the data directory (or its lock cannot be taken): stop without touching it
 };
 
 // A script file, parsed; a file over kMaxScriptBytes (far more than any script needs: `/dev/zero`,

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -236,10 +237,52 @@ TEST_F(CommandLine, ASecondGameOnADataDirectoryInUseSaysSoAndTouchesNothing) {
     EXPECT_TRUE(WIFSIGNALED(status)) << "the bot was meant to be still playing";
 }
 
+// A lock that cannot be taken is no lock: the directory is refused as when another game holds
+// it, and nothing in it is touched.
+TEST_F(CommandLine, ALockFileThatIsNoPlainFileRefusesTheDirectory) {
+    const fs::path data = dir / "data";
+    const fs::path outside = dir / "outside.lock";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a directory", [](const fs::path& p) { fs::create_directory(p); }, "it is not a regular file"},
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "it is not a regular file"},
+        {"a link to a file outside",
+         [&](const fs::path& p) {
+             std::ofstream(outside) << "";
+             fs::create_symlink(outside, p);
+         },
+         "it is a symbolic link"},
+        {"a link to nothing", [&](const fs::path& p) { fs::create_symlink(dir / "nothing", p); }, "it is a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        fs::remove(outside);
+        fs::create_directories(data);
+        std::ofstream(data / "prefs.txt") << "BestScore=900\nSavedGame=1\nTutorialDone=1\n";
+        c.make(data / "zarvik.lock");
+        const auto before = Listing(data);
+        for (std::string mode : {"--headless --frames 30", "--bot --headless --games 1"}) {
+            RunResult r = Zarvik(mode + " --data-dir " + data.string());
+            EXPECT_EQ(r.status, 1) << mode << ": " << r.out;
+            EXPECT_NE(r.out.find("zarvik: cannot lock " + (data / "zarvik.lock").string() + ": " + c.why),
+                      std::string::npos)
+                << r.out;
+            EXPECT_NE(r.out.find("cannot tell whether another Zarvik is using " + data.string()), std::string::npos)
+                << r.out;
+        }
+        EXPECT_EQ(Listing(data), before) << "the game touched the data directory";
+    }
+}
+
 TEST_F(CommandLine, PipesInPlaceOfTheDataFilesNeitherHangTheGameNorGetLost) {
     const fs::path data = dir / "data";
     fs::create_directories(data);
-    for (const char* name : {"prefs.txt", "history.txt", "games_service.txt", "zarvik.lock"})
+    for (const char* name : {"prefs.txt", "history.txt", "games_service.txt"})
         ASSERT_EQ(mkfifo((data / name).c_str(), 0600), 0) << name;
     RunResult r = Zarvik("--headless --frames 30 --verbose --data-dir " + data.string());
     EXPECT_EQ(r.status, 0) << r.out;
