@@ -126,7 +126,9 @@ std::optional<std::string> AtomicFile::Link(const fs::path& from, const fs::path
 }
 
 std::optional<std::string> AtomicFile::Append(const fs::path& path, std::string_view bytes, bool syncToDisk) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    // Never through a link: the bytes would land in whatever file it points at.
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
+    if (fd < 0 && errno == ELOOP) return path.string() + " is a symbolic link";
     if (fd < 0) return "cannot open " + path.string() + ": " + Reason();
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -25,7 +25,8 @@ public:
     static std::optional<std::string> Link(const std::filesystem::path& from, const std::filesystem::path& to,
                                            bool syncToDisk = true);
     // Adds `bytes` at the end of the file (made when missing), all of them or none: a write cut
-    // short (a full disk) is taken back, so no partial line is ever left behind.
+    // short (a full disk) is taken back, so no partial line is ever left behind. A symbolic link
+    // in the file's place is refused, never written through.
     static std::optional<std::string> Append(const std::filesystem::path& path, std::string_view bytes,
                                              bool syncToDisk = true);
 

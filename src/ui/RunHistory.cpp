@@ -118,11 +118,15 @@ std::optional<std::string> RunHistory::Append(const fs::path& file, const Entry&
         if (!aside) return "history file unreadable (" + *c.error + ") and could not be moved aside; game not recorded";
         c = Contents{};
     }
-    if (cap > 0 && c.lines + 1 > cap) {
+    // A link in the history's place is replaced by a file of the directory's own, as every other
+    // data file's is: an append would write wherever it points.
+    std::error_code ec;
+    const bool link = fs::is_symlink(fs::symlink_status(file, ec));
+    if (link || (cap > 0 && c.lines + 1 > cap)) {
         if (c.damaged > 0 && !AtomicFile::MoveAside(file, ".bad"))
             return "history file has damaged lines and could not be kept aside; game not recorded";
         c.entries.push_back(e);
-        size_t drop = c.entries.size() > cap ? c.entries.size() - cap : 0;
+        size_t drop = cap > 0 && c.entries.size() > cap ? c.entries.size() - cap : 0;
         std::string text;
         for (size_t i = drop; i < c.entries.size(); ++i) text += Format(c.entries[i]) + '\n';
         return AtomicFile::Write(file, text, syncToDisk);
