@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/AtomicFile.h"
+#include "platform/DamagedLines.h"
 
 namespace zarvik {
 
@@ -39,19 +40,8 @@ PrefStore::PrefStore(fs::path file, bool syncToDisk) : file_(std::move(file)), s
     }
     std::vector<std::string> problems = Parse(std::string(bytes->begin(), bytes->end()), values_);
     if (problems.empty()) return;
-    // One log line a damaged line, up to a point: a file of garbage is not worth a thousand.
-    constexpr size_t kMaxLines = 20;
-    for (size_t i = 0; i < problems.size() && i < kMaxLines; ++i)
-        warnings.push_back("Preference file damaged: " + problems[i] + "; that line is dropped");
-    if (problems.size() > kMaxLines)
-        warnings.push_back("Preference file damaged: " + std::to_string(problems.size() - kMaxLines) +
-                           " more lines dropped");
-    // The file as it was stays beside the store's own, which is written at once with every
-    // line that did read: a launch that changes nothing must not find the damage again.
-    auto aside = AtomicFile::KeepAside(file_, ".bad");
-    warnings.push_back("Preference file kept as " + (aside ? aside->string() : std::string("(could not keep it)")) +
-                       "; the other " + std::to_string(values_.size()) + " keys are kept");
-    if (aside) Flush();
+    if (KeepDamagedLines(file_, "Preference file", problems, std::to_string(values_.size()) + " keys", warnings))
+        Flush();
 }
 
 bool PrefStore::ValidKey(const std::string& key) {
