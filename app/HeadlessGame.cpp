@@ -80,15 +80,22 @@ bool HeadlessGame::PlayerMayAim() { return GameQueries::PlayerMayAim(); }
 std::optional<Vec2> HeadlessGame::SlotPoint(int slot) { return GameQueries::SlotPoint(slot); }
 Button* HeadlessGame::FindButton(const std::string& name) { return GameQueries::FindButton(*session_.world, name); }
 
-void HeadlessGame::WriteDump(const std::string& file) {
+bool HeadlessGame::WriteDump(const std::string& file) {
     std::string text = GameDump::Text(*session_.world);
     if (file == "-") {
         std::cout << text << std::flush;
-        return;
+        return static_cast<bool>(std::cout);
     }
     std::ofstream out(file, std::ios::binary);
     out << text;
-    if (!out) std::cerr << "zarvik: cannot write the dump to " << file << "\n";
+    out.close();  // what the system refuses (a full disk, /dev/full) shows when the file closes
+    return !out.fail();
+}
+
+int HeadlessGame::DumpAtEnd(const std::optional<std::string>& file, int status) {
+    if (!file || WriteDump(*file)) return status;
+    std::cerr << "zarvik: cannot write the dump to " << (*file == "-" ? std::string("standard output") : *file) << "\n";
+    return status == 0 ? 2 : status;
 }
 
 std::string HeadlessGame::Summary(uint64_t frames) const {
@@ -129,7 +136,7 @@ int HeadlessGame::Run(const AppOptions& o) {
         runner.Idle(o.frames.value_or(600));
     }
     // The dump is written however the run ended.
-    if (o.dump) WriteDump(*o.dump);
+    status = DumpAtEnd(o.dump, status);
     if (!o.dump || *o.dump != "-") std::cout << Summary(runner.frames()) << "\n";
     return status;
 }

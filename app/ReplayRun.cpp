@@ -100,8 +100,8 @@ int RunReplay(const AppOptions& o) {
         if (o.checkInvariants) driver.checks.push_back([&checker] { checker.AfterFrame(); });
         driver.Frames(o.frames.value_or(replayer.replay().Length()));
         HeadlessGame game(session);
-        game.WriteDump("-");
-        if (o.dump && *o.dump != "-") game.WriteDump(*o.dump);
+        status = game.DumpAtEnd("-", status);
+        if (o.dump && *o.dump != "-") status = game.DumpAtEnd(o.dump, status);
         for (auto& v : checker.violations()) std::cerr << "zarvik: invariant broken: " << v << "\n";
         if (o.checkInvariants && !checker.violations().empty()) status = 4;
     }

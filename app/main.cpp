@@ -163,10 +163,11 @@ int main(int argc, char** argv) {
         int frames = static_cast<int>(o.script ? 0 : o.frames.value_or(60));
         // Laid out as a window of that size shows it: two columns beside each other while the board is played.
         if (!front.Screenshot(driver, frames, *o.screenshot, o.width, o.height, WideLayout)) {
-            std::cerr << "zarvik: " << front.lastError() << "\n";
-            return 1;
+            // SdlFrontEnd has said why; a picture that cannot be written is a file named wrong, as
+            // a dump or a recording that cannot be.
+            return front.pictureUnwritten() ? 2 : 1;
         }
-        if (o.dump) game.WriteDump(*o.dump);
+        status = game.DumpAtEnd(o.dump, status);
         return FinishRecording(recorder.get(), status);
     }
     if (!windowless) {

@@ -320,6 +320,34 @@ TEST_F(CommandLine, APreferenceFileThatCannotBeReadIsToldAndNothingIsWrittenOver
     EXPECT_EQ(Listing(data), before) << "a file of the player's was touched";
 }
 
+// An output the player named that cannot be written is said, and the run ends with status 2,
+// whatever the output: the dump, the picture, the replay, a script's dump.
+TEST_F(CommandLine, AnOutputThatCannotBeWrittenIsSaidWithStatusTwo) {
+    struct Case {
+        std::string args;
+        std::string says;
+    };
+    std::vector<Case> cases = {
+        {"--frames 5 --dump /dev/full", "zarvik: cannot write the dump to /dev/full"},
+        {"--frames 5 --dump - >/dev/full", "zarvik: cannot write the dump to standard output"},
+        {"--frames 5 --record /dev/full", "zarvik: cannot write the replay to /dev/full"},
+        {"--script " + Script("wait 2\ndump /dev/full\n"), "line 2: cannot write the dump to /dev/full"},
+        {"--frames 5 --dump " + (dir / "no" / "such" / "dump.json").string(), "zarvik: cannot write the dump to"},
+    };
+#ifdef ZARVIK_HAVE_SDL
+    cases.push_back({"--frames 5 --screenshot /dev/full", "zarvik: cannot write /dev/full"});
+    cases.push_back({"--frames 5 --screenshot " + (dir / "no" / "such" / "shot.png").string(), "zarvik: cannot write"});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult r = Shell(kZarvik + " " + Common() + " " + c.args + " 2>" + (dir / "err.txt").string());
+        std::ifstream in(dir / "err.txt");
+        const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(r.status, 2) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    }
+}
+
 // A file-size limit (as a full disk does) fails the save: the game goes on, says so once in
 // its log and on the screen (the dump's "notice"), and is not killed for it.
 TEST_F(CommandLine, ASaveThatCannotBeWrittenIsToldAndPlayGoesOn) {

@@ -433,6 +433,7 @@ bool SdlFrontEnd::Screenshot(FrameDriver& driver, int frames, const std::string&
                              const std::function<bool(const World&)>& wideLayout) {
     World& world = driver.world();
     error_.clear();
+    pictureUnwritten_ = false;
     driver.Frames(static_cast<uint64_t>(frames < 0 ? 0 : frames));
     if (width <= 0 || height <= 0) {
         width = SdlRenderer::kWidth;
@@ -447,8 +448,13 @@ bool SdlFrontEnd::Screenshot(FrameDriver& driver, int frames, const std::string&
     };
     auto save = [&](SDL_Surface* picture) -> std::optional<std::string> {
 #ifdef ZARVIK_HAVE_PNG
-        if (IMG_SavePNG(picture, png.c_str()) != 0) return "cannot write " + png + ": " + IMG_GetError();
-        return std::nullopt;
+        // Closed by hand: what the system refuses at the close (a full disk) is a failure too.
+        SDL_RWops* out = SDL_RWFromFile(png.c_str(), "wb");
+        const bool saved = out && IMG_SavePNG_RW(picture, out, 0) == 0;
+        const bool closed = out && SDL_RWclose(out) == 0;
+        if (saved && closed) return std::nullopt;
+        pictureUnwritten_ = true;
+        return "cannot write " + png + ": " + SDL_GetError();
 #else
         (void)picture;
         return "cannot write " + png + ": this build writes no PNG";
