@@ -202,15 +202,15 @@ void RunHistory::Update() {
         if (mark->text != want) mark->text = want;
     }
 
+    // The panel gone (retry, the menu), the next ending is another game's.
     const GameOverManager* g = gameOver.get();
-    if (!g || g->ending().empty()) {
-        recorded_ = false;
-        return;
-    }
-    if (!recorded_) {
-        recorded_ = true;
-        Record(Cause(g->ending(), g->subtitle() == "stamina", State().prisoner.lastHitBy));
-    }
+    if (!g || g->ending().empty()) recorded_ = false;
+}
+
+void RunHistory::RecordEnding(const std::string& ending, bool outOfStamina) {
+    if (recorded_) return;
+    recorded_ = true;
+    Record(Cause(ending, outOfStamina, State().prisoner.lastHitBy));
 }
 
 void RunHistory::RecordEscape() {

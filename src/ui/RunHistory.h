@@ -98,6 +98,8 @@ public:
     }
     // The last level won: the game's line, "escaped".
     void RecordEscape() override;
+    // The game is over ("prisoner" or "died"): its line, with what ended it.
+    void RecordEnding(const std::string& ending, bool outOfStamina) override;
 
     const std::vector<Entry>& entries() const { return entries_; }  // oldest first
     const std::string& causeText() const { return causeText_; }   // of the last finished game
@@ -114,7 +116,7 @@ private:
     std::vector<Entry> entries_;
     std::string causeText_;
     bool running_ = false;   // a game is under way
-    bool recorded_ = false;  // the ending on the panel has been written
+    bool recorded_ = false;  // the ending on the game-over panel has its line
     bool escaped_ = false;   // the won game has its line
     int32_t cardsAtStart_ = 0;
     bool outOfReach_ = false;  // the file could not be read at launch: this run adds nothing to it

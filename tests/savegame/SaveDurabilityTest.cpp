@@ -22,6 +22,7 @@
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
 #include "savefile/NrbfWriter.h"
+#include "ui/RunHistory.h"
 
 namespace zarvik::testing {
 namespace {
@@ -431,6 +432,29 @@ TEST_F(SaveDurability, KilledAtAnyMomentOfASaveTheGameStillReadsAndIsStillOnOffe
 
 // A game over and the kill right after it: a run the game has ended is never offered again,
 // whatever moment the kill comes at.
+// The ended run's line is in the history before its continue goes: at no moment (a kill) is the
+// run neither on offer nor recorded.
+TEST_F(SaveDurability, AnEndedRunIsRecordedBeforeItsContinueGoes) {
+    Launch();
+    // Walls on his four sides: he gives up on his first turn.
+    game().LoadBoard({"..........", "..........", "..........", "..........", ".W........", "WPW.......",
+                      ".W........", "..........", "..........", ".........."},
+                     3);
+    game().gm()->EnableGameOverManager();
+    saver().Save();
+    ASSERT_EQ(SavedGameKey(), 1);
+    const fs::path history = dir_ / RunHistory::kFileName;
+    bool gone = false;
+    for (int frame = 0; frame < 1200 && !gone; ++frame) {
+        game().Step();
+        gone = SavedGameKey() == -1;
+        if (gone) {
+            EXPECT_EQ(RunHistory::Load(history).entries.size(), 1u) << "frame " << frame << ": the run is lost";
+        }
+    }
+    ASSERT_TRUE(gone) << "the game never ended: " << game().Map();
+}
+
 TEST_F(SaveDurability, KilledRightAfterAGameOverTheRunIsNeverContinued) {
     Random delays(20240612);
     constexpr int kRounds = 60;
