@@ -230,8 +230,16 @@ void SaveManager::RecoverFromBackup(const fs::path& path, const std::string& rea
         LoadSavedGameboard();
         return;
     }
-    // Nothing to continue: a new game rather than an empty board with no game running.
+    // Nothing to continue: a new game rather than an empty board with no game running. No save
+    // is claimed from here until the new game's first: a player who quits before it is offered
+    // no continue over nothing. A backup that did not read either is kept aside as well, for that
+    // first save removes whatever backup it finds.
+    const fs::path backupPath = AtomicFile::WithSuffix(path, kBackupSuffix);
+    if (!path.empty() && Exists(backupPath)) {
+        if (auto aside = AtomicFile::MoveAside(backupPath, kBadSuffix)) line += "; backup kept as " + aside->filename().string();
+    }
     DebugLogLine(line + "; backup: " + backup.error + "; starting a new game");
+    Prefs().DeleteKey(kSavedGameKey);
     world().services().Notify(kUnreadableNotice);
     if (GameFlow* gm = Flow()) gm->StartGame();
 }

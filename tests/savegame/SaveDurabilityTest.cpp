@@ -295,14 +295,27 @@ TEST_F(SaveDurability, AnUnreadableSaveFallsBackToTheBackupOrANewGame) {
         if (c.save == FileState::pipe) {
             EXPECT_TRUE(fs::is_fifo(Bad()));
         }
-        EXPECT_EQ(fs::exists(Backup()), hadBackup);
+        // The backup continued from is left as it is; one that did not read either is kept aside
+        // too, for the new run's first save removes whatever backup it finds.
+        const fs::path backupNow = c.newGame ? fs::path(Backup().string() + SaveManager::kBadSuffix) : Backup();
+        EXPECT_EQ(fs::exists(backupNow), hadBackup);
         if (hadBackup && c.backup != FileState::pipe) {
-            EXPECT_EQ(FileBytes(Backup()), backupBytes);
+            EXPECT_EQ(FileBytes(backupNow), backupBytes);
+        }
+        if (c.newGame) {
+            // No save is claimed for the new game until its first one: a player who quits now is
+            // offered no continue over nothing, nor told again.
+            EXPECT_EQ(SavedGameKey(), -1);
+            Launch();
+            EXPECT_FALSE(game().gm()->gameSavedToLoad);
+            game().gm()->StartGame();
+            game().Step();
         }
 
         // And the game saves again as usual.
         saver().Save();
         EXPECT_EQ(SavedGameKey(), 1);
+        EXPECT_EQ(fs::exists(backupNow), hadBackup) << "a damaged file is never deleted";
         ExpectBinaryFormatterReads(SaveFile());
     }
 }
