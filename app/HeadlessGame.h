@@ -69,6 +69,7 @@ public:
     void FillKeys(Input& input) override { keys_.Fill(input); }
 
     std::string Summary(uint64_t frames) const;
+    World& world() { return *session_.world; }
 
 private:
     GameSession& session_;

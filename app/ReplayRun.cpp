@@ -70,6 +70,16 @@ int RunReplay(const AppOptions& o) {
         fs::create_directories(dir, ec);
         if (ec) return Fail("cannot make the data directory " + dir.string() + ": " + ec.message());
     }
+    return PlayReplay(std::move(*parsed.replay), dir, o, [&o](HeadlessGame& game, int status) {
+        status = game.DumpAtEnd("-", status);
+        if (o.dump && *o.dump != "-") status = game.DumpAtEnd(o.dump, status);
+        return status;
+    });
+}
+
+int PlayReplay(ReplayRecord replay, const fs::path& dir, const AppOptions& o,
+               const std::function<int(HeadlessGame& game, int status)>& atEnd) {
+    const ReplayStart start = replay.start;
     for (const auto& f : start.files) {
         std::string_view content(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size());
         if (auto err = AtomicFile::Write(dir / f.name, content)) return Fail(*err);
@@ -94,14 +104,13 @@ int RunReplay(const AppOptions& o) {
         }
         World& world = *session.world;
         FrameDriver& driver = *session.driver;
-        InputReplayer replayer(std::move(*parsed.replay));
+        InputReplayer replayer(std::move(replay));
         driver.source = [&replayer](Input& input) { replayer.Frame(input); };
         InvariantChecker checker(world);
         if (o.checkInvariants) driver.checks.push_back([&checker] { checker.AfterFrame(); });
         driver.Frames(o.frames.value_or(replayer.replay().Length()));
         HeadlessGame game(session);
-        status = game.DumpAtEnd("-", status);
-        if (o.dump && *o.dump != "-") status = game.DumpAtEnd(o.dump, status);
+        status = atEnd(game, status);
         for (auto& v : checker.violations()) std::cerr << "zarvik: invariant broken: " << v << "\n";
         if (o.checkInvariants && !checker.violations().empty()) status = 4;
     }
