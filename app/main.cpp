@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
         const std::time_t now = std::time(nullptr);
         const std::optional<uint64_t> day = DailySeedOf(now);
         if (!day) {
-            std::cerr << "zarvik: --daily: the clock (" << now << " s) is outside the years 1 to 9999: cannot tell the day\n";
+            std::cerr << "zarvik: --daily: the clock (" << now
+                      << " s) is outside the years 1 to 9999: cannot tell the day\n";
             return 2;
         }
         seed = *day;

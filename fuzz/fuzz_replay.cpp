@@ -56,9 +56,9 @@ void CheckRecord(const zarvik::ReplayRecord& record) {
 
 bool IsDataFile(std::string_view name) {
     const std::string save = zarvik::SaveManager::kFileName;
-    for (const std::string& f : {std::string("prefs.txt"), save, save + zarvik::SaveManager::kBackupSuffix,
-                                 std::string(zarvik::RunHistory::kFileName),
-                                 std::string(zarvik::LocalGamesService::kFileName)})
+    for (const std::string& f :
+         {std::string("prefs.txt"), save, save + zarvik::SaveManager::kBackupSuffix,
+          std::string(zarvik::RunHistory::kFileName), std::string(zarvik::LocalGamesService::kFileName)})
         if (name == f) return true;
     return false;
 }

@@ -4,8 +4,9 @@
 
 namespace zarvik {
 
-bool KeepDamagedLines(const std::filesystem::path& file, const std::string& what, const std::vector<std::string>& problems,
-                      const std::string& kept, std::vector<std::string>& warnings) {
+bool KeepDamagedLines(const std::filesystem::path& file, const std::string& what,
+                      const std::vector<std::string>& problems, const std::string& kept,
+                      std::vector<std::string>& warnings) {
     constexpr size_t kMaxLines = 20;
     for (size_t i = 0; i < problems.size() && i < kMaxLines; ++i)
         warnings.push_back(what + " damaged: " + problems[i] + "; that line is dropped");

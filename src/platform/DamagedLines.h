@@ -12,7 +12,8 @@ namespace zarvik {
 // has them. Returns whether it was kept: the caller then writes its own at once with every line
 // that read, so a launch that changes nothing does not find the damage again.
 // `what` names the file ("Preference file"), `kept` what is kept of it ("5 keys").
-bool KeepDamagedLines(const std::filesystem::path& file, const std::string& what, const std::vector<std::string>& problems,
-                      const std::string& kept, std::vector<std::string>& warnings);
+bool KeepDamagedLines(const std::filesystem::path& file, const std::string& what,
+                      const std::vector<std::string>& problems, const std::string& kept,
+                      std::vector<std::string>& warnings);
 
 }  // namespace zarvik

@@ -8,7 +8,9 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-bool Continuation(uint8_t b) { return (b & 0xC0) == 0x80; }
+bool Continuation(uint8_t b) {
+    return (b & 0xC0) == 0x80;
+}
 
 // The length of the well-formed sequence that starts at `at`, or 0 when none does (the
 // table of well-formed byte sequences of the Unicode standard, chapter 3).

@@ -167,8 +167,7 @@ SaveManager::ReadAttempt SaveManager::ReadSave(const fs::path& path) {
     }
     std::string error;
     AtomicFile::ReadFailure failure{};
-    auto bytes =
-        AtomicFile::ReadAll(path, &error, NrbfReader::kMaxStreamBytes, AtomicFile::Source::dataFile, &failure);
+    auto bytes = AtomicFile::ReadAll(path, &error, NrbfReader::kMaxStreamBytes, AtomicFile::Source::dataFile, &failure);
     if (!bytes) {
         attempt.error = error;
         attempt.outOfReach = failure == AtomicFile::ReadFailure::outOfReach;
@@ -236,7 +235,8 @@ void SaveManager::RecoverFromBackup(const fs::path& path, const std::string& rea
     // first save removes whatever backup it finds.
     const fs::path backupPath = AtomicFile::WithSuffix(path, kBackupSuffix);
     if (!path.empty() && Exists(backupPath)) {
-        if (auto aside = AtomicFile::MoveAside(backupPath, kBadSuffix)) line += "; backup kept as " + aside->filename().string();
+        if (auto aside = AtomicFile::MoveAside(backupPath, kBadSuffix))
+            line += "; backup kept as " + aside->filename().string();
     }
     DebugLogLine(line + "; backup: " + backup.error + "; starting a new game");
     Prefs().DeleteKey(kSavedGameKey);
@@ -247,7 +247,8 @@ void SaveManager::RecoverFromBackup(const fs::path& path, const std::string& rea
 void SaveManager::HoldBack(const std::string& readError) {
     heldBack_ = true;
     DebugLogLine("SaveHeldBack: " + readError);
-    world().services().OutOfReach(readError, "A new game starts; the saved run is left as it is, and this one is not saved");
+    world().services().OutOfReach(readError,
+                                  "A new game starts; the saved run is left as it is, and this one is not saved");
     if (GameFlow* gm = Flow()) gm->StartGame();
 }
 
@@ -259,7 +260,7 @@ std::optional<SavedGameboard> SaveManager::Peek() const {
 
 void SaveManager::ResetSaveManager() {
     ++world().services().runsEnded;  // a claim of the run's last save still on its way is dropped
-    if (heldBack_) return;  // the run on offer is the one that could not be read: still on offer
+    if (heldBack_) return;           // the run on offer is the one that could not be read: still on offer
     if (Prefs().DeleteKey(kSavedGameKey)) return;
     // The preference file still offers this run's continue and cannot be changed (a full disk):
     // the run is over all the same. Its board leaves the continue's name, which a rename does

@@ -119,7 +119,7 @@ private:
     bool recorded_ = false;  // the ending on the game-over panel has its line
     bool escaped_ = false;   // the won game has its line
     int32_t cardsAtStart_ = 0;
-    bool outOfReach_ = false;  // the file could not be read at launch: this run adds nothing to it
+    bool outOfReach_ = false;            // the file could not be read at launch: this run adds nothing to it
     std::optional<uint64_t> dailySeed_;  // of a game DAILY started, until its line is written
     std::string dailyDate_;
 };

@@ -256,7 +256,8 @@ TEST_F(CommandLine, ALockFileThatIsNoPlainFileRefusesTheDirectory) {
              fs::create_symlink(outside, p);
          },
          "it is a symbolic link"},
-        {"a link to nothing", [&](const fs::path& p) { fs::create_symlink(dir / "nothing", p); }, "it is a symbolic link"},
+        {"a link to nothing", [&](const fs::path& p) { fs::create_symlink(dir / "nothing", p); },
+         "it is a symbolic link"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,10 +304,11 @@ TEST_F(CommandLine, APreferenceFileThatCannotBeReadIsToldAndNothingIsWrittenOver
     {
         zarvik::OutOfReachFile guard(data / "prefs.txt");
         if (!guard.holds()) GTEST_SKIP() << zarvik::OutOfReachFile::kWhyNot;
-        if (::geteuid() == 0 && Shell("command -v setpriv").status != 0) GTEST_SKIP() << "no setpriv to run the game without root's reading";
+        if (::geteuid() == 0 && Shell("command -v setpriv").status != 0)
+            GTEST_SKIP() << "no setpriv to run the game without root's reading";
         const std::string script = Script("start\nwait 200\n");
         const RunResult r = Shell(zarvik::OutOfReachFile::Without(kZarvik + " " + Common() + " --script " + script +
-                                                                 " --dump " + (dir / "dump.json").string() + " 2>&1"));
+                                                                  " --dump " + (dir / "dump.json").string() + " 2>&1"));
         EXPECT_EQ(r.status, 0) << r.out;
         const std::string why = "cannot read " + (data / "prefs.txt").string() + ": Permission denied";
         EXPECT_NE(r.out.find("zarvik: " + why + " (playing without saving)"), std::string::npos) << r.out;

@@ -52,7 +52,7 @@ TEST(DailySeed, ADateThatDoesNotExistIsRefused) {
 // on one is dated its nearest day; a year before 1000 is written with four digits, and reads back.
 TEST(DailySeed, AClockOutsideTheCalendarHasNoDayAndEveryDateWrittenReadsBack) {
     constexpr std::time_t kDay = 86400;
-    constexpr std::time_t kYear1 = -62135596800;     // 0001-01-01, midnight UTC
+    constexpr std::time_t kYear1 = -62135596800;      // 0001-01-01, midnight UTC
     constexpr std::time_t kYear10000 = 253402300800;  // 10000-01-01, midnight UTC
     struct Case {
         const char* name;

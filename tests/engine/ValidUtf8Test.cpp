@@ -18,7 +18,8 @@ TEST(ValidUtf8, KeepsWellFormedTextAndMarksEveryOtherByte) {
     };
     const Case cases[] = {
         {"plain", "cannot read prefs.txt", "cannot read prefs.txt"},
-        {"two, three and four bytes", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2"},
+        {"two, three and four bytes", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2",
+         "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2"},
         {"a lone 0xFF", "killed by a \xFF", "killed by a " + kMark},
         {"Latin-1", "caf\xE9!", "caf" + kMark + "!"},
         {"a sequence cut short at the end", "ab\xE2\x82", "ab" + kMark + kMark},

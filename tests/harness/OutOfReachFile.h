@@ -45,9 +45,10 @@ public:
     OutOfReachFile& operator=(const OutOfReachFile&) = delete;
 
     // The file really cannot be opened (false where file modes bind no one here: a test skips).
-    bool holds() const { return holds_; }
-    static constexpr const char* kWhyNot =
-        "this process reads files whatever their mode, and cannot give that up here";
+    bool holds() const {
+        return holds_;
+    }
+    static constexpr const char* kWhyNot = "this process reads files whatever their mode, and cannot give that up here";
     // A shell command run so that it cannot read such a file either: as root, without the two
     // capabilities in its bounding set (its children cannot take them back).
     static std::string Without(const std::string& command) {

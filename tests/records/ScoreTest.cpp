@@ -69,7 +69,8 @@ TEST_F(Score, TheSumStopsAtTheEndsOfTheRange) {
     for (const Case& c : {Case{INT32_MAX - 5, 14, 10, INT32_MAX}, Case{INT32_MAX, 100000, 100, INT32_MAX},
                           Case{1999999990, 14, 10, 2000000014}, Case{INT32_MIN + 50, 1, -100, INT32_MIN},
                           Case{INT32_MIN, 0, INT32_MIN, INT32_MIN}}) {
-        SCOPED_TRACE(std::to_string(c.score) + " + " + std::to_string(c.points) + " at level " + std::to_string(c.level));
+        SCOPED_TRACE(std::to_string(c.score) + " + " + std::to_string(c.points) + " at level " +
+                     std::to_string(c.level));
         g.gm()->level = c.level;
         sm().score = c.score;
         sm().AddScore(c.points);

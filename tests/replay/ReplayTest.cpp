@@ -176,7 +176,8 @@ TEST(ReplayText, ADamagedReplayNamesItsFirstBadLine) {
         {"zarvik-replay 1 seed 1\nnosave\nnosave\n", "line 3: a second nosave line"},
         {"zarvik-replay 1 seed 1\nclock soon\n", "line 2: a clock line is"},
         {"zarvik-replay 1 seed 1\nclock 5\nclock 6\n", "line 3: a second clock line"},
-        {"zarvik-replay 1 seed 1\nclock 253402473600\n", "line 2: the clock 253402473600 is outside the years 1 to 9999"},
+        {"zarvik-replay 1 seed 1\nclock 253402473600\n",
+         "line 2: the clock 253402473600 is outside the years 1 to 9999"},
         {"zarvik-replay 1 seed 1\nclock -62135769600\n", "line 2: the clock -62135769600 is outside the years"},
         {"zarvik-replay 1 seed 1\nclock 9223372036854775807\n", "line 2: the clock 9223372036854775807 is outside"},
         {"zarvik-replay 1 seed 1\n5 began 1 1\nnosave\n", "line 3: the nosave line must come before"},
@@ -325,8 +326,9 @@ TEST_F(ReplayRun, BadReplaysAndClashingFlagsExitTwoWithAMessage) {
     std::string wrapping = Write("wrapping.replay", "zarvik-replay 1 seed 3\n18446744073709551615 began 1 1\n");
     std::string endless = Write("endless.replay", "zarvik-replay 1 seed 3\n5 began 1 1\nend 1000000000000\n");
     // Six lines: DAILY tapped on a clock in the year 10000.
-    std::string farClock = Write("far.replay", "zarvik-replay 1 seed 3\nprefs Intro=1 TutorialDone=1\nclock 253402473600\n"
-                                               "30 began 270 700\n31 ended 270 700\nend 120\n");
+    std::string farClock = Write("far.replay",
+                                 "zarvik-replay 1 seed 3\nprefs Intro=1 TutorialDone=1\nclock 253402473600\n"
+                                 "30 began 270 700\n31 ended 270 700\nend 120\n");
     std::string good = (fs::path(ZARVIK_TEST_DATA) / "replays" / "level1.replay").string();
     struct Case {
         std::string args;

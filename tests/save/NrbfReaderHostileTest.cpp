@@ -290,8 +290,8 @@ TEST(NrbfReader, RefusesNumbersNoGameSaves) {
     struct Case {
         const char* name;
         int32_t level, stamina, lifes, points;  // the mid-game board's are 3, 64, 2, 420
-        std::array<int32_t, 2> card;           // its first card's reach and cost, 4 and 2
-        const char* expected;                  // part of the error; none when it reads
+        std::array<int32_t, 2> card;            // its first card's reach and cost, 4 and 2
+        const char* expected;                   // part of the error; none when it reads
     };
     const Case cases[] = {
         {"a flipped high byte of the level", -16777214, 64, 2, 420, {4, 2}, "level -16777214 is outside 0..100000"},

@@ -26,7 +26,8 @@ const std::vector<std::string> kSmallBoard = {
 
 std::map<std::string, std::vector<uint8_t>> FilesOf(const fs::path& dir) {
     std::map<std::string, std::vector<uint8_t>> files;
-    for (const auto& entry : fs::directory_iterator(dir)) files[entry.path().filename().string()] = FileBytes(entry.path());
+    for (const auto& entry : fs::directory_iterator(dir))
+        files[entry.path().filename().string()] = FileBytes(entry.path());
     return files;
 }
 
@@ -110,19 +111,19 @@ TEST_F(OutOfReach, TheFileLayerSaysTheFileIsOutOfReach) {
     const fs::path file = dir_ / "prefs.txt";
     std::ofstream(file) << "BestScore=120\n";
     {
-    OutOfReachFile guard(file);
-    if (!guard.holds()) GTEST_SKIP() << OutOfReachFile::kWhyNot;
-    std::string error;
-    AtomicFile::ReadFailure failure{};
-    EXPECT_FALSE(AtomicFile::ReadAll(file, &error, 1024, AtomicFile::Source::dataFile, &failure));
-    EXPECT_EQ(failure, AtomicFile::ReadFailure::outOfReach);
-    EXPECT_EQ(error, "cannot read " + file.string() + ": Permission denied");
-    PrefStore prefs(file, false);
-    EXPECT_EQ(prefs.readError(), error);
-    EXPECT_TRUE(prefs.values().empty());
-    EXPECT_TRUE(prefs.warnings.empty()) << "not damaged";
-    prefs.SetInt("BestScore", 5);  // kept in memory only
-    EXPECT_EQ(prefs.GetInt("BestScore"), 5);
+        OutOfReachFile guard(file);
+        if (!guard.holds()) GTEST_SKIP() << OutOfReachFile::kWhyNot;
+        std::string error;
+        AtomicFile::ReadFailure failure{};
+        EXPECT_FALSE(AtomicFile::ReadAll(file, &error, 1024, AtomicFile::Source::dataFile, &failure));
+        EXPECT_EQ(failure, AtomicFile::ReadFailure::outOfReach);
+        EXPECT_EQ(error, "cannot read " + file.string() + ": Permission denied");
+        PrefStore prefs(file, false);
+        EXPECT_EQ(prefs.readError(), error);
+        EXPECT_TRUE(prefs.values().empty());
+        EXPECT_TRUE(prefs.warnings.empty()) << "not damaged";
+        prefs.SetInt("BestScore", 5);  // kept in memory only
+        EXPECT_EQ(prefs.GetInt("BestScore"), 5);
     }
     EXPECT_FALSE(fs::exists(dir_ / "prefs.txt.bad"));
     const auto bytes = FileBytes(file);

@@ -41,7 +41,7 @@ bool AnyLogLineHas(const nlohmann::json& dump, const std::string& part) {
 }
 
 class OutsideText : public SaveGameTest {
-  protected:
+protected:
     void SetUp() override {
         SaveGameTest::SetUp();
         base_ = dir_;
@@ -50,7 +50,8 @@ class OutsideText : public SaveGameTest {
         SaveGameTest::TearDown();
         if (!HasFailure()) fs::remove_all(base_);
     }
-  public:
+
+public:
     void ForeignClassName() {
         Launch();
         game().LoadBoard(kEveryKindBoard, 2);
@@ -63,8 +64,7 @@ class OutsideText : public SaveGameTest {
         WriteBytes(SaveFile(), bytes);
     }
     void ForeignCause() {
-        std::ofstream(dir_ / RunHistory::kFileName, std::ios::binary)
-            << "7\t2024-05-06\t3\t120\tkilled by a \xFF\t4\n";
+        std::ofstream(dir_ / RunHistory::kFileName, std::ios::binary) << "7\t2024-05-06\t3\t120\tkilled by a \xFF\t4\n";
     }
     void ForeignDirectory() {
         dir_ /= "zarvik\xFF";
@@ -76,7 +76,8 @@ class OutsideText : public SaveGameTest {
         FileSizeLimit full(0);
         ScoreManager::instance()->AddScore(500);  // a new best score for the preference file
     }
-  protected:
+
+protected:
     fs::path base_;
 };
 

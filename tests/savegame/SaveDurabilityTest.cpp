@@ -17,8 +17,8 @@
 
 #include "SaveGameFixture.h"
 #include "board/BoardManager.h"
-#include "harness/FileSizeLimit.h"
 #include "flow/ScoreManager.h"
+#include "harness/FileSizeLimit.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
 #include "savefile/NrbfWriter.h"
@@ -271,8 +271,9 @@ TEST_F(SaveDurability, AnUnreadableSaveFallsBackToTheBackupOrANewGame) {
         damage(Backup(), c.backup);
         // A pipe is never opened to be read here: it would wait for a writer.
         const bool hadSave = fs::exists(SaveFile());
-        const std::vector<uint8_t> damagedSave =
-            c.save == FileState::damaged || c.save == FileState::outOfRange ? FileBytes(SaveFile()) : std::vector<uint8_t>{};
+        const std::vector<uint8_t> damagedSave = c.save == FileState::damaged || c.save == FileState::outOfRange
+                                                     ? FileBytes(SaveFile())
+                                                     : std::vector<uint8_t>{};
         const bool hadBackup = fs::exists(Backup());
         const std::vector<uint8_t> backupBytes =
             c.backup == FileState::pipe || !hadBackup ? std::vector<uint8_t>{} : FileBytes(Backup());
@@ -450,8 +451,8 @@ TEST_F(SaveDurability, KilledAtAnyMomentOfASaveTheGameStillReadsAndIsStillOnOffe
 TEST_F(SaveDurability, AnEndedRunIsRecordedBeforeItsContinueGoes) {
     Launch();
     // Walls on his four sides: he gives up on his first turn.
-    game().LoadBoard({"..........", "..........", "..........", "..........", ".W........", "WPW.......",
-                      ".W........", "..........", "..........", ".........."},
+    game().LoadBoard({"..........", "..........", "..........", "..........", ".W........", "WPW.......", ".W........",
+                      "..........", "..........", ".........."},
                      3);
     game().gm()->EnableGameOverManager();
     saver().Save();
