@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "platform/AtomicFile.h"
-#include "platform/DamagedLines.h"
+#include "platform/LineFile.h"
 
 namespace zarvik {
 
@@ -36,29 +36,18 @@ std::string FormatPercent(double p) {
 LocalGamesService::LocalGamesService(fs::path dataDir) {
     if (dataDir.empty()) return;
     file_ = dataDir / LocalGamesService::kFileName;
-    std::error_code ec;
-    if (!fs::exists(file_, ec)) return;
-    std::string err;
-    AtomicFile::ReadFailure failure{};
-    auto bytes = AtomicFile::ReadAll(file_, &err, kMaxFileBytes, AtomicFile::Source::dataFile, &failure);
-    if (!bytes && failure == AtomicFile::ReadFailure::outOfReach) {
-        // The player's records stand, out of reach: left as they are, never written over.
-        readError_ = err;
+    const LineFile::Text read = LineFile::Read(file_, "Games service file", kMaxFileBytes, "starting empty", warnings);
+    if (read.readError) {
+        // The player's records stand, out of reach: the service keeps this run's in memory only.
+        readError_ = read.readError;
         file_.clear();
         return;
     }
-    if (!bytes) {
-        // Nothing of it reads (a pipe, too large): it goes aside whole and the service starts empty.
-        auto aside = AtomicFile::MoveAside(file_, ".bad");
-        warnings.push_back("Games service file damaged (" + err + "); kept as " +
-                           (aside ? aside->string() : std::string("(could not move it)")) + ", starting empty");
-        return;
-    }
-    const std::vector<std::string> problems =
-        Parse(std::string(bytes->begin(), bytes->end()), achievements_, bestScores_);
+    if (!read.text) return;
+    const std::vector<std::string> problems = Parse(*read.text, achievements_, bestScores_);
     if (problems.empty()) return;
     const std::string kept = std::to_string(achievements_.size() + bestScores_.size()) + " records";
-    if (KeepDamagedLines(file_, "Games service file", problems, kept, warnings)) Save(achievements_, bestScores_);
+    if (LineFile::KeepDamaged(file_, "Games service file", problems, kept, warnings)) Save(achievements_, bestScores_);
 }
 
 bool LocalGamesService::ValidId(const std::string& id) {

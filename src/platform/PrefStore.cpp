@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/AtomicFile.h"
-#include "platform/DamagedLines.h"
+#include "platform/LineFile.h"
 
 namespace zarvik {
 
@@ -18,29 +18,17 @@ constexpr size_t kMaxFileBytes = 1u << 20;
 }  // namespace
 
 PrefStore::PrefStore(fs::path file, bool syncToDisk) : file_(std::move(file)), sync_(syncToDisk) {
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(file_, ec))) return;
-    std::string err;
-    AtomicFile::ReadFailure failure{};
-    auto bytes = AtomicFile::ReadAll(file_, &err, kMaxFileBytes, AtomicFile::Source::dataFile, &failure);
-    if (!bytes && failure == AtomicFile::ReadFailure::outOfReach) {
-        // The player's file stands and may well be whole: it is not ours to move or write over.
-        // The store lives in memory only, from defaults.
-        readError_ = err;
+    const LineFile::Text read = LineFile::Read(file_, "Preference file", kMaxFileBytes, "starting from defaults", warnings);
+    if (read.readError) {
+        // The store lives in memory only, from defaults: the file is never written over.
+        readError_ = read.readError;
         file_.clear();
         return;
     }
-    if (!bytes) {
-        // Nothing of it reads: it goes aside whole and the store starts from defaults.
-        auto aside = AtomicFile::MoveAside(file_, ".bad");
-        warnings.push_back("Preference file damaged (" + err + "); kept as " +
-                           (aside ? aside->string() : std::string("(could not move it)")) +
-                           ", starting from defaults");
-        return;
-    }
-    std::vector<std::string> problems = Parse(std::string(bytes->begin(), bytes->end()), values_);
+    if (!read.text) return;
+    std::vector<std::string> problems = Parse(*read.text, values_);
     if (problems.empty()) return;
-    if (KeepDamagedLines(file_, "Preference file", problems, std::to_string(values_.size()) + " keys", warnings))
+    if (LineFile::KeepDamaged(file_, "Preference file", problems, std::to_string(values_.size()) + " keys", warnings))
         Flush();
 }
 

@@ -19,11 +19,6 @@ namespace {
 
 using OutOfReach = SaveGameTest;
 
-const std::vector<std::string> kSmallBoard = {
-    "WWWWTWWWWW", "W........W", "W.K......W", "W........W", "W...P....W",
-    "W........W", "W.o......W", "W......G.W", "W........W", "WWWWWWWWWW",
-};
-
 std::map<std::string, std::vector<uint8_t>> FilesOf(const fs::path& dir) {
     std::map<std::string, std::vector<uint8_t>> files;
     for (const auto& entry : fs::directory_iterator(dir))
@@ -48,16 +43,9 @@ TEST_F(OutOfReach, AFileThatCannotBeReadIsToldOnceAndLeftAsItIs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        game_.reset();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         // A run that wrote every file: a save and its backup, a best score, a history line and
         // the games service's records.
-        Launch();
-        game().LoadBoard(kSmallBoard, 2);
-        saver().Save();
-        game().gm()->level = 3;
-        saver().Save();
+        FreshRunWithABackup();
         ScoreManager::instance()->AddScore(500);
         RunHistory::instance()->RecordEscape();
         game().Step();

@@ -29,11 +29,6 @@ namespace {
 
 using SaveDurability = SaveGameTest;
 
-const std::vector<std::string> kSmallBoard = {
-    "WWWWTWWWWW", "W........W", "W.K......W", "W........W", "W...P....W",
-    "W........W", "W.o......W", "W......G.W", "W........W", "WWWWWWWWWW",
-};
-
 std::string TextOf(const fs::path& path) {
     auto bytes = FileBytes(path);
     return {bytes.begin(), bytes.end()};
@@ -239,14 +234,7 @@ TEST_F(SaveDurability, AnUnreadableSaveFallsBackToTheBackupOrANewGame) {
     };
     for (const FallbackCase& c : cases) {
         SCOPED_TRACE(c.name);
-        game_.reset();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        Launch();
-        game().LoadBoard(kSmallBoard, 2);
-        saver().Save();  // becomes the backup, level 2
-        game().gm()->level = 3;
-        saver().Save();  // the save, level 3
+        FreshRunWithABackup();
         ASSERT_EQ(SavedGameKey(), 1);
 
         auto damage = [](const fs::path& path, FileState state) {
