@@ -12,7 +12,7 @@ Services::Services(PrefStore& p, uint64_t seed) : prefs(p), random(seed), cosmet
     if (prefs.writeError()) WriteFailed("Preference write failed: " + *prefs.writeError());
     if (prefs.readError()) {
         unsavedNoticeGiven = true;  // this is the one notice: nothing is written to be refused
-        OutOfReach(*prefs.readError(), "Play goes on without saving anything");
+        OutOfReach(*prefs.readError(), "It is left as it is; nothing is saved this run");
     }
 }
 
@@ -27,7 +27,7 @@ void Services::ReportTo(LocalGamesService& service) {
     service.onWriteError = [this](const std::string& error) { WriteFailed("Games service write failed: " + error); };
     for (const std::string& w : service.warnings) log.Log(w);
     service.warnings.clear();
-    if (service.readError()) OutOfReach(*service.readError(), "Play goes on; this run's medals are not kept");
+    if (service.readError()) OutOfReach(*service.readError(), "It is left as it is; this run's medals are not kept");
 }
 
 void Services::OutOfReach(const std::string& readError, const std::string& instead) {

@@ -67,7 +67,7 @@ public:
     void Notify(const std::string& text);
     // A file of the player's that is there but cannot be read (no permission): it is left as it
     // is, and the player is told once what the game does instead ("cannot read DIR/prefs.txt:
-    // Permission denied. Play goes on without saving anything.").
+    // Permission denied. It is left as it is; nothing is saved this run.").
     void OutOfReach(const std::string& readError, const std::string& instead);
     // The games service this run reports to, whose failed writes are told as the preferences'
     // are ("Games service write failed: REASON"); what reading its file found is logged, or told

@@ -247,8 +247,7 @@ void SaveManager::RecoverFromBackup(const fs::path& path, const std::string& rea
 void SaveManager::HoldBack(const std::string& readError) {
     heldBack_ = true;
     DebugLogLine("SaveHeldBack: " + readError);
-    world().services().OutOfReach(readError,
-                                  "A new game starts; the saved run is left as it is, and this one is not saved");
+    world().services().OutOfReach(readError, "It stays on offer; a new game starts, unsaved");
     if (GameFlow* gm = Flow()) gm->StartGame();
 }
 

@@ -180,7 +180,7 @@ void RunHistory::Awake() {
     entries_ = std::move(c.entries);
     if (c.outOfReach) {
         outOfReach_ = true;
-        world().services().OutOfReach(*c.error, "Play goes on; this run's games are not added to it");
+        world().services().OutOfReach(*c.error, "It is left as it is; this run's games are not added");
     } else if (c.error) {
         DebugLogLine("History file unreadable (" + *c.error + "); it is kept and a new one begins at the next game");
     }

@@ -316,7 +316,7 @@ TEST_F(CommandLine, APreferenceFileThatCannotBeReadIsToldAndNothingIsWrittenOver
         size_t told = 0;
         for (const auto& line : dump["log"]) told += line.get<std::string>().rfind("Notice: ", 0) == 0;
         EXPECT_EQ(told, 1u) << dump["log"].dump(1);
-        EXPECT_EQ(dump.value("notice", ""), why + ". Play goes on without saving anything.");
+        EXPECT_EQ(dump.value("notice", ""), why + ". It is left as it is; nothing is saved this run.");
         EXPECT_EQ(dump["gameStart"], true) << "play goes on";
     }
     EXPECT_EQ(Listing(data), before) << "a file of the player's was touched";

@@ -35,11 +35,11 @@ TEST_F(OutOfReach, AFileThatCannotBeReadIsToldOnceAndLeftAsItIs) {
     };
     const std::string save = SaveManager::kFileName;
     const Case cases[] = {
-        {RunHistory::kFileName, false, "Play goes on; this run's games are not added to it.", false},
-        {LocalGamesService::kFileName, false, "Play goes on; this run's medals are not kept.", false},
-        {save, false, "A new game starts; the saved run is left as it is, and this one is not saved.", true},
+        {RunHistory::kFileName, false, "It is left as it is; this run's games are not added.", false},
+        {LocalGamesService::kFileName, false, "It is left as it is; this run's medals are not kept.", false},
+        {save, false, "It stays on offer; a new game starts, unsaved.", true},
         {save + SaveManager::kBackupSuffix, true,
-         "A new game starts; the saved run is left as it is, and this one is not saved.", true},
+         "It stays on offer; a new game starts, unsaved.", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
