@@ -241,6 +241,22 @@ TEST_F(ReplayRun, AContinuedSavedGamePlaysBackWithoutTheSavedFile) {
     EXPECT_NE(recorded["level"], 1);
 }
 
+// A run recorded over a damaged save whose reader's error quotes bytes that are no UTF-8 (the
+// log carries it into the dump) records, replays and dumps as JSON, the two dumps the same.
+TEST_F(ReplayRun, ARunOverASaveQuotingForeignBytesReplaysToTheSameDump) {
+    fs::path data = dir / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "prefs.txt") << "Intro=1\nSavedGame=1\nTutorialDone=1\n";
+    std::string bytes = ReadText((fs::path(ZARVIK_TEST_DATA) / "saves" / "midgame-slots-1-3-null.zvk").string());
+    bytes[bytes.find("SaveManager+SavedGameboard") + 4] = '\xFF';
+    std::ofstream(data / "SavedGameboard.zvk", std::ios::binary) << bytes;
+    std::string script = Write("play.txt", "start\nwait 90\n");
+    auto [recorded, replayed] = RecordAndReplay("--seed 8 --script " + script, data);
+    EXPECT_TRUE(recorded == replayed) << Differences(recorded, replayed);
+    EXPECT_EQ(recorded.value("notice", ""), "Your saved run could not be read: a new game starts");
+    EXPECT_NE(recorded["log"].dump().find("Save\xEF\xBF\xBD" "anager"), std::string::npos) << recorded["log"].dump(1);
+}
+
 // Keys are touches: a game played with the keyboard records as touches, replays exactly, and
 // plays as the same gestures given by a finger do.
 TEST_F(ReplayRun, AKeyboardGameReplaysAsTouchesAndPlaysAsTheFingerDoes) {
