@@ -304,8 +304,8 @@ TEST_F(CommandLine, APreferenceFileThatCannotBeReadIsToldAndNothingIsWrittenOver
     {
         zarvik::OutOfReachFile guard(data / "prefs.txt");
         if (!guard.holds()) GTEST_SKIP() << zarvik::OutOfReachFile::kWhyNot;
-        if (::geteuid() == 0 && Shell("command -v setpriv").status != 0)
-            GTEST_SKIP() << "no setpriv to run the game without root's reading";
+        if (Shell(zarvik::OutOfReachFile::Without("true") + " 2>&1").status != 0)
+            GTEST_SKIP() << "setpriv cannot run the game without root's reading of every file here";
         const std::string script = Script("start\nwait 200\n");
         const RunResult r = Shell(zarvik::OutOfReachFile::Without(kZarvik + " " + Common() + " --script " + script +
                                                                   " --dump " + (dir / "dump.json").string() + " 2>&1"));
