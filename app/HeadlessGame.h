@@ -69,7 +69,6 @@ public:
     void FillKeys(Input& input) override { keys_.Fill(input); }
 
     std::string Summary(uint64_t frames) const;
-    World& world() { return *session_.world; }
 
 private:
     GameSession& session_;

@@ -17,8 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "HeadlessGame.h"
-#include "ReplayRun.h"
+#include "app/ReplaySession.h"
 #include "platform/LocalGamesService.h"
 #include "platform/ScratchDirectory.h"
 #include "platform/TextWords.h"
@@ -79,10 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (r.replay.has_value() == !r.error.empty()) std::abort();
     if (!r.replay) return 0;
     CheckRecord(*r.replay);
-    for (const auto& f : r.replay->start.files) {
-        const auto& known = zarvik::ReplayDataFiles();
-        if (std::find(known.begin(), known.end(), f.name) == known.end()) return 0;  // --replay refuses it
-    }
 
     zarvik::ScratchDirectory scratch("fuzz-replay");
     if (scratch.path().empty()) return 0;
@@ -90,13 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::error_code ec;
         std::filesystem::create_symlink(name, scratch.path() / name, ec);  // a link to itself
     }
-    zarvik::AppOptions options;
-    options.frames = std::min(r.replay->Length(), kPlayedFrames);
-    zarvik::PlayReplay(std::move(*r.replay), scratch.path(), options, [](zarvik::HeadlessGame& game, int status) {
-        // Throws, and so fails, on any text in it that is not UTF-8.
-        const std::string dump = zarvik::GameDump::Text(game.world());
-        if (nlohmann::json::parse(dump, nullptr, false).is_discarded()) std::abort();
-        return status;
-    });
+    const uint64_t frames = std::min(r.replay->Length(), kPlayedFrames);
+    zarvik::ReplaySession replay(std::move(*r.replay), scratch.path());
+    if (!replay.ready()) return 0;  // --replay refuses it (a data file of no known name)
+    replay.driver().Frames(frames);
+    // Throws, and so fails, on any text in it that is not UTF-8.
+    const std::string dump = zarvik::GameDump::Text(replay.world());
+    if (nlohmann::json::parse(dump, nullptr, false).is_discarded()) std::abort();
     return 0;
 }

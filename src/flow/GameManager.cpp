@@ -167,6 +167,7 @@ void GameManager::ResetButtons() {
 }
 
 void GameManager::StartGame() {
+    ++runsStarted;
     if (SoundCues* a = Sounds()) a->BombAudio();
     runContinued = false;
     level = 1;
@@ -181,6 +182,7 @@ void GameManager::StartGame() {
 }
 
 void GameManager::LoadGame() {
+    ++runsContinued;
     if (SoundCues* a = Sounds()) a->BombAudio();
     runContinued = true;
     turnManagerInstantiated = false;
@@ -192,6 +194,7 @@ void GameManager::LoadGame() {
 }
 
 void GameManager::ShowTutorial() {
+    ++runsStarted;
     if (SoundCues* a = Sounds()) a->BombAudio();
     runContinued = false;
     level = 0;
