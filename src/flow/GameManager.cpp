@@ -178,6 +178,7 @@ void GameManager::StartGame() {
     if (ScoreManager* s = ScoreManager::instance()) s->score = 0;
     if (GameObject* b = playBoard.get()) b->SetActive(true);
     if (BoardManager* bm = BoardManager::instance()) bm->BuildBoardAndStart();
+    if (HistoryCues* h = History()) h->RunStarted();
     ZK_INVOKE(EnableGameOverManager, 2.0f);
 }
 
@@ -190,6 +191,7 @@ void GameManager::LoadGame() {
     GAMEPAUSED = false;
     if (GameObject* b = playBoard.get()) b->SetActive(true);
     if (SaveManager* s = SaveManager::instance()) s->Load();
+    if (HistoryCues* h = History()) h->RunStarted();
     ZK_INVOKE(EnableGameOverManager, 2.0f);
 }
 
@@ -204,6 +206,7 @@ void GameManager::ShowTutorial() {
     if (ScoreManager* s = ScoreManager::instance()) s->score = 0;
     if (GameObject* b = playBoard.get()) b->SetActive(true);
     if (BoardManager* bm = BoardManager::instance()) bm->BuildTutorial();
+    if (HistoryCues* h = History()) h->RunStarted();
     Trigger(menuAnimator, "MoveMenu");
 }
 

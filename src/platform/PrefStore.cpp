@@ -45,7 +45,8 @@ std::optional<PrefStore::Range> PrefStore::RangeOf(const std::string& key) {
         // The sound switches ("MusicOn", "FxOn") take any integer, 1 on and every other off, as
         // the audio part has always read them: no range of ours drops a stored value.
         for (const char* flag : {"TutorialDone", "SavedGame", "Intro", "ScreenShake", "LargeText", "HighContrast",
-                                 "LeftHanded", "ThreatPreview", "MisTapGuard", "ReduceFlashing", "GestureLearned"})
+                                 "LeftHanded", "ThreatPreview", "DangerMarks", "MisTapGuard", "ReduceFlashing",
+                                 "GestureLearned"})
             r[flag] = {0, 1};
         r["AnimationSpeed"] = {1, 4};
         r["DailyRun"] = {10101, 99991231};  // YYYYMMDD, years 1 to 9999

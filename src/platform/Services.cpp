@@ -41,7 +41,9 @@ void Services::WriteFailed(const std::string& line) {
     // The system's own reason ends the line ("...: No space left on device").
     const size_t colon = line.rfind(": ");
     const std::string why = colon == std::string::npos ? line : line.substr(colon + 2);
-    const std::string where = dataDir.empty() ? std::string() : " in " + dataDir.string();
+    const std::string where = !storagePlace.empty() ? " " + storagePlace
+                              : dataDir.empty()     ? std::string()
+                                                    : " in " + dataDir.string();
     Notify("Progress cannot be saved" + where + ": " + why + ". Play goes on.");
 }
 
@@ -50,6 +52,7 @@ void Services::Notify(const std::string& text) {
     std::string shown = ValidUtf8(text);
     log.Log("Notice: " + shown);
     notices.push_back(std::move(shown));
+    if (noticeGiven) noticeGiven();
 }
 
 }  // namespace zarvik

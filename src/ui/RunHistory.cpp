@@ -188,6 +188,13 @@ void RunHistory::Awake() {
 }
 
 void RunHistory::Update() {
+    FollowRun();
+    // The panel gone (retry, the menu), the next ending is another game's.
+    const GameOverManager* g = gameOver.get();
+    if (!g || g->ending().empty()) recorded_ = false;
+}
+
+void RunHistory::FollowRun() {
     GameManager* gm = GameManager::instance();
     bool running = gm && gm->GAMESTART;
     if (running && !running_) {
@@ -201,10 +208,6 @@ void RunHistory::Update() {
         const char* want = dailyUnderway() ? kDailyMark : "";
         if (mark->text != want) mark->text = want;
     }
-
-    // The panel gone (retry, the menu), the next ending is another game's.
-    const GameOverManager* g = gameOver.get();
-    if (!g || g->ending().empty()) recorded_ = false;
 }
 
 void RunHistory::RecordEnding(const std::string& ending, bool outOfStamina) {
