@@ -18,7 +18,8 @@ constexpr size_t kMaxFileBytes = 1u << 20;
 }  // namespace
 
 PrefStore::PrefStore(fs::path file, bool syncToDisk) : file_(std::move(file)), sync_(syncToDisk) {
-    const LineFile::Text read = LineFile::Read(file_, "Preference file", kMaxFileBytes, "starting from defaults", warnings);
+    const LineFile::Text read =
+        LineFile::Read(file_, "Preference file", kMaxFileBytes, "starting from defaults", warnings);
     if (read.readError) {
         // The store lives in memory only, from defaults: the file is never written over.
         readError_ = read.readError;
@@ -44,9 +45,9 @@ std::optional<PrefStore::Range> PrefStore::RangeOf(const std::string& key) {
         std::map<std::string, Range, std::less<>> r;
         // The sound switches ("MusicOn", "FxOn") take any integer, 1 on and every other off, as
         // the audio part has always read them: no range of ours drops a stored value.
-        for (const char* flag : {"TutorialDone", "SavedGame", "Intro", "ScreenShake", "LargeText", "HighContrast",
-                                 "LeftHanded", "ThreatPreview", "DangerMarks", "MisTapGuard", "ReduceFlashing",
-                                 "GestureLearned"})
+        for (const char* flag :
+             {"TutorialDone", "SavedGame", "Intro", "ScreenShake", "LargeText", "HighContrast", "LeftHanded",
+              "ThreatPreview", "DangerMarks", "MisTapGuard", "ReduceFlashing", "GestureLearned"})
             r[flag] = {0, 1};
         r["AnimationSpeed"] = {1, 4};
         r["DailyRun"] = {10101, 99991231};  // YYYYMMDD, years 1 to 9999

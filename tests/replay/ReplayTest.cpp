@@ -287,7 +287,8 @@ TEST_F(ReplayRun, ARunOverASaveQuotingForeignBytesReplaysToTheSameDump) {
     auto [recorded, replayed] = RecordAndReplay("--seed 8 --script " + script, data);
     EXPECT_TRUE(recorded == replayed) << Differences(recorded, replayed);
     EXPECT_EQ(recorded.value("notice", ""), "Your saved run could not be read: a new game starts");
-    EXPECT_NE(recorded["log"].dump().find("Save\xEF\xBF\xBD" "anager"), std::string::npos) << recorded["log"].dump(1);
+    const std::string marked = std::string("Save") + "\xEF\xBF\xBD" + "anager";  // the byte 0xFF's mark
+    EXPECT_NE(recorded["log"].dump().find(marked), std::string::npos) << recorded["log"].dump(1);
 }
 
 // Keys are touches: a game played with the keyboard records as touches, replays exactly, and

@@ -38,8 +38,7 @@ TEST_F(OutOfReach, AFileThatCannotBeReadIsToldOnceAndLeftAsItIs) {
         {RunHistory::kFileName, false, "It is left as it is; this run's games are not added.", false},
         {LocalGamesService::kFileName, false, "It is left as it is; this run's medals are not kept.", false},
         {save, false, "It stays on offer; a new game starts, unsaved.", true},
-        {save + SaveManager::kBackupSuffix, true,
-         "It stays on offer; a new game starts, unsaved.", true},
+        {save + SaveManager::kBackupSuffix, true, "It stays on offer; a new game starts, unsaved.", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
