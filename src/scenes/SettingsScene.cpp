@@ -1,11 +1,10 @@
-#include <algorithm>
-#include <utility>
-
 #include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/Services.h"
 #include "platform/TextLabel.h"
 #include "platform/World.h"
+#include "scenes/ButtonGrid.h"
+#include "scenes/PanelPlaces.h"
 #include "scenes/SceneParts.h"
 #include "scenes/ScenePieces.h"
 #include "ui/SettingsPanel.h"
@@ -15,47 +14,25 @@ namespace zarvik {
 
 namespace {
 
-// The panel lies where the menu does, over the board and under the stats bar.
-constexpr UiRect kBackdrop{16, 196, 508, 688};
+// The panel lies where the menu does, over the board and under the stats bar: the settings two
+// to a row, then EXPORT and IMPORT where the front end can hand files over, CLOSE, and a line
+// for what those did under CLOSE.
+constexpr UiRect kBackdrop = PanelPlaces::kMenu;
 constexpr UiRect kTitle{60, 210, 420, 46};
-constexpr float kRowX = 60, kRowW = 420, kRowH = 42, kFirstRowY = 262, kRowStep = 48;
+constexpr ButtonGrid kGrid({60, 264, 420, 0}, 2);
+constexpr size_t kSettingRows = (SettingsPanel::kRows + 1) / 2;
 constexpr int kTitleOrder = 1;  // over the backdrop
 
-// The panel keeps room for every row it may carry, and the close button under the last.
-static_assert(kFirstRowY + kRowStep * static_cast<float>(SettingsPanel::kRoomForRows) + kRowH <=
-                  kBackdrop.y + kBackdrop.h,
-              "the settings rows must fit their panel");
-static_assert(SettingsPanel::kRows <= SettingsPanel::kRoomForRows);
-// Where the front end can hand files over: EXPORT and IMPORT share a row under the settings,
-// CLOSE comes under them, and a line for what they did under CLOSE. The games service's row
-// (the name, LINK A DEVICE) comes under theirs, the rows closer together.
-static_assert(SettingsPanel::kRows + 2 <= SettingsPanel::kRoomForRows, "no room for EXPORT and IMPORT");
-constexpr float kGap = 12;
+// Room on the panel for every row it may carry (the files' row, the games service's row of the
+// name and LINK A DEVICE, CLOSE, its line) inside its frame.
+static_assert(kGrid.Bottom(kSettingRows + 3) + 22 <= kBackdrop.y + kBackdrop.h - 8, "the settings rows must fit their panel");
 
-// The rows' step: the usual one, closer where more rows than usual must fit (the games
-// service's row beside EXPORT and IMPORT).
-float RowStep(size_t rows) {
-    constexpr float kStatus = 24;  // the line under CLOSE
-    const float room = kBackdrop.y + kBackdrop.h - kFirstRowY - kRowH - kStatus;
-    return std::min(kRowStep, room / static_cast<float>(rows - 1));
-}
-
-UiRect RowRect(size_t i, float step = kRowStep) {
-    return {kRowX, kFirstRowY + step * static_cast<float>(i), kRowW, kRowH};
-}
-
-// A row of two buttons.
-std::pair<UiRect, UiRect> Halves(UiRect row) {
-    const float half = (row.w - kGap) / 2;
-    return {{row.x, row.y, half, row.h}, {row.x + half + kGap, row.y, half, row.h}};
-}
-
-// The letters panel (the player's name, a device's code), over everything the settings show.
+// The letters panel (the player's name, a device's code), over everything the settings show:
+// its keys a finger's size apart, as every panel's buttons are.
 void BuildTextEntry(World& w) {
     constexpr int kOrder = 120;
-    constexpr UiRect kFrame{16, 150, 508, 700};
-    constexpr float kKeyW = 52, kKeyH = 56, kKeyStepX = 58, kKeyStepY = 62, kKeysX = 40, kKeysY = 316;
-    constexpr size_t kColumns = 8;
+    constexpr UiRect kFrame{16, 150, 508, 760};
+    constexpr ButtonGrid kKeys({40, 316, 460, 0}, 6);
     GameObject& o = w.CreateObject("TextEntryPanel");
     GameObject& view = w.CreateObject("TextEntryView", {}, o.handle());
     Backdrop(w, view, "TextEntryShade", "history_shade", {0, 0, 540, 960}, kOrder - 1);
@@ -72,16 +49,19 @@ void BuildTextEntry(World& w) {
     const std::string keys = TextEntryPanel::kKeys;
     for (size_t i = 0; i < keys.size(); ++i) {
         const char c = keys[i];
-        const float x = kKeysX + kKeyStepX * static_cast<float>(i % kColumns);
-        const float y = kKeysY + kKeyStepY * static_cast<float>(i / kColumns);
-        const bool space = c == ' ';
-        const UiRect rect{x, y, space ? kKeyW + kKeyStepX : kKeyW, kKeyH};
-        p.keys.push_back(
-            &MakeButton(w, view, TextEntryPanel::KeyName(c), space ? "SPACE" : std::string(1, c), rect, kOrder + 1));
+        p.keys.push_back(&MakeButton(w, view, TextEntryPanel::KeyName(c), c == ' ' ? "SPACE" : std::string(1, c),
+                                     kKeys.Cell(i / 6, i % 6), kOrder + 1));
     }
-    p.deleteButton = &MakeButton(w, view, "TextEntryDelete", "DEL", {40, 640, 140, 64}, kOrder + 1);
-    p.cancelButton = &MakeButton(w, view, "TextEntryCancel", "CANCEL", {200, 640, 140, 64}, kOrder + 1);
-    p.okButton = &MakeButton(w, view, "TextEntryOk", "OK", {360, 640, 140, 64}, kOrder + 1);
+    const size_t last = (keys.size() + 5) / 6;
+    constexpr ButtonGrid kFoot({40, 0, 460, 0}, 3);
+    auto foot = [&](size_t column) {
+        UiRect r = kFoot.Cell(0, column);
+        r.y = kKeys.Bottom(last) + ButtonGrid::kGap;
+        return r;
+    };
+    p.deleteButton = &MakeButton(w, view, "TextEntryDelete", "DEL", foot(0), kOrder + 1);
+    p.cancelButton = &MakeButton(w, view, "TextEntryCancel", "CANCEL", foot(1), kOrder + 1);
+    p.okButton = &MakeButton(w, view, "TextEntryOk", "OK", foot(2), kOrder + 1);
     o.SetActive(true);
 }
 
@@ -104,29 +84,29 @@ void BuildSettingsPart(World& w, SceneRefs& r) {
     SettingsPanel& panel = o.AddComponent<SettingsPanel>();
     panel.view = &view;
     panel.backdrop = &backdrop;
+    for (size_t i = 0; i < SettingsPanel::kRows; ++i)
+        panel.rows[i] = &MakeButton(w, view, kRowNames[i], "", kGrid.Cell(i / 2, i % 2));
     const Services& services = w.services();
     const bool transfer = services.offerFile && services.pickFile;
-    const bool online = services.online != nullptr;
-    const float step = RowStep(SettingsPanel::kRows + (transfer ? 1 : 0) + (online ? 1 : 0) + 1);
-    for (size_t i = 0; i < SettingsPanel::kRows; ++i)
-        panel.rows[i] = &MakeButton(w, view, kRowNames[i], "", RowRect(i, step));
-    size_t next = SettingsPanel::kRows;
+    size_t next = kSettingRows;
     if (transfer) {
-        const auto [left, right] = Halves(RowRect(next++, step));
-        panel.exportButton = &MakeButton(w, view, "ExportButton", "EXPORT", left);
-        panel.importButton = &MakeButton(w, view, "ImportButton", "IMPORT", right);
+        panel.exportButton = &MakeButton(w, view, "ExportButton", "EXPORT", kGrid.Cell(next, 0));
+        panel.importButton = &MakeButton(w, view, "ImportButton", "IMPORT", kGrid.Cell(next, 1));
+        ++next;
     }
+    const bool online = services.online != nullptr;
     if (online) {
-        const auto [left, right] = Halves(RowRect(next++, step));
-        panel.nameButton = &MakeButton(w, view, "NameButton", "YOUR NAME", left);
-        panel.linkButton = &MakeButton(w, view, "LinkDeviceButton", "LINK A DEVICE", right);
+        panel.nameButton = &MakeButton(w, view, "NameButton", "YOUR NAME", kGrid.Cell(next, 0));
+        panel.linkButton = &MakeButton(w, view, "LinkDeviceButton", "LINK A DEVICE", kGrid.Cell(next, 1));
+        ++next;
     }
-    Button& close = MakeButton(w, view, "CloseSettingsButton", "CLOSE", RowRect(next, step));
+    const UiRect closeRect = kGrid.Row(next);
+    Button& close = MakeButton(w, view, "CloseSettingsButton", "CLOSE", closeRect);
     panel.closeButton = &close;
     if (transfer || online) {
         // A short line right under CLOSE, inside the panel's frame.
-        const UiRect below = RowRect(next, step);
-        panel.status = &Label(w, view, "SettingsStatus", "", {below.x, below.y + below.h + 3, below.w, 18}, 16, kTitleOrder);
+        panel.status = &Label(w, view, "SettingsStatus", "", {closeRect.x, closeRect.y + closeRect.h + 3, closeRect.w, 18},
+                              16, kTitleOrder);
     }
     panel.onHandChanged = [&w](bool leftHanded) { LayOutHand(w, leftHanded); };
     o.SetActive(true);

@@ -42,6 +42,10 @@ bool DailyStart::mayStart() const {
 
 bool DailyStart::Begin() {
     if (!mayStart()) return false;
+    if (!DailySeedOf(Now())) {
+        world().services().Notify(kNoDayNotice);
+        return false;
+    }
     const GameManager* gm = GameManager::instance();
     if (gm->gameSavedToLoad) {
         ComponentRef<DailyStart> self(this);
@@ -54,9 +58,19 @@ bool DailyStart::Begin() {
     return true;
 }
 
+std::time_t DailyStart::Now() const {
+    const RunHistory* history = RunHistory::instance();
+    return history ? history->Now() : std::time(nullptr);
+}
+
 void DailyStart::StartDaily() {
     RunHistory* history = RunHistory::instance();
-    const std::time_t now = history ? history->Now() : std::time(nullptr);
+    const std::time_t now = Now();
+    const std::optional<uint64_t> day = DailySeedOf(now);
+    if (!day) {  // the clock moved out of the calendar while the question was asked
+        world().services().Notify(kNoDayNotice);
+        return;
+    }
     Services& services = world().services();
     GameManager* gm = GameManager::instance();
     // A newcomer's DAILY plays the tutorial first, as ever: that run is never ranked.
@@ -68,7 +82,7 @@ void DailyStart::StartDaily() {
             AskRanked(date);
         return;
     }
-    const uint64_t seed = DailySeedOf(now);
+    const uint64_t seed = *day;
     // The world's own stream, so the game's every draw from here follows from the day alone.
     world().services().random.Seed(seed);
     if (history) history->BeginDaily(seed, RunHistory::DateOf(now));
@@ -106,8 +120,12 @@ void DailyStart::OfferUnranked(const std::string& question, const std::string& d
     auto play = [self, date] {
         DailyStart* d = self.get();
         if (!d) return;
-        RunHistory* history = RunHistory::instance();
-        d->Play(DailySeedOf(history ? history->Now() : std::time(nullptr)), date);
+        const std::optional<uint64_t> seed = DailySeedOf(d->Now());
+        if (!seed) {
+            d->world().services().Notify(kNoDayNotice);
+            return;
+        }
+        d->Play(*seed, date);
     };
     if (ConfirmPanel* ask = ConfirmPanel::instance())
         ask->Ask(question, play);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "core/Singleton.h"
@@ -15,7 +16,8 @@ namespace zarvik {
 // start button does (the tutorial first, until it has been played).
 //
 // A game paused under the menu is never thrown away by it: the button takes no taps until that
-// game is over. Over a saved run at launch it asks first whether that run may be lost.
+// game is over. Over a saved run at launch it asks first whether that run may be lost. On a clock
+// outside the years 1 to 9999 there is no day to tell, and it says so.
 //
 // With a games service on a server, the day's run is ranked: the server is asked for it (its
 // run id and its own seed) and the run is played in a scene of its own on that seed, so its
@@ -24,6 +26,8 @@ namespace zarvik {
 // server refuses or does not answer in time.
 class DailyStart : public Component, public Singleton<DailyStart> {
 public:
+    static constexpr const char* kNoDayNotice =
+        "The clock is outside the years 1 to 9999: the day of the daily game cannot be told.";
     ComponentRef<Button> button;
 
     void Awake() override;
@@ -50,6 +54,7 @@ private:
 
     bool asking_ = false;  // the server was asked for the day's run and has not answered
     std::string askedFor_;
+    std::time_t Now() const;  // the run history's clock
 };
 
 }  // namespace zarvik

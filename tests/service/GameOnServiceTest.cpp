@@ -75,7 +75,7 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir / "game");
         server = std::make_unique<ServerProcess>(
-            std::vector<std::string>{"--data-dir", (dir / "server").string(), "--workers", "2"}, true,
+            std::vector<std::string>{"--data-dir", (dir / "server").string(), "--workers", "2"}, true, 0,
             (dir / "server.log").string());
     }
     void TearDown() override {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,7 +30,7 @@ std::string ServerProcess::Program() {
     return std::string(ZARVIK_BINARY_DIR) + "/server/zarvik-server";
 }
 
-ServerProcess::ServerProcess(std::vector<std::string> args, bool httpToo, const std::string& logFile) {
+ServerProcess::ServerProcess(std::vector<std::string> args, bool httpToo, int openFiles, const std::string& logFile) {
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("no pipe");
     args.insert(args.begin(), Program());
@@ -42,6 +43,10 @@ ServerProcess::ServerProcess(std::vector<std::string> args, bool httpToo, const 
         if (!logFile.empty()) {
             const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
             if (log >= 0) dup2(log, 2);
+        }
+        if (openFiles > 0) {
+            const struct rlimit files { static_cast<rlim_t>(openFiles), static_cast<rlim_t>(openFiles) };
+            if (setrlimit(RLIMIT_NOFILE, &files) != 0) _exit(127);
         }
         dup2(out[1], 1);
         close(out[0]);
