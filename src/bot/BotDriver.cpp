@@ -9,7 +9,6 @@
 #include "flow/ScoreManager.h"
 #include "scenes/GameQueries.h"
 #include "scenes/MainScene.h"
-#include "ui/ConfirmPanel.h"
 
 namespace zarvik {
 
@@ -150,8 +149,9 @@ void BotDriver::Frame() {
     if (screen == "intro") {
         TapButton("close-intro");
     } else if (screen == "menu") {
-        const ConfirmPanel* asked = startWith == "daily" ? ConfirmPanel::instance() : nullptr;
-        TapButton(asked && asked->isOpen() ? "yes" : startWith.c_str());
+        TapButton(startWith.c_str());
+    } else if (screen == "question" && startWith == "daily") {
+        TapButton("yes");  // the day's run is not ranked this time: play it
     } else if (screen == "paused") {
         TapButton("start");
     } else if (screen == "ending") {

@@ -31,7 +31,7 @@ static_assert(kGrid.Bottom(kSettingRows + 3) + 22 <= kBackdrop.y + kBackdrop.h -
 // its keys a finger's size apart, as every panel's buttons are.
 void BuildTextEntry(World& w) {
     constexpr int kOrder = 120;
-    constexpr UiRect kFrame{16, 150, 508, 760};
+    constexpr UiRect kFrame = PanelPlaces::kLetters;
     constexpr ButtonGrid kKeys({40, 316, 460, 0}, 6);
     GameObject& o = w.CreateObject("TextEntryPanel");
     GameObject& view = w.CreateObject("TextEntryView", {}, o.handle());

@@ -66,10 +66,49 @@ shoot() {
     wait \$game || true
   "
 }
-# 360 x 640: the portrait screen at two thirds. 1600 x 900: the panels' portrait at 0.9375,
-# centred; the watched board in the wide layout, its bar over its stats bar's buttons.
-shoot 360x640 small "180 550" "284 123" "180 174" "107 557" "222 77" "310 77"
-shoot 1600x900 wide "800 773" "946 172" "800 245" "697 783" "537 146" "710 146"
+# Window points of logical ones, as the game lays a window out (src/platform/sdl/ScreenLayout.cpp):
+# a tall window shows the screen whole; a wide one shows an open panel (its place on the logical
+# screen: the menu 16,196 508x688, the records 16,96 508x810) as tall as the window beside the
+# game under it (its 712 top rows), and the board in play (the watched run) beside the hand.
+points() {  # size, then form:x:y ... (form: menu, records, board)
+  python3 - "$@" <<'PY'
+import math, sys
+w, h = map(float, sys.argv[1].split("x"))
+whole = lambda v: math.floor(v + 1e-3)
+centred = lambda room, size: max(0.0, math.floor((room - size) * 0.5 + 1e-3))
+places = {"menu": (16, 196, 508, 688), "records": (16, 96, 508, 810)}
+portrait = min(w / 540, h / 960)
+out = []
+for arg in sys.argv[2:]:
+    form, x, y = arg.split(":")
+    x, y = float(x), float(y)
+    if form == "board" and w > h and min(w / 1080, h / 712) > portrait * 1.1:
+        s = min(w / 1080, h / 712)
+        out.append("%d %d" % (centred(w, 1080 * s) + x * s, centred(h, 712 * s) + y * s))
+        continue
+    if form in places and w > h:
+        px, py, pw, ph = places[form]
+        under, own = h / 712, h / ph
+        room = w * 0.98
+        need = 540 * under + pw * own
+        if need > room:
+            under, own = under * room / need, own * room / need
+        if own > portrait * 1.1:
+            left, gap, right = whole(540 * under), whole(w * 0.02), whole(pw * own)
+            x0 = centred(w, left + gap + right)
+            out.append("%d %d" % (x0 + left + gap + (x - px) * own, centred(h, ph * own) + (y - py) * own))
+            continue
+    pwid, phei = whole(540 * portrait), whole(960 * portrait)
+    out.append("%d %d" % (centred(w, pwid) + x * portrait, centred(h, phei) + y * portrait))
+print("|".join(out))
+PY
+}
+# RECORDS, TODAY, the first row, WATCH on the panel; FASTER and LEAVE on the watched run's bar.
+for size in 360x640 1600x900; do
+  IFS='|' read -r records today row watch faster leave < <(points $size menu:270:825 records:426:184 records:270:261 \
+    records:160:835 board:333:116 board:465:116)
+  shoot $size $([ $size = 360x640 ] && echo small || echo wide) "$records" "$today" "$row" "$watch" "$faster" "$leave"
+done
 
 differs() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" != "0" ]; }
 for tag in small wide; do
