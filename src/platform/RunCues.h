@@ -38,8 +38,9 @@ public:
     virtual bool StartAfresh(const FreshStart& start) = 0;
     // A run began: new, or continued from the saved game; the tutorial's is never ranked.
     virtual void RunBegan(bool continued, bool tutorial) = 0;
-    // The game was saved with these bytes.
-    virtual void GameSaved(const std::vector<uint8_t>& bytes) = 0;
+    // The game is about to be saved with these bytes: told first, so that a kill in the middle of
+    // the save leaves a run whose recording knows the save before and the one being made.
+    virtual void GameSaving(const std::vector<uint8_t>& bytes) = 0;
     // The run ended (a game over, or the escape) with this score on this level.
     virtual void RunEnded(int32_t score, int32_t level) = 0;
     // The run ended last in this launch, if any.

@@ -66,13 +66,13 @@ void SaveManager::Save() {
     // finds no continue on offer; the files it finds are a finished run's, and none of them may
     // ever stand in for this one.
     const std::vector<uint8_t> bytes = NrbfWriter::Write(savedGameboard);
+    // The run's recording notes which frame leaves these bytes: the next launch's link starts there.
+    if (RunCues* runs = services.runs) runs->GameSaving(bytes);
     if (auto error = WriteDurably(path, bytes, SavedGameboardReadsBack(savedGameboard), services.syncToDisk,
                                   ContinueClaimed(prefs))) {
         services.WriteFailed("SaveFailed: " + *error);
         return;
     }
-    // The run's recording notes which frame left these bytes: the next launch's link starts there.
-    if (RunCues* runs = services.runs) runs->GameSaved(bytes);
     // Written only when it is news (at a run's first save), and only once the storage has the
     // board: at once on a disk, some frames later in a browser.
     ClaimWhenStored("GameSaved");

@@ -5,18 +5,11 @@
 // of it: these runs point at a loopback port nothing listens on, so all of it waits in the outbox.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "harness/Programs.h"
 #include "platform/online/Gzip.h"
 
 namespace fs = std::filesystem;
@@ -26,35 +19,9 @@ namespace {
 
 const std::string kZarvik = std::string(ZARVIK_BINARY_DIR) + "/app/zarvik";
 
-std::string Shell(const std::string& cmd, int* status = nullptr) {
-    FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    const int st = pclose(p);
-    if (status) *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return out;
-}
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A loopback port nothing listens on: taken from the system and let go at once.
-int UnusedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
+using zarvik::testing::ReadFile;
+using zarvik::testing::Shell;
+using zarvik::testing::UnusedPort;
 
 class RunRecording : public ::testing::Test {
 protected:
@@ -71,7 +38,7 @@ protected:
     fs::path Data() const { return dir / "data"; }
     json Outbox() const {
         if (!fs::exists(Data() / "outbox.txt")) return {{"entries", json::array()}};
-        return json::parse(Read(Data() / "outbox.txt"));
+        return json::parse(ReadFile(Data() / "outbox.txt"));
     }
     std::vector<json> Runs() const {
         std::vector<json> out;
@@ -81,7 +48,7 @@ protected:
         return out;
     }
     std::string Link(const std::string& gz) const {
-        auto text = zarvik::Gzip::Decompress(Read(Data() / "recordings" / gz), 64u << 20);
+        auto text = zarvik::Gzip::Decompress(ReadFile(Data() / "recordings" / gz), 64u << 20);
         EXPECT_TRUE(text) << gz;
         return text.value_or("");
     }
@@ -149,7 +116,7 @@ TEST_F(RunRecording, ARunOverTwoLaunchesIsAChainCutAtItsLastSave) {
 
     // The first link, replayed, leaves exactly the bytes the second starts from.
     Replay(first, dir / "first");
-    const std::string saved = Read(dir / "first" / "SavedGameboard.zvk");
+    const std::string saved = ReadFile(dir / "first" / "SavedGameboard.zvk");
     std::string savedHex;
     static constexpr char kHex[] = "0123456789abcdef";
     for (unsigned char c : saved) {

@@ -27,6 +27,7 @@
 #include <thread>
 
 #include "ServerHarness.h"
+#include "harness/Programs.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -36,33 +37,11 @@ namespace {
 
 const std::string kZarvik = std::string(ZARVIK_BINARY_DIR) + "/app/zarvik";
 
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using zarvik::testing::ReadFile;
+using zarvik::testing::UnusedPort;
 
-// A command's standard output (its standard error to `log` when given).
-std::string Shell(const std::string& cmd, const std::string& log = "/dev/null") {
-    FILE* p = popen((cmd + " 2>>" + log).c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    pclose(p);
-    return out;
-}
-
-int FreePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
+std::string Shell(const std::string& cmd, const std::string& log) {
+    return zarvik::testing::Shell(cmd, nullptr, log);
 }
 
 class GameOnService : public ::testing::Test {
@@ -95,18 +74,18 @@ protected:
         std::ofstream(script) << "wait-service\n";
         return json::parse(Game("--script " + script.string() + " --dump -"));
     }
-    json Outbox() const { return json::parse(Read(dir / "game" / "outbox.txt")); }
+    json Outbox() const { return json::parse(ReadFile(dir / "game" / "outbox.txt")); }
     // The runs the server has verified, with how often each was.
     std::map<std::string, int> Verified() const {
         std::map<std::string, int> out;
         std::regex line("run ([0-9a-f]+) verified");
-        const std::string log = Read(dir / "server.log");
+        const std::string log = ReadFile(dir / "server.log");
         for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
             ++out[(*it)[1]];
         return out;
     }
     size_t RunsPlayed() const {
-        const std::string log = Read(dir / "game.log");
+        const std::string log = ReadFile(dir / "game.log");
         size_t n = 0;
         for (size_t at = log.find("a run in the outbox"); at != std::string::npos;
              at = log.find("a run in the outbox", at + 1))
@@ -151,11 +130,11 @@ TEST_F(GameOnService, TheDaysRankedRunOverTwoLaunchesIsVerifiedOnTheDaysBoard) {
     ASSERT_EQ(outbox["verdicts"].size(), 2u) << outbox.dump();
     for (const json& v : outbox["verdicts"]) EXPECT_EQ(v["status"], "verified") << v.dump();
     EXPECT_EQ(Verified().size(), 2u) << "the day's board's run and the all-time one's";
-    EXPECT_NE(Read(dir / "game.log").find("LoadingGame"), std::string::npos) << "the second launch continued it";
+    EXPECT_NE(ReadFile(dir / "game.log").find("LoadingGame"), std::string::npos) << "the second launch continued it";
 }
 
 TEST_F(GameOnService, AServerNotThereThenThereGetsEverythingOnce) {
-    const std::string nowhere = "http://127.0.0.1:" + std::to_string(FreePort());
+    const std::string nowhere = "http://127.0.0.1:" + std::to_string(UnusedPort());
     Game("--bot --headless --games 2 --seed 8 --verbose", nowhere);
     ASSERT_EQ(RunsPlayed(), 2u);
     EXPECT_EQ(Outbox()["entries"].size(), 2u + 0u) << Outbox().dump();
@@ -172,7 +151,7 @@ TEST_F(GameOnService, KillsAtRandomMomentsLoseNoEntryAndSendNoneTwice) {
     std::set<std::string> entered;  // the runs' outbox entries seen at any moment
     auto look = [&] {
         if (!fs::exists(dir / "game" / "outbox.txt")) return;
-        const json o = json::parse(Read(dir / "game" / "outbox.txt"), nullptr, false);
+        const json o = json::parse(ReadFile(dir / "game" / "outbox.txt"), nullptr, false);
         ASSERT_FALSE(o.is_discarded()) << "never half written";
         for (const json& e : o["entries"])
             if (e["kind"] == "run") entered.insert(e["id"].get<std::string>());
@@ -220,10 +199,10 @@ TEST_F(GameOnService, ADamagedOutboxIsKeptAsideAndTheRestGoes) {
     std::ofstream(dir / "game" / "outbox.txt") << "{\"format\": 1, \"entries\": [{";
     Game("--bot --headless --games 1 --seed 2 --verbose");
     Settle();
-    EXPECT_EQ(Read(dir / "game" / "outbox.txt.bad"), "{\"format\": 1, \"entries\": [{");
+    EXPECT_EQ(ReadFile(dir / "game" / "outbox.txt.bad"), "{\"format\": 1, \"entries\": [{");
     EXPECT_TRUE(Outbox()["entries"].empty());
     EXPECT_EQ(Verified().size(), 1u);
-    EXPECT_NE(Read(dir / "game.log").find("Outbox damaged"), std::string::npos);
+    EXPECT_NE(ReadFile(dir / "game.log").find("Outbox damaged"), std::string::npos);
 }
 
 TEST_F(GameOnService, AServerThatNeverAnswersHoldsNoFrame) {

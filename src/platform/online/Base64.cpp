@@ -64,6 +64,8 @@ std::optional<std::string> Base64::Decode(std::string_view text) {
         }
         const uint32_t n = static_cast<uint32_t>(v[0]) << 18 | static_cast<uint32_t>(v[1]) << 12 |
                            static_cast<uint32_t>(v[2]) << 6 | static_cast<uint32_t>(v[3]);
+        // Bits below the last byte must be zero: one text a byte string, nothing smuggled.
+        if ((pad == 1 && (n & 0xff)) || (pad == 2 && (n & 0xffff))) return std::nullopt;
         out += static_cast<char>(n >> 16);
         if (pad < 2) out += static_cast<char>((n >> 8) & 0xFF);
         if (pad < 1) out += static_cast<char>(n & 0xFF);

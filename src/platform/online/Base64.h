@@ -5,8 +5,9 @@
 
 namespace zarvik {
 
-// Base64 (the standard alphabet, with padding): how a recording's gzipped bytes travel in the
-// games service's JSON.
+// Base64 (the standard alphabet, with padding, strict: no spaces, nothing after the padding, no
+// bits set below the last byte): how a recording's gzipped bytes travel in the games service's
+// JSON, to the server and back.
 class Base64 {
 public:
     static std::string Encode(std::string_view bytes);

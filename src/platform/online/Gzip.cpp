@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <array>
 #include <stdexcept>
 
 namespace zarvik {
@@ -26,29 +27,36 @@ std::string Gzip::Compress(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> Gzip::Decompress(std::string_view gz, size_t maxBytes) {
+std::optional<std::string> Gzip::Decompress(std::string_view gz, size_t maxBytes, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<std::string> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
     z_stream z{};
-    if (inflateInit2(&z, kGzipWindow) != Z_OK) return std::nullopt;
-    std::string out;
-    char buf[16384];
+    if (inflateInit2(&z, kGzipWindow) != Z_OK) return fail("cannot start inflating");
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gz.data()));
     z.avail_in = static_cast<uInt>(gz.size());
+    std::string out;
+    std::array<char, 64 * 1024> chunk;
     int r = Z_OK;
     while (r != Z_STREAM_END) {
-        z.next_out = reinterpret_cast<Bytef*>(buf);
-        z.avail_out = sizeof buf;
+        z.next_out = reinterpret_cast<Bytef*>(chunk.data());
+        z.avail_out = static_cast<uInt>(chunk.size());
         r = inflate(&z, Z_NO_FLUSH);
-        if (r != Z_OK && r != Z_STREAM_END) break;
-        const size_t got = sizeof buf - z.avail_out;
-        if (out.size() + got > maxBytes) {
-            r = Z_BUF_ERROR;
-            break;
+        if (r != Z_OK && r != Z_STREAM_END) {
+            inflateEnd(&z);
+            return fail(r == Z_BUF_ERROR ? "the gzip data is cut short" : "the gzip data is damaged");
         }
-        out.append(buf, got);
-        if (r == Z_OK && got == 0 && z.avail_in == 0) break;  // cut short
+        const size_t got = chunk.size() - z.avail_out;
+        if (out.size() + got > maxBytes) {
+            inflateEnd(&z);
+            return fail("a recording inflates to more than " + std::to_string(maxBytes >> 20) + " MiB");
+        }
+        out.append(chunk.data(), got);
     }
+    const bool trailing = z.avail_in != 0;
     inflateEnd(&z);
-    if (r != Z_STREAM_END || z.avail_in != 0) return std::nullopt;
+    if (trailing) return fail("there is more after the gzip data");
     return out;
 }
 

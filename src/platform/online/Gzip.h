@@ -11,9 +11,10 @@ namespace zarvik {
 class Gzip {
 public:
     static std::string Compress(std::string_view bytes);
-    // The bytes a gzip stream holds; none when it is not one, or when it would inflate past
-    // `maxBytes` (a small download must not fill the memory).
-    static std::optional<std::string> Decompress(std::string_view gz, size_t maxBytes);
+    // The bytes one gzip member holds; none when it is not one (or is followed by anything), or
+    // when it would inflate past `maxBytes` (a small download must not fill the memory), and
+    // `error` says why.
+    static std::optional<std::string> Decompress(std::string_view gz, size_t maxBytes, std::string* error = nullptr);
 };
 
 }  // namespace zarvik

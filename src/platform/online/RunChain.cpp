@@ -12,7 +12,14 @@ using nlohmann::json;
 
 namespace {
 constexpr int kFormat = 1;
-constexpr size_t kMaxFileBytes = 64u << 10;
+constexpr size_t kMaxSaveHex = 512u << 10;  // twice a saved board's largest
+constexpr size_t kMaxFileBytes = 4 * kMaxSaveHex;
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
 constexpr size_t kMaxText = 256;
 
 bool Text(const json& j, const char* key, std::string& out) {
@@ -37,7 +44,15 @@ std::string RunChain::HashOf(const std::vector<uint8_t>& bytes) {
 
 std::string RunChain::Format(const State& s) {
     json saves = json::array();
-    for (const Save& v : s.saves) saves.push_back({{"end", v.end}, {"size", v.size}, {"hash", v.hash}});
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (const Save& v : s.saves) {
+        std::string hex;
+        for (uint8_t b : v.bytes) {
+            hex += kHex[b >> 4];
+            hex += kHex[b & 0xF];
+        }
+        saves.push_back({{"end", v.end}, {"size", v.size}, {"hash", v.hash}, {"bytes", hex}});
+    }
     json j = {{"format", kFormat},      {"links", s.links},   {"saves", saves},        {"dailyBoard", s.dailyBoard},
               {"dailyRun", s.dailyRun}, {"ranked", s.ranked}, {"unranked", s.unranked}};
     j["seed"] = std::to_string(s.seed);
@@ -77,6 +92,16 @@ std::optional<RunChain::State> RunChain::Parse(const std::string& text) {
             return std::nullopt;
         save.end = v["end"].get<uint64_t>();
         save.size = v["size"].get<uint64_t>();
+        auto hex = v.find("bytes");
+        if (hex == v.end() || !hex->is_string()) return std::nullopt;
+        const std::string& h = hex->get_ref<const std::string&>();
+        if (h.size() != save.size * 2 || h.size() > kMaxSaveHex) return std::nullopt;
+        for (size_t i = 0; i < h.size(); i += 2) {
+            const int hi = HexDigit(h[i]), lo = HexDigit(h[i + 1]);
+            if (hi < 0 || lo < 0) return std::nullopt;
+            save.bytes.push_back(static_cast<uint8_t>(hi * 16 + lo));
+        }
+        if (HashOf(save.bytes) != save.hash) return std::nullopt;
         s.saves.push_back(std::move(save));
     }
     return s;

@@ -17,19 +17,21 @@ class RunChain {
 public:
     static constexpr const char* kFileName = "run_chain.txt";
     static constexpr size_t kMaxLinks = 64;
-    static constexpr size_t kSavesKept = 2;
+    static constexpr size_t kSavesKept = 3;
 
-    // A save of the last link: it happened in the frame before `end`, so a replay of `end` frames
-    // leaves exactly these bytes.
+    // A save of the last link, noted as it was about to be written: it happened in the frame
+    // before `end`, so a replay of `end` frames leaves exactly these bytes (and, as its backup,
+    // the save before it).
     struct Save {
         uint64_t end = 0;
         uint64_t size = 0;
         std::string hash;
+        std::vector<uint8_t> bytes;
         friend bool operator==(const Save&, const Save&) = default;
     };
     struct State {
         std::vector<std::string> links;  // file names under the outbox's recordings/, in order
-        std::vector<Save> saves;         // the last link's newest, oldest first
+        std::vector<Save> saves;         // the last link's newest (the last one maybe unwritten), oldest first
         std::string dailyBoard;          // a ranked daily's board and run id, else empty
         std::string dailyRun;
         uint64_t seed = 0;  // the game's seed its first link started on

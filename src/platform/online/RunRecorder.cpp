@@ -87,6 +87,7 @@ void RunRecorder::Close(bool keepFile) {
 }
 
 void RunRecorder::SceneLoading(uint64_t seed, bool launch) {
+    if (launch) MendBackup();
     // A recording that holds no run is of no use; a run's link stays where the chain names it.
     const bool link = chain_.state() && !recordingName_.empty() && chain_.state()->links.back() == recordingName_;
     Close(link);
@@ -114,16 +115,40 @@ void RunRecorder::Attach(FrameDriver& driver) {
     };
 }
 
-std::optional<uint64_t> RunRecorder::ContinuedSeed() const {
+std::optional<size_t> RunRecorder::SaveOnDisk() const {
     const auto& st = chain_.state();
-    if (!st || !st->ranked || st->dailyBoard.empty() || config_.dataDir.empty() || config_.dataFiles.empty())
-        return std::nullopt;
+    if (!st || config_.dataDir.empty() || config_.dataFiles.empty()) return std::nullopt;
     auto bytes = AtomicFile::ReadAll(config_.dataDir / config_.dataFiles.front(), nullptr, kMaxLinkBytes);
     if (!bytes) return std::nullopt;
-    const std::string hash = RunChain::HashOf(*bytes);
-    for (const RunChain::Save& s : st->saves)
-        if (s.size == bytes->size() && s.hash == hash) return st->seed;
+    for (size_t i = st->saves.size(); i-- > 0;)
+        if (st->saves[i].bytes == *bytes) return i;
     return std::nullopt;
+}
+
+std::optional<uint64_t> RunRecorder::ContinuedSeed() const {
+    const auto& st = chain_.state();
+    if (!st || !st->ranked || st->dailyBoard.empty() || !SaveOnDisk()) return std::nullopt;
+    return st->seed;
+}
+
+void RunRecorder::MendBackup() {
+    const auto& st = chain_.state();
+    const auto at = SaveOnDisk();
+    if (!st || !st->ranked || !at || config_.dataFiles.size() < 2) return;
+    // The replay leaves as the backup the save before this one (none after the run's first).
+    const fs::path backup = config_.dataDir / config_.dataFiles[1];
+    auto now = AtomicFile::ReadAll(backup, nullptr, kMaxLinkBytes);
+    if (*at == 0) {
+        if (!now) return;
+        std::error_code ec;
+        fs::remove(backup, ec);
+    } else {
+        const std::vector<uint8_t>& want = st->saves[*at - 1].bytes;
+        if (now && *now == want) return;
+        std::string_view text(reinterpret_cast<const char*>(want.data()), want.size());
+        Keep(AtomicFile::Write(backup, text, config_.syncToDisk));
+    }
+    services_.log.Log("Run chain: the backup of the run on offer is its save before the last, as its replay leaves it");
 }
 
 bool RunRecorder::StartAfresh(const FreshStart& start) {
@@ -183,7 +208,7 @@ void RunRecorder::RunBegan(bool continued, bool tutorial) {
         const RunChain::Save* from = nullptr;
         if (was && save)
             for (const RunChain::Save& s : was->saves)
-                if (s.size == save->bytes.size() && s.hash == RunChain::HashOf(save->bytes)) from = &s;
+                if (s.bytes == save->bytes) from = &s;
         std::optional<std::string> cut;
         if (was && was->ranked && from) cut = CutAt(PathOf(was->links.back()), from->end, config_.syncToDisk);
         if (was && was->ranked && from && !cut) {
@@ -214,11 +239,11 @@ void RunRecorder::RunBegan(bool continued, bool tutorial) {
     Keep(chain_.Set(next));
 }
 
-void RunRecorder::GameSaved(const std::vector<uint8_t>& bytes) {
+void RunRecorder::GameSaving(const std::vector<uint8_t>& bytes) {
     const auto& st = chain_.state();
     if (!recorder_ || !runUnder_ || !st || st->links.back() != recordingName_) return;
     RunChain::State next = *st;
-    next.saves.push_back({recorder_->frames(), bytes.size(), RunChain::HashOf(bytes)});
+    next.saves.push_back({recorder_->frames(), bytes.size(), RunChain::HashOf(bytes), bytes});
     while (next.saves.size() > RunChain::kSavesKept) next.saves.erase(next.saves.begin());
     Keep(chain_.Set(next));
 }

@@ -54,7 +54,7 @@ public:
 
     bool StartAfresh(const FreshStart& start) override;
     void RunBegan(bool continued, bool tutorial) override;
-    void GameSaved(const std::vector<uint8_t>& bytes) override;
+    void GameSaving(const std::vector<uint8_t>& bytes) override;
     void RunEnded(int32_t score, int32_t level) override;
     const RunReport* lastRun() const override { return last_ ? &*last_ : nullptr; }
 
@@ -70,6 +70,11 @@ public:
 
 private:
     void Open(const ReplayStart& start);
+    // Before a launch's scene loads: a run on offer whose last save was cut short between its
+    // backup and its file (a kill) gets the backup its recording's replay leaves.
+    void MendBackup();
+    // Which of the chain's saves the saved game on disk is, if any.
+    std::optional<size_t> SaveOnDisk() const;
     void Close(bool keepFile);
     void LoadOwnScene();
     void Keep(const std::optional<std::string>& error);
