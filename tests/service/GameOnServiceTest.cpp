@@ -21,7 +21,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -78,10 +77,15 @@ protected:
     // The runs the server has verified, with how often each was.
     std::map<std::string, int> Verified() const {
         std::map<std::string, int> out;
-        std::regex line("run ([0-9a-f]+) verified");
-        const std::string log = ReadFile(dir / "server.log");
-        for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
-            ++out[(*it)[1]];
+        std::istringstream log(ReadFile(dir / "server.log"));
+        std::string line;
+        // "zarvik-server: run RUN verified: score ..."
+        while (std::getline(log, line)) {
+            const size_t at = line.find(": run ");
+            const size_t verified = line.find(" verified:");
+            if (at != std::string::npos && verified != std::string::npos && verified > at + 6)
+                ++out[line.substr(at + 6, verified - at - 6)];
+        }
         return out;
     }
     size_t RunsPlayed() const {

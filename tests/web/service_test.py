@@ -10,55 +10,29 @@ today; RECORDS' TODAY tab lists it; WATCH plays a run in the page and LEAVE come
 server gone, RECORDS says it is offline and shows the player's own records. The console shows no
 error. Ends with "N passed, N failed".
 """
-import hashlib
 import json
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
-import traceback
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web", "tools"))
 from cdp import Browser  # noqa: E402
-from sitegame import Game, Server  # noqa: E402
+from sitegame import Checks, Game, Server, site_copy  # noqa: E402
 
 SITE, SERVER = sys.argv[1], sys.argv[2]
 SHOTS = sys.argv[3] if len(sys.argv) > 3 else tempfile.mkdtemp(prefix="zarvik-service-shots-")
 os.makedirs(SHOTS, exist_ok=True)
-results = []
-
-
-def check(name, fn):
-    try:
-        fn()
-        results.append((name, None))
-        print("ok:", name, flush=True)
-    except Exception as e:  # a failed step is reported and the next runs
-        results.append((name, e))
-        print("FAILED:", name, "-", e, flush=True)
-        traceback.print_exc()
+checks = Checks()
+check = checks.check
 
 
 def site_for(service):
-    """A copy of the site as its build makes it for `service`: the page's setting, and the
-    service worker naming the page's new bytes (and so a version of its own)."""
-    folder = tempfile.mkdtemp(prefix="zarvik-site-service-")
-    shutil.rmtree(folder)
-    shutil.copytree(SITE, folder)
-    page = os.path.join(folder, "index.html")
-    text = open(page).read()
-    text = re.sub(r'(<meta name="zarvik-games-service" content=")[^"]*(">)', r"\g<1>%s\g<2>" % service, text)
-    open(page, "w").write(text)
-    worker = os.path.join(folder, "sw.js")
-    sw = open(worker).read()
-    sha = hashlib.sha256(open(page, "rb").read()).hexdigest()
-    sw = re.sub(r"'index.html': '[0-9a-f]+'", "'index.html': '%s'" % sha, sw)
-    sw = re.sub(r"const VERSION = '[0-9a-f]+'", "const VERSION = '%s'" % hashlib.sha256(sw.encode()).hexdigest()[:16], sw)
-    open(worker, "w").write(sw)
-    return folder
+    """A copy of the site as its build makes it for `service`: the page naming it."""
+    return site_copy(SITE, "zarvik-site-service-", {"index.html": lambda text: re.sub(
+        r'(<meta name="zarvik-games-service" content=")[^"]*(">)', r"\g<1>%s\g<2>" % service, text)})[0]
 
 
 class GamesServer:
@@ -225,9 +199,7 @@ def main():
             site_server.stop()
         if games:
             games.stop()
-    failed = sum(1 for _, e in results if e)
-    print("%d passed, %d failed" % (len(results) - failed, failed))
-    return 1 if failed else 0
+    return checks.summary()
 
 
 if __name__ == "__main__":
