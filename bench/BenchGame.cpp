@@ -73,7 +73,7 @@ void BenchGame::StartCrowdedLevel() {
         }
     // A fresh turn cycle with the newcomers in it and the prisoner left out.
     gm->HoldPlayerTurn(kHeldCycles);
-    gm->ACTIVECHARACTER = ObjectRef();
+    gm->TakeTurnBack();
     gm->turnManagerInstantiated = false;
     gm->GAMESTART = true;
     gm->GAMEPAUSED = false;

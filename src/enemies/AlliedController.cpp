@@ -42,7 +42,7 @@ void AlliedController::AlliedAttack() {
         if (EnemyLocker* locker = target->GetComponent<EnemyLocker>()) locker->AddLock();
     ShowMarkerAt(cursor, enemyPos);
     ZK_INVOKE(HideCursor, 1.0f);
-    EndTurn();
+    TurnEnds();
 }
 
 void AlliedController::AlliedMove() {

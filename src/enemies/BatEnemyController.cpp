@@ -63,7 +63,7 @@ void BatEnemyController::EnemyAttack() {
         ShowMarkerAt(cursor, playerPos);
         ZK_INVOKE(HideCursor, 1.0f);
     }
-    EndTurn();
+    TurnEnds();
 }
 
 void BatEnemyController::EnemyMove() {

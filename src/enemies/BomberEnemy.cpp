@@ -1,6 +1,5 @@
 #include "enemies/BomberEnemy.h"
 
-#include "core/GameFlow.h"
 #include "core/SoundCues.h"
 #include "hazards/BombScript.h"
 #include "platform/World.h"
@@ -15,11 +14,6 @@ constexpr size_t kShortestThrow = 3;
 void BomberEnemy::Awake() {
     TurnCharacter::Awake();
     TakeCursorPlaces(gameObject().position());
-}
-
-void BomberEnemy::Update() {
-    TurnCharacter::Update();
-    KeepCursorsAround(gameObject().position());
 }
 
 void BomberEnemy::CheckTilesAndAction() {
@@ -55,12 +49,12 @@ void BomberEnemy::LaunchBomb() {
     // The bomb is made before the bomber rests, then launched at where the prisoner stood.
     GameObject* bomb =
         bombTemplate ? &world().Instantiate(bombTemplate, {from.x, from.y, 0.0f}) : nullptr;
-    if (EnemyLocker* locker = enemyLocker.get()) locker->lockedTurns = 2;
+    if (EnemyLocker* locker = enemyLocker.get()) locker->Lock(2);
     if (BombScript* script = bomb ? bomb->GetComponent<BombScript>() : nullptr) {
         script->positionToGo = playerPos.ToWorld();
         script->startLaunch = true;
     }
-    EndTurn();
+    TurnEnds();
 }
 
 void BomberEnemy::EnemyMove() {

@@ -19,7 +19,6 @@ class BomberEnemy : public TurnCharacter,
     Template bombTemplate;
 
     void Awake() override;
-    void Update() override;
 
     void CheckTilesAndAction();
     void LaunchBomb();
@@ -30,6 +29,7 @@ class BomberEnemy : public TurnCharacter,
     void Decide() override { CheckTilesAndAction(); }
     void Act() override;
     void Face() override { FaceColumn(playerPos.x); }
+    void KeepAround() override { KeepCursorsAround(gameObject().position()); }
     // An invisible prisoner is not attacked; nextPos is then the own cell and the turn ends.
     bool WillAttack() const override { return attackPlayer && !PrisonerInvisible(); }
     // The bomb lands on the cell where the prisoner stood.

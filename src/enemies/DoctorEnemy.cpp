@@ -25,7 +25,7 @@ void DoctorEnemy::EnemyAttack() {
         if (GameFlow* gm = Flow()) gm->HoldPlayerTurn(3);
         SetAttackTrigger();
     }
-    EndTurn();
+    TurnEnds();
 }
 
 void DoctorEnemy::EnemyMove() {

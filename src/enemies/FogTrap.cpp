@@ -11,7 +11,7 @@ namespace zarvik {
 
 namespace {
 void Stun(GameObject& who) {
-    if (EnemyLocker* locker = who.GetComponent<EnemyLocker>()) locker->lockedTurns = 2;
+    if (EnemyLocker* locker = who.GetComponent<EnemyLocker>()) locker->Lock(2);
 }
 }  // namespace
 

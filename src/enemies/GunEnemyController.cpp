@@ -10,11 +10,6 @@ void GunEnemyController::Awake() {
     TakeCursorPlaces(gameObject().position());
 }
 
-void GunEnemyController::Update() {
-    TurnCharacter::Update();
-    KeepCursorsAround(gameObject().position());
-}
-
 void GunEnemyController::CheckTilesAndAction() {
     Cell own = OpenWatch(*this);
     // Anything on the line, the prisoner's own cell included, stops the shot.
@@ -55,7 +50,7 @@ void GunEnemyController::EnemyAttack() {
     if (PrisonerBody* pc = Prisoner(player)) {
         pc->ReceiveAttackFromEnemy(KindName());
     }
-    EndTurn();
+    TurnEnds();
 }
 
 const char* GunEnemyController::KindName() const {

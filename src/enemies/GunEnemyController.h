@@ -15,7 +15,6 @@ class GunEnemyController : public TurnCharacter,
     int32_t attackDistance = 2;
 
     void Awake() override;
-    void Update() override;
 
     void CheckTilesAndAction();
     void EnemyAttack();
@@ -28,6 +27,7 @@ class GunEnemyController : public TurnCharacter,
     void Decide() override { CheckTilesAndAction(); }
     void Act() override;
     void Face() override { FaceColumn(playerPos.x); }
+    void KeepAround() override { KeepCursorsAround(gameObject().position()); }
     // An invisible prisoner is not attacked; nextPos is then the own cell and the turn ends.
     bool WillAttack() const override { return attackPlayer && !PrisonerInvisible(); }
     std::vector<Cell> AttackCells() const override { return attackDirection; }

@@ -52,7 +52,7 @@ void HazardLayer::Throw() {
             script->startLaunch = true;
         }
     }
-    EndTurn();
+    TurnEnds();
 }
 
 void HazardLayer::Dig() {
@@ -65,7 +65,7 @@ void HazardLayer::Dig() {
         if (placeEffect) world().Instantiate(placeEffect, nextPos);
         if (hazard) world().Instantiate(hazard, nextPos);
     }
-    EndTurn();
+    TurnEnds();
 }
 
 void HazardLayer::EnemyMove() {

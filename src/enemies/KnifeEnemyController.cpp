@@ -24,7 +24,7 @@ void KnifeEnemyController::EnemyAttack() {
     SetAttackTrigger();
     ShowMarkerAt(cursor, playerPos);
     ZK_INVOKE(HideCursor, 1.0f);
-    EndTurn();
+    TurnEnds();
 }
 
 void KnifeEnemyController::EnemyMove() {

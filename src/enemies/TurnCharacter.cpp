@@ -6,7 +6,6 @@
 #include "board/BoardManager.h"
 #include "core/BoardConstants.h"
 #include "core/CellQuery.h"
-#include "core/GameFlow.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/PrisonerBody.h"
@@ -22,21 +21,27 @@ void TurnCharacter::Awake() {
     STARTACTION = false;
 }
 
-void TurnCharacter::Update() {
-    GameFlow* gm = Flow();
-    if (gm && gm->ACTIVECHARACTER.get() == &gameObject() && !STARTACTION) {
-        if (Stunned()) {
-            // A stunned character spends the whole turn on counting down.
-            enemyLocker->lockedTurns -= 1;
-            EndTurn();
-        } else {
-            STARTACTION = true;
-            Decide();
-        }
+void TurnCharacter::Start() {
+    Face();
+    KeepAround();
+}
+
+void TurnCharacter::BeginTurn() {
+    if (STARTACTION) return;  // an action taken back unfinished goes on
+    if (Stunned()) {
+        // A stunned character spends the whole turn on counting down.
+        enemyLocker->SpendLockedTurn();
+        return;
     }
-    // The first frame of a turn both decides and takes the first step.
+    STARTACTION = true;
+    Decide();
+}
+
+TurnStep TurnCharacter::StepTurn() {
     if (STARTACTION) Act();
     Face();
+    KeepAround();
+    return STARTACTION ? TurnStep::going : TurnStep::over;
 }
 
 bool TurnCharacter::Stunned() const {
@@ -84,7 +89,7 @@ void TurnCharacter::WalkStep() {
     // Never onto the prisoner (or the ally's target): the turn is spent standing still; and
     // once on the cell the walk is over.
     if (!WalkTarget(WalkGuard())) {
-        EndTurn();
+        TurnEnds();
         OnWalkEnded();
         return;
     }
@@ -95,14 +100,13 @@ void TurnCharacter::WalkStep() {
     gameObject().SetPosition(step);
 }
 
-void TurnCharacter::EndTurn() {
+void TurnCharacter::TurnEnds() {
     STARTACTION = false;
-    if (GameFlow* gm = Flow()) gm->EndTurn();
 }
 
 void TurnCharacter::PickRandom(const std::vector<Cell>& cells) {
     if (cells.empty()) {
-        EndTurn();
+        TurnEnds();
         return;
     }
     int last = static_cast<int>(cells.size()) - 1;
@@ -145,7 +149,7 @@ void TurnCharacter::Pursue(Cell own, Cell target, const std::array<Cell, 4>& n,
             return;
         }
     }
-    EndTurn();
+    TurnEnds();
 }
 
 Cell TurnCharacter::OpenWatch(ClampedWatch& w) {

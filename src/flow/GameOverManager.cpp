@@ -41,6 +41,8 @@ bool OpensWayOut(const CardController& card, bool fourWalls) {
 void GameOverManager::Start() {
     player = ObjectRef(world().FindWithTag(Tags::Player));
     directions = {};
+    // Off at launch and switched on once a game is under way: it wakes only for his turn.
+    SetUpdating(watching_);
     ComponentRef<GameOverManager> self(this);
     if (Button* b = mainMenuButton.get())
         b->AddListener([self] {
@@ -52,17 +54,18 @@ void GameOverManager::Start() {
         });
 }
 
-void GameOverManager::Update() {
-    if (!player) player = ObjectRef(world().FindWithTag(Tags::Player));
-    GameManager* gm = GameManager::instance();
-    if (!gm || !gm->GAMESTART || !player || gm->ACTIVECHARACTER.get() != player.get()) return;
+void GameOverManager::WatchTurn(bool on) {
+    watching_ = on;
+    SetUpdating(on);
+}
 
+void GameOverManager::Update() {
+    GameManager* gm = GameManager::instance();
     player = ObjectRef(world().FindWithTag(Tags::Player));
+    if (!gm || !gm->GAMESTART || !player) return;
+
     if (TextLabel* s = scoreText.get()) s->ShowNumber(ScoreManager::instance() ? ScoreManager::instance()->score : 0);
     if (TextLabel* l = levelText.get()) l->ShowNumber(gm->level);
-
-    GameObject* p = player.get();
-    if (!p || gm->ACTIVECHARACTER.get() != p) return;
     CheckPrisonerGameOver();
     // One ending per game: a prisoner who has just given up is not also killed.
     if (gm->GAMESTART) CheckPlayerLifes();

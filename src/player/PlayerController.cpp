@@ -65,7 +65,7 @@ void PlayerController::EndAction() {
     prisoner.actionPosition = prisoner.playerStartPos;
     prisoner.STARTACTION = false;
     prisoner.singleActionMade = false;
-    if (GameFlow* gm = Flow()) gm->EndTurn();
+    if (holdsTurn()) actionEnded_ = true;
     if (SoundCues* a = Sounds()) a->StopWalkAudio();
 }
 
@@ -99,8 +99,8 @@ void PlayerController::Start() {
     if (BoardManager* bm = BoardManager::instance()) gridLength = bm->MAXGRID;
 }
 
-void PlayerController::Update() {
-    PrisonerState& prisoner = State().prisoner;
+bool PlayerController::EveryFrame() {
+    const PrisonerState& prisoner = State().prisoner;
     KeepChildrenWithPlayer();
 
     if (GameObject* cloak = invisibleTovel.get()) cloak->SetActive(prisoner.invisible > 0);
@@ -112,20 +112,27 @@ void PlayerController::Update() {
             stars->Stop();
         }
     }
+    return true;
+}
 
+TurnStep PlayerController::StepTurn() {
+    PrisonerState& prisoner = State().prisoner;
     if (MayAim()) {
         prisoner.ACTION = CheckActionCard();
         CheckInput();
     }
 
     if (prisoner.STARTACTION && prisoner.lifes > 0 && prisoner.stamina > 0) RunActionStep();
+    if (!actionEnded_) return TurnStep::going;
+    actionEnded_ = false;
+    return TurnStep::over;
 }
 
 bool PlayerController::MayAim() const {
     const GameFlow* gm = Flow();
     const PrisonerState& prisoner = State().prisoner;
-    return gm && gm->ACTIVECHARACTER.get() == &gameObject() && !gm->GAMEPAUSED && !prisoner.STARTACTION &&
-           prisoner.lifes > 0 && prisoner.stamina > 0;
+    return gm && holdsTurn() && !gm->GAMEPAUSED && !prisoner.STARTACTION && prisoner.lifes > 0 &&
+           prisoner.stamina > 0;
 }
 
 void PlayerController::RunActionStep() {

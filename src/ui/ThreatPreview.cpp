@@ -187,7 +187,7 @@ public:
         for (const CharacterCopy& c : b.characters) {
             GameObject& o = world_.Instantiate(*c.made, c.cell.ToWorld());
             if (EnemyLocker* locker = o.GetComponent<EnemyLocker>()) {
-                locker->lockedTurns = c.lockedTurns;
+                locker->Lock(c.lockedTurns);
                 if (c.stun) locker->AddLock();
             }
             if (auto* h = o.GetComponent<HazardLayer>()) h->counter = c.counter;

@@ -57,7 +57,7 @@ class EnemyBoard : public ::testing::Test {
         Load(rows);
     }
     // An enemy that stays put: stunned, it spends its turns counting down.
-    void Pin(Cell c) { At<EnemyLocker>(c)->lockedTurns = 2; }
+    void Pin(Cell c) { At<EnemyLocker>(c)->Lock(2); }
     PlayerController& prisoner() { return *g.player()->GetComponent<PlayerController>(); }
 
     GameObject* CharacterAt(Cell c) { return g.At(c, LayerSets::characters); }
@@ -73,7 +73,7 @@ class EnemyBoard : public ::testing::Test {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             if (passPrisoner && g.PlayerMayAim()) {
-                PlayerController::EndAction();
+                g.EndPlayerTurn();
                 if (done()) return true;
             }
             g.Step();

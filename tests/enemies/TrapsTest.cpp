@@ -63,7 +63,7 @@ TEST_F(Traps, ThePrisonerOnAHoleTrapMissesTwoCyclesAndItFiresOnceWhileHeStays) {
     prisoner().LOCKED = false;
     g.Step(30);
     EXPECT_FALSE(prisoner().LOCKED) << "not again until he has left the cell";
-    PlayerController::EndAction();
+    g.EndPlayerTurn();
     EXPECT_EQ(CyclesUntilPrisonerTurn(), 3);
 }
 
@@ -103,7 +103,7 @@ TEST_F(Traps, FogStunsAnAllyOnceWhileItStays) {
     Put(ally, {4, 4});
     EXPECT_EQ(locker->lockedTurns, 2);
     EXPECT_EQ(Blood(), 1u);
-    locker->lockedTurns = 0;
+    locker->Lock(0);
     g.Step(10);
     EXPECT_EQ(locker->lockedTurns, 0);
     EXPECT_EQ(Blood(), 1u);

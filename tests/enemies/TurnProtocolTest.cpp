@@ -89,7 +89,7 @@ TEST(TurnLoop, ACrowdedBoardAlwaysPassesTheTurnOn) {
         for (int frame = 0; frame < 60 * 120 && gm->cyclesStarted < 60; ++frame) {
             State().prisoner.lifes = 3;
             State().prisoner.stamina = 100;
-            if (g.PlayerMayAim()) PlayerController::EndAction();
+            if (g.PlayerMayAim()) g.EndPlayerTurn();
             g.Step();
             if (gm->cyclesStarted != lastCycle || gm->turnIndex != lastIndex) {
                 lastCycle = gm->cyclesStarted;

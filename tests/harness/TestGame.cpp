@@ -94,6 +94,13 @@ bool TestGame::StepUntil(const std::function<bool()>& condition, int maxFrames) 
 
 bool TestGame::PlayerMayAim() const { return GameQueries::PlayerMayAim(); }
 
+void TestGame::EndPlayerTurn() {
+    auto* pc = player() ? player()->GetComponent<PlayerController>() : nullptr;
+    if (!pc) return;
+    pc->EndAction();
+    if (pc->holdsTurn()) Step();
+}
+
 bool TestGame::UntilPlayerTurn(int maxFrames) {
     return StepUntil([this] { return PlayerMayAim(); }, maxFrames);
 }

@@ -48,7 +48,7 @@ protected:
     // The prisoner ends his turn, as every action of his does.
     void PassPlayerTurn() {
         ASSERT_TRUE(g.UntilPlayerTurn(600)) << g.Map();
-        PlayerController::EndAction();
+        g.EndPlayerTurn();
     }
 
     size_t LogCount(const char* line) const { return g.services.log.Count(line); }
