@@ -159,7 +159,7 @@ bool AttacksFrom(const BoardView& v, Cell e, Cell at, const std::vector<Cell>& r
         case Attack::line:
             return inLine && d <= k.reach && clearLine(e, at);
         case Attack::thrown:
-            return inLine && d >= 3 && d <= k.reach && clearLine(e, at);
+            return inLine && d >= k.nearest && d <= k.reach && clearLine(e, at);
         case Attack::none:
             return false;
     }

@@ -1,32 +1,46 @@
 #include "core/PlayerWords.h"
 
-#include <map>
+#include <cctype>
+#include <string>
+#include <utility>
 
 #include "core/BoardKinds.h"
 
 namespace zarvik::PlayerWords {
 
 std::string KindName(const std::string& inner) {
-    static const std::map<std::string, std::string> names = {
-        {"knife enemy", "guard with a knife"},
-        {"gun enemy", "guard with a gun"},
-        {"shotgun enemy", "guard with a shotgun"},
-        {"rifle enemy", "guard with a rifle"},
-        {"bomber", "bomber"},
-        {"doctor", "doctor"},
-        {"bat", "bat"},
-        {"mine layer", "mine layer"},
-        {"trap layer", "trap layer"},
-        {"ally", "ally"},
-    };
-    auto it = names.find(inner);
-    return it == names.end() ? inner : it->second;
+    for (const BoardKind& k : kBoardKinds)
+        if (*k.inner && inner == k.inner) return k.playerName;
+    return inner;
 }
 
 std::string InnerNameOf(const std::string& t) {
     for (const BoardKind& k : kBoardKinds)
         if (t == k.name) return k.inner;
     return "";
+}
+
+std::string KindTip(const BoardKind& kind) {
+    std::string line;
+    for (const char* c = kind.playerName; *c; ++c)
+        line += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    line += ": ";
+    const std::string tips = kind.tips;
+    const std::pair<const char*, int> numbers[] = {
+        {"{nearest}", kind.nearest}, {"{reach}", kind.reach}, {"{every}", kind.every}};
+    for (size_t i = 0; i < tips.size();) {
+        bool put = false;
+        for (const auto& [name, value] : numbers) {
+            if (tips.compare(i, std::char_traits<char>::length(name), name) == 0) {
+                line += std::to_string(value);
+                i += std::char_traits<char>::length(name);
+                put = true;
+                break;
+            }
+        }
+        if (!put) line += tips[i++];
+    }
+    return line;
 }
 
 const char* CardDoes(CardSubject s) {

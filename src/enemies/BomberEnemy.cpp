@@ -1,15 +1,20 @@
 #include "enemies/BomberEnemy.h"
 
 #include "core/SoundCues.h"
+#include "enemies/KindSetup.h"
 #include "hazards/BombScript.h"
 #include "platform/World.h"
 
 namespace zarvik {
 
-namespace {
-// A throw needs some distance: a prisoner one or two cells away is never a target.
-constexpr size_t kShortestThrow = 3;
-}  // namespace
+void BomberEnemy::SetUp(const BoardKind& kind, const KindSetup& setup) {
+    TurnCharacter::SetUp(kind, setup);
+    WatchTheBoard();
+    attackDistance = kind.reach;
+    shortestThrow = kind.nearest;
+    cursors = MarkerSet(gameObject(), kind.reach);
+    bombTemplate = setup.kinds->Of(Objects::bomb);
+}
 
 void BomberEnemy::Awake() {
     TurnCharacter::Awake();
@@ -20,7 +25,7 @@ void BomberEnemy::CheckTilesAndAction() {
     // The line of fire is built exactly as the gun enemy's, but a throw needs some distance.
     Cell own = OpenWatch(*this);
     bool clear = AimAt(own, playerPos, attackDistance, Blockers());
-    if (attackDirection.size() >= kShortestThrow && clear) {
+    if (attackDirection.size() >= static_cast<size_t>(shortestThrow) && clear) {
         attackPlayer = true;
         return;
     }

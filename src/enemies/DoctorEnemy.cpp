@@ -6,6 +6,11 @@
 
 namespace zarvik {
 
+void DoctorEnemy::SetUp(const BoardKind& kind, const KindSetup& setup) {
+    TurnCharacter::SetUp(kind, setup);
+    WatchTheBoard();
+}
+
 void DoctorEnemy::CheckTilesAndAction() {
     StrikeOrPursue(*this);
 }

@@ -2,12 +2,20 @@
 
 #include "core/PrisonerBody.h"
 #include "core/SoundCues.h"
+#include "enemies/KindSetup.h"
 
 namespace zarvik {
 
 void GunEnemyController::Awake() {
     TurnCharacter::Awake();
     TakeCursorPlaces(gameObject().position());
+}
+
+void GunEnemyController::SetUp(const BoardKind& kind, const KindSetup& setup) {
+    TurnCharacter::SetUp(kind, setup);
+    WatchTheBoard();
+    attackDistance = kind.reach;
+    cursors = MarkerSet(gameObject(), kind.reach);
 }
 
 void GunEnemyController::CheckTilesAndAction() {

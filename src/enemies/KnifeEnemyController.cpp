@@ -5,6 +5,12 @@
 
 namespace zarvik {
 
+void KnifeEnemyController::SetUp(const BoardKind& kind, const KindSetup& setup) {
+    TurnCharacter::SetUp(kind, setup);
+    WatchTheBoard();
+    cursor = Marker(gameObject(), gameObject().position(), "cursor_hit");
+}
+
 void KnifeEnemyController::CheckTilesAndAction() {
     StrikeOrPursue(*this);
 }

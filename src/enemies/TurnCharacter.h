@@ -15,6 +15,8 @@
 namespace zarvik {
 
 class PrisonerBody;
+struct BoardKind;
+struct KindSetup;
 
 // One way a character's next turn can go, as the threat preview reads it.
 struct TurnOutcome {
@@ -38,6 +40,12 @@ class TurnCharacter : public TurnTaker {
     void Awake() override;
     void Start() override;
 
+    // What every enemy and ally's template carries: its kind's tag and picture, its layer, body,
+    // stun counter with its stars, and the animation with its "Attack" trigger.
+    static void MakeBody(GameObject& o, const BoardKind& kind);
+    // What its template sets on it from its kind's row and the scene (each kind adds its own).
+    void SetUp(const BoardKind& kind, const KindSetup& setup);
+
     // What the knife, the gun kinds, the bomber and the doctor watch at each decision: the
     // prisoner and their four neighbour cells, clamped into the board (at an edge a neighbour
     // is the own cell, which it stands on, so it is never free).
@@ -50,6 +58,8 @@ class TurnCharacter : public TurnTaker {
 
         std::array<Cell, 4> Neighbours() const { return {leftDir, upDir, rightDir, downDir}; }
         LayerMask Blockers() const { return enemyLayer | wallLayer | alliedLayer; }
+        // Enemies, walls and allies block it.
+        void WatchTheBoard();
     };
 
     // The line of fire of the gun and the bomber, and the markers that light it: one marker
@@ -131,6 +141,10 @@ class TurnCharacter : public TurnTaker {
 
     void FaceColumn(int32_t column);
     void SetAttackTrigger();
+    // An attack marker made on the character's template, hidden until an attack shows it.
+    static ObjectRef Marker(GameObject& owner, Vec3 at, const char* sprite);
+    // One marker on each cell a line of fire can reach: the four directions up to `reach`.
+    static std::vector<ObjectRef> MarkerSet(GameObject& owner, int reach);
     // Moves a marker to a cell, shows it.
     static void ShowMarkerAt(const ObjectRef& marker, Cell c);
     static void HideMarker(const ObjectRef& marker);

@@ -124,8 +124,8 @@ void LayOutHand(World& w, bool leftHanded) {
 }
 
 void AddCardTemplates(SceneTemplates& t) {
-    t.weaponCard = {"WeaponCard", [](GameObject& o) { BuildCard(o, CardType::WeaponCard); }};
-    t.eyeCard = {"EyeCard", [](GameObject& o) { BuildCard(o, CardType::EyeCard); }};
+    t.Of(Objects::weaponCard) = {"WeaponCard", [](GameObject& o) { BuildCard(o, CardType::WeaponCard); }};
+    t.Of(Objects::eyecard) = {"EyeCard", [](GameObject& o) { BuildCard(o, CardType::EyeCard); }};
 }
 
 void BuildCardPart(World& w, SceneRefs& r) {
@@ -137,8 +137,8 @@ void BuildCardPart(World& w, SceneRefs& r) {
     hand.slots.assign(std::begin(SceneSettings::handSlots), std::end(SceneSettings::handSlots));
     hand.actionCardSlot = SceneSettings::actionCardSlot;
     hand.cardMask = LayerSets::card;
-    hand.eyecard = Templates().eyeCard;
-    hand.weaponCard = Templates().weaponCard;
+    hand.eyecard = Templates().Of(Objects::eyecard);
+    hand.weaponCard = Templates().Of(Objects::weaponCard);
     for (size_t i = 0; i < hand.slots.size(); ++i)
         AddSlotFrame(w, o, ("HandSlot" + std::to_string(i)).c_str(), hand.slots[i], "hand_slot");
     AddSlotFrame(w, o, "ActionCardSlot", hand.actionCardSlot, "hand_slot_selected");

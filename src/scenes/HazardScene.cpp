@@ -74,8 +74,8 @@ Template GunExplosion() {
 }  // namespace
 
 void AddHazardTemplates(SceneTemplates& t) {
-    t.bomb = Bomb();
-    t.mine = Mine();
+    t.Of(Objects::bomb) = Bomb();
+    t.Of(Objects::mine) = Mine();
     t.bombExplosion = Blast("BombExplosion", LayerSets::player, LayerSets::mine);
     t.gunExplosion = GunExplosion();
 }

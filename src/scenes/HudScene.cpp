@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BoardKinds.h"
 #include "core/CardKinds.h"
 #include "core/Layers.h"
 #include "core/PlayerWords.h"
@@ -146,6 +147,21 @@ const std::vector<std::string>& TipLines() {
         for (CardSubject s : {CardSubject::cam, CardSubject::heart, CardSubject::potion, CardSubject::shield,
                               CardSubject::syringe, CardSubject::shovel, CardSubject::shoes})
             l.push_back(card(s));
+        // What each kind that takes turns does, from its row of the kinds table: the enemies in the
+        // order the levels place them, then the ally.
+        for (const char* line :
+             {"ENEMIES", "A hit takes your shield, or a heart", "Beside: the 4 cells around it, not diagonal",
+              "In line: its row or column, nothing between"})
+            l.push_back(line);
+        std::vector<const BoardKind*> enemies;
+        for (const BoardKind& k : kBoardKinds)
+            if (k.enemy) enemies.push_back(&k);
+        std::sort(enemies.begin(), enemies.end(),
+                  [](const BoardKind* a, const BoardKind* b) { return a->placeOrder < b->placeOrder; });
+        for (const BoardKind* k : enemies) l.push_back(PlayerWords::KindTip(*k));
+        for (const BoardKind& k : kBoardKinds)
+            if (k.character && !k.enemy) l.push_back(PlayerWords::KindTip(k));
+        l.push_back("While you hide, no one attacks you");
         for (const char* more : {
                  "THE CARD NUMBERS",
                  "TOP LEFT: its reach, the cells it acts up to",
@@ -310,7 +326,7 @@ void BuildTutorialOverlay(World& w, SceneRefs& r) {
     target.SetActive(false);
 
     TutorialManager& t = overlay.AddComponent<TutorialManager>();
-    t.weaponCardTemplate = Templates().weaponCard;
+    t.weaponCardTemplate = Templates().Of(Objects::weaponCard);
     t.bannerText = &banner;
     t.tipsButton = r.tipsButton;
     t.menuButton = r.pauseButton;

@@ -151,11 +151,11 @@ void BuildPrisoner(GameObject& o) {
     const SceneTemplates& t = Templates();
     pc.enemyExplosion = t.enemyExplosion;
     pc.shovelExplosion = t.shovelExplosion;
-    pc.bombTemplate = t.bomb;
-    pc.mineTemplate = t.mine;
-    pc.trapTemplate = t.trap;
+    pc.bombTemplate = t.Of(Objects::bomb);
+    pc.mineTemplate = t.Of(Objects::mine);
+    pc.trapTemplate = t.Of(Objects::trap);
     pc.syringeEffect = t.syringeEffect;
-    pc.allyTemplate = t.ally;
+    pc.allyTemplate = t.Of(Objects::allied);
 
     pc.starsParticles = &o.AddComponent<ParticleEffect>("stars", 1.0f, true);
     pc.hitParticles = &o.AddComponent<ParticleEffect>("hit", kEffectLife, false);
@@ -167,7 +167,7 @@ void BuildPrisoner(GameObject& o) {
 }  // namespace
 
 void AddPlayerTemplates(SceneTemplates& t) {
-    t.prisoner = {"Prisoner", BuildPrisoner};
+    t.Of(Objects::player) = {"Prisoner", BuildPrisoner};
     t.enemyExplosion = Effect("EnemyExplosion", "enemyExplosion");
     t.shovelExplosion = Effect("ShovelExplosion", "shovelExplosion");
     t.syringeEffect = Effect("SyringeEffect", "syringe");

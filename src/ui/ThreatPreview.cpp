@@ -155,7 +155,7 @@ std::optional<BoardCopy> ReadBoard(CardSubject action, Cell target) {
     } else if (action == CardSubject::syringe) {
         // The enemy becomes an ally, which first acts in the next cycle.
         if (CharacterCopy* c = StruckOn(b, target, false)) {
-            c->made = &bm->templates.ally;
+            c->made = &bm->templates.Of(Objects::allied);
             c->ally = true;
             c->acts = false;
         }

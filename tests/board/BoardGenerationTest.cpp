@@ -83,8 +83,8 @@ TEST_F(BoardTest, ZeroCountsPlaceNothingOfThatKindAndStillTheRest) {
     bm().MAXWALLS = 0;
     bm().MAXOIL = 0;
     State().levelVars = {};
-    State().levelVars.knifeEnemies = 2;
-    State().levelVars.MAXEYE = 1;
+    State().levelVars[Objects::knifeEnemy] = 2;
+    State().levelVars[Objects::eyecard] = 1;
     bm().BuildBoardAndStart();
     EXPECT_TRUE(Walls().empty());
     EXPECT_TRUE(Tagged(Tags::OilStain).empty());
@@ -111,7 +111,7 @@ TEST_P(FullRegionTest, PlacesWhatFitsAndLogsOneLine) {
     bm().MAXWALLS = fc.walls;
     bm().MAXOIL = fc.oil;
     State().levelVars = {};
-    State().levelVars.knifeEnemies = fc.knives;
+    State().levelVars[Objects::knifeEnemy] = fc.knives;
     bm().BuildBoardAndStart();
     EXPECT_EQ(Walls().size(), fc.wallsPlaced);
     EXPECT_EQ(Tagged(Tags::Enemy).size(), fc.knivesPlaced);
@@ -172,8 +172,8 @@ TEST_F(BoardTest, SupplyCardsLandOnFreeCellsByTheDraw) {
     GameObject* weapon = g.At({7, 6}, LayerSets::card);
     ASSERT_NE(eye, nullptr) << g.Map();
     ASSERT_NE(weapon, nullptr) << g.Map();
-    EXPECT_EQ(eye->name(), Templates().eyeCard.name);
-    EXPECT_EQ(weapon->name(), Templates().weaponCard.name);
+    EXPECT_EQ(eye->name(), Templates().Of(Objects::eyecard).name);
+    EXPECT_EQ(weapon->name(), Templates().Of(Objects::weaponCard).name);
     EXPECT_EQ(eye->parent(), bm().boardContainer.get());
     EXPECT_EQ(bm().board.Get({2, 0}), nullptr);
 

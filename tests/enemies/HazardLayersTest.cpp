@@ -78,7 +78,7 @@ TEST_F(TrapLayer, DigsATrapOnTurnsOneAndTwelve) {
     EXPECT_EQ(CellOfObject(&x), (Cell{4, 4}));
     GameObject* trap = g.At({4, 5}, LayerSets::trap);
     ASSERT_NE(trap, nullptr);
-    EXPECT_EQ(trap->name(), Templates().trap.name) << "the trap layer digs hole traps";
+    EXPECT_EQ(trap->name(), Templates().Of(Objects::trap).name) << "the trap layer digs hole traps";
     EXPECT_EQ(Named(Templates().trapPlaceEffect.name).size(), 1u);
     EXPECT_EQ(Plays(audio().bomb), bombs + 1);
     EXPECT_EQ(x.transform.localScale.x, -1.0f) << "it faces the prisoner";

@@ -152,7 +152,7 @@ TEST_F(HazardTest, MineInTheBlastGoesWithoutExploding) {
 
 TEST_F(HazardTest, BombWhoseTurnComesInFlightKeepsItUntilItLands) {
     g.LoadBoard(EmptyRows());
-    GameObject& o = Drop(Templates().bomb, {1, 1});
+    GameObject& o = Drop(Templates().Of(Objects::bomb), {1, 1});
     ComponentRef<BombScript> bomb = o.GetComponent<BombScript>();
     bomb->LaunchBomb({8, 1});
     ASSERT_TRUE(g.StepUntil([&] { return g.gm()->ACTIVECHARACTER.handle() == bomb.handle(); }, 10));

@@ -27,8 +27,12 @@ protected:
 
     // A hazard resting on a cell without a throw: it is armed where it stands.
     GameObject& Drop(const Template& t, Cell c) { return g.world->Instantiate(t, c.ToWorld()); }
-    ComponentRef<BombScript> DropBomb(Cell c) { return Drop(Templates().bomb, c).GetComponent<BombScript>(); }
-    ComponentRef<MineScript> DropMine(Cell c) { return Drop(Templates().mine, c).GetComponent<MineScript>(); }
+    ComponentRef<BombScript> DropBomb(Cell c) {
+        return Drop(Templates().Of(Objects::bomb), c).GetComponent<BombScript>();
+    }
+    ComponentRef<MineScript> DropMine(Cell c) {
+        return Drop(Templates().Of(Objects::mine), c).GetComponent<MineScript>();
+    }
 
     // The cells of the blast cells on the board now.
     std::vector<Cell> BlastCells() const {

@@ -55,7 +55,7 @@ TEST_F(HazardTest, MineInFlightPassesItsTurn) {
     std::vector<std::string> rows = EmptyRows();
     rows[0] = "P.........";  // (0,9)
     g.LoadBoard(rows);
-    GameObject& o = Drop(Templates().mine, {1, 1});
+    GameObject& o = Drop(Templates().Of(Objects::mine), {1, 1});
     ComponentRef<MineScript> mine = o.GetComponent<MineScript>();
     mine->LaunchBomb({9, 1});
     PassPlayerTurn();
