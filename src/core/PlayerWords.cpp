@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/BoardKinds.h"
+#include "core/CardTable.h"
 
 namespace zarvik::PlayerWords {
 
@@ -44,40 +45,12 @@ std::string KindTip(const BoardKind& kind) {
 }
 
 const char* CardDoes(CardSubject s) {
-    switch (s) {
-        case CardSubject::knife:
-            return "stab the enemy next to you";
-        case CardSubject::baton:
-            return "the baton locks an enemy for 2 turns";
-        case CardSubject::gun:
-            return "shoot the first enemy in line, short reach";
-        case CardSubject::shotgun:
-            return "shoot the first enemy in line";
-        case CardSubject::rifle:
-            return "shoot the first enemy in line, far";
-        case CardSubject::mine:
-            return "lay a mine that blows under a foot";
-        case CardSubject::bomb:
-            return "throw a bomb that blasts 3 x 3";
-        case CardSubject::cam:
-            return "the guards lose you for 3 turns";
-        case CardSubject::heart:
-            return "one more heart, 3 at most";
-        case CardSubject::potion:
-            return "11 more stamina";
-        case CardSubject::shield:
-            return "the next hit is absorbed";
-        case CardSubject::syringe:
-            return "the syringe turns an enemy ally";
-        case CardSubject::shovel:
-            return "dig through a wall, or dig a trap";
-        case CardSubject::shoes:
-            return "tap a free cell around you to land";
-        case CardSubject::walk:
-        case CardSubject::nothing:
-            break;
-    }
-    return "slide on the board, 1 stamina a cell";
+    const CardKind* row = FindCard(s);
+    return row ? row->does : Card(CardSubject::walk).does;
+}
+
+std::string CardTip(const CardKind& card) {
+    return std::string(card.action) + ": " + card.does;
 }
 
 std::string CardLine(CardSubject s, int reach, int cost) {

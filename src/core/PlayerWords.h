@@ -6,6 +6,7 @@
 namespace zarvik {
 
 struct BoardKind;
+struct CardKind;
 
 // The game's own words for what a player sees: kinds named as he sees them ("a guard with a
 // knife", not "a knife enemy") and what each card does. One copy, read by the tips board, the
@@ -23,6 +24,9 @@ std::string InnerNameOf(const std::string& templateName);
 std::string KindTip(const BoardKind& kind);
 // What a card does, in a few words ("stab the enemy next to you").
 const char* CardDoes(CardSubject s);
+// A card's line on the tips board: its action's name and what it does ("KNIFE: stab the enemy
+// next to you").
+std::string CardTip(const CardKind& card);
 // The line shown for a selected (or pointed at) card: its name, what it does, its reach and its
 // stamina cost, on two lines ("KNIFE: stab the enemy next to you" and "Reach 1 (top left), costs 2
 // stamina (bottom right)": where the card shows each number).

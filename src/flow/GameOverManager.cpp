@@ -3,6 +3,7 @@
 #include "board/BoardManager.h"
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
+#include "core/CardTable.h"
 #include "core/CellQuery.h"
 #include "core/GameState.h"
 #include "core/SoundCues.h"
@@ -33,8 +34,9 @@ void SetInteractable(const ComponentRef<Button>& b, bool on) {
 
 // Shovel and shoes get him out of anything; a weapon only clears a character out of the way.
 bool OpensWayOut(const CardController& card, bool fourWalls) {
-    if (card.subject == CardSubject::shovel || card.subject == CardSubject::shoes) return true;
-    return !fourWalls && card.type == CardType::WeaponCard;
+    const CardKind* row = FindCard(card.subject);
+    const WayOut out = row ? row->wayOut : WayOut::never;
+    return out == WayOut::always || (out == WayOut::pastCharacters && !fourWalls);
 }
 }  // namespace
 

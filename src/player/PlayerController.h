@@ -7,6 +7,7 @@
 #include "core/CardKinds.h"
 #include "core/Cell.h"
 #include "core/GameState.h"
+#include "core/PrisonerActions.h"
 #include "core/PrisonerBody.h"
 #include "core/TurnTaker.h"
 #include "platform/Animator.h"
@@ -28,7 +29,7 @@ class CardController;
 // Every frame: his markers kept around him, the invisibility cloak, the stun stars. In each
 // frame of his turn, after them: (alive, with stamina, not paused, no action running) the aiming
 // step, then one step of the running action.
-class PlayerController : public TurnTaker, public PrisonerBody {
+class PlayerController : public TurnTaker, public PrisonerBody, public PrisonerActions {
 public:
     // The prisoner's game-wide state (lives, stamina, the aimed action...) is the world's:
     // State().prisoner.
@@ -85,25 +86,27 @@ public:
     static std::vector<Cell> PathCells(Cell from, Cell to);
 
     // Walking.
-    void WalkAction();
+    void WalkAction() override;
     void CheckWhatIsBehindAndNext();
     // A trap or a mine on the cell ends a walk there.
     bool StopsWalkOn(Cell c) const;
 
     // Weapons and the jump.
-    void StabEnemy();
-    void UseBaton();
-    void ShootEnemy();
+    void StabEnemy() override;
+    void UseBaton() override;
+    void ShootEnemy() override;
+    void LaunchMine() override { LaunchBombOrMine(mineTemplate); }
+    void LaunchBomb() override { LaunchBombOrMine(bombTemplate); }
     void LaunchBombOrMine(const Template& t);
     void JumpAction(int cardBound);
 
     // Supplies.
-    void MakeInvisible();
-    void AddLifes();
-    void AddStamina();
-    void AddShield();
-    void UseSyringe();
-    void UseShovel();
+    void MakeInvisible() override;
+    void AddLifes() override;
+    void AddStamina() override;
+    void AddShield() override;
+    void UseSyringe() override;
+    void UseShovel() override;
 
     // The cells a jump of this reach may land on from his cell, x by x, y upward within x.
     std::vector<Cell> JumpLandingCells(Cell s, int cardBound) const;
@@ -114,6 +117,8 @@ protected:
 
 private:
     void RunActionStep();
+    // The sound the aimed card's action makes as it acts.
+    static void ActionSound();
     void KeepChildrenWithPlayer();
     // The benefit half of a supply card: true once per action, in its first frame.
     bool GrantBenefitOnce();

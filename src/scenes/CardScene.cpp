@@ -66,20 +66,6 @@ void BuildCard(GameObject& o, CardType type) {
 
     CardController& c = o.AddComponent<CardController>();
     c.type = type;
-    c.knife = "card_face_knife";
-    c.baton = "card_face_baton";
-    c.gun = "card_face_gun";
-    c.shotgun = "card_face_shotgun";
-    c.rifle = "card_face_rifle";
-    c.mine = "card_face_mine";
-    c.bomb = "card_face_bomb";
-    c.cam = "card_face_cam";
-    c.heart = "card_face_heart";
-    c.potion = "card_face_potion";
-    c.shield = "card_face_shield";
-    c.syringe = "card_face_syringe";
-    c.shovel = "card_face_shovel";
-    c.shoes = "card_face_shoes";
     c.weaponCard = "card_back_weapon";
     c.eyeCard = "card_back_eye";
     for (size_t i = 0; i < c.numbers.size(); ++i) c.numbers[i] = "digit_" + std::to_string(i);

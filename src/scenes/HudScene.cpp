@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/BoardKinds.h"
-#include "core/CardKinds.h"
+#include "core/CardTable.h"
 #include "core/Layers.h"
 #include "core/PlayerWords.h"
 #include "core/SoundLibrary.h"
@@ -132,21 +132,18 @@ void BuildStatsBar(World& w, SceneRefs& r) {
 // mean and what lies on the board.
 const std::vector<std::string>& TipLines() {
     static const std::vector<std::string> lines = [] {
-        auto card = [](CardSubject s) { return std::string(ActionName(s)) + ": " + PlayerWords::CardDoes(s); };
         std::vector<std::string> l = {
             "HOW TO PLAY",
-            std::string("WALK: ") + PlayerWords::CardDoes(CardSubject::walk),
+            PlayerWords::CardTip(Card(CardSubject::walk)),
             "Every card costs stamina when it is used",
             "No enemy left: rest in front of the EXIT",
-            "WEAPON CARDS",
         };
-        for (CardSubject s : {CardSubject::knife, CardSubject::baton, CardSubject::gun, CardSubject::shotgun,
-                              CardSubject::rifle, CardSubject::mine, CardSubject::bomb})
-            l.push_back(card(s));
-        l.push_back("EYE CARDS");
-        for (CardSubject s : {CardSubject::cam, CardSubject::heart, CardSubject::potion, CardSubject::shield,
-                              CardSubject::syringe, CardSubject::shovel, CardSubject::shoes})
-            l.push_back(card(s));
+        // Every card of each deck, as the card table has them.
+        for (auto [deck, heading] : {std::pair{Deck::weapon, "WEAPON CARDS"}, std::pair{Deck::eye, "EYE CARDS"}}) {
+            l.push_back(heading);
+            for (const CardKind& k : kCards)
+                if (k.deck == deck) l.push_back(PlayerWords::CardTip(k));
+        }
         // What each kind that takes turns does, from its row of the kinds table: the enemies in the
         // order the levels place them, then the ally.
         for (const char* line :
