@@ -10,11 +10,12 @@ const char* ObjectsName(Objects kind) {
 
 std::optional<std::string> SavedCardProblem(const SavedCard& card) {
     if (card.type < 0 || card.type > kSavedCardTypeMax) {
-        return "card type " + std::to_string(card.type) + " is not a card type (0..1)";
+        return "card type " + std::to_string(card.type) + " is not a card type (0.." +
+               std::to_string(kSavedCardTypeMax) + ")";
     }
     if (card.subject < 0 || card.subject > kSavedCardSubjectMax) {
-        return "card subject " + std::to_string(card.subject) +
-               " is not a hand card subject (0..13)";
+        return "card subject " + std::to_string(card.subject) + " is not a hand card subject (0.." +
+               std::to_string(kSavedCardSubjectMax) + ")";
     }
     return std::nullopt;
 }

@@ -66,7 +66,7 @@ struct HostileCase {
     const char* name;
     const char* fixture;
     std::function<void(Bytes&)> damage;
-    const char* expected;  // part of the error message
+    std::string expected;  // part of the error message
 };
 
 const std::vector<HostileCase>& HostileCases() {
@@ -150,7 +150,7 @@ const std::vector<HostileCase>& HostileCases() {
          [](Bytes& s) {
              Replace(s, kSecondCell, Concat({{kClassWithId}, Le32(-8), Le32(-7), Le32(kObjectsMax + 1)}));
          },
-         ", not an object kind"},
+         "characters[0,1] holds " + std::to_string(kObjectsMax + 1) + ", not an object kind"},
         {"object kind -1", "midgame-slots-1-3-null",
          [](Bytes& s) {
              Replace(s, kSecondCell, Concat({{kClassWithId}, Le32(-8), Le32(-7), Le32(-1)}));
@@ -162,12 +162,12 @@ const std::vector<HostileCase>& HostileCases() {
                      Concat({Le32(-211), Le32(-209), Le32(2)}));
          },
          "cards[0]: card type 2 is not a card type"},
-        {"card subject walk", "midgame-slots-1-3-null",
+        {"the card subject past the hand's (walk)", "midgame-slots-1-3-null",
          [](Bytes& s) {
              Replace(s, Concat({Le32(-212), Le32(-210), Le32(5)}),
-                     Concat({Le32(-212), Le32(-210), Le32(14)}));
+                     Concat({Le32(-212), Le32(-210), Le32(kSavedCardSubjectMax + 1)}));
          },
-         "cards[0]: card subject 14 is not a hand card subject"},
+         "cards[0]: card subject " + std::to_string(kSavedCardSubjectMax + 1) + " is not a hand card subject"},
         {"unknown record type", "midgame-slots-1-3-null", [](Bytes& s) { s.back() = 0x7f; }, "unknown record type 127"},
         {"string record", "midgame-slots-1-3-null", [](Bytes& s) { s.back() = 0x06; },
          "BinaryObjectString record is not part of a saved board"},

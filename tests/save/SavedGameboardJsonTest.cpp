@@ -65,7 +65,7 @@ TEST(SavedGameboardJson, RejectsTextThatIsNotABoard) {
     struct Case {
         const char* name;
         std::string text;
-        const char* expected;
+        std::string expected;
     };
     const Case cases[] = {
         {"empty", "", "parse_error"},
@@ -93,8 +93,10 @@ TEST(SavedGameboardJson, RejectsTextThatIsNotABoard) {
         {"card key missing", StartBoardWith("\"staminaSub\": 8, ", ""), "cards[0]: missing key \"staminaSub\""},
         {"card type 2", StartBoardWith("\"type\": 0, \"subject\": 4", "\"type\": 2, \"subject\": 4"),
          "cards[0]: card type 2"},
-        {"subject walk", StartBoardWith("\"type\": 0, \"subject\": 4", "\"type\": 0, \"subject\": 14"),
-         "cards[0]: card subject 14"},
+        {"the subject past the hand's (walk)",
+         StartBoardWith("\"type\": 0, \"subject\": 4",
+                        "\"type\": 0, \"subject\": " + std::to_string(kSavedCardSubjectMax + 1)),
+         "cards[0]: card subject " + std::to_string(kSavedCardSubjectMax + 1)},
         {"action card not a card", StartBoardWith("\"actionCard\": null", "\"actionCard\": 3"),
          "actionCard: must be an object"},
     };
