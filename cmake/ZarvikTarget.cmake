@@ -16,6 +16,31 @@ function(zarvik_warnings target)
   endif()
 endfunction()
 
+# A library's headers, for it and for what links it, and nothing else of src/: the headers of its
+# folder (not of the folders below it, which are libraries of their own) stand as links in a
+# folder of its own in the build tree, include/<library>/<its folder>/, which is the library's
+# one include folder. So a file sees its own library's headers and those of the libraries it links
+# (its DEPS, and theirs), and an include of any other does not compile.
+function(zarvik_headers name)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${PROJECT_BINARY_DIR}/include/${name})
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(MAKE_DIRECTORY ${root}/${folder})
+  # A header gone or moved takes its link with it.
+  file(GLOB linked ${root}/${folder}/*.h)
+  foreach(link ${linked})
+    get_filename_component(file ${link} NAME)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+      file(REMOVE ${link})
+    endif()
+  endforeach()
+  foreach(header ${headers})
+    get_filename_component(file ${header} NAME)
+    file(CREATE_LINK ${header} ${root}/${folder}/${file} SYMBOLIC)
+  endforeach()
+  target_include_directories(${name} PUBLIC ${root})
+endfunction()
+
 function(zarvik_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -26,7 +51,7 @@ function(zarvik_library name)
     set(sources ${empty})
   endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  zarvik_headers(${name})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   zarvik_warnings(${name})
 endfunction()

@@ -10,7 +10,7 @@ kinds:
   - a row missing a column (the knife enemy's row without its tips line);
   - a kind with no name for the player (the knife enemy's player name emptied);
   - a level count left out (the knife enemy's counts for levels 0 to 9 only);
-  - a saved kind without its row (a new entry at the end of core/Objects.h).
+  - a saved kind without its row (a new entry at the end of savefile/Objects.h).
 cards:
   - a row missing a column (the knife's row without its sound);
   - a card without its words (the knife's words emptied);
@@ -89,11 +89,11 @@ def without_a_level(row):
 
 
 def objects_with_a_new_kind():
-    objects = read("core/Objects.h")
+    objects = read("savefile/Objects.h")
     changed = objects.replace("KIND(oilStain)", "KIND(oilStain) KIND(twoStepEnemy)")
     if changed == objects:
-        sys.exit("the last entry of core/Objects.h is not KIND(oilStain) as this test reads it")
-    return {"core/Objects.h": changed}
+        sys.exit("the last entry of savefile/Objects.h is not KIND(oilStain) as this test reads it")
+    return {"savefile/Objects.h": changed}
 
 
 failures = []

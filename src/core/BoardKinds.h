@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "core/Objects.h"
 #include "core/Tags.h"
 #include "platform/Template.h"
+#include "savefile/Objects.h"
 
 namespace zarvik {
 

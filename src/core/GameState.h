@@ -5,10 +5,10 @@
 
 #include "core/CardKinds.h"
 #include "core/Cell.h"
-#include "core/Objects.h"
 #include "core/Outlet.h"
 #include "platform/ComponentRef.h"
 #include "platform/World.h"
+#include "savefile/Objects.h"
 
 namespace zarvik {
 

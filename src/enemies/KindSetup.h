@@ -11,6 +11,7 @@ struct KindSetup {
     float speed = 0;                        // walking speed, cells per second
     const KindTemplates* kinds = nullptr;   // what a kind makes: the bomber's bomb, a layer's mine or trap
     const Template* hitEffect = nullptr;    // where the bat or an ally strikes
+    const Template* bloodEffect = nullptr;  // where a fog trap strikes
     const Template* placeEffect = nullptr;  // where the trap layer digs its trap
 };
 

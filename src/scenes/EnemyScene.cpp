@@ -1,9 +1,7 @@
 #include "core/BoardKinds.h"
 #include "core/Layers.h"
 #include "core/Tags.h"
-#include "enemies/CharacterTemplates.h"
-#include "enemies/FogTrap.h"
-#include "enemies/TrapController.h"
+#include "enemies/EnemyTemplates.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/ParticleEffect.h"
@@ -16,8 +14,6 @@ namespace zarvik {
 
 namespace {
 
-constexpr float kBodyRadius = 0.3f;
-constexpr int kTrapOrder = 1;
 constexpr int kEffectOrder = 9;
 
 // A short-lived effect: plays at once and goes by itself.
@@ -30,39 +26,11 @@ Template Effect(const char* name, const char* sprite, const char* kind, float se
             }};
 }
 
-Template HoleTrap() {
-    return {"Trap", [](GameObject& o) {
-                o.tag = Tags::Trap;
-                o.layer = Layers::Trap;
-                o.collider = Collider::Circle(kBodyRadius);
-                o.AddComponent<SpriteRenderer>("trap", "Board", kTrapOrder);
-                auto& t = o.AddComponent<TrapController>();
-                t.enemyMask = LayerSets::enemy;
-                t.playerMask = LayerSets::player;
-            }};
-}
-
-Template FogTrapTemplate() {
-    return {"FogTrap", [](GameObject& o) {
-                o.tag = Tags::FogTrap;
-                o.layer = Layers::FogTrap;
-                o.collider = Collider::Circle(kBodyRadius);
-                o.AddComponent<SpriteRenderer>("fog_trap", "Board", kTrapOrder);
-                auto& t = o.AddComponent<FogTrap>();
-                t.enemyMask = LayerSets::enemy;
-                t.playerMask = LayerSets::player;
-                t.alliedMask = LayerSets::allied;
-                t.bloodEffect = Templates().bloodEffect;
-            }};
-}
-
 }  // namespace
 
 void AddEnemyTemplates(SceneTemplates& t) {
-    // Every kind that takes turns, from its row and its own code.
-    MakeCharacterTemplates(t, {SceneSettings::enemySpeed, &t, &t.hitEffect, &t.trapPlaceEffect});
-    t.Of(Objects::trap) = HoleTrap();
-    t.Of(Objects::fogTrap) = FogTrapTemplate();
+    // Every kind that takes turns, from its row and its own code, and the traps.
+    MakeEnemyTemplates(t, {SceneSettings::enemySpeed, &t, &t.hitEffect, &t.bloodEffect, &t.trapPlaceEffect});
     t.bloodEffect = Effect("BloodEffect", "effect_blood", "blood", 0.6f);
     t.hitEffect = Effect("HitEffect", "effect_hit", "hit", 0.5f);
     t.trapPlaceEffect = Effect("TrapPlaceEffect", "effect_trap_place", "trapPlace", 0.5f);

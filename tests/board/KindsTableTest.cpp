@@ -110,7 +110,7 @@ TEST(KindsTable, TheSaveCheckerDeclaresTheSameSavedKinds) {
     }
     std::vector<std::string> table;
     for (const BoardKind& k : kBoardKinds) table.push_back(ObjectsName(k.code));
-    EXPECT_EQ(declared, table) << "tests/interop/SaveChecker.cs must declare the kinds of core/Objects.h, in order";
+    EXPECT_EQ(declared, table) << "tests/interop/SaveChecker.cs must declare the kinds of savefile/Objects.h, in order";
 }
 
 }  // namespace
