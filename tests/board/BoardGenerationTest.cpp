@@ -2,6 +2,8 @@
 
 #include "board/BoardFixture.h"
 #include "core/GameState.h"
+#include "hazards/BombScript.h"
+#include "scenes/SceneTemplates.h"
 #include "ui/AudioManager.h"
 
 namespace zarvik {
@@ -221,4 +223,24 @@ TEST_F(BoardTest, RebuildingInOneFrameLeavesOneMonitor) {
     EXPECT_EQ(TeleTvSuppliesAndDoor::instance(), Monitor());
 }
 
+}  // namespace zarvik
+
+namespace zarvik {
+namespace {
+
+// A blast in a corner leaves the ring of colliders just outside the board standing (a blast
+// takes walls, and the ring is in the wall layer).
+TEST(BoardEdge, ACornerBlastLeavesTheOuterCollidersStanding) {
+    TestGame g(3);
+    g.LoadBoard(std::vector<std::string>(10, ".........."));
+    const size_t outer = g.world->FindAllWithTag(Tags::BoardCollider).size();
+    ASSERT_EQ(outer, 4u);
+    ComponentRef<BombScript> bomb =
+        g.world->Instantiate(Templates().Of(Objects::bomb), Cell{0, 0}.ToWorld()).GetComponent<BombScript>();
+    ASSERT_TRUE(g.StepUntil([&] { return bomb && bomb->fired; }, 600));
+    g.Step(2);
+    EXPECT_EQ(g.world->FindAllWithTag(Tags::BoardCollider).size(), outer);
+}
+
+}  // namespace
 }  // namespace zarvik

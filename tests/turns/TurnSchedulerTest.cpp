@@ -9,8 +9,6 @@
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/headless/FrameDriver.h"
-#include "player/PlayerController.h"
-#include "scenes/MainScene.h"
 
 using namespace zarvik;
 
