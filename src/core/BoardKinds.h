@@ -201,7 +201,7 @@ inline constexpr std::array<BoardKind, kObjectsCount> kBoardKinds = [] {
 
 // The code of a kind that takes turns: its own component, declared in its own header as
 // `template <> struct KindCode<Objects::knifeEnemy> { using type = KnifeEnemyController; };`. The
-// scene builds every such kind's template from its row and this (enemies/CharacterKinds.h).
+// scene builds every such kind's template from its row and this (enemies/EnemyTemplates.h).
 template <Objects K>
 struct KindCode;
 
