@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "core/RulesVersion.h"
+
 namespace zarvik {
 
 namespace {
@@ -29,7 +31,9 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 AppOptions AppOptions::Parse(int argc, char** argv, std::optional<int>& exitCode) {
     AppOptions o;
     CLI::App app{"Zarvik: a turn-based prison-break tactics game.", "zarvik"};
-    app.set_version_flag("--version", std::string("zarvik ") + ZARVIK_VERSION);
+    // The rules version too: a recording of other rules does not replay here as it was played.
+    app.set_version_flag("--version",
+                         std::string("zarvik ") + ZARVIK_VERSION + " (rules " + std::string(kRulesVersion) + ")");
     app.footer(
         "Controls in the window:\n"
         "  mouse        the finger: press on the board, slide, release; hover an enemy, a hazard or a card to read it\n"

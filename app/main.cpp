@@ -9,6 +9,7 @@
 #include "BotRun.h"
 #include "HeadlessGame.h"
 #include "ReplayRun.h"
+#include "ReplaySession.h"
 #include "bot/BotDriver.h"
 #include "flow/DailySeed.h"
 #include "platform/ScratchDirectory.h"
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
                 if (!prefs.HasKey("Intro")) prefs.SetInt("Intro", 1);
             }
             // What the scene is about to read, so a replay can start from the same place anywhere.
-            if (o.record) recordStart = ReplayStart::Capture(seed, prefs.values(), dir, ReplayDataFiles());
+            if (o.record) recordStart = ReplayStart::Capture(seed, prefs.values(), dir, ReplaySession::DataFiles());
         },
         saving);
     if (session.busy) {

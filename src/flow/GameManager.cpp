@@ -182,6 +182,7 @@ void GameManager::ResetButtons() {
 }
 
 void GameManager::StartGame() {
+    ++runsStarted;
     if (SoundCues* a = Sounds()) a->BombAudio();
     runContinued = false;
     level = 1;
@@ -196,6 +197,7 @@ void GameManager::StartGame() {
 }
 
 void GameManager::LoadGame() {
+    ++runsContinued;
     if (SoundCues* a = Sounds()) a->BombAudio();
     runContinued = true;
     turnManagerInstantiated = false;
@@ -207,6 +209,7 @@ void GameManager::LoadGame() {
 }
 
 void GameManager::ShowTutorial() {
+    ++runsStarted;
     if (SoundCues* a = Sounds()) a->BombAudio();
     runContinued = false;
     level = 0;

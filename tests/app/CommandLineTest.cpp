@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "core/RulesVersion.h"
 #include "platform/DirectoryLock.h"
 
 namespace fs = std::filesystem;
@@ -73,6 +74,7 @@ TEST_F(CommandLine, HelpAndVersionExitZero) {
     RunResult v = Zarvik("--version");
     EXPECT_EQ(v.status, 0);
     EXPECT_NE(v.out.find("zarvik "), std::string::npos);
+    EXPECT_NE(v.out.find("(rules " + std::string(zarvik::kRulesVersion) + ")"), std::string::npos) << v.out;
 }
 
 TEST_F(CommandLine, AnUnknownOptionOrABadValueExitsTwoWithAMessage) {

@@ -30,9 +30,12 @@ struct ReplayStart {
     bool saving = true;
     // When the recording started (seconds since 1970): the day a daily start draws its seed from.
     std::optional<int64_t> clock;
+    // The version of the rules the game played (kRulesVersion); empty in a recording made before
+    // recordings named it.
+    std::string rules;
 
-    // The start of a game about to load in `dataDir`: those of `fileNames` that are there are taken
-    // along. An empty `dataDir` is a game that plays without saving.
+    // The start of a game about to load in `dataDir`, under this build's rules: those of
+    // `fileNames` that are there are taken along. An empty `dataDir` is a game that plays without saving.
     static ReplayStart Capture(uint64_t seed, const std::map<std::string, int32_t>& prefs,
                                const std::filesystem::path& dataDir, const std::vector<std::string>& fileNames);
 };
@@ -42,6 +45,7 @@ struct ReplayStart {
 // comes, so a run that crashes keeps every input up to the crash. The text format:
 //
 //   zarvik-replay 1 seed 12345
+//   rules 1                                             (the rules version the game played)
 //   prefs Intro=1 TutorialDone=1
 //   nosave                                              (only when the game could not save)
 //   clock 1766469000                                    (when the recording started, Unix seconds)

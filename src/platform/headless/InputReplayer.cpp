@@ -56,14 +56,23 @@ uint64_t ReplayRecord::Length() const {
     return frames.empty() ? 0 : frames.back().frame + 1;
 }
 
-bool InputReplayer::ValidFileName(std::string_view name) {
-    if (name.empty() || name.size() > 100 || name.front() == '.') return false;
-    for (char c : name) {
+namespace {
+bool PlainWord(std::string_view w) {
+    for (char c : w) {
         bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
                   c == '-';
         if (!ok) return false;
     }
     return true;
+}
+}  // namespace
+
+bool InputReplayer::ValidFileName(std::string_view name) {
+    return !name.empty() && name.size() <= 100 && name.front() != '.' && PlainWord(name);
+}
+
+bool InputReplayer::ValidRulesVersion(std::string_view version) {
+    return !version.empty() && version.size() <= 32 && PlainWord(version);
 }
 
 ReplayParseResult InputReplayer::Parse(std::string_view text) {
@@ -109,6 +118,12 @@ ReplayParseResult InputReplayer::Parse(std::string_view text) {
                 if (!r.start.prefs.emplace(key, *value).second) return fail("preference " + key + " given twice");
             }
             sawPrefs = true;
+        } else if (w[0] == "rules") {
+            if (w.size() != 2 || !ValidRulesVersion(w[1]))
+                return fail("a rules line is \"rules VERSION\" (one word of letters, digits, '.', '_' and '-')");
+            if (!r.frames.empty()) return fail("the rules line must come before the first frame");
+            if (!r.start.rules.empty()) return fail("a second rules line");
+            r.start.rules = std::string(w[1]);
         } else if (w[0] == "clock") {
             auto t = w.size() == 2 ? Number<int64_t>(w[1]) : std::nullopt;
             if (!t) return fail("a clock line is \"clock SECONDS\"");
