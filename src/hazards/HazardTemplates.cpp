@@ -28,12 +28,17 @@ Template Blast(const char* name, LayerMask players, LayerMask mines, const Hazar
             }};
 }
 
+// A bomb or a mine lies on the floor: its row's tag and picture, its layer, a body.
+void HazardBody(GameObject& o, const BoardKind& kind, int layer) {
+    o.tag = kind.tag;
+    o.layer = layer;
+    o.collider = Collider::Circle(kHazardRadius);
+    o.AddComponent<SpriteRenderer>(kind.sprite, "Board", kHazardOrder);
+}
+
 Template Bomb(const Template* blast, const HazardSetup& setup) {
     return {Kind(Objects::bomb).name, [blast, setup](GameObject& o) {
-                o.tag = Kind(Objects::bomb).tag;
-                o.layer = Layers::Bomb;
-                o.collider = Collider::Circle(kHazardRadius);
-                o.AddComponent<SpriteRenderer>(Kind(Objects::bomb).sprite, "Board", kHazardOrder);
+                HazardBody(o, Kind(Objects::bomb), Layers::Bomb);
                 auto& b = o.AddComponent<BombScript>();
                 b.speed = setup.speed;
                 b.explosion = *blast;
@@ -42,10 +47,7 @@ Template Bomb(const Template* blast, const HazardSetup& setup) {
 
 Template Mine(const HazardSetup& setup) {
     return {Kind(Objects::mine).name, [setup](GameObject& o) {
-                o.tag = Kind(Objects::mine).tag;
-                o.layer = Layers::Mine;
-                o.collider = Collider::Circle(kHazardRadius);
-                o.AddComponent<SpriteRenderer>(Kind(Objects::mine).sprite, "Board", kHazardOrder);
+                HazardBody(o, Kind(Objects::mine), Layers::Mine);
                 auto& m = o.AddComponent<MineScript>();
                 m.speed = setup.speed;
                 m.enemyMask = LayerSets::enemy;
