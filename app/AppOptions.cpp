@@ -41,7 +41,7 @@ AppOptions AppOptions::Parse(int argc, char** argv, std::optional<int>& exitCode
         "  enter, space release the aim (the action goes); with no aim, press the button tab picked\n"
         "  1 2 3 4      pick a hand card; 5 the selected card\n"
         "  tab          pick the next button on screen (shift-tab the previous one)\n"
-        "  esc          pause, and esc again to go on; closes an open panel\n"
+        "  esc          pause, and esc again to go on; closes an open panel; in the tutorial, SKIP\n"
         "  F11          full screen");
     app.add_flag("--headless", o.headless, "Run without a window at a fixed 1/60 s step");
     // A seed is read as the option reader reads any number (decimal, 0x hex or 0 octal): one past

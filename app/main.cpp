@@ -20,6 +20,7 @@
 #include "scenes/GameQueries.h"
 #include "scenes/KeyTouches.h"
 #include "scenes/MisTapGuard.h"
+#include "scenes/ScreenForms.h"
 #ifdef ZARVIK_HAVE_SDL
 #include "platform/sdl/AssetPaths.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -28,14 +29,6 @@
 using namespace zarvik;
 
 namespace {
-#ifdef ZARVIK_HAVE_SDL
-// A wide window shows the board in play beside the hand; every other screen keeps its portrait form.
-bool WideLayout(const World& w) {
-    const std::string screen = GameQueries::Screen(w);
-    return screen == "board" || screen == "tutorial";
-}
-#endif
-
 // The replay's end line; a recording that could not be written fails a run that did not.
 int FinishRecording(InputRecorder* recorder, int status) {
     if (!recorder) return status;
@@ -154,8 +147,8 @@ int main(int argc, char** argv) {
         }
         // A script has played its last frame already (a finger it holds is still down in it).
         int frames = static_cast<int>(o.script ? 0 : o.frames.value_or(60));
-        // Laid out as a window of that size shows it: two columns beside each other while the board is played.
-        if (!front.Screenshot(driver, frames, *o.screenshot, o.width, o.height, WideLayout)) {
+        // Laid out as a window of that size shows it: two columns side by side in a wide one.
+        if (!front.Screenshot(driver, frames, *o.screenshot, o.width, o.height, ScreenForms::Of)) {
             std::cerr << "zarvik: " << front.lastError() << "\n";
             return 1;
         }
@@ -169,7 +162,7 @@ int main(int argc, char** argv) {
         so.maxFrames = o.frames.value_or(0);
         so.width = o.width;
         so.height = o.height;
-        so.wideLayout = WideLayout;
+        so.form = ScreenForms::Of;
         std::unique_ptr<BotDriver> bot;
         // The keys are a finger: they are the frame's source where the window's finger gave no
         // touch, so the guard and the recorder see them as any other.

@@ -3,9 +3,11 @@
 
 namespace zarvik {
 
-// What the rules tell the run history: the run was won (its line goes in before the ending).
+// What the rules tell the run history: a run has started (in the frame it starts, so its daily
+// mark shows from its first picture), the run was won (its line goes in before the ending).
 class HistoryCues {
 public:
+    virtual void RunStarted() = 0;
     virtual void RecordEscape() = 0;
 
 protected:

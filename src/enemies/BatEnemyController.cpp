@@ -2,6 +2,7 @@
 
 #include "board/BoardManager.h"
 #include "core/GameFlow.h"
+#include "core/LabelCues.h"
 #include "core/Layers.h"
 #include "core/PrisonerBody.h"
 #include "core/SoundCues.h"
@@ -12,6 +13,8 @@
 namespace zarvik {
 
 namespace {
+constexpr int32_t kStunCycles = 1;  // he misses the next turn cycle
+
 // Walls as the board was built: a removed wall reads as empty and stops nobody.
 bool WallInGrid(const BoardGrid* grid, Cell c) {
     if (!grid) {
@@ -68,7 +71,8 @@ void BatEnemyController::EnemyAttack() {
     PrisonerBody* pc = Prisoner(player);
     if (pc && !pc->LOCKED) {
         if (explosion) world().Instantiate(explosion, playerPos.ToWorld());
-        if (GameFlow* gm = Flow()) gm->HoldPlayerTurn(1);
+        if (GameFlow* gm = Flow()) gm->HoldPlayerTurn(kStunCycles);
+        if (LabelCues* l = Labels()) l->PrisonerHeld(gameObject(), kStunCycles);
         SetAttackTrigger();
         ShowMarkerAt(cursor, playerPos);
         ZK_INVOKE(HideCursor, 1.0f);

@@ -1,9 +1,12 @@
 #include "enemies/EnemyLocker.h"
 
+#include "core/LabelCues.h"
+
 namespace zarvik {
 
 void EnemyLocker::AddLock() {
     Lock(2);
+    if (LabelCues* l = Labels()) l->CharacterStunned(gameObject(), lockedTurns);
 }
 
 void EnemyLocker::Lock(int32_t turns) {

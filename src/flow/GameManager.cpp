@@ -193,6 +193,7 @@ void GameManager::StartGame() {
     if (ScoreManager* s = ScoreManager::instance()) s->score = 0;
     if (GameObject* b = playBoard.get()) b->SetActive(true);
     if (BoardManager* bm = BoardManager::instance()) bm->BuildBoardAndStart();
+    if (HistoryCues* h = History()) h->RunStarted();
     ZK_INVOKE(EnableGameOverManager, 2.0f);
 }
 
@@ -205,6 +206,7 @@ void GameManager::LoadGame() {
     GAMEPAUSED = false;
     if (GameObject* b = playBoard.get()) b->SetActive(true);
     if (SaveManager* s = SaveManager::instance()) s->Load();
+    if (HistoryCues* h = History()) h->RunStarted();
     ZK_INVOKE(EnableGameOverManager, 2.0f);
 }
 
@@ -219,6 +221,7 @@ void GameManager::ShowTutorial() {
     if (ScoreManager* s = ScoreManager::instance()) s->score = 0;
     if (GameObject* b = playBoard.get()) b->SetActive(true);
     if (BoardManager* bm = BoardManager::instance()) bm->BuildTutorial();
+    if (HistoryCues* h = History()) h->RunStarted();
     Trigger(menuAnimator, "MoveMenu");
 }
 

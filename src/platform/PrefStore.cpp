@@ -58,7 +58,7 @@ std::optional<PrefStore::Range> PrefStore::RangeOf(const std::string& key) {
         std::map<std::string, Range, std::less<>> r;
         for (const char* flag :
              {"TutorialDone", "SavedGame", "MusicOn", "FxOn", "Intro", "ScreenShake", "LargeText", "HighContrast",
-              "LeftHanded", "ThreatPreview", "MisTapGuard", "ReduceFlashing", "GestureLearned"})
+              "LeftHanded", "ThreatPreview", "DangerMarks", "MisTapGuard", "ReduceFlashing", "GestureLearned"})
             r[flag] = {0, 1};
         r["AnimationSpeed"] = {1, 4};
         r["DailyRun"] = {10000101, 99991231};  // YYYYMMDD

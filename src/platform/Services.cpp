@@ -29,13 +29,16 @@ void Services::WriteFailed(const std::string& line) {
     // The system's own reason ends the line ("...: No space left on device").
     const size_t colon = line.rfind(": ");
     const std::string why = colon == std::string::npos ? line : line.substr(colon + 2);
-    const std::string where = dataDir.empty() ? std::string() : " in " + dataDir.string();
+    const std::string where = !storagePlace.empty() ? " " + storagePlace
+                              : dataDir.empty()     ? std::string()
+                                                    : " in " + dataDir.string();
     Notify("Progress cannot be saved" + where + ": " + why + ". Play goes on.");
 }
 
 void Services::Notify(const std::string& text) {
     log.Log("Notice: " + text);
     notices.push_back(text);
+    if (noticeGiven) noticeGiven();
 }
 
 }  // namespace zarvik

@@ -31,6 +31,9 @@ public:
     Random cosmeticRandom;  // effects, airships and particles: never shifts the game's draws
     DebugLog log;
     std::filesystem::path dataDir;  // the app's data directory; empty: nothing is written to disk
+    // Where the player's progress is kept, in his words, for the notice that it cannot be ("in
+    // this browser"); empty: in the data directory.
+    std::string storagePlace;
     // Files are flushed to disk before they replace the old ones; off only for scratch data
     // directories (the bot's soak, benchmarks), where a power cut may lose them.
     bool syncToDisk = true;
@@ -68,6 +71,9 @@ public:
     // are ("Games service write failed: REASON").
     void ReportTo(LocalGamesService& service);
     std::deque<std::string> notices;  // given and not yet taken to be shown
+    // Whatever shows notices, told as one is given, so it shows in the frame it was given in
+    // (a game that starts with one shows it from its first picture); none: it looks each frame.
+    std::function<void()> noticeGiven;
     bool unsavedNoticeGiven = false;  // this run has said its progress cannot be saved
 
 private:

@@ -16,6 +16,7 @@ public:
     static constexpr const char* kHighContrastKey = "HighContrast";
     static constexpr const char* kLeftHandedKey = "LeftHanded";
     static constexpr const char* kThreatPreviewKey = "ThreatPreview";
+    static constexpr const char* kDangerMarksKey = "DangerMarks";
     static constexpr const char* kMisTapGuardKey = "MisTapGuard";
     static constexpr const char* kMusicKey = "MusicOn";  // the audio manager's switches
     static constexpr const char* kSoundKey = "FxOn";
@@ -28,6 +29,7 @@ public:
         HighContrast,
         LeftHanded,
         ThreatPreview,
+        DangerMarks,  // with the threat preview on: its certain marks shown between aims too
         MisTapGuard,
         Music,
         Sound,

@@ -173,6 +173,19 @@ void RunHistory::Awake() {
 }
 
 void RunHistory::Update() {
+    FollowRun();
+    const GameOverManager* g = gameOver.get();
+    if (!g || g->ending().empty()) {
+        recorded_ = false;
+        return;
+    }
+    if (!recorded_) {
+        recorded_ = true;
+        Record(Cause(g->ending(), g->subtitle() == "stamina", State().prisoner.lastHitBy));
+    }
+}
+
+void RunHistory::FollowRun() {
     GameManager* gm = GameManager::instance();
     bool running = gm && gm->GAMESTART;
     if (running && !running_) {
@@ -185,16 +198,6 @@ void RunHistory::Update() {
     if (TextLabel* mark = playingMark.get()) {
         const char* want = dailyUnderway() ? kDailyMark : "";
         if (mark->text != want) mark->text = want;
-    }
-
-    const GameOverManager* g = gameOver.get();
-    if (!g || g->ending().empty()) {
-        recorded_ = false;
-        return;
-    }
-    if (!recorded_) {
-        recorded_ = true;
-        Record(Cause(g->ending(), g->subtitle() == "stamina", State().prisoner.lastHitBy));
     }
 }
 

@@ -93,6 +93,9 @@ public:
         dailySeed_ = seed;
         dailyDate_ = std::move(date);
     }
+    // The game controller has just started a run (or continued one): taken at once, not at the
+    // next frame's look.
+    void RunStarted() override { FollowRun(); }
     // The last level won: the game's line, "escaped".
     void RecordEscape() override;
 
@@ -103,6 +106,8 @@ public:
     std::filesystem::path file() const;                             // empty without a data directory
 
 private:
+    // Whether a game is under way, and the stats bar's daily mark with it.
+    void FollowRun();
     void Record(const std::string& cause);
     // A run is starting: a new one keeps its daily mark for a later continue (or says it has
     // none); a continued one takes back the mark it kept.

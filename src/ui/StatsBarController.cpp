@@ -21,6 +21,12 @@ void SetText(const ComponentRef<TextLabel>& label, const char* text) {
 void SetNumber(const ComponentRef<TextLabel>& label, int64_t value) {
     if (TextLabel* l = label.get()) l->ShowNumber(value);
 }
+
+// The menu lies over the board, or is sliding back over it.
+bool MenuShown(const GameManager& gm) {
+    const Animator* a = gm.menuAnimator.get();
+    return a && (a->currentState() == "Shown" || a->currentState() == "SlideIn");
+}
 }  // namespace
 
 void StatsBarController::Awake() {
@@ -55,13 +61,20 @@ void StatsBarController::Update() {
         }
     }
     if (!showSaved) saved_ = {};
+    // Back at the menu after a run, with none to continue (a game over): a new run's values, as a
+    // first launch shows, not the finished one's.
+    if (gm && gm->GAMESTART) played_ = true;
+    if (!showSaved && played_ && gm && !gm->GAMESTART && MenuShown(*gm)) {
+        const PrisonerState fresh;
+        saved_ = {false, true, 0, 0, fresh.stamina, fresh.lifes, fresh.shieldOn};
+    }
     const int32_t stamina = saved_.have ? saved_.stamina : State().prisoner.stamina;
     if (TextLabel* s = staminaText.get()) s->color = stamina <= kLowStamina ? kRed : kWhite;
     SetNumber(levelText, saved_.have ? saved_.level : gm ? gm->level : 0);
     SetNumber(staminaText, stamina);
     ScoreManager* score = ScoreManager::instance();
     SetNumber(scoreText, saved_.have ? saved_.score : score ? score->score : 0);
-    SetText(actionText, ActionName(State().prisoner.ACTION));
+    SetText(actionText, ActionName(saved_.have ? CardSubject::walk : State().prisoner.ACTION));
 
     GameObject* overlay = tutorial.get();
     if (!overlay || !overlay->activeInHierarchy()) {

@@ -45,12 +45,14 @@ private:
     void ShowTips();
     void CloseTips();
     bool IsTheOne() const { return instance() == this; }
-    // Over the menu, with a game to continue: that game's level, score and stamina (read once a run on offer).
+    // Over the menu: with a game to continue, that game's level, score and stamina (read once a run
+    // on offer); with none, a new run's.
     struct Saved {
         bool read = false, have = false;
         int32_t level = 0, score = 0, stamina = 0, lifes = 0;
         bool shield = false;
     } saved_;
+    bool played_ = false;  // a game has run under this bar
 };
 
 }  // namespace zarvik

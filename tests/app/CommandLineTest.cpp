@@ -284,3 +284,61 @@ TEST_F(CommandLine, WithoutADisplayTheWindowSaysSoAtOnce) {
     EXPECT_NE(r.out.find("built without a window"), std::string::npos) << r.out;
 #endif
 }
+
+// The dump's `screen` names the panel open over the menu or the game, and a script's tap on a
+// button such a panel covers is refused with its line, as a hidden button's is (the tap would
+// reach the panel, not the button, and the script would go on as if it had).
+TEST_F(CommandLine, TheDumpNamesTheOpenPanelAndATapOnAButtonItCoversIsRefused) {
+    fs::create_directories(dir / "data");
+    const std::string prefs = (dir / "data" / "prefs.txt").string();
+    const std::string dump = " --dump " + (dir / "dump.json").string();
+    const std::pair<const char*, const char*> panels[] = {
+        {"tap-button records\nwait 5\n", "records"},
+        {"tap-button settings\nwait 5\n", "settings"},
+        {"tap-button history\nwait 5\n", "history"},
+        {"start\nwait 60\nuntil-player-turn\ntap-button tips\nwait 40\n", "tips"},
+        {"start\nwait 60\nuntil-player-turn\ntap-button pause\nwait 40\ntap-button records\nwait 5\n", "records"},
+    };
+    for (const auto& [script, screen] : panels) {
+        std::ofstream(prefs) << "Intro=1\nTutorialDone=1\n";
+        RunResult r = Zarvik(Common() + " --script " + Script(script) + dump);
+        ASSERT_EQ(r.status, 0) << script << r.out;
+        EXPECT_EQ(Dump()["screen"], screen) << script;
+    }
+    std::ofstream(prefs) << "Intro=1\nTutorialDone=1\n";
+    RunResult r = Zarvik(Common() + " --script " + Script("tap-button records\nwait 5\ntap-button history\n") + dump);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("line 3: button 'history' is covered"), std::string::npos) << r.out;
+    EXPECT_EQ(Dump()["screen"], "records") << "the panel stays open";
+}
+
+// What a game starts with is in the dump of the frame it starts in, as on that frame's picture:
+// the notice that the saved run could not be read, and the daily run's mark.
+TEST_F(CommandLine, TheNoticeAndTheDailyMarkAreThereInTheFrameAGameStarts) {
+    struct Case {
+        const char* prefs;
+        bool damagedSave;
+        const char* press;
+        const char* key;
+    };
+    for (const Case& c : {Case{"Intro=1\nTutorialDone=1\nSavedGame=1\n", true, "start", "notice"},
+                          Case{"Intro=1\nTutorialDone=1\n", false, "tap-button daily", "dailyRun"}}) {
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        std::ofstream(dir / "data" / "prefs.txt") << c.prefs;
+        if (c.damagedSave) std::ofstream(dir / "data" / "SavedGameboard.zvk") << "not a saved board";
+        std::string script = std::string("wait 5\n") + c.press + "\n";
+        for (int i = 0; i < 60; ++i)
+            script += "dump " + (dir / ("f" + std::to_string(i) + ".json")).string() + "\nwait 1\n";
+        ASSERT_EQ(Zarvik(Common() + " --script " + Script(script)).status, 0);
+        bool started = false;
+        for (int i = 0; i < 60 && !started; ++i) {
+            std::ifstream in(dir / ("f" + std::to_string(i) + ".json"));
+            const auto d = nlohmann::json::parse(in);
+            if (!d["gameStart"]) continue;
+            started = true;
+            EXPECT_TRUE(d.contains(c.key)) << c.key << " missing in frame " << d["frame"];
+        }
+        EXPECT_TRUE(started) << c.press;
+    }
+}

@@ -30,7 +30,9 @@ const std::vector<std::string>& SpriteNames::All() {
             // The history panel.
             "history_shade", "history_panel", "history_plot", "history_bar", "history_bar_daily",
             // Teaching: the gesture hint's finger and the cell in front of the open door.
-            "hint_finger", "door_front"};
+            "hint_finger", "door_front",
+            // Labels over the board where a blow lands, and the badges under a card's numbers.
+            "label_plate", "digit_badge"};
         for (int d = 0; d <= 9; ++d) n.push_back("digit_" + std::to_string(d));
         auto add = [&n](const char* sprite) {
             if (*sprite && std::find(n.begin(), n.end(), sprite) == n.end()) n.push_back(sprite);
