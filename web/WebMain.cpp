@@ -132,8 +132,7 @@ int main() {
 
 // What the page's tests and benchmarks read: the JSON dump, where a shown button (by its script
 // name or its object's name; null when hidden), a hand slot or a world point is on the logical 540 x 960 screen, where
-// the page shows a logical point, a label's text, whether the prisoner may aim, and how many syncs the storage has
-// finished.
+// the page shows a logical point, a label's text, whether the prisoner may aim, and how many syncs the storage has finished.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* zarvik_dump() {
