@@ -14,8 +14,7 @@ public:
     static constexpr float kMinSide = 62;  // 44 CSS pixels at 390 / 540 are 61 logical
     static constexpr float kGap = 12;
 
-    constexpr ButtonGrid(UiRect area, size_t columns, float rowH = kMinSide)
-        : area_(area), columns_(columns), rowH_(rowH) {}
+    constexpr ButtonGrid(UiRect area, size_t columns, float rowH = kMinSide) : area_(area), columns_(columns), rowH_(rowH) {}
     // One cell of a row.
     constexpr UiRect Cell(size_t row, size_t column) const {
         const float w = (area_.w - kGap * static_cast<float>(columns_ - 1)) / static_cast<float>(columns_);

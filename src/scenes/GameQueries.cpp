@@ -62,11 +62,9 @@ std::string GameQueries::Screen(const World& w) {
     if (GameObject* intro = w.FindByName("IntroPanel"); intro && intro->activeInHierarchy() && intro->GetComponent<IntroManager>())
         return "intro";
     // A panel open over the menu or the game is the screen the player sees (its close button shows).
-    static const std::pair<const char*, const char*> panels[] = {{"no", "question"},
-                                                                 {"close-records", "records"},
-                                                                 {"close-settings", "settings"},
-                                                                 {"close-history", "history"},
-                                                                 {"close-tips", "tips"}};
+    static const std::pair<const char*, const char*> panels[] = {
+        {"no", "question"}, {"close-records", "records"}, {"close-settings", "settings"},
+        {"close-history", "history"}, {"close-tips", "tips"}};
     for (const auto& [close, screen] : panels)
         if (const Button* b = FindButton(w, close); b && b->gameObject().activeInHierarchy()) return screen;
     GameObject* goObj = MainSceneRefs().gameOverManager.get();

@@ -10,7 +10,7 @@ namespace zarvik {
 
 namespace {
 // Every panel's object: the game under an open panel is drawn without them.
-const std::vector<std::string> kPanels = {"Menu",          "TipsBoard",    "GameOverPanel", "RecordsPanel",
+const std::vector<std::string> kPanels = {"Menu",         "TipsBoard",    "GameOverPanel", "RecordsPanel",
                                           "SettingsPanel", "HistoryPanel", "ConfirmPanel"};
 
 ScreenForm Panel(const UiRect& place) {

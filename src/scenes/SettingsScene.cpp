@@ -23,8 +23,7 @@ constexpr size_t kSettingRows = (SettingsPanel::kRows + 1) / 2;
 constexpr int kTitleOrder = 1;  // over the backdrop
 
 // Room on the panel for every row it may carry (the files' row, CLOSE, its line) inside its frame.
-static_assert(kGrid.Bottom(kSettingRows + 2) + 22 <= kBackdrop.y + kBackdrop.h - 8,
-              "the settings rows must fit their panel");
+static_assert(kGrid.Bottom(kSettingRows + 2) + 22 <= kBackdrop.y + kBackdrop.h - 8, "the settings rows must fit their panel");
 
 }  // namespace
 
@@ -60,8 +59,8 @@ void BuildSettingsPart(World& w, SceneRefs& r) {
     panel.closeButton = &close;
     if (transfer) {
         // A short line right under CLOSE, inside the panel's frame.
-        panel.status = &Label(w, view, "SettingsStatus", "",
-                              {closeRect.x, closeRect.y + closeRect.h + 3, closeRect.w, 18}, 16, kTitleOrder);
+        panel.status = &Label(w, view, "SettingsStatus", "", {closeRect.x, closeRect.y + closeRect.h + 3, closeRect.w, 18},
+                              16, kTitleOrder);
     }
     panel.onHandChanged = [&w](bool leftHanded) { LayOutHand(w, leftHanded); };
     o.SetActive(true);

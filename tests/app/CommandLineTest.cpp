@@ -328,8 +328,7 @@ TEST_F(CommandLine, TheNoticeAndTheDailyMarkAreThereInTheFrameAGameStarts) {
         std::ofstream(dir / "data" / "prefs.txt") << c.prefs;
         if (c.damagedSave) std::ofstream(dir / "data" / "SavedGameboard.zvk") << "not a saved board";
         std::string script = std::string("wait 5\n") + c.press + "\n";
-        for (int i = 0; i < 60; ++i)
-            script += "dump " + (dir / ("f" + std::to_string(i) + ".json")).string() + "\nwait 1\n";
+        for (int i = 0; i < 60; ++i) script += "dump " + (dir / ("f" + std::to_string(i) + ".json")).string() + "\nwait 1\n";
         ASSERT_EQ(Zarvik(Common() + " --script " + Script(script)).status, 0);
         bool started = false;
         for (int i = 0; i < 60 && !started; ++i) {

@@ -96,24 +96,14 @@ TEST_P(UsedCard, SaysWhatItDidWhereItDidIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cards, UsedCard,
-    ::testing::Values(CardUse{"AShotAtNothingMissed",
-                              CardSubject::gun,
-                              3,
+    ::testing::Values(CardUse{"AShotAtNothingMissed", CardSubject::gun, 3,
                               {"..........", "..........", "..........", "..........", "..........", "..........",
                                "K.........", "..........", "..........", "...P......"},
-                              {3, 0},
-                              {5, 0},
-                              BoardLabels::kMissed,
-                              0},
-                      CardUse{"ABatonStunsTheGuard",
-                              CardSubject::baton,
-                              1,
+                              {3, 0}, {5, 0}, BoardLabels::kMissed, 0},
+                      CardUse{"ABatonStunsTheGuard", CardSubject::baton, 1,
                               {"..........", "..........", "..........", "..........", "..........", "..........",
                                "..........", "..........", "..........", "..PK......"},
-                              {2, 0},
-                              {3, 0},
-                              "STUNNED FOR 2 TURNS",
-                              2}),
+                              {2, 0}, {3, 0}, "STUNNED FOR 2 TURNS", 2}),
     [](const ::testing::TestParamInfo<CardUse>& i) { return std::string(i.param.name); });
 
 // A slide that the first cell stops short: no action, no turn spent, and the board says what

@@ -13,9 +13,9 @@
 #include "flow/GameManager.h"
 #include "flow/GameOverManager.h"
 #include "platform/Animator.h"
-#include "platform/TextLabel.h"
 #include "player/PlayerController.h"
 #include "savefile/SavedGameboard.h"
+#include "platform/TextLabel.h"
 #include "scenes/MainScene.h"
 #include "ui/StatsBarController.h"
 

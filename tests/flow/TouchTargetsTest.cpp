@@ -17,7 +17,7 @@ namespace zarvik {
 namespace {
 
 constexpr float kLeast = 44.0f * 540.0f / 390.0f;  // 60.9 logical pixels
-constexpr float kRoom = 8.0f * 540.0f / 390.0f;    // 8 CSS pixels between two controls
+constexpr float kRoom = 8.0f * 540.0f / 390.0f;     // 8 CSS pixels between two controls
 
 // The buttons a tap can reach now: shown, interactive, and the one a touch on its middle takes.
 std::vector<const Button*> Reachable(const TestGame& g) {
@@ -63,11 +63,7 @@ TEST(TouchTargets, EveryReachableControlIsAFingersSizeAndApartOnEveryScreen) {
         {"intro", true, true, false, [](TestGame&) {}},
         {"menu", true, false, false, [](TestGame&) {}},
         {"menu over a saved run", true, false, false, saved},
-        {"question", true, false, false,
-         [&](TestGame& g) {
-             saved(g);
-             Press(g, "new-game");
-         }},
+        {"question", true, false, false, [&](TestGame& g) { saved(g); Press(g, "new-game"); }},
         {"settings", true, false, true, [](TestGame& g) { Press(g, "settings"); }},
         {"history", true, false, false, [](TestGame& g) { Press(g, "history"); }},
         {"records", true, false, false, [](TestGame& g) { Press(g, "records"); }},
@@ -79,11 +75,7 @@ TEST(TouchTargets, EveryReachableControlIsAFingersSizeAndApartOnEveryScreen) {
              Press(g, "pause");
              g.Step(130);  // GO ON rests two seconds after the start that began this game
          }},
-        {"tips", true, false, false,
-         [&](TestGame& g) {
-             playing(g);
-             Press(g, "tips");
-         }},
+        {"tips", true, false, false, [&](TestGame& g) { playing(g); Press(g, "tips"); }},
         {"tutorial", false, false, false, [](TestGame& g) { Press(g, "start"); }},
     };
     for (const Screen& s : screens) {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "FlowHelpers.h"
-#include "board/BoardManager.h"
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
 #include "core/GameState.h"
@@ -10,6 +9,7 @@
 #include "core/Tags.h"
 #include "flow/GameManager.h"
 #include "player/PlayerController.h"
+#include "board/BoardManager.h"
 #include "scenes/GameQueries.h"
 #include "scenes/KeyTouches.h"
 #include "scenes/MainScene.h"

@@ -13,6 +13,7 @@
 
 #include "Pixels.h"
 #include "platform/ParticleEffect.h"
+#include "platform/sdl/ParticlePainter.h"
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
 #include "platform/SpriteRenderer.h"
@@ -20,7 +21,6 @@
 #include "platform/World.h"
 #include "platform/headless/FrameDriver.h"
 #include "platform/sdl/AssetPaths.h"
-#include "platform/sdl/ParticlePainter.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SpriteAtlas.h"
@@ -200,8 +200,7 @@ TEST(FramePainting, TextIsFittedToEachRectangleItIsDrawnIn) {
 // a word too long for any line (a path) is broken inside its box rather than drawn past it.
 TEST(FramePainting, TextWrapsBeforeItShrinksAndALongWordStaysInItsBox) {
     Scene scene;
-    scene.world.CreateObject("Phrase").AddComponent<TextLabel>("Every step costs stamina", UiRect{20, 100, 260, 90},
-                                                               30);
+    scene.world.CreateObject("Phrase").AddComponent<TextLabel>("Every step costs stamina", UiRect{20, 100, 260, 90}, 30);
     scene.world.CreateObject("Path").AddComponent<TextLabel>("/home/someone/.local/share/zarvik/SavedGameboard.zvk",
                                                              UiRect{20, 400, 200, 120}, 20);
     auto px = scene.Shoot("wrap");

@@ -266,8 +266,8 @@ TEST_F(RenderTest, ReduceFlashingDrawsNoFullScreenFlash) {
 TEST_F(RenderTest, AFitGroupDrawsEveryLineAtOneSize) {
     auto inkHeight = [&](bool grouped) {
         World w(services);
-        TextLabel& longLine =
-            w.CreateObject("Long").AddComponent<TextLabel>("HHHHHHHHHHHHHHHHHHHHHHHH", UiRect{20, 100, 300, 60}, 30);
+        TextLabel& longLine = w.CreateObject("Long").AddComponent<TextLabel>(
+            "HHHHHHHHHHHHHHHHHHHHHHHH", UiRect{20, 100, 300, 60}, 30);
         TextLabel& shortLine = w.CreateObject("Short").AddComponent<TextLabel>("H", UiRect{20, 300, 300, 60}, 30);
         if (grouped) longLine.fitGroup = shortLine.fitGroup = "G";
         auto png = Png(grouped ? "group_on" : "group_off");

@@ -17,9 +17,7 @@ bool Same(const UiRect& a, const UiRect& b) {
 }  // namespace
 
 namespace {
-float Whole(float v) {
-    return std::floor(v + 1e-3f);
-}
+float Whole(float v) { return std::floor(v + 1e-3f); }
 }  // namespace
 
 ScreenLayout ScreenLayout::Make(int windowW, int windowH, const ScreenForm& form) {
@@ -66,8 +64,7 @@ ScreenLayout ScreenLayout::Make(int windowW, int windowH, const ScreenForm& form
                                 {x0, Centred(h, kSplitY * under), leftW, Whole(kSplitY * under)},
                                 under,
                                 true});
-            l.pieces.push_back(
-                {panel, {x0 + leftW + gap, Centred(h, panel.h * own), rightW, Whole(panel.h * own)}, own});
+            l.pieces.push_back({panel, {x0 + leftW + gap, Centred(h, panel.h * own), rightW, Whole(panel.h * own)}, own});
             return l;
         }
     }

@@ -177,9 +177,8 @@ private:
             // The game under an open panel stands back.
             const Uint8 shade = p.under ? 110 : 255;
             SDL_SetTextureColorMod(f.texture, shade, shade, shade);
-            SDL_Rect src{static_cast<int>(std::lround(p.from.x * p.scale)),
-                         static_cast<int>(std::lround(p.from.y * p.scale)), static_cast<int>(p.to.w),
-                         static_cast<int>(p.to.h)};
+            SDL_Rect src{static_cast<int>(std::lround(p.from.x * p.scale)), static_cast<int>(std::lround(p.from.y * p.scale)),
+                         static_cast<int>(p.to.w), static_cast<int>(p.to.h)};
             src.w = std::min(src.w, f.w - src.x);
             src.h = std::min(src.h, f.h - src.y);
             SDL_Rect dst{static_cast<int>(p.to.x), static_cast<int>(p.to.y), src.w, src.h};

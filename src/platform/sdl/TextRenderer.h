@@ -31,9 +31,8 @@ public:
     enum class Align { Left, Centre, Right };
     // Draws `text` inside `rect` (logical pixels), vertically centred; lines split on '\n', at
     // the largest size at which they fit as they are or wrapped at spaces, but never below a
-    // readable size: past it the lines wrap at spaces whatever it takes. The glyphs are rendered for the renderer's
-    // real pixel scale (the window's size over the logical screen), so the text is whole and sharp at every window
-    // size.
+    // readable size: past it the lines wrap at spaces whatever it takes. The glyphs are rendered for the renderer's real pixel scale (the window's
+    // size over the logical screen), so the text is whole and sharp at every window size.
     void Draw(const std::string& text, UiRect rect, float fontSize, Color color, Align align);
 
     // The size (logical pixels) `text` is drawn at in `rect` when asked for `fontSize`: smaller

@@ -19,7 +19,7 @@ EM_JS(int, zarvik_storage_problem, (), { return Module.zarvikStorage.problem; })
 // Why the oldest sync not yet told of failed (a string the caller frees), or none.
 EM_JS(char*, zarvik_storage_failure, (), {
     var why = Module.zarvikStorage.failures.shift();
-    return why == = undefined ? 0 : allocateUTF8(why);
+    return why === undefined ? 0 : allocateUTF8(why);
 });
 
 }  // namespace
