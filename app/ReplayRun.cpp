@@ -76,8 +76,8 @@ int RunReplay(const AppOptions& o) {
         if (o.checkInvariants) driver.checks.push_back([&checker] { checker.AfterFrame(); });
         driver.Frames(o.frames.value_or(replay.replayer().replay().Length()));
         HeadlessGame game(replay.game());
-        game.WriteDump("-");
-        if (o.dump && *o.dump != "-") game.WriteDump(*o.dump);
+        status = game.DumpAtEnd("-", status);
+        if (o.dump && *o.dump != "-") status = game.DumpAtEnd(o.dump, status);
         for (auto& v : checker.violations()) std::cerr << "zarvik: invariant broken: " << v << "\n";
         if (o.checkInvariants && !checker.violations().empty()) status = 4;
         driver.checks.clear();

@@ -61,7 +61,16 @@ int main(int argc, char** argv) {
 
     uint64_t seed = o.seed.value_or(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     // The daily start: everyone who plays today draws the same levels.
-    if (o.daily) seed = DailySeedOf(std::time(nullptr));
+    if (o.daily) {
+        const std::time_t now = std::time(nullptr);
+        const std::optional<uint64_t> day = DailySeedOf(now);
+        if (!day) {
+            std::cerr << "zarvik: --daily: the clock (" << now
+                      << " s) is outside the years 1 to 9999: cannot tell the day\n";
+            return 2;
+        }
+        seed = *day;
+    }
     std::optional<ReplayStart> recordStart;
     // The bot's data directory is scratch: its files need not survive a power cut. Without
     // --data-dir it is a directory of its own, so the bot never plays over the player's saved
@@ -149,10 +158,11 @@ int main(int argc, char** argv) {
         int frames = static_cast<int>(o.script ? 0 : o.frames.value_or(60));
         // Laid out as a window of that size shows it: two columns side by side in a wide one.
         if (!front.Screenshot(driver, frames, *o.screenshot, o.width, o.height, ScreenForms::Of)) {
-            std::cerr << "zarvik: " << front.lastError() << "\n";
-            return 1;
+            // SdlFrontEnd has said why; a picture that cannot be written is a file named wrong, as
+            // a dump or a recording that cannot be.
+            return front.pictureUnwritten() ? 2 : 1;
         }
-        if (o.dump) game.WriteDump(*o.dump);
+        status = game.DumpAtEnd(o.dump, status);
         return FinishRecording(recorder.get(), status);
     }
     if (!windowless) {

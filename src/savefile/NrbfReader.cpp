@@ -698,6 +698,12 @@ class StreamParser {
         return layer;
     }
 
+    // A saved number no game saves (a flipped byte) is a damaged board.
+    static int32_t Number(const Slot& slot, const char* name, SavedRange range) {
+        if (auto problem = SavedNumberProblem(name, slot.value, range)) Fail(slot.offset, *problem);
+        return slot.value;
+    }
+
     std::optional<SavedCard> Card(const Slot& slot, const std::string& what) {
         if (slot.tag == Slot::Tag::Null) return std::nullopt;
         const Object& object = Target(slot, Kind::Card, Named(what));
@@ -727,10 +733,10 @@ class StreamParser {
         SavedGameboard board;
         board.characters = Layer(SlotOf(root, 0), "characters");
         board.world = Layer(SlotOf(root, 1), "world");
-        board.level = SlotOf(root, 2).value;
-        board.stamina = SlotOf(root, 3).value;
-        board.lifes = SlotOf(root, 4).value;
-        board.points = SlotOf(root, 5).value;
+        board.level = Number(SlotOf(root, 2), "level", kSavedLevels);
+        board.stamina = Number(SlotOf(root, 3), "stamina", kSavedStamina);
+        board.lifes = Number(SlotOf(root, 4), "lifes", kSavedLifes);
+        board.points = Number(SlotOf(root, 5), "points", kSavedPoints);
         board.shield = SlotOf(root, 6).value != 0;
         const Object& cards =
             Target(SlotOf(root, 7), Kind::CardArray, [] { return std::string("cards"); });

@@ -60,6 +60,8 @@ bool GameSettings::DefaultOf(Switch s) {
 bool GameSettings::On(Switch s) const {
     const bool fallback = DefaultOf(s);
     const int32_t v = prefs_.GetInt(KeyOf(s), fallback ? 1 : 0);
+    // The audio part's switches read as it reads them: 1 on, any other value off.
+    if (s == Switch::Music || s == Switch::Sound) return v == 1;
     if (v != 0 && v != 1) return fallback;
     return v == 1;
 }

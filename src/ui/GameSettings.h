@@ -7,7 +7,8 @@ namespace zarvik {
 
 // The player's settings, read from and written to the preference store at once: nothing is
 // cached, so a change shows on the next frame wherever it is read. A stored value the setting
-// cannot take (a damaged or hand-edited prefs.txt) reads as the setting's default.
+// cannot take (a damaged or hand-edited prefs.txt) reads as the setting's default, but for the
+// audio part's two switches: any value other than 1 is off.
 class GameSettings {
 public:
     static constexpr const char* kAnimationSpeedKey = "AnimationSpeed";

@@ -186,6 +186,10 @@ TEST(ReplayText, ADamagedReplayNamesItsFirstBadLine) {
         {"zarvik-replay 1 seed 1\nnosave\nnosave\n", "line 3: a second nosave line"},
         {"zarvik-replay 1 seed 1\nclock soon\n", "line 2: a clock line is"},
         {"zarvik-replay 1 seed 1\nclock 5\nclock 6\n", "line 3: a second clock line"},
+        {"zarvik-replay 1 seed 1\nclock 253402473600\n",
+         "line 2: the clock 253402473600 is outside the years 1 to 9999"},
+        {"zarvik-replay 1 seed 1\nclock -62135769600\n", "line 2: the clock -62135769600 is outside the years"},
+        {"zarvik-replay 1 seed 1\nclock 9223372036854775807\n", "line 2: the clock 9223372036854775807 is outside"},
         {"zarvik-replay 1 seed 1\n5 began 1 1\nnosave\n", "line 3: the nosave line must come before"},
         {"zarvik-replay 1 seed 1\nrules\n", "line 2: a rules line is"},
         {"zarvik-replay 1 seed 1\nrules 1 2\n", "line 2: a rules line is"},
@@ -268,6 +272,23 @@ TEST_F(ReplayRun, AContinuedSavedGamePlaysBackWithoutTheSavedFile) {
     // Continuing the save is what makes the two agree: a new game would be on level 1.
     EXPECT_EQ(recorded["gameStart"], true);
     EXPECT_NE(recorded["level"], 1);
+}
+
+// A run recorded over a damaged save whose reader's error quotes bytes that are no UTF-8 (the
+// log carries it into the dump) records, replays and dumps as JSON, the two dumps the same.
+TEST_F(ReplayRun, ARunOverASaveQuotingForeignBytesReplaysToTheSameDump) {
+    fs::path data = dir / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "prefs.txt") << "Intro=1\nSavedGame=1\nTutorialDone=1\n";
+    std::string bytes = ReadText((fs::path(ZARVIK_TEST_DATA) / "saves" / "midgame-slots-1-3-null.zvk").string());
+    bytes[bytes.find("SaveManager+SavedGameboard") + 4] = '\xFF';
+    std::ofstream(data / "SavedGameboard.zvk", std::ios::binary) << bytes;
+    std::string script = Write("play.txt", "start\nwait 90\n");
+    auto [recorded, replayed] = RecordAndReplay("--seed 8 --script " + script, data);
+    EXPECT_TRUE(recorded == replayed) << Differences(recorded, replayed);
+    EXPECT_EQ(recorded.value("notice", ""), "Your saved run could not be read: a new game starts");
+    const std::string marked = std::string("Save") + "\xEF\xBF\xBD" + "anager";  // the byte 0xFF's mark
+    EXPECT_NE(recorded["log"].dump().find(marked), std::string::npos) << recorded["log"].dump(1);
 }
 
 // Keys are touches: a game played with the keyboard records as touches, replays exactly, and
@@ -354,6 +375,10 @@ TEST_F(ReplayRun, BadReplaysAndClashingFlagsExitTwoWithAMessage) {
     // A frame that would wrap the count round to 0, and an end no one lives to see.
     std::string wrapping = Write("wrapping.replay", "zarvik-replay 1 seed 3\n18446744073709551615 began 1 1\n");
     std::string endless = Write("endless.replay", "zarvik-replay 1 seed 3\n5 began 1 1\nend 1000000000000\n");
+    // Six lines: DAILY tapped on a clock in the year 10000.
+    std::string farClock = Write("far.replay",
+                                 "zarvik-replay 1 seed 3\nprefs Intro=1 TutorialDone=1\nclock 253402473600\n"
+                                 "30 began 270 700\n31 ended 270 700\nend 120\n");
     std::string good = (fs::path(ZARVIK_TEST_DATA) / "replays" / "level1.replay").string();
     struct Case {
         std::string args;
@@ -364,6 +389,7 @@ TEST_F(ReplayRun, BadReplaysAndClashingFlagsExitTwoWithAMessage) {
         {"--replay " + foreign, "unknown data file 'games_service.txt'"},
         {"--replay " + wrapping, "line 2: frame 18446744073709551615 is past the longest replay (2160000 frames"},
         {"--replay " + endless, "line 3: frame 1000000000000 is past the longest replay"},
+        {"--replay " + farClock, "line 3: the clock 253402473600 is outside the years 1 to 9999"},
         {"--replay " + (dir / "none.replay").string(), "zarvik:"},
         {"--replay " + good + " --seed 3", "excludes"},
         {"--replay " + good + " --bot", "excludes"},

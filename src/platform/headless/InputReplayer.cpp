@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/LocalDate.h"
 #include "platform/PrefStore.h"
 #include "platform/TextWords.h"
 
@@ -127,6 +128,9 @@ ReplayParseResult InputReplayer::Parse(std::string_view text) {
         } else if (w[0] == "clock") {
             auto t = w.size() == 2 ? Number<int64_t>(w[1]) : std::nullopt;
             if (!t) return fail("a clock line is \"clock SECONDS\"");
+            // The game would find no day on it: no daily seed, no date for the history.
+            if (!LocalDate::At(static_cast<std::time_t>(*t)))
+                return fail("the clock " + std::string(w[1]) + " is outside the years 1 to 9999");
             if (!r.frames.empty()) return fail("the clock line must come before the first frame");
             if (r.start.clock) return fail("a second clock line");
             r.start.clock = *t;

@@ -148,7 +148,7 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands, uint64_t maxFr
                 break;
             }
             case K::Dump:
-                host_.WriteDump(c.text);
+                if (!host_.WriteDump(c.text)) return Fail(c, "cannot write the dump to " + c.text);
                 break;
         }
     }

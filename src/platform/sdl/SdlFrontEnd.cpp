@@ -13,6 +13,7 @@
 
 #include "platform/Button.h"
 #include "platform/Services.h"
+#include "platform/ValidUtf8.h"
 #include "platform/World.h"
 #include "platform/headless/FrameDriver.h"
 #include "platform/sdl/AssetPaths.h"
@@ -222,9 +223,10 @@ std::optional<std::string> DrawPicture(World& world, int w, int h,
 
 }  // namespace
 
-void SdlFrontEnd::ShowError(const std::string& message) {
+void SdlFrontEnd::ShowError(const std::string& text) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (asked && (SDL_strcmp(asked, "dummy") == 0 || SDL_strcmp(asked, "offscreen") == 0)) return;
+    const std::string message = ValidUtf8(text);  // it names the data directory, whatever its bytes
     // The game's own window first: it looks the same on any desktop. SDL's message box only where
     // that cannot be shown (no font of the game's).
     if (ErrorWindow::Show(message)) return;
@@ -457,6 +459,7 @@ bool SdlFrontEnd::Screenshot(FrameDriver& driver, int frames, const std::string&
                              const std::function<ScreenForm(const World&)>& formOf) {
     World& world = driver.world();
     error_.clear();
+    pictureUnwritten_ = false;
     driver.Frames(static_cast<uint64_t>(frames < 0 ? 0 : frames));
     if (width <= 0 || height <= 0) {
         width = SdlRenderer::kWidth;
@@ -472,8 +475,13 @@ bool SdlFrontEnd::Screenshot(FrameDriver& driver, int frames, const std::string&
     };
     auto save = [&](SDL_Surface* picture) -> std::optional<std::string> {
 #ifdef ZARVIK_HAVE_PNG
-        if (IMG_SavePNG(picture, png.c_str()) != 0) return "cannot write " + png + ": " + IMG_GetError();
-        return std::nullopt;
+        // Closed by hand: what the system refuses at the close (a full disk) is a failure too.
+        SDL_RWops* out = SDL_RWFromFile(png.c_str(), "wb");
+        const bool saved = out && IMG_SavePNG_RW(picture, out, 0) == 0;
+        const bool closed = out && SDL_RWclose(out) == 0;
+        if (saved && closed) return std::nullopt;
+        pictureUnwritten_ = true;
+        return "cannot write " + png + ": " + SDL_GetError();
 #else
         (void)picture;
         return "cannot write " + png + ": this build writes no PNG";

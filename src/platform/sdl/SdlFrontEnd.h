@@ -75,6 +75,9 @@ public:
     bool DrawOffscreen(World& world, int times);
 
     const std::string& lastError() const { return error_; }
+    // The last screenshot was drawn but its file could not be written (a full disk, /dev/full,
+    // no such folder).
+    bool pictureUnwritten() const { return pictureUnwritten_; }
 
     // A message box for a player who started the game from his desktop and would not see its
     // standard error (the message is on standard error as well). Nothing shows without a display.
@@ -85,6 +88,7 @@ private:
     struct Window;  // what an open window holds
     int Fail(const std::string& message);
     std::string error_;
+    bool pictureUnwritten_ = false;
     std::unique_ptr<Window> open_;
 };
 
