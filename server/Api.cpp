@@ -17,7 +17,9 @@ namespace {
 constexpr int64_t kMicro = 1000000;
 
 HttpResponse Answer(int status, const json& body) {
-    return {status, body.dump(), {}};
+    // A reason may quote what the request sent (a field's name, a query's key), cut short or not
+    // UTF-8 at all: such bytes are shown as U+FFFD rather than failing the answer.
+    return {status, body.dump(-1, ' ', false, json::error_handler_t::replace), {}};
 }
 HttpResponse Refuse(int status, const std::string& reason) {
     return Answer(status, json{{"reason", reason}});
@@ -165,7 +167,8 @@ HttpResponse Api::Handle(const HttpRequest& r) {
             out.headers.emplace_back("Access-Control-Allow-Headers", "Authorization, Content-Type");
             out.headers.emplace_back("Access-Control-Max-Age", "600");
         }
-    } else if (int64_t wait = byAddress_.Take("a " + r.address, static_cast<double>(c.now) / kMicro); wait > 0) {
+    } else if (int64_t wait = byAddress_.Take(RateLimiter::AddressKey(r.address), static_cast<double>(c.now) / kMicro);
+               wait > 0) {
         out = Refuse(429, "too many requests: try again in a moment");
         out.headers.emplace_back("Retry-After", std::to_string(wait));
     } else {
@@ -178,6 +181,8 @@ HttpResponse Api::Handle(const HttpRequest& r) {
     }
     if (allowedOrigin) {
         out.headers.emplace_back("Access-Control-Allow-Origin", settings_.origin);
+        // A page reads only the headers it is shown: without this, a 429's or a 503's wait.
+        out.headers.emplace_back("Access-Control-Expose-Headers", "Retry-After");
         out.headers.emplace_back("Vary", "Origin");
     }
     return out;
@@ -264,19 +269,20 @@ std::optional<HttpResponse> Api::SignedIn(Call& c) {
     }
     std::string token = auth.substr(scheme.size());
     if (token.size() != 64 || !crypto::IsHex(token)) return Refuse(401, "the token is not one this server gives");
-    const std::string tokenHash = crypto::Sha256Hex(token);
-    if (int64_t wait = byToken_.Take(tokenHash, static_cast<double>(c.now) / kMicro); wait > 0) {
-        HttpResponse r = Refuse(429, "too many requests: try again in a moment");
-        r.headers.emplace_back("Retry-After", std::to_string(wait));
-        return r;
-    }
-    auto who = store_.PlayerForToken(tokenHash, c.now);
+    auto who = store_.PlayerForToken(crypto::Sha256Hex(token), c.now);
     if (!who) {
         HttpResponse r = Refuse(401, "the session has expired or is unknown: sign in again");
         r.headers.emplace_back("WWW-Authenticate", "Bearer");
         return r;
     }
     if (who->banned) return Refuse(403, "this player is banned");
+    // One bucket a player, whichever of his sessions asks: signing in again gives a new token,
+    // never a fresh bucket.
+    if (int64_t wait = byToken_.Take(who->player, static_cast<double>(c.now) / kMicro); wait > 0) {
+        HttpResponse r = Refuse(429, "too many requests: try again in a moment");
+        r.headers.emplace_back("Retry-After", std::to_string(wait));
+        return r;
+    }
     c.player = who->player;
     return std::nullopt;
 }
@@ -308,7 +314,7 @@ HttpResponse Api::Session(Call& c) {
     if (result.refused) return Refuse(result.refused->status, result.refused->reason);
     const std::string token = crypto::RandomHex(32);
     const int64_t expires = c.now + settings_.sessionSeconds * kMicro;
-    store_.AddSession(crypto::Sha256Hex(token), result.player, b["device"].get<std::string>(), expires);
+    store_.AddSession(crypto::Sha256Hex(token), result.player, b["device"].get<std::string>(), c.now, expires);
     return Answer(
         200, json{{"player", result.player}, {"token", token}, {"expires", DailyCalendar::Instant(expires / kMicro)}});
 }
@@ -413,18 +419,23 @@ HttpResponse Api::SubmitRun(Call& c) {
         inflated += text->size();
         digestInput += std::to_string(text->size()) + ":" + *text;
     }
+    // A board that takes no new run (its day closed, its rules no longer this server's) still
+    // answers a retry of one it took: the client learns where its run stands.
+    std::optional<StoreRefusal> refuseNew;
     if (day) {
         const int64_t now = c.now / kMicro;
         if (!calendar_.Accepting(*day, now))
-            return Refuse(403, calendar_.Issued(*day, now) ? "this day's board is closed"
-                                                           : "this day has not begun anywhere on Earth yet");
+            refuseNew = StoreRefusal{403, calendar_.Issued(*day, now) ? "this day's board is closed"
+                                                                      : "this day has not begun anywhere on Earth yet"};
     }
     Board board = day ? store_.FindBoard(boardId).value_or(Board{})
                       : store_.EnsureBoard("best", settings_.rulesVersion, std::nullopt, c.now);
     if (board.id.empty()) return Refuse(404, "no such run of yours");  // a day nobody was given a run of
-    if (board.rulesVersion != settings_.rulesVersion)
-        return Refuse(409, "this board's rules (" + board.rulesVersion + ") are no longer verified by this server");
+    if (!refuseNew && board.rulesVersion != settings_.rulesVersion)
+        refuseNew =
+            StoreRefusal{409, "this board's rules (" + board.rulesVersion + ") are no longer verified by this server"};
     SubmitRequest s;
+    s.refuseNew = refuseNew;
     s.player = c.player;
     s.board = boardId;
     s.run = run;
@@ -436,7 +447,11 @@ HttpResponse Api::SubmitRun(Call& c) {
     s.frames = *frames;
     s.now = c.now;
     SubmitResult result = store_.Submit(s);
-    if (result.refused) return Refuse(result.refused->status, result.refused->reason);
+    if (result.refused) {
+        HttpResponse r = Refuse(result.refused->status, result.refused->reason);
+        if (result.refused->status == 429) r.headers.emplace_back("Retry-After", "5");
+        return r;
+    }
     if (submitted_ && result.status == "pending") submitted_();
     return Answer(202, json{{"run", result.run}, {"status", result.status}});
 }
@@ -517,7 +532,8 @@ HttpResponse Api::PutAchievement(Call& c) {
     const json& p = c.body.contains("percent") ? c.body["percent"] : json();
     if (!p.is_number() || !std::isfinite(p.get<double>()) || p.get<double>() < 0 || p.get<double>() > 100)
         return Refuse(400, "percent must be a number from 0 to 100");
-    store_.RaiseAchievement(c.player, id, std::llround(p.get<double>() * 100));
+    if (!store_.RaiseAchievement(c.player, id, std::llround(p.get<double>() * 100)))
+        return Refuse(409, "a player keeps at most " + std::to_string(Store::kMaxAchievements) + " achievements");
     for (const auto& [got, hundredths] : store_.Achievements(c.player))
         if (got == id) return Answer(200, json{{"id", id}, {"percent", static_cast<double>(hundredths) / 100}});
     return Refuse(500, "the achievement was not kept");

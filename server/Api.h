@@ -18,7 +18,7 @@ struct ApiSettings {
     std::string rulesVersion;                    // the rules this build plays and verifies
     std::string origin;                          // the site allowed to call from a browser (CORS); empty: none
     double addressRate = 20, addressBurst = 60;  // requests a second, per address
-    double tokenRate = 10, tokenBurst = 30;      // per signed-in token
+    double tokenRate = 10, tokenBurst = 30;      // per signed-in player, all his tokens together
     int64_t sessionSeconds = 30 * 86400;
     int64_t linkCodeSeconds = 600;
 };

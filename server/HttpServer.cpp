@@ -1,6 +1,7 @@
 #include "server/HttpServer.h"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -127,20 +128,28 @@ public:
           handler(std::move(h)),
           bodyLimit(std::move(b)),
           io(options.threads),
-          acceptor(net::make_strand(io)) {}
+          acceptor(net::make_strand(io)),
+          retry(acceptor.get_executor()) {}
     // What the connections refer to is declared before the context that owns them, so it outlives them.
 
     void Accept() {
         acceptor.async_accept(net::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
             if (ec == net::error::operation_aborted) return;
-            if (!ec) {
-                if (++open > options.maxConnections) {
-                    --open;  // too many at once: this one is closed at once rather than starving the others
-                    beast::error_code ignore;
-                    socket.close(ignore);
-                } else {
-                    std::make_shared<Connection>(std::move(socket), options, handler, bodyLimit, open)->Start();
-                }
+            if (ec) {
+                // Out of descriptors or memory: the failed connection is still waiting, and
+                // accepting again at once would only spin. Try again in a moment.
+                retry.expires_after(std::chrono::milliseconds(100));
+                retry.async_wait([this](beast::error_code waited) {
+                    if (waited != net::error::operation_aborted) Accept();
+                });
+                return;
+            }
+            if (++open > options.maxConnections) {
+                --open;  // too many at once: this one is closed at once rather than starving the others
+                beast::error_code ignore;
+                socket.close(ignore);
+            } else {
+                std::make_shared<Connection>(std::move(socket), options, handler, bodyLimit, open)->Start();
             }
             Accept();
         });
@@ -152,6 +161,7 @@ public:
     std::atomic<size_t> open{0};
     net::io_context io;
     tcp::acceptor acceptor;
+    net::steady_timer retry;  // after a failed accept
     std::vector<std::thread> threads;
 };
 

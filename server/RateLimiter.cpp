@@ -1,6 +1,9 @@
 #include "server/RateLimiter.h"
 
+#include <arpa/inet.h>
+
 #include <cmath>
+#include <cstring>
 
 namespace zarvik::server {
 
@@ -8,6 +11,17 @@ namespace {
 // Full buckets are forgotten once there are this many: a flood of addresses costs bounded memory.
 constexpr size_t kMaxBuckets = 100000;
 }  // namespace
+
+std::string RateLimiter::AddressKey(const std::string& address) {
+    unsigned char bytes[16];
+    if (::inet_pton(AF_INET6, address.c_str(), bytes) != 1) return address;
+    static const unsigned char mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+    char text[INET6_ADDRSTRLEN];
+    if (std::memcmp(bytes, mapped, sizeof mapped) == 0)
+        return ::inet_ntop(AF_INET, bytes + 12, text, sizeof text) ? text : address;
+    std::memset(bytes + 8, 0, 8);
+    return ::inet_ntop(AF_INET6, bytes, text, sizeof text) ? std::string(text) + "/64" : address;
+}
 
 int64_t RateLimiter::Take(const std::string& key, double now) {
     if (rate_ <= 0) return 0;  // no limit set

@@ -14,6 +14,10 @@ public:
     RateLimiter(double rate, double burst) : rate_(rate), burst_(burst) {}
     // 0 when the request may go; otherwise the whole seconds until a token is back.
     int64_t Take(const std::string& key, double nowSeconds);
+    // The key of a peer's address: an IPv4 address as it is (also one mapped into IPv6), an IPv6
+    // address by its first 64 bits, the network one subscriber is given whole, so hopping
+    // between his own addresses brings no fresh bucket.
+    static std::string AddressKey(const std::string& address);
 
 private:
     struct Bucket {

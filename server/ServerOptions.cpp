@@ -76,7 +76,8 @@ The games service: leaderboards and achievements, every run verified by replayin
   --origin URL             the site that may call the service from a browser (CORS)
   --daily-grace-hours H    how long after a day has ended everywhere its runs are taken (24)
   --rate-address R[/B]     requests a second per address, and the burst (20/60; 0: no limit)
-  --rate-token R[/B]       requests a second per signed-in token (10/30; 0: no limit)
+  --rate-token R[/B]       requests a second per signed-in player, all his tokens together
+                           (10/30; 0: no limit)
   --verify-cpu-seconds N   a verification's CPU time (120)
   --verify-wall-seconds N  a verification's wall time (300)
   --verify-memory-mib N    a verification's memory (1024; 0: no limit)

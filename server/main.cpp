@@ -1,7 +1,9 @@
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -40,6 +42,24 @@ std::optional<std::string> ReadSecret(const std::string& path, std::string& erro
     return s;
 }
 
+// How many connections the server may hold at once: as many as it is allowed files, less what
+// its database connections and verifications need (a child's pipes, a scratch directory's
+// files), so a flood of connections never leaves a verdict or a database connection without a
+// descriptor. The soft limit is raised to the hard one first.
+size_t ConnectionBudget(size_t databaseConnections, int workers, size_t wanted) {
+    struct rlimit files {};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0) return wanted;
+    if (files.rlim_cur < files.rlim_max) {
+        struct rlimit raised = files;
+        raised.rlim_cur = files.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) files = raised;
+    }
+    if (files.rlim_cur == RLIM_INFINITY) return wanted;
+    const uint64_t reserved = 64 + 4 * databaseConnections + 16 * static_cast<uint64_t>(workers);
+    const uint64_t left = files.rlim_cur > reserved + 16 ? files.rlim_cur - reserved : 16;
+    return static_cast<size_t>(std::min<uint64_t>(wanted, left));
+}
+
 int Serve(const ServerOptions& o) {
     std::error_code ec;
     fs::create_directories(o.dataDir, ec);
@@ -52,11 +72,12 @@ int Serve(const ServerOptions& o) {
     fs::create_directories(scratch, ec);
 
     const int workers = o.workers >= 0 ? o.workers : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const size_t databaseConnections = static_cast<size_t>(o.threads + workers + 2);
     std::unique_ptr<DatabasePool> pool;
     Store* storePtr = nullptr;
     std::unique_ptr<Store> store;
     try {
-        pool = DatabasePool::Open(o.db, static_cast<size_t>(o.threads + workers + 2));
+        pool = DatabasePool::Open(o.db, databaseConnections);
         store = std::make_unique<Store>(*pool);
         storePtr = store.get();
         store->Migrate();
@@ -110,6 +131,7 @@ int Serve(const ServerOptions& o) {
         h.threads = o.threads;
         h.headerSeconds = o.timeoutSeconds;
         h.bodySeconds = h.writeSeconds = 2 * o.timeoutSeconds;
+        h.maxConnections = ConnectionBudget(databaseConnections, workers, h.maxConnections);
         http = std::make_unique<HttpServer>(
             h, [&api](const HttpRequest& r) { return api->Handle(r); }, &Api::BodyLimit);
         try {
@@ -154,5 +176,11 @@ int main(int argc, char** argv) {
     sigaddset(&stop, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
     signal(SIGPIPE, SIG_IGN);
-    return Serve(o);
+    try {
+        return Serve(o);
+    } catch (const DbError& e) {
+        // Past the migration (moderation, the boards made at start): said, never an abort.
+        std::cerr << "zarvik-server: " << e.what() << "\n";
+        return 1;
+    }
 }

@@ -76,7 +76,10 @@ SignInResult Store::SignIn(const std::string& device, const std::string& secretH
         }
         auto code =
             db->QueryOne("SELECT player FROM link_codes WHERE code_hash = $1 AND expires > $2", {*linkCodeHash, now});
-        if (!code) return {"", StoreRefusal{400, "the link code is wrong or has expired"}};
+        // Taken here, once: a second sign-in with the same code waits on this row and then finds
+        // it gone. A refusal below rolls the code back for another try.
+        if (!code || db->Exec("DELETE FROM link_codes WHERE code_hash = $1", {*linkCodeHash}) != 1)
+            return {"", StoreRefusal{400, "the link code is wrong or has expired"}};
         const std::string target = code->Text(0);
         if (banned(target)) return {"", StoreRefusal{403, "this player is banned"}};
         if (known && known->Text(0) != target) {
@@ -89,17 +92,24 @@ SignInResult Store::SignIn(const std::string& device, const std::string& secretH
             db->Exec("INSERT INTO devices (id, player, secret_hash, created) VALUES ($1, $2, $3, $4)",
                      {device, target, secretHash, now});
         }
-        db->Exec("DELETE FROM link_codes WHERE code_hash = $1", {*linkCodeHash});  // once only
         tx.Commit();
         return {target, std::nullopt};
     });
 }
 
-void Store::AddSession(const std::string& tokenHash, const std::string& player, const std::string& device,
+void Store::AddSession(const std::string& tokenHash, const std::string& player, const std::string& device, int64_t now,
                        int64_t expires) {
     auto db = pool_.Acquire();
+    Transaction tx(*db);
+    // Every sign-in makes a session: without this, one client signing in over and over would
+    // fill the table.
+    db->Exec(
+        "DELETE FROM sessions WHERE player = $1 AND (expires <= $2 OR token_hash NOT IN (SELECT token_hash FROM "
+        "sessions WHERE player = $1 AND expires > $2 ORDER BY expires DESC, token_hash LIMIT $3))",
+        {player, now, kSessionsKept - 1});
     db->Exec("INSERT INTO sessions (token_hash, player, device, expires) VALUES ($1, $2, $3, $4)",
              {tokenHash, player, device, expires});
+    tx.Commit();
 }
 
 std::optional<Store::SessionPlayer> Store::PlayerForToken(const std::string& tokenHash, int64_t now) {
@@ -169,6 +179,12 @@ SubmitResult Store::Submit(const SubmitRequest& r) {
         auto db = pool_.Acquire();
         Transaction tx(*db);
         const DbParams claim{r.digest, r.recordings, r.score, r.level, r.frames, r.now};
+        auto waiting = [&]() -> std::optional<StoreRefusal> {
+            if (db->QueryOne("SELECT COUNT(*) FROM runs WHERE player = $1 AND status = 'pending'", {r.player})->Int(0) <
+                kMaxPendingRuns)
+                return std::nullopt;
+            return StoreRefusal{429, "your earlier runs are still being verified: send this one in a moment"};
+        };
         if (r.run) {
             auto row = db->QueryOne("SELECT player, board, status, digest FROM runs WHERE id = $1", {*r.run});
             if (!row || row->Text(0) != r.player) return {"", "", StoreRefusal{404, "no such run of yours"}};
@@ -177,18 +193,24 @@ SubmitResult Store::Submit(const SubmitRequest& r) {
                 if (row->OptText(3) == r.digest) return {*r.run, row->Text(2), std::nullopt};
                 return {"", "", StoreRefusal{409, "this day's run was submitted already: only the first one counts"}};
             }
+            if (r.refuseNew) return {"", "", r.refuseNew};
+            if (auto busy = waiting()) return {"", "", busy};
             DbParams p = claim;
             p.push_back(*r.run);
-            db->Exec(
-                "UPDATE runs SET status = 'pending', digest = $1, recordings = $2, claimed_score = $3, "
-                "claimed_level = $4, claimed_frames = $5, submitted = $6 WHERE id = $7 AND status = 'issued'",
-                p);
+            // Another submission of the run may have come first meanwhile: then this one is a
+            // retry or a second run, as the next pass finds.
+            if (db->Exec("UPDATE runs SET status = 'pending', digest = $1, recordings = $2, claimed_score = $3, "
+                         "claimed_level = $4, claimed_frames = $5, submitted = $6 WHERE id = $7 AND status = 'issued'",
+                         p) != 1)
+                throw DbConflict("the run " + *r.run + " was submitted meanwhile");
             tx.Commit();
             return {*r.run, "pending", std::nullopt};
         }
         if (auto had = db->QueryOne("SELECT id, status FROM runs WHERE player = $1 AND board = $2 AND digest = $3",
                                     {r.player, r.board, r.digest}))
             return {had->Text(0), had->Text(1), std::nullopt};
+        if (r.refuseNew) return {"", "", r.refuseNew};
+        if (auto busy = waiting()) return {"", "", busy};
         DbParams p{r.newRunId, r.player, r.board};
         p.insert(p.end(), claim.begin(), claim.end());
         db->Exec(
@@ -312,12 +334,18 @@ int64_t Store::BoardSize(const std::string& board) {
     return db->QueryOne("SELECT COALESCE(SUM(n), 0) FROM score_counts WHERE board = $1", {board})->Int(0);
 }
 
-void Store::RaiseAchievement(const std::string& player, const std::string& id, int64_t hundredths) {
+bool Store::RaiseAchievement(const std::string& player, const std::string& id, int64_t hundredths) {
     auto db = pool_.Acquire();
+    Transaction tx(*db);
+    if (!db->QueryOne("SELECT 1 FROM achievements WHERE player = $1 AND id = $2", {player, id}) &&
+        db->QueryOne("SELECT COUNT(*) FROM achievements WHERE player = $1", {player})->Int(0) >= kMaxAchievements)
+        return false;
     db->Exec(
         "INSERT INTO achievements (player, id, hundredths) VALUES ($1, $2, $3) ON CONFLICT (player, id) "
         "DO UPDATE SET hundredths = excluded.hundredths WHERE achievements.hundredths < excluded.hundredths",
         {player, id, hundredths});
+    tx.Commit();
+    return true;
 }
 
 std::vector<std::pair<std::string, int64_t>> Store::Achievements(const std::string& player) {
@@ -421,6 +449,11 @@ bool Store::Finish(Claim& claim, const VerificationResult& v) {
         "verifications = verifications + 1 WHERE id = $1 AND status = 'pending'",
         p);
     if (changed == 1 && v.verified) {
+        // The board's row is held to the end, as a re-verification of the board holds it from its
+        // start, and so is the player's, as a ban holds it: either waits for this verdict and then
+        // sees its entry whole, or this verdict waits for it.
+        db.Exec("UPDATE boards SET rules_version = rules_version WHERE id = $1", {run.board});
+        db.Exec("UPDATE players SET banned = banned WHERE id = $1", {run.player});
         auto row = db.QueryOne(
             "SELECT r.submitted, r.hidden, p.banned FROM runs r JOIN players p ON p.id = r.player WHERE r.id = $1",
             {run.id});
@@ -469,6 +502,8 @@ bool Store::BanPlayer(const std::string& player) {
 int64_t Store::ReverifyBoard(const std::string& board) {
     auto db = pool_.Acquire();
     Transaction tx(*db);
+    // The board's row first: a verdict being written for the board ends before its entries go.
+    db->Exec("UPDATE boards SET rules_version = rules_version WHERE id = $1", {board});
     int64_t n = db->Exec(
         "UPDATE runs SET status = 'pending', score = NULL, level = NULL, turn_cycles = NULL, frames = NULL, "
         "reason = NULL WHERE board = $1 AND status IN ('verified', 'rejected')",

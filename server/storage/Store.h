@@ -43,6 +43,9 @@ struct SubmitRequest {
     std::string recordings;          // what is served back: the recordings as they came (JSON array of base64)
     int64_t score = 0, level = 0, frames = 0;
     int64_t now = 0;  // microseconds since the epoch
+    // The board takes no new run now (its day closed, other rules): only a retry of one already
+    // submitted is answered, anything else gets this.
+    std::optional<StoreRefusal> refuseNew;
 };
 
 struct SubmitResult {
@@ -98,8 +101,10 @@ public:
     SignInResult SignIn(const std::string& device, const std::string& secretHash,
                         const std::optional<std::string>& linkCodeHash, const std::string& newPlayer,
                         const std::string& defaultName, int64_t now);
-    void AddSession(const std::string& tokenHash, const std::string& player, const std::string& device,
+    // A new session; the player's expired ones go, and past kSessionsKept live ones the oldest.
+    void AddSession(const std::string& tokenHash, const std::string& player, const std::string& device, int64_t now,
                     int64_t expires);
+    static constexpr int64_t kSessionsKept = 16;
     struct SessionPlayer {
         std::string player;
         bool banned = false;
@@ -118,7 +123,11 @@ public:
     // A player's one ranked run of a day: the first call makes it, every later one answers it.
     std::string IssueDailyRun(const std::string& board, const std::string& player, const std::string& newRun,
                               int64_t now);
+    // A finished run, pending verification; the same recordings again answer the run as it
+    // stands. A new run is refused (429) while kMaxPendingRuns of the player's wait for their
+    // verdict, so one player's flood cannot hold every verifier while the others' runs wait.
     SubmitResult Submit(const SubmitRequest& r);
+    static constexpr int64_t kMaxPendingRuns = 8;
     std::optional<RunRecord> FindRun(const std::string& id);
     std::optional<std::string> Recordings(const std::string& run);
 
@@ -133,8 +142,10 @@ public:
     int64_t BoardSize(const std::string& board);
     static EntryKey KeyOf(const Entry& e) { return {-e.score, e.turnCycles, e.submitted, e.player}; }
 
-    // Progress in hundredths of a per cent; never lowered.
-    void RaiseAchievement(const std::string& player, const std::string& id, int64_t hundredths);
+    // Progress in hundredths of a per cent; never lowered. False, and nothing kept, for a new id
+    // past kMaxAchievements of the player's (the game has a dozen; the ids are the client's).
+    bool RaiseAchievement(const std::string& player, const std::string& id, int64_t hundredths);
+    static constexpr int64_t kMaxAchievements = 100;
     std::vector<std::pair<std::string, int64_t>> Achievements(const std::string& player);
 
     // The queue of verifications.

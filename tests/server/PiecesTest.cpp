@@ -88,5 +88,21 @@ TEST(RateLimiter, ABucketRefillsAtItsRateUpToItsBurst) {
     EXPECT_EQ(RateLimiter(0, 1).Take("a", 0), 0);  // no limit set
 }
 
+TEST(RateLimiter, AnAddressCountsByItsSubscribersNetwork) {
+    struct Same {
+        const char *a, *b;
+        bool same;
+    };
+    const Same cases[] = {
+        {"2001:db8:1:2::1", "2001:db8:1:2:ffff:ffff:ffff:fffe", true},  // one subscriber's /64
+        {"2001:db8:1:2::1", "2001:db8:1:3::1", false},
+        {"::ffff:192.0.2.7", "192.0.2.7", true},  // IPv4 seen through an IPv6 socket
+        {"192.0.2.7", "192.0.2.8", false},
+        {"::1", "::1", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RateLimiter::AddressKey(c.a) == RateLimiter::AddressKey(c.b), c.same) << c.a << " " << c.b;
+}
+
 }  // namespace
 }  // namespace zarvik::server

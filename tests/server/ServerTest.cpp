@@ -1,11 +1,18 @@
 // The real zarvik-server over HTTP on a loopback port, with a real bot run verified by its replay.
 #ifdef ZARVIK_HAVE_SERVER
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
 #include <chrono>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 
 #include "ServerHarness.h"
 #include "TestDatabases.h"
@@ -61,6 +68,8 @@ TEST(Server, SignsInNamesAndLinksDevices) {
         R"({"device": "d1", "device": "d2", "secret": ")" + secret + R"("})",
         R"({"device": "d1", "secret": ")" + secret + R"(")",  // cut short
         R"({"device": {"a": {"b": {"c": {"d": 1}}}}, "secret": "x"})",
+        // A field the reason quotes, cut in the middle of a character.
+        R"({"device": "d1", "secret": ")" + secret + R"(", ")" + std::string(39, 'x') + "\xc3\xa9\": 1}",
     };
     for (const auto& body : bad) {
         auto a = Call(s.port(), "POST", "/v1/session", body);
@@ -268,6 +277,17 @@ TEST(Server, TheDaysRunIsOnePerPlayerWithinItsWindow) {
     ASSERT_EQ(wrong.status, 202);
     EXPECT_EQ(other.WaitForVerdict(otherRun).body["status"], "rejected");
     EXPECT_EQ(c.Post("/v1/runs", played.Submission("daily-" + today, otherRun)).status, 404);  // not his
+
+    // A board whose rules this server no longer plays takes no new run, and still answers a retry.
+    DatabasePool::Open(s.db.url(), 1)
+        ->Acquire()
+        ->Exec("UPDATE boards SET rules_version = 'older' WHERE id = $1", {"daily-" + today});
+    auto retried = c.Post("/v1/runs", played.Submission("daily-" + today, id));
+    EXPECT_EQ(retried.status, 202) << retried.raw;
+    EXPECT_EQ(retried.body["status"], "verified");
+    Client third = Client::SignIn(s.port(), "daily-3");
+    const std::string thirdRun = third.Post("/v1/daily/" + today + "/run", json::object()).body["run"];
+    EXPECT_EQ(third.Post("/v1/runs", played.Submission("daily-" + today, thirdRun)).status, 409);
 }
 
 TEST(Server, PagesGoOnByCursorThroughTies) {
@@ -299,6 +319,7 @@ TEST(Server, PagesGoOnByCursorThroughTies) {
     EXPECT_EQ(reader.Get("/v1/boards/best/entries?after=garbage").status, 400);
     EXPECT_EQ(reader.Get("/v1/boards/best/entries?limit=0").status, 400);
     EXPECT_EQ(reader.Get("/v1/boards/best/entries?offset=3").status, 400);
+    EXPECT_EQ(reader.Get("/v1/boards/best/entries?\xff=1&\xff=2").status, 400);  // not UTF-8, and twice
     EXPECT_EQ(reader.Get("/v1/boards/nothing/entries").status, 404);
 }
 
@@ -319,9 +340,26 @@ TEST(Server, LimitsRequestsAndAnswersOnlyItsOrigin) {
     auto pre = Call(s.port(), "OPTIONS", "/v1/runs", "", "", {{"Origin", "https://zarvik.example"}});
     EXPECT_EQ(pre.status, 204);
     EXPECT_EQ(pre.Header("Access-Control-Allow-Origin"), "https://zarvik.example");
+    // The site's page may read how long to wait.
+    auto fromSite = Call(s.port(), "GET", "/v1/boards", "", "", {{"Origin", "https://zarvik.example"}});
+    EXPECT_EQ(fromSite.Header("Access-Control-Expose-Headers"), "Retry-After");
     auto foreign = Call(s.port(), "OPTIONS", "/v1/runs", "", "", {{"Origin", "https://evil.example"}});
     EXPECT_EQ(foreign.status, 403);
     EXPECT_EQ(foreign.Header("Access-Control-Allow-Origin"), "");
+}
+
+// The token bucket is the player's: a new session, however often he signs in, brings no new one.
+TEST(Server, SigningInAgainBringsNoFreshRequests) {
+    Server s({"--rate-token", "0.2/2"});  // one request back every five seconds
+    Client c = Client::SignIn(s.port(), "eager");
+    std::vector<int> statuses;
+    for (int i = 0; i < 3; ++i) statuses.push_back(c.Get("/v1/boards").status);
+    EXPECT_EQ(statuses, (std::vector<int>{200, 200, 429}));
+    Client again = Client::SignIn(s.port(), "eager");
+    ASSERT_NE(again.token, c.token);
+    auto a = again.Get("/v1/boards");
+    EXPECT_EQ(a.status, 429);
+    EXPECT_FALSE(a.Header("Retry-After").empty());
 }
 
 TEST(Server, ClosesASlowConnection) {
@@ -340,6 +378,52 @@ TEST(Server, ClosesASlowConnection) {
     EXPECT_EQ(ec, net::error::eof);
     EXPECT_LT(waited, std::chrono::seconds(5));
     EXPECT_GE(waited, std::chrono::milliseconds(900));
+}
+
+// The CPU time a process has had, in seconds.
+double CpuSeconds(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string f;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> f; ++i)
+        if (i >= 14) ticks += std::stod(f);  // utime and stime
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// More connections than the server may open files: those past what it can hold are closed at
+// once, and it neither spins on its failing accepts nor leaves a new connection unanswered.
+TEST(Server, AFloodOfConnectionsPastItsFilesIsClosedWithoutSpinning) {
+    test::TestDatabase db(DbEngine::sqlite);
+    ServerProcess s({"--db", db.url(), "--data-dir", db.dir().string(), "--workers", "1", "--rate-address", "0"}, true,
+                    256);
+    auto connect = [&] {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<uint16_t>(s.port()));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+        return fd;
+    };
+    std::vector<int> flood;
+    for (int i = 0; i < 400; ++i) flood.push_back(connect());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const double before = CpuSeconds(s.pid());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_LT(CpuSeconds(s.pid()) - before, 0.3);
+    // A new one is answered or closed, not left waiting.
+    const int fresh = connect();
+    const std::string request = "GET /v1/boards HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    (void)!::send(fresh, request.data(), request.size(), MSG_NOSIGNAL);
+    pollfd p{fresh, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 3000), 1);
+    ::close(fresh);
+    for (int fd : flood) ::close(fd);
+    // And once the flood is gone, everyone is served again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(Call(s.port(), "GET", "/v1/boards").status, 401);
 }
 
 TEST(Server, APendingRunSurvivesAKilledServer) {
@@ -398,6 +482,9 @@ TEST(Server, ModerationFromTheCommandLine) {
             Call(last.port(), "POST", "/v1/session", json{{"device", "moderated"}, {"secret", c.secret}}.dump()).status,
             403);
     }
+    // A damaged database is said and the command fails, never an abort.
+    DatabasePool::Open(db.url(), 1)->Acquire()->Script("DROP TABLE entries");
+    EXPECT_EQ(moderate("--hide-run", id), 1);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <thread>
 
 #include "TestDatabases.h"
@@ -104,6 +106,35 @@ TEST_P(StoreTest, DevicesSignInAndLinkWithoutLosingTheLastOne) {
     EXPECT_EQ(Player("b"), c);
 }
 
+TEST_P(StoreTest, APlayerKeepsOnlyHisLatestLiveSessions) {
+    std::string p = Player("p");
+    for (int i = 0; i < 20; ++i) store_->AddSession("t" + std::to_string(i), p, "p", i, 1000 + i);
+    auto live = [&] {
+        auto db = pool_->Acquire();
+        return db->QueryOne("SELECT COUNT(*) FROM sessions WHERE player = $1", {p})->Int(0);
+    };
+    EXPECT_EQ(live(), Store::kSessionsKept);
+    EXPECT_FALSE(store_->PlayerForToken("t3", 20));
+    EXPECT_TRUE(store_->PlayerForToken("t4", 20));
+    EXPECT_TRUE(store_->PlayerForToken("t19", 20));
+    // The expired ones go with the next sign-in.
+    store_->AddSession("late", p, "p", 1010, 5000);
+    EXPECT_EQ(live(), 10);
+}
+
+TEST_P(StoreTest, AchievementsRiseAndAPlayersIdsAreBounded) {
+    std::string p = Player("p");
+    for (int64_t i = 0; i < Store::kMaxAchievements; ++i)
+        EXPECT_TRUE(store_->RaiseAchievement(p, std::to_string(i), 10));
+    EXPECT_FALSE(store_->RaiseAchievement(p, "one more", 10));
+    EXPECT_TRUE(store_->RaiseAchievement(p, "7", 50));  // a known one still rises
+    EXPECT_TRUE(store_->RaiseAchievement(p, "7", 20));  // and is never lowered
+    auto kept = store_->Achievements(p);
+    ASSERT_EQ(kept.size(), static_cast<size_t>(Store::kMaxAchievements));
+    EXPECT_NE(std::find(kept.begin(), kept.end(), std::pair<std::string, int64_t>("7", 50)), kept.end());
+    EXPECT_TRUE(store_->RaiseAchievement(Player("q"), "one more", 10));  // the bound is each player's
+}
+
 TEST_P(StoreTest, BoardOrderRanksAndPagesAgree) {
     // Scores with ties broken by turn cycles, then submission, then player id.
     struct Run {
@@ -150,7 +181,7 @@ TEST_P(StoreTest, OnlyAHigherScoreReplacesAnEntry) {
 
 TEST_P(StoreTest, AVerdictIsWrittenOnceAndADroppedClaimStaysPending) {
     std::string p = Player("p");
-    SubmitRequest s{p, "best", std::nullopt, "run1", "d1", "[]", 10, 1, 100, 5};
+    SubmitRequest s{p, "best", std::nullopt, "run1", "d1", "[]", 10, 1, 100, 5, {}};
     EXPECT_EQ(store_->Submit(s).run, "run1");
     s.newRunId = "run2";
     EXPECT_EQ(store_->Submit(s).run, "run1");  // the same recordings again: the same run
@@ -173,16 +204,48 @@ TEST_P(StoreTest, AVerdictIsWrittenOnceAndADroppedClaimStaysPending) {
     EXPECT_TRUE(All(10).empty());
 }
 
+TEST_P(StoreTest, APlayerHasOnlyAFewRunsWaitingAtOnce) {
+    std::string p = Player("p");
+    store_->EnsureBoard("daily-2030-01-02", "1", std::string("123"), 0);
+    auto submit = [&](const std::string& board, const std::optional<std::string>& run, const std::string& digest) {
+        SubmitRequest s{p, board, run, "run-" + digest, digest, "[]", 10, 1, 100, 5, {}};
+        return store_->Submit(s);
+    };
+    for (int64_t i = 0; i < Store::kMaxPendingRuns; ++i) EXPECT_FALSE(submit("best", {}, std::to_string(i)).refused);
+    EXPECT_EQ(submit("best", {}, "one more").refused->status, 429);
+    const std::string daily = store_->IssueDailyRun("daily-2030-01-02", p, "daily", 1);
+    EXPECT_EQ(submit("daily-2030-01-02", daily, "today").refused->status, 429);
+    EXPECT_EQ(store_->FindRun(daily)->status, "issued");  // still his to send
+    EXPECT_EQ(submit("best", {}, "3").run, "run-3");      // a retry is answered as ever
+    // A verdict makes room.
+    auto claim = store_->TakePending({});
+    ASSERT_TRUE(claim);
+    store_->Finish(*claim, {false, 0, 0, 0, 0, "rejected", ""});
+    claim.reset();
+    EXPECT_EQ(submit("daily-2030-01-02", daily, "today").status, "pending");
+}
+
 TEST_P(StoreTest, DailyRunIsIssuedOnceAndTakesOneSubmission) {
     std::string p = Player("p");
     store_->EnsureBoard("daily-2030-01-02", "1", std::string("123"), 0);
     std::string run = store_->IssueDailyRun("daily-2030-01-02", p, "first", 1);
     EXPECT_EQ(store_->IssueDailyRun("daily-2030-01-02", p, "second", 2), run);
-    SubmitRequest s{p, "daily-2030-01-02", run, "x", "d1", "[]", 10, 1, 100, 5};
+    SubmitRequest s{p, "daily-2030-01-02", run, "x", "d1", "[]", 10, 1, 100, 5, {}};
     EXPECT_EQ(store_->Submit(s).status, "pending");
     EXPECT_EQ(store_->Submit(s).status, "pending");  // a retry
     s.digest = "d2";
     EXPECT_EQ(store_->Submit(s).refused->status, 409);  // another run on the same day
+    // Once the day has closed, a retry still learns where its run stands; nothing new is taken.
+    SubmitRequest closed = s;
+    closed.digest = "d1";
+    closed.refuseNew = StoreRefusal{403, "closed"};
+    EXPECT_EQ(store_->Submit(closed).status, "pending");
+    closed.player = Player("late");
+    closed.run = store_->IssueDailyRun("daily-2030-01-02", closed.player, "late", 3);
+    EXPECT_EQ(store_->Submit(closed).refused->status, 403);
+    closed.run.reset();
+    closed.board = "best";
+    EXPECT_EQ(store_->Submit(closed).refused->status, 403);
     s.player = Player("q");
     EXPECT_EQ(store_->Submit(s).refused->status, 404);  // someone else's run
     auto claim = store_->TakePending({});
@@ -212,7 +275,8 @@ TEST_P(StoreTest, ModerationHidesBansAndVerifiesAgain) {
 TEST_P(StoreTest, ConcurrentVerdictsOfOnePlayerKeepOneEntry) {
     std::string p = Player("p");
     for (int i = 0; i < 8; ++i) {
-        SubmitRequest s{p, "best", std::nullopt, "run" + std::to_string(i), "d" + std::to_string(i), "[]", i, 1, 9, i};
+        const std::string n = std::to_string(i);
+        SubmitRequest s{p, "best", std::nullopt, "run" + n, "d" + n, "[]", i, 1, 9, i, {}};
         store_->Submit(s);
     }
     std::mutex m;
@@ -240,8 +304,125 @@ TEST_P(StoreTest, ConcurrentVerdictsOfOnePlayerKeepOneEntry) {
     EXPECT_EQ(db->QueryOne("SELECT SUM(n) FROM score_counts WHERE board = 'best'")->Int(0), 1);
 }
 
+// Two writers at once on PostgreSQL, where each statement sees what others committed meanwhile
+// (SQLite's one writer at a time never meets these). `Held` is another request's transaction on a
+// connection of its own, left open while the store's calls run into its locks.
+class Held {
+public:
+    Held(const std::string& url, const std::function<void(Database&)>& statements) : db_(url), watch_(url) {
+        db_.Begin();
+        statements(db_);
+    }
+    ~Held() {
+        if (!threads_.empty()) Commit();  // a test that stopped early still lets its calls end
+    }
+    // Runs `call` on a thread of its own, and returns once it waits on a lock or has finished:
+    // each call started waits on one.
+    void Start(std::function<void()> call) {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        threads_.emplace_back([call, done] {
+            call();
+            *done = true;
+        });
+        ++started_;
+        for (int i = 0; i < 500 && !*done && Waiting() < started_; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // Commits, and waits for every call to end.
+    void Commit() {
+        db_.Commit();
+        for (auto& t : threads_) t.join();
+        threads_.clear();
+    }
+
+private:
+    int64_t Waiting() {
+        return watch_
+            .QueryOne(
+                "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                "wait_event_type = 'Lock'")
+            ->Int(0);
+    }
+    PostgresDatabase db_, watch_;
+    std::vector<std::thread> threads_;
+    int64_t started_ = 0;
+};
+
+// The same store, on PostgreSQL alone.
+class ConcurrentStoreTest : public StoreTest {};
+
+TEST_P(ConcurrentStoreTest, ALinkCodeTakenMeanwhileIsNotTakenAgain) {
+    std::string a = Player("a");
+    store_->AddLinkCode("code", a, 1, 1000);
+    SignInResult second;
+    {
+        // Another device signing in with the same code, and not yet committed.
+        Held first(db_->url(), [](Database& db) { db.Exec("DELETE FROM link_codes WHERE code_hash = 'code'"); });
+        first.Start([&] { second = store_->SignIn("b", "hash-b", std::string("code"), "pb", "N", 2); });
+        first.Commit();
+    }
+    ASSERT_TRUE(second.refused);
+    EXPECT_EQ(second.refused->status, 400);
+    auto db = pool_->Acquire();
+    EXPECT_FALSE(db->QueryOne("SELECT 1 FROM devices WHERE id = 'b'"));
+}
+
+TEST_P(ConcurrentStoreTest, TwoSubmissionsOfOneDailyRunAtOnceCountTheFirst) {
+    std::string p = Player("p");
+    store_->EnsureBoard("daily-2030-01-02", "1", std::string("123"), 0);
+    const std::string run = store_->IssueDailyRun("daily-2030-01-02", p, "run", 1);
+    SubmitResult second;
+    {
+        Held first(db_->url(), [&](Database& db) {
+            db.Exec("UPDATE runs SET status = 'pending', digest = 'first' WHERE id = $1", {run});
+        });
+        first.Start([&] { second = store_->Submit({p, "daily-2030-01-02", run, "", "second", "[]", 1, 1, 9, 2, {}}); });
+        first.Commit();
+    }
+    ASSERT_TRUE(second.refused) << second.status;
+    EXPECT_EQ(second.refused->status, 409);
+}
+
+TEST_P(ConcurrentStoreTest, AVerdictWrittenDuringABanLeavesThePlayerOffTheBoard) {
+    std::string p = Player("p");
+    store_->Submit({p, "best", std::nullopt, "run", "d", "[]", 100, 1, 9, 1, {}});
+    auto claim = store_->TakePending({});
+    ASSERT_TRUE(claim);
+    {
+        // The ban under way: the player marked, his entries looked up (none yet), not committed.
+        Held ban(db_->url(), [&](Database& db) {
+            db.Exec("UPDATE players SET banned = 1 WHERE id = $1", {p});
+            db.Query("SELECT board FROM entries WHERE player = $1", {p});
+        });
+        ban.Start([&] { store_->Finish(*claim, {true, 100, 1, 1, 9, "", ""}); });
+        ban.Commit();
+    }
+    EXPECT_TRUE(All(10).empty());
+    EXPECT_EQ(store_->BoardSize("best"), 0);
+}
+
+TEST_P(ConcurrentStoreTest, AVerdictWrittenDuringAReverificationIsNeverHalfKept) {
+    Verified(Player("q"), 100, 1, 1);  // the board counts a score of 100 already
+    std::string p = Player("p");
+    store_->Submit({p, "best", std::nullopt, "run", "d", "[]", 100, 1, 9, 2, {}});
+    auto claim = store_->TakePending({});
+    ASSERT_TRUE(claim);
+    {
+        // Another verdict of that score holds its count a moment: the verdict waits there, and
+        // the board is verified again meanwhile.
+        Held other(db_->url(),
+                   [](Database& db) { db.Exec("UPDATE score_counts SET n = n WHERE board = 'best' AND score = 100"); });
+        other.Start([&] { store_->Finish(*claim, {true, 100, 1, 1, 9, "", ""}); });
+        other.Start([&] { store_->ReverifyBoard("best"); });
+        other.Commit();
+    }
+    auto db = pool_->Acquire();
+    EXPECT_EQ(db->QueryOne("SELECT COUNT(*) FROM entries WHERE board = 'best'")->Int(0), store_->BoardSize("best"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, StoreTest, ::testing::Values(DbEngine::sqlite, DbEngine::postgresql),
                          test::EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, ConcurrentStoreTest, ::testing::Values(DbEngine::postgresql), test::EngineName);
 
 }  // namespace
 }  // namespace zarvik::server

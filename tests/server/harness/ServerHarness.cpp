@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,7 +30,7 @@ std::string ServerProcess::Program() {
     return std::string(ZARVIK_BINARY_DIR) + "/server/zarvik-server";
 }
 
-ServerProcess::ServerProcess(std::vector<std::string> args, bool httpToo) {
+ServerProcess::ServerProcess(std::vector<std::string> args, bool httpToo, int openFiles) {
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("no pipe");
     args.insert(args.begin(), Program());
@@ -39,6 +40,10 @@ ServerProcess::ServerProcess(std::vector<std::string> args, bool httpToo) {
     }
     pid_ = fork();
     if (pid_ == 0) {
+        if (openFiles > 0) {
+            const struct rlimit files { static_cast<rlim_t>(openFiles), static_cast<rlim_t>(openFiles) };
+            if (setrlimit(RLIMIT_NOFILE, &files) != 0) _exit(127);
+        }
         dup2(out[1], 1);
         close(out[0]);
         close(out[1]);

@@ -10,7 +10,8 @@ namespace zarvik::server::test {
 // and prints the one it got), stopped when this goes.
 class ServerProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> args, bool http = true);
+    // `openFiles`: the most files it may open (soft and hard), when not 0.
+    explicit ServerProcess(std::vector<std::string> args, bool http = true, int openFiles = 0);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
