@@ -4,14 +4,17 @@
 # site alone, and the site on the real games service).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# The browser test drives Debian's chromium from Debian's Python with its websocket client.
-ZARVIK_WEB_EXTRA_PACKAGES="chromium python3-websocket" bash scripts/web.sh build
-# The site's game on the real games service: the desktop's server, built alone unless the test
-# build has one already.
-if [ ! -x build/release/server/zarvik-server ]; then
+# The site's game on the real games service: the desktop's server, the test build's when there
+# is one, else one built alone; built first, and brought up to date, so the site's tests never
+# play against a server older than the site.
+if [ -f build/release/CMakeCache.txt ]; then
+  cmake --build --preset release --target zarvik-server -j "${ZARVIK_JOBS:-$(nproc)}" > /dev/null
+else
   bash scripts/setup.sh server
   cmake --preset server > /dev/null
   cmake --build --preset server -j "${ZARVIK_JOBS:-$(nproc)}"
 fi
+# The browser test drives Debian's chromium from Debian's Python with its websocket client.
+ZARVIK_WEB_EXTRA_PACKAGES="chromium python3-websocket" bash scripts/web.sh build
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 ctest --preset web

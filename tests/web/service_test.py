@@ -108,6 +108,8 @@ def drain_stamina(game):
                 break
         if not moved:
             game.b.pump(1.0)  # closed in, or nothing to do: the game over comes by itself
+        print("  level %s cycle %s stamina %s lifes %s at %s: %s" % (d.get("level"), d.get("cycle"),
+              d.get("stamina"), d.get("lifes"), me, "walked" if moved else "stayed"), flush=True)
     raise AssertionError("the run did not end")
 
 
@@ -175,7 +177,8 @@ def main():
             browser.screenshot(os.path.join(SHOTS, "phone-watch.png"))
             game.tap_at(*game.css(465, 116))  # the bar's LEAVE
             browser.wait_for("Module.ccall('zarvik_watching', 'number', [], []) == 0", 10, "LEAVE")
-            assert game.dump()["screen"] == "menu"
+            d = game.dump()
+            assert d["screen"] == "records", d["screen"]  # back where WATCH was tapped
         check("WATCH plays the run in the page and LEAVE comes back", watch)
 
         def offline_records():
