@@ -32,7 +32,9 @@ static_assert(kGrid.Bottom(kSettingRows + 3) + 22 <= kBackdrop.y + kBackdrop.h -
 void BuildTextEntry(World& w) {
     constexpr int kOrder = 120;
     constexpr UiRect kFrame = PanelPlaces::kLetters;
-    constexpr ButtonGrid kKeys({40, 316, 460, 0}, 6);
+    // Six keys a row inside the frame's border, each as wide as a finger needs.
+    constexpr ButtonGrid kKeys({54, 316, 432, 0}, 6);
+    static_assert(kKeys.Cell(0, 0).w >= ButtonGrid::kMinSide, "a key of the letters panel must fit a finger");
     GameObject& o = w.CreateObject("TextEntryPanel");
     GameObject& view = w.CreateObject("TextEntryView", {}, o.handle());
     Backdrop(w, view, "TextEntryShade", "history_shade", {0, 0, 540, 960}, kOrder - 1);
@@ -53,7 +55,7 @@ void BuildTextEntry(World& w) {
                                      kKeys.Cell(i / 6, i % 6), kOrder + 1));
     }
     const size_t last = (keys.size() + 5) / 6;
-    constexpr ButtonGrid kFoot({40, 0, 460, 0}, 3);
+    constexpr ButtonGrid kFoot({54, 0, 432, 0}, 3);
     auto foot = [&](size_t column) {
         UiRect r = kFoot.Cell(0, column);
         r.y = kKeys.Bottom(last) + ButtonGrid::kGap;
