@@ -121,7 +121,7 @@ TEST_F(CommandLine, TheDumpCarriesEveryKeyToolsRead) {
     EXPECT_EQ(j["hand"].size(), 4u);
 }
 
-TEST_F(CommandLine, TheBotWithoutADataDirectoryLeavesThePlayersFilesAlone) {
+TEST_F(CommandLine, TheBotWithoutADataDirectoryOrWithAnEmptyOneLeavesThePlayersFilesAlone) {
     // The player's data directory (from XDG_DATA_HOME) with a game in progress and a record.
     fs::path home = dir / "share";
     fs::create_directories(home / "zarvik");
@@ -138,6 +138,14 @@ TEST_F(CommandLine, TheBotWithoutADataDirectoryLeavesThePlayersFilesAlone) {
     EXPECT_EQ(std::distance(fs::directory_iterator(home / "zarvik"), fs::directory_iterator()), 1)
         << "the bot wrote into the player's data directory";
     EXPECT_TRUE(fs::is_empty(runtime)) << "the bot's scratch directory was left behind";
+
+    // An empty --data-dir (a caller's unset variable) is refused, not taken for the player's own.
+    const RunResult empty = Shell(env + kZarvik + " --bot --games 1 --seed 3 --headless --data-dir '' 2>&1");
+    EXPECT_EQ(empty.status, 2) << empty.out;
+    EXPECT_NE(empty.out.find("zarvik: --data-dir: a data directory is a path, not empty"), std::string::npos)
+        << empty.out;
+    EXPECT_EQ(std::distance(fs::directory_iterator(home / "zarvik"), fs::directory_iterator()), 1)
+        << "the bot wrote into the player's data directory";
 }
 
 // A bot run cut short counts the game it stopped in; one that played its games out has none stopped.
