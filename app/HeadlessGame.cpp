@@ -25,6 +25,7 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
     if (auto err = DataDirectory::Ensure(dir)) error = *err;
     bool usable = error.empty() && saving;
     std::string lockLine;
+    bool lockOutOfReach = false;
     if (usable) {
         // One game per data directory, before any of its files is read.
         lock = std::make_unique<DirectoryLock>(dir);
@@ -35,7 +36,13 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
                         : lock->error() + "; the game cannot tell whether another Zarvik is using " + dir.string();
             return;
         }
-        if (lock->state() == DirectoryLock::State::held)
+        if (lock->state() == DirectoryLock::State::outOfReach) {
+            // Another user's lock (a first run with sudo made it): this game may play, touching
+            // nothing in the directory, whoever holds it.
+            lockOutOfReach = true;
+            usable = false;
+            error = lock->error();
+        } else if (lock->state() == DirectoryLock::State::held)
             DataDirectory::SweepTemporaries(dir, {"prefs.txt", SaveManager::kFileName,
                                                   std::string(SaveManager::kFileName) + SaveManager::kBackupSuffix,
                                                   RunHistory::kFileName, LocalGamesService::kFileName});
@@ -59,7 +66,8 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
     games->syncToDisk = syncToDisk;
     if (usable) services->dataDir = dir;
     if (!lockLine.empty()) services->log.Log(lockLine);
-    if (!usable && !prefsOutOfReach) {
+    if (lockOutOfReach) services->NothingSaved(error);
+    if (!usable && !prefsOutOfReach && !lockOutOfReach) {
         // Said the same way whatever the reason, so a replay of this run (which has none) says it too.
         services->unsavedNoticeGiven = true;
         services->Notify(kNoDataDirectoryNotice);

@@ -10,10 +10,12 @@ Services::Services(PrefStore& p, uint64_t seed) : prefs(p), random(seed), cosmet
     prefs.warnings.clear();
     prefs.onWriteError = [this](const std::string& error) { WriteFailed("Preference write failed: " + error); };
     if (prefs.writeError()) WriteFailed("Preference write failed: " + *prefs.writeError());
-    if (prefs.readError()) {
-        unsavedNoticeGiven = true;  // this is the one notice: nothing is written to be refused
-        OutOfReach(*prefs.readError(), "It is left as it is; nothing is saved this run");
-    }
+    if (prefs.readError()) NothingSaved(*prefs.readError());
+}
+
+void Services::NothingSaved(const std::string& readError) {
+    unsavedNoticeGiven = true;  // this is the one notice: nothing is written to be refused
+    OutOfReach(readError, "It is left as it is; nothing is saved this run");
 }
 
 Services::~Services() {

@@ -72,6 +72,9 @@ public:
     // is, and the player is told once what the game does instead ("cannot read DIR/prefs.txt:
     // Permission denied. It is left as it is; nothing is saved this run.").
     void OutOfReach(const std::string& readError, const std::string& instead);
+    // A file out of reach that says what may be written (the preferences, the directory's lock):
+    // this run writes nothing, and that is its one notice.
+    void NothingSaved(const std::string& readError);
     // The games service this run reports to, whose failed writes are told as the preferences'
     // are ("Games service write failed: REASON"); what reading its file found is logged, or told
     // when the file is out of reach.

@@ -304,15 +304,27 @@ TEST_F(CommandLine, PipesInPlaceOfTheDataFilesNeitherHangTheGameNorGetLost) {
 }
 
 // Preferences that are there but cannot be read (after a run with sudo) say whether a run is on
-// offer: the game says so once, plays without saving, and leaves every file as it was.
-TEST_F(CommandLine, APreferenceFileThatCannotBeReadIsToldAndNothingIsWrittenOverIt) {
+// offer, and a lock file that cannot be read says whether another game plays: either way the game
+// says so once, plays without saving, and leaves every file as it was. So it does when the whole
+// directory is another user's.
+TEST_F(CommandLine, AFileThatSaysWhatMayBeWrittenAndCannotBeReadIsToldAndNothingIsWrittenOverIt) {
     const fs::path data = dir / "data";
     // A run that saved a game, a best score and its records.
     ASSERT_EQ(Zarvik("--bot --headless --games 1 --seed 5 --frames 900 --data-dir " + data.string()).status, 0);
     ASSERT_TRUE(fs::exists(data / "SavedGameboard.zvk"));
     const auto before = Listing(data);
-    {
-        zarvik::OutOfReachFile guard(data / "prefs.txt");
+    struct Case {
+        fs::path outOfReach;
+        fs::path named;  // the file the game says it cannot read
+    };
+    const Case cases[] = {
+        {data / "prefs.txt", data / "prefs.txt"},
+        {data / "zarvik.lock", data / "zarvik.lock"},
+        {data, data / "zarvik.lock"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outOfReach.string());
+        zarvik::OutOfReachFile guard(c.outOfReach);
         if (!guard.holds()) GTEST_SKIP() << zarvik::OutOfReachFile::kWhyNot;
         if (Shell(zarvik::OutOfReachFile::Without("true") + " 2>&1").status != 0)
             GTEST_SKIP() << "setpriv cannot run the game without root's reading of every file here";
@@ -320,7 +332,7 @@ TEST_F(CommandLine, APreferenceFileThatCannotBeReadIsToldAndNothingIsWrittenOver
         const RunResult r = Shell(zarvik::OutOfReachFile::Without(kZarvik + " " + Common() + " --script " + script +
                                                                   " --dump " + (dir / "dump.json").string() + " 2>&1"));
         EXPECT_EQ(r.status, 0) << r.out;
-        const std::string why = "cannot read " + (data / "prefs.txt").string() + ": Permission denied";
+        const std::string why = "cannot read " + c.named.string() + ": Permission denied";
         EXPECT_NE(r.out.find("zarvik: " + why + " (playing without saving)"), std::string::npos) << r.out;
         const nlohmann::json dump = Dump();
         size_t told = 0;
