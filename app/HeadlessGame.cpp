@@ -50,13 +50,11 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
             lockLine = "Data directory not locked (" + lock->error() + ")";
     }
     prefs = usable ? std::make_unique<PrefStore>(dir / "prefs.txt", syncToDisk) : std::make_unique<PrefStore>();
-    // Preferences that are there but cannot be read say whether a run is on offer, and which: no
-    // file of the directory may be written without them (the Services tell the player why).
+    // Preferences that are there but cannot be read say whether a run is on offer, and which: the
+    // run is not saved without them (the save manager holds back), but the history and the
+    // games service keep their own files (the Services tell the player).
     const bool prefsOutOfReach = prefs->readError().has_value();
-    if (prefsOutOfReach) {
-        usable = false;
-        error = *prefs->readError();
-    }
+    if (prefsOutOfReach) error = *prefs->readError();
     games = std::make_unique<LocalGamesService>(usable ? dir : std::filesystem::path());
     services = std::make_unique<Services>(*prefs, seed);
     services->log.echo = verbose;
@@ -66,7 +64,7 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
     games->syncToDisk = syncToDisk;
     if (usable) services->dataDir = dir;
     if (!lockLine.empty()) services->log.Log(lockLine);
-    if (lockOutOfReach) services->NothingSaved(error);
+    if (lockOutOfReach) services->SavesHeld(error, "It is left as it is; nothing is saved this run");
     if (!usable && !prefsOutOfReach && !lockOutOfReach) {
         // Said the same way whatever the reason, so a replay of this run (which has none) says it too.
         services->unsavedNoticeGiven = true;

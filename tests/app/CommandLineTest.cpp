@@ -6,9 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
-#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +18,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "core/RulesVersion.h"
 #include "harness/OutOfReachFile.h"
@@ -305,8 +306,8 @@ TEST_F(CommandLine, PipesInPlaceOfTheDataFilesNeitherHangTheGameNorGetLost) {
 
 // Preferences that are there but cannot be read (after a run with sudo) say whether a run is on
 // offer, and a lock file that cannot be read says whether another game plays: either way the game
-// says so once, plays without saving, and leaves every file as it was. So it does when the whole
-// directory is another user's.
+// says so once, plays without saving the run, and leaves every file as it was. So it does when the
+// whole directory is another user's.
 TEST_F(CommandLine, AFileThatSaysWhatMayBeWrittenAndCannotBeReadIsToldAndNothingIsWrittenOverIt) {
     const fs::path data = dir / "data";
     // A run that saved a game, a best score and its records.
@@ -315,12 +316,13 @@ TEST_F(CommandLine, AFileThatSaysWhatMayBeWrittenAndCannotBeReadIsToldAndNothing
     const auto before = Listing(data);
     struct Case {
         fs::path outOfReach;
-        fs::path named;  // the file the game says it cannot read
+        fs::path named;       // the file the game says it cannot read
+        const char* instead;  // what the notice says the game does
     };
     const Case cases[] = {
-        {data / "prefs.txt", data / "prefs.txt"},
-        {data / "zarvik.lock", data / "zarvik.lock"},
-        {data, data / "zarvik.lock"},
+        {data / "prefs.txt", data / "prefs.txt", "It is left as it is; this run is not saved."},
+        {data / "zarvik.lock", data / "zarvik.lock", "It is left as it is; nothing is saved this run."},
+        {data, data / "zarvik.lock", "It is left as it is; nothing is saved this run."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.outOfReach.string());
@@ -338,10 +340,36 @@ TEST_F(CommandLine, AFileThatSaysWhatMayBeWrittenAndCannotBeReadIsToldAndNothing
         size_t told = 0;
         for (const auto& line : dump["log"]) told += line.get<std::string>().rfind("Notice: ", 0) == 0;
         EXPECT_EQ(told, 1u) << dump["log"].dump(1);
-        EXPECT_EQ(dump.value("notice", ""), why + ". It is left as it is; nothing is saved this run.");
+        EXPECT_EQ(dump.value("notice", ""), why + ". " + c.instead);
         EXPECT_EQ(dump["gameStart"], true) << "play goes on";
     }
     EXPECT_EQ(Listing(data), before) << "a file of the player's was touched";
+}
+
+// Without its preferences the game saves no run, but a game played to its end still has its line
+// in the history: the history is a file of its own, which says nothing of the run on offer.
+TEST_F(CommandLine, WithoutItsPreferencesAGamesEndStillGoesIntoTheHistory) {
+    const fs::path data = dir / "data";
+    ASSERT_EQ(Zarvik("--bot --headless --games 1 --seed 5 --frames 900 --data-dir " + data.string()).status, 0);
+    ASSERT_TRUE(fs::exists(data / "SavedGameboard.zvk"));
+    const auto before = Listing(data);
+    {
+        zarvik::OutOfReachFile guard(data / "prefs.txt");
+        if (!guard.holds()) GTEST_SKIP() << zarvik::OutOfReachFile::kWhyNot;
+        if (Shell(zarvik::OutOfReachFile::Without("true") + " 2>&1").status != 0)
+            GTEST_SKIP() << "setpriv cannot run the game without root's reading of every file here";
+        const RunResult r = Shell(zarvik::OutOfReachFile::Without(
+            kZarvik + " --bot --headless --games 1 --seed 6 --data-dir " + data.string() + " 2>&1"));
+        EXPECT_EQ(r.status, 0) << r.out;
+    }
+    auto after = Listing(data);
+    ASSERT_TRUE(after.count("history.txt")) << "the game's end was not recorded";
+    std::ifstream in(data / "history.txt");
+    const std::string history((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 1) << history;
+    EXPECT_EQ(history.rfind("6\t", 0), 0u) << "the line of the game seeded 6: " << history;
+    for (const char* name : {"prefs.txt", "SavedGameboard.zvk", "SavedGameboard.zvk.bak"})
+        EXPECT_EQ(after.at(name), before.at(name)) << name << " was written over";
 }
 
 // An output the player named that cannot be written is said, and the run ends with status 2,
