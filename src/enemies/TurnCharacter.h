@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/Cell.h"
+#include "core/TurnTaker.h"
 #include "enemies/EnemyLocker.h"
 #include "platform/Animator.h"
-#include "platform/Component.h"
 #include "platform/ComponentRef.h"
 #include "platform/Followers.h"
 #include "platform/LayerMask.h"
@@ -15,6 +15,8 @@
 namespace zarvik {
 
 class PrisonerBody;
+struct BoardKind;
+struct KindSetup;
 
 // One way a character's next turn can go, as the threat preview reads it.
 struct TurnOutcome {
@@ -22,12 +24,12 @@ struct TurnOutcome {
     std::optional<Cell> walkTo;  // the cell its walk ends on; none when it stays where it stands
 };
 
-// What every enemy and ally does the same way: it waits for the game controller to name it the
-// active character, spends the turn standing still while stunned, otherwise decides once and
-// then carries its action on frame by frame (an attack, or a walk of at most one cell), and
-// ends every turn with exactly one EndTurn. Each kind says how it decides, what its attack
-// does and toward whom it faces.
-class TurnCharacter : public Component {
+// What every enemy and ally does the same way: given the turn by the game controller, it spends
+// the turn standing still while stunned, otherwise decides once and then carries its action on
+// frame by frame (an attack, or a walk of at most one cell) until its step says the turn is over.
+// Out of its turn it rests. Each kind says how it decides, what its attack does and toward whom
+// it faces.
+class TurnCharacter : public TurnTaker {
   public:
     float enemySpeed = 4.0f;   // cells per second
     Vec3 nextPos{};            // where the current walk ends; z stays 0
@@ -36,7 +38,13 @@ class TurnCharacter : public Component {
     ComponentRef<Animator> animator;
 
     void Awake() override;
-    void Update() override;  // the turn gate, the action, the facing
+    void Start() override;
+
+    // What every enemy and ally's template carries: its kind's tag and picture, its layer, body,
+    // stun counter with its stars, and the animation with its "Attack" trigger.
+    static void MakeBody(GameObject& o, const BoardKind& kind);
+    // What its template sets on it from its kind's row and the scene (each kind adds its own).
+    void SetUp(const BoardKind& kind, const KindSetup& setup);
 
     // What the knife, the gun kinds, the bomber and the doctor watch at each decision: the
     // prisoner and their four neighbour cells, clamped into the board (at an edge a neighbour
@@ -50,6 +58,8 @@ class TurnCharacter : public Component {
 
         std::array<Cell, 4> Neighbours() const { return {leftDir, upDir, rightDir, downDir}; }
         LayerMask Blockers() const { return enemyLayer | wallLayer | alliedLayer; }
+        // Enemies, walls and allies block it.
+        void WatchTheBoard();
     };
 
     // The line of fire of the gun and the bomber, and the markers that light it: one marker
@@ -85,9 +95,17 @@ class TurnCharacter : public Component {
     virtual int32_t LookRange() const { return 1; }
 
   protected:
+    // The turn gate: a stunned character counts down, any other decides.
+    void BeginTurn() override;
+    // The action's frame (the first frame of a turn both decides and takes the first step),
+    // then the facing.
+    TurnStep StepTurn() override;
+
     virtual void Decide() = 0;  // the kind's decision step, at the first frame of its turn
     virtual void Act() = 0;     // one frame of the action: the attack or the walk step
-    virtual void Face() = 0;    // every frame
+    virtual void Face() = 0;    // after each frame of its turn, and as it starts
+    // What it keeps around it (the gun's and the bomber's markers), after the facing.
+    virtual void KeepAround() {}
     virtual void OnWalkEnded() {}
     // Whether the decided turn is an attack (or a release), the cells it acts on, and the cell
     // the walk never ends on (where the prisoner, or the ally's target, was seen).
@@ -100,8 +118,8 @@ class TurnCharacter : public Component {
     void WalkStep();
     // Where the decided walk ends; none when it ends where it stands.
     std::optional<Cell> WalkTarget(Cell guard) const;
-    // Clears STARTACTION and hands the turn on.
-    void EndTurn();
+    // Clears STARTACTION: this frame's step says the turn is over.
+    void TurnEnds();
     // nextPos becomes one of the cells, drawn uniformly; with none the turn ends standing still.
     void PickRandom(const std::vector<Cell>& cells);
     // The pursuit of the knife, the gun kinds and the doctor: the first free one of the four
@@ -123,6 +141,10 @@ class TurnCharacter : public Component {
 
     void FaceColumn(int32_t column);
     void SetAttackTrigger();
+    // An attack marker made on the character's template, hidden until an attack shows it.
+    static ObjectRef Marker(GameObject& owner, Vec3 at, const char* sprite);
+    // One marker on each cell a line of fire can reach: the four directions up to `reach`.
+    static std::vector<ObjectRef> MarkerSet(GameObject& owner, int reach);
     // Moves a marker to a cell, shows it.
     static void ShowMarkerAt(const ObjectRef& marker, Cell c);
     static void HideMarker(const ObjectRef& marker);

@@ -6,6 +6,7 @@
 #include "board/BoardManager.h"
 #include "core/BoardConstants.h"
 #include "core/BoardKinds.h"
+#include "core/CardTable.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Layers.h"
@@ -71,21 +72,10 @@ struct BoardCopy {
     std::vector<Cell> gridWalls;  // the walls the board grid holds
 };
 
-bool WalksThere(CardSubject a) {
-    switch (a) {
-        case CardSubject::walk:
-        case CardSubject::cam:
-        case CardSubject::heart:
-        case CardSubject::potion:
-        case CardSubject::shield:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool Kills(CardSubject a) {
-    return a == CardSubject::knife || a == CardSubject::gun || a == CardSubject::shotgun || a == CardSubject::rifle;
+// What the aimed action does to the character on its target.
+Strike StrikeOf(CardSubject a) {
+    const CardKind* row = FindCard(a);
+    return row ? row->strike : Strike::none;
 }
 
 // The character the action strikes on its target: an enemy before an ally.
@@ -145,17 +135,18 @@ std::optional<BoardCopy> ReadBoard(CardSubject action, Cell target) {
         for (CharacterCopy& c : b.characters)
             c.acts = std::any_of(rest, gm->characters.end(), [&](const ObjectRef& r) { return r.handle() == c.real; });
     }
-    if (WalksThere(action)) {
+    const CardKind* row = FindCard(action);
+    if (row && row->walks) {
         b.prisoner = target;
-    } else if (Kills(action)) {
+    } else if (StrikeOf(action) == Strike::kills) {
         if (CharacterCopy* c = StruckOn(b, target, true))
             b.characters.erase(b.characters.begin() + (c - b.characters.data()));
-    } else if (action == CardSubject::baton) {
+    } else if (StrikeOf(action) == Strike::stuns) {
         if (CharacterCopy* c = StruckOn(b, target, true)) c->stun = true;
-    } else if (action == CardSubject::syringe) {
+    } else if (StrikeOf(action) == Strike::turns) {
         // The enemy becomes an ally, which first acts in the next cycle.
         if (CharacterCopy* c = StruckOn(b, target, false)) {
-            c->made = &bm->templates.ally;
+            c->made = &bm->templates.Of(Objects::allied);
             c->ally = true;
             c->acts = false;
         }
@@ -187,7 +178,7 @@ public:
         for (const CharacterCopy& c : b.characters) {
             GameObject& o = world_.Instantiate(*c.made, c.cell.ToWorld());
             if (EnemyLocker* locker = o.GetComponent<EnemyLocker>()) {
-                locker->lockedTurns = c.lockedTurns;
+                locker->Lock(c.lockedTurns);
                 if (c.stun) locker->AddLock();
             }
             if (auto* h = o.GetComponent<HazardLayer>()) h->counter = c.counter;
@@ -232,7 +223,8 @@ std::vector<ThreatPreview::CharacterThreat> ThreatPreview::Forecast(CardSubject 
     // The copy plays on a copy of the game's state; the hide card's cloak is on in it before the
     // enemies' turns: they see an invisible prisoner.
     GameState state = State();
-    if (action == CardSubject::cam && state.prisoner.invisible <= 0) state.prisoner.invisible = 1;
+    const CardKind* row = FindCard(action);
+    if (row && row->gives == Gives::hiding && state.prisoner.invisible <= 0) state.prisoner.invisible = 1;
     Scratch scratch(*board, state);
     std::vector<UncertainWalk> uncertain;
     for (size_t i = 0; i < board->characters.size(); ++i) {
