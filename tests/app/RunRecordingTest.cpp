@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "harness/OutboxLines.h"
 #include "harness/Programs.h"
 #include "platform/online/Gzip.h"
 
@@ -36,10 +37,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
     fs::path Data() const { return dir / "data"; }
-    json Outbox() const {
-        if (!fs::exists(Data() / "outbox.txt")) return {{"entries", json::array()}};
-        return json::parse(ReadFile(Data() / "outbox.txt"));
-    }
+    json Outbox() const { return zarvik::testing::OutboxLines(Data() / "outbox.txt"); }
     std::vector<json> Runs() const {
         std::vector<json> out;
         const json outbox = Outbox();

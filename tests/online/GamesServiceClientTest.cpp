@@ -5,6 +5,7 @@
 
 #include "OnlineFixture.h"
 #include "harness/FileSizeLimit.h"
+#include "harness/OutOfReachFile.h"
 #include "platform/LocalGamesService.h"
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
@@ -22,14 +23,12 @@ struct Server {
     int sessions = 0;
     std::string token = "token-1";
     std::vector<std::string> achievements;  // in the order they arrived
-    std::map<std::string, int> byRequest;   // how often each request arrived
+    std::map<std::string, int> byRequest;   // how often each change (all but a session's, a GET) arrived
     int refuseRuns = 0;                     // a status to refuse runs with
 
     HttpResponse operator()(const HttpRequest& r) {
         if (down) return Answer(0);
-        auto idem =
-            std::find_if(r.headers.begin(), r.headers.end(), [](auto& h) { return h.first == "Idempotency-Key"; });
-        if (idem != r.headers.end()) ++byRequest[idem->second];
+        if (r.method != "GET" && !r.url.ends_with("/v1/session")) ++byRequest[r.method + " " + r.url + " " + r.body];
         const bool authorised = std::any_of(r.headers.begin(), r.headers.end(), [&](auto& h) {
             return h.first == "Authorization" && h.second == "Bearer " + token;
         });
@@ -133,6 +132,7 @@ TEST_F(Client, AServerDownThenUpGetsEverythingOnceAcrossARelaunch) {
     Frames(10);
     EXPECT_EQ(server.achievements, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_TRUE(client->outbox().entries().empty());
+    EXPECT_EQ(server.byRequest.size(), 3u);
     for (const auto& [id, times] : server.byRequest) EXPECT_EQ(times, 1) << id;
 
     // The network comes back before the pause is out: tried at once.
@@ -228,6 +228,32 @@ TEST_F(Client, AFullDiskKeepsTheOutboxAsItWasAndTellsThePlayerOnce) {
     EXPECT_EQ(client->outbox().entries().size(), 1u);
     ASSERT_EQ(services.notices.size(), 1u) << "said once, as a save that cannot be written is";
     EXPECT_NE(services.notices.front().find("Progress cannot be saved"), std::string::npos);
+}
+
+TEST_F(Client, AnOutboxOutOfReachIsToldOnceAndWhatIsToldStillGoes) {
+    server.down = true;
+    Launch();
+    client->ReportProgress("a", 100, {});
+    Frames(2);
+    client.reset();
+    const std::string before = Read(dir / "outbox.txt");
+    server.down = false;
+    std::optional<zarvik::OutOfReachFile> guard(std::in_place, dir / "outbox.txt");
+    if (!guard->holds()) GTEST_SKIP() << zarvik::OutOfReachFile::kWhyNot;
+    Launch();
+    std::vector<bool> answers;
+    client->ReportProgress("b", 100, [&](bool ok) { answers.push_back(ok); });
+    client->ReportProgress("c", 100, [&](bool ok) { answers.push_back(ok); });
+    Frames(10);
+    EXPECT_EQ(answers, (std::vector<bool>{true, true}));
+    // This run's from memory, and the medal the local records hold, for a player the outbox cannot name.
+    EXPECT_EQ(server.achievements, (std::vector<std::string>{"b", "c", "a"}));
+    ASSERT_EQ(services.notices.size(), 1u);
+    EXPECT_NE(services.notices.front().find("Permission denied. It is left as it is"), std::string::npos)
+        << services.notices.front();
+    guard.reset();
+    EXPECT_EQ(Read(dir / "outbox.txt"), before) << "its entry waits there for a launch that can read it";
+    EXPECT_FALSE(fs::exists(dir / "outbox.txt.bad"));
 }
 
 TEST_F(Client, MedalsWonBeforeTheServiceReachTheNewPlayerOnce) {

@@ -4,6 +4,7 @@
 
 #include "OnlineFixture.h"
 #include "harness/FileSizeLimit.h"
+#include "harness/OutOfReachFile.h"
 #include "platform/online/DeviceKey.h"
 #include "platform/online/Outbox.h"
 
@@ -61,35 +62,82 @@ TEST_F(OutboxFile, AFullDiskKeepsTheOutboxAsItWasAndSaysWhy) {
     EXPECT_EQ(Ids(Outbox(dir, "dev")), (std::vector<std::string>{"dev-1", "dev-2"}));
 }
 
-TEST_F(OutboxFile, ADamagedFileIsKeptAsideAndTheOutboxStartsEmpty) {
-    const std::string good = Outbox::Format(Outbox::Contents{});
+TEST_F(OutboxFile, ADamagedLineCostsOnlyItselfAndIsKeptAside) {
+    Outbox::Contents good;
+    good.next = 4;
+    good.player = "p1";
+    good.entries = {{"dev-1", "name", {{"name", "Ann"}}, {}}, {"dev-3", "achievement", Achievement("a"), {}}};
+    const std::string goodText = Outbox::Format(good);
+    const std::string header = goodText.substr(0, goodText.find('\n') + 1);
+    const std::string entries = goodText.substr(header.size());
     const std::vector<std::pair<std::string, std::string>> damaged = {
-        {"not JSON", "{\"format\": 1, \"next\""},
-        {"another format", "{\"format\": 9}"},
-        {"an unknown kind", R"({"format":1,"next":2,"player":"","name":"","verdicts":[],
-            "entries":[{"id":"d-1","kind":"delete everything","data":{}}]})"},
-        {"a percentage past 100", R"({"format":1,"next":2,"player":"","name":"","verdicts":[],
-            "entries":[{"id":"d-1","kind":"achievement","data":{"achievement":"a","percent":150}}]})"},
-        {"a recording outside its folder", R"({"format":1,"next":2,"player":"","name":"","verdicts":[],
-            "entries":[{"id":"d-1","kind":"run","recordings":["../prefs.txt"],
-            "data":{"board":"best","run":"","score":1,"level":1,"frames":1}}]})"},
-        {"one id twice", R"({"format":1,"next":3,"player":"","name":"","verdicts":[],
-            "entries":[{"id":"d-1","kind":"name","data":{"name":"a"}},{"id":"d-1","kind":"name","data":{"name":"b"}}]})"},
+        {"half a line", "{\"entry\": {\"id\": \"dev-2\", \"ki"},
+        {"an unknown kind", R"({"entry":{"id":"dev-2","kind":"delete everything","data":{}}})"},
+        {"a percentage past 100",
+         R"({"entry":{"id":"dev-2","kind":"achievement","data":{"achievement":"a","percent":150}}})"},
+        {"a recording outside its folder",
+         R"({"entry":{"id":"dev-2","kind":"run","recordings":["../prefs.txt"],"data":{"board":"best","run":"",)"
+         R"("score":1,"level":1,"frames":1}}})"},
+        {"one id twice", R"({"entry":{"id":"dev-1","kind":"name","data":{"name":"b"}}})"},
+        {"neither entry nor verdict", R"({"delete":"everything"})"},
+        {"a second header", header.substr(0, header.size() - 1)},
     };
-    for (const auto& [what, text] : damaged) {
+    for (const auto& [what, line] : damaged) {
         SCOPED_TRACE(what);
         fs::remove_all(dir);
         fs::create_directories(dir);
+        const std::string text = header + entries + line + "\n";
         Write(dir / Outbox::kFileName, text);
         Outbox o(dir, "dev");
-        EXPECT_TRUE(o.entries().empty());
-        ASSERT_EQ(o.warnings.size(), 1u);
-        EXPECT_NE(o.warnings[0].find("kept as"), std::string::npos) << o.warnings[0];
+        EXPECT_EQ(Ids(o), (std::vector<std::string>{"dev-1", "dev-3"})) << "the good entries are kept";
+        EXPECT_EQ(o.player(), "p1");
+        ASSERT_EQ(o.warnings.size(), 2u) << ::testing::PrintToString(o.warnings);
+        EXPECT_NE(o.warnings[0].find("line 4 "), std::string::npos) << o.warnings[0];
+        EXPECT_NE(o.warnings[1].find("kept as"), std::string::npos) << o.warnings[1];
         EXPECT_EQ(Read(dir / "outbox.txt.bad"), text) << "kept as it was, for whoever looks into it";
-        EXPECT_FALSE(o.Add("achievement", Achievement("a"))) << "and the rest works";
+        EXPECT_EQ(Read(dir / Outbox::kFileName), goodText) << "written again without the bad line";
+        ASSERT_FALSE(o.Add("achievement", Achievement("b"))) << "and the rest works";
+        EXPECT_EQ(o.entries().back().id, "dev-4");
+        EXPECT_TRUE(Outbox(dir, "dev").warnings.empty()) << "the damage is not found again";
     }
-    Outbox::Contents c;
-    EXPECT_FALSE(Outbox::Parse(good, c)) << "the empty outbox reads";
+
+    // Without its header the entries still go, and no request id is given twice.
+    Write(dir / Outbox::kFileName, entries);
+    Outbox headless(dir, "dev");
+    EXPECT_EQ(Ids(headless), (std::vector<std::string>{"dev-1", "dev-3"}));
+    EXPECT_FALSE(headless.warnings.empty());
+    ASSERT_FALSE(headless.Add("achievement", Achievement("b")));
+    EXPECT_EQ(headless.entries().back().id, "dev-4");
+
+    // A file of nothing but garbage keeps nothing, but is kept.
+    Write(dir / Outbox::kFileName, "\x01\x02garbage\n{\"format\": 1, \"next\"");
+    Outbox garbage(dir, "dev");
+    EXPECT_TRUE(garbage.entries().empty());
+    EXPECT_TRUE(fs::exists(dir / "outbox.txt.bad.1"));
+}
+
+TEST_F(OutboxFile, AnOutboxOutOfReachIsLeftAsItIsAndKeptInMemory) {
+    fs::create_directories(dir / Outbox::kRecordingsDir);
+    {
+        Outbox o(dir, "dev");
+        ASSERT_FALSE(o.Add("run", RunData(5), {"run.gz"}));
+    }
+    Write(dir / Outbox::kRecordingsDir / "run.gz", "recording");
+    const std::string before = Read(dir / Outbox::kFileName);
+    std::optional<zarvik::OutOfReachFile> guard(std::in_place, dir / Outbox::kFileName);
+    if (!guard->holds()) GTEST_SKIP() << zarvik::OutOfReachFile::kWhyNot;
+    Outbox o(dir, "dev");
+    ASSERT_TRUE(o.readError());
+    EXPECT_NE(o.readError()->find("Permission denied"), std::string::npos) << *o.readError();
+    EXPECT_TRUE(o.warnings.empty()) << "not damage";
+    ASSERT_FALSE(o.Add("achievement", Achievement("a"))) << "this run's entries are kept, in memory";
+    EXPECT_EQ(o.entries().size(), 1u);
+    ASSERT_FALSE(o.Remove(o.entries()[0].id));
+    o.SweepRecordings({});
+    EXPECT_TRUE(fs::exists(dir / Outbox::kRecordingsDir / "run.gz")) << "the file out of reach may name it";
+    EXPECT_FALSE(fs::exists(dir / "outbox.txt.bad"));
+    guard.reset();
+    EXPECT_EQ(Read(dir / Outbox::kFileName), before) << "nothing moved, nothing written over";
 }
 
 TEST_F(OutboxFile, IsBoundedAndRefusesTheNewestPastItsBounds) {

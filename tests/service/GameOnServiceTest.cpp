@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "ServerHarness.h"
+#include "harness/OutboxLines.h"
 #include "harness/Programs.h"
 
 namespace fs = std::filesystem;
@@ -68,12 +69,12 @@ protected:
                      (dir / "game.log").string());
     }
     // A launch that waits until everything told has gone and every verdict has come.
-    json Settle() const {
+    json Settle(const std::string& args = "") const {
         const fs::path script = dir / "settle.txt";
         std::ofstream(script) << "wait-service\n";
-        return json::parse(Game("--script " + script.string() + " --dump -"));
+        return json::parse(Game("--script " + script.string() + " --dump - " + args));
     }
-    json Outbox() const { return json::parse(ReadFile(dir / "game" / "outbox.txt")); }
+    json Outbox() const { return zarvik::testing::OutboxLines(dir / "game" / "outbox.txt"); }
     // The runs the server has verified, with how often each was.
     std::map<std::string, int> Verified() const {
         std::map<std::string, int> out;
@@ -155,7 +156,7 @@ TEST_F(GameOnService, KillsAtRandomMomentsLoseNoEntryAndSendNoneTwice) {
     std::set<std::string> entered;  // the runs' outbox entries seen at any moment
     auto look = [&] {
         if (!fs::exists(dir / "game" / "outbox.txt")) return;
-        const json o = json::parse(ReadFile(dir / "game" / "outbox.txt"), nullptr, false);
+        const json o = zarvik::testing::OutboxLines(dir / "game" / "outbox.txt");
         ASSERT_FALSE(o.is_discarded()) << "never half written";
         for (const json& e : o["entries"])
             if (e["kind"] == "run") entered.insert(e["id"].get<std::string>());
@@ -199,14 +200,20 @@ TEST_F(GameOnService, KillsAtRandomMomentsLoseNoEntryAndSendNoneTwice) {
     }
 }
 
-TEST_F(GameOnService, ADamagedOutboxIsKeptAsideAndTheRestGoes) {
-    std::ofstream(dir / "game" / "outbox.txt") << "{\"format\": 1, \"entries\": [{";
-    Game("--bot --headless --games 1 --seed 2 --verbose");
-    Settle();
-    EXPECT_EQ(ReadFile(dir / "game" / "outbox.txt.bad"), "{\"format\": 1, \"entries\": [{");
+TEST_F(GameOnService, ADamagedOutboxLineIsKeptAsideAndTheRestGoes) {
+    const std::string nowhere = "http://127.0.0.1:" + std::to_string(UnusedPort());
+    Game("--bot --headless --games 2 --seed 8", nowhere);
+    ASSERT_EQ(Outbox()["entries"].size(), 2u);
+    // A line cut short between the two runs' entries, as a disk's damage leaves one.
+    std::string text = ReadFile(dir / "game" / "outbox.txt");
+    const size_t second = text.find("\n{\"entry\"", text.find("{\"entry\"")) + 1;
+    text.insert(second, "{\"entry\": {\"id\": \"x-\n");
+    std::ofstream(dir / "game" / "outbox.txt") << text;
+    Settle("--verbose");
+    EXPECT_EQ(ReadFile(dir / "game" / "outbox.txt.bad"), text);
     EXPECT_TRUE(Outbox()["entries"].empty());
-    EXPECT_EQ(Verified().size(), 1u);
-    EXPECT_NE(ReadFile(dir / "game.log").find("Outbox damaged"), std::string::npos);
+    EXPECT_EQ(Verified().size(), 2u) << "both runs beside the bad line went";
+    EXPECT_NE(ReadFile(dir / "game.log").find("Outbox damaged: line 3 "), std::string::npos);
 }
 
 TEST_F(GameOnService, AServerThatNeverAnswersHoldsNoFrame) {

@@ -50,6 +50,11 @@ GamesServiceClient::GamesServiceClient(LocalGamesService& local, std::unique_ptr
       outbox_(config_.dataDir, key_.device, config_.syncToDisk) {
     for (const std::string& w : outbox_.warnings) Log(w);
     outbox_.warnings.clear();
+    Keep(outbox_.writeError);
+    if (outbox_.readError())
+        services_.OutOfReach(*outbox_.readError(),
+                             "It is left as it is; what this run tells the games service is not stored, and what "
+                             "the server has not taken when the game ends is lost");
     if (!config_.dataDir.empty()) {
         std::error_code ec;
         fs::create_directories(config_.dataDir / Outbox::kRecordingsDir, ec);

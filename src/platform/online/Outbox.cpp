@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/AtomicFile.h"
+#include "platform/LineFile.h"
 #include "platform/LocalGamesService.h"
 
 namespace zarvik {
@@ -12,7 +13,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kFormat = 1;
+constexpr int kFormat = 2;
 constexpr size_t kMaxText = 256;  // a name, a reason, an id: far past any the game or server makes
 
 const char* const kKinds[] = {"achievement", "name", "run"};
@@ -81,84 +82,143 @@ bool Outbox::ValidRecordingName(const std::string& name) {
 }
 
 std::string Outbox::Format(const Contents& c) {
-    json j = {{"format", kFormat}, {"next", c.next}, {"player", c.player}, {"name", c.name}, {"rankedDay", c.rankedDay}};
-    j["entries"] = json::array();
-    j["verdicts"] = json::array();
-    for (const Entry& e : c.entries) j["entries"].push_back(ToJson(e));
-    for (const Verdict& v : c.verdicts) j["verdicts"].push_back(ToJson(v));
-    return j.dump(1) + "\n";
+    // A line each, so a damaged line costs only what it holds.
+    const json header = {
+        {"format", kFormat}, {"next", c.next}, {"player", c.player}, {"name", c.name}, {"rankedDay", c.rankedDay}};
+    std::string text = header.dump() + "\n";
+    for (const Entry& e : c.entries) text += json{{"entry", ToJson(e)}}.dump() + "\n";
+    for (const Verdict& v : c.verdicts) text += json{{"verdict", ToJson(v)}}.dump() + "\n";
+    return text;
 }
 
-std::optional<std::string> Outbox::Parse(const std::string& text, Contents& out) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return "it is not JSON";
+namespace {
+
+// The header's fields, or why the line is not the header.
+std::optional<std::string> ReadHeader(const json& j, Outbox::Contents& c) {
     int format = 0;
-    if (!Number(j, "format", format) || format != kFormat) return "it is of an unknown format";
-    Contents c;
-    if (!Number(j, "next", c.next) || c.next == 0) return "it has no request counter";
+    if (!Number(j, "format", format) || format != kFormat) return "is of an unknown format";
+    if (!Number(j, "next", c.next) || c.next == 0) return "has no request counter";
     if (!Text(j, "player", c.player) || !Text(j, "name", c.name) || !Text(j, "rankedDay", c.rankedDay, false))
-        return "it has no player";
-    auto entries = j.find("entries");
-    auto verdicts = j.find("verdicts");
-    if (entries == j.end() || !entries->is_array() || verdicts == j.end() || !verdicts->is_array())
-        return "it lacks its lists";
-    if (entries->size() > kMaxEntries || verdicts->size() > kVerdictsKept) return "it holds too many entries";
-    std::set<std::string> ids;
-    for (const json& e : *entries) {
-        Entry entry;
-        if (!e.is_object() || !Text(e, "id", entry.id) || entry.id.empty() || !ids.insert(entry.id).second ||
-            !Text(e, "kind", entry.kind) || !KnownKind(entry.kind) || !e.contains("data") ||
-            !ValidData(entry.kind, e["data"]))
-            return "entry " + std::to_string(c.entries.size() + 1) + " does not read";
-        entry.data = e["data"];
-        if (auto r = e.find("recordings"); r != e.end()) {
-            if (!r->is_array() || entry.kind != "run" || r->size() > 64)
-                return "entry " + entry.id + " has bad recordings";
-            for (const json& name : *r) {
-                if (!name.is_string() || !ValidRecordingName(name.get<std::string>()))
-                    return "entry " + entry.id + " names a bad recording";
-                entry.recordings.push_back(name.get<std::string>());
-            }
-        }
-        if (entry.kind == "run" && entry.recordings.empty()) return "entry " + entry.id + " has no recording";
-        c.entries.push_back(std::move(entry));
-    }
-    for (const json& v : *verdicts) {
-        Verdict d;
-        auto told = v.is_object() ? v.find("told") : v.end();
-        if (!v.is_object() || !Text(v, "request", d.request) || !Text(v, "run", d.run) || d.run.empty() ||
-            !Text(v, "board", d.board) || !Text(v, "status", d.status) || !ValidStatus(d.status) ||
-            !Number(v, "score", d.score) || !Number(v, "level", d.level) || !Number(v, "rank", d.rank) ||
-            !Number(v, "total", d.total) || !Text(v, "reason", d.reason) || told == v.end() || !told->is_boolean())
-            return "verdict " + std::to_string(c.verdicts.size() + 1) + " does not read";
-        d.told = told->get<bool>();
-        c.verdicts.push_back(std::move(d));
-    }
-    out = std::move(c);
+        return "has no player";
     return std::nullopt;
+}
+
+std::optional<std::string> ReadEntry(const json& e, Outbox::Entry& entry) {
+    if (!e.is_object() || !Text(e, "id", entry.id) || entry.id.empty() || !Text(e, "kind", entry.kind) ||
+        !KnownKind(entry.kind) || !e.contains("data") || !ValidData(entry.kind, e["data"]))
+        return "has an entry that does not read";
+    entry.data = e["data"];
+    if (auto r = e.find("recordings"); r != e.end()) {
+        if (!r->is_array() || entry.kind != "run" || r->size() > 64) return "has bad recordings";
+        for (const json& name : *r) {
+            if (!name.is_string() || !Outbox::ValidRecordingName(name.get<std::string>()))
+                return "names a bad recording";
+            entry.recordings.push_back(name.get<std::string>());
+        }
+    }
+    if (entry.kind == "run" && entry.recordings.empty()) return "has a run without its recording";
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadVerdict(const json& v, Outbox::Verdict& d) {
+    auto told = v.is_object() ? v.find("told") : v.end();
+    if (!v.is_object() || !Text(v, "request", d.request) || !Text(v, "run", d.run) || d.run.empty() ||
+        !Text(v, "board", d.board) || !Text(v, "status", d.status) || !ValidStatus(d.status) ||
+        !Number(v, "score", d.score) || !Number(v, "level", d.level) || !Number(v, "rank", d.rank) ||
+        !Number(v, "total", d.total) || !Text(v, "reason", d.reason) || told == v.end() || !told->is_boolean())
+        return "has a verdict that does not read";
+    d.told = told->get<bool>();
+    return std::nullopt;
+}
+
+// The number a request id ends in ("DEVICE-12"), or 0.
+uint64_t Counted(const std::string& id) {
+    const size_t dash = id.rfind('-');
+    if (dash == std::string::npos || dash + 1 == id.size() || id.size() - dash > 19) return 0;
+    uint64_t n = 0;
+    for (size_t i = dash + 1; i < id.size(); ++i) {
+        if (id[i] < '0' || id[i] > '9') return 0;
+        n = n * 10 + static_cast<uint64_t>(id[i] - '0');
+    }
+    return n;
+}
+
+}  // namespace
+
+std::vector<std::string> Outbox::Parse(const std::string& text, Contents& out) {
+    std::vector<std::string> problems;
+    Contents c;
+    bool header = false;
+    std::set<std::string> ids;
+    size_t pos = 0;
+    int lineNo = 0;
+    while (pos < text.size()) {
+        const size_t nl = text.find('\n', pos);
+        std::string line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+        pos = nl == std::string::npos ? text.size() : nl + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        const std::string where = "line " + std::to_string(lineNo) + " ";
+        const json j = json::parse(line, nullptr, false);
+        std::optional<std::string> bad;
+        if (j.is_discarded() || !j.is_object()) {
+            bad = "is not JSON";
+        } else if (j.contains("format")) {
+            if (header)
+                bad = "repeats the header";
+            else if (!(bad = ReadHeader(j, c)))
+                header = true;
+        } else if (j.size() == 1 && j.contains("entry")) {
+            Entry e;
+            if (!(bad = ReadEntry(j["entry"], e))) {
+                if (c.entries.size() >= kMaxEntries)
+                    bad = "is past the outbox's " + std::to_string(kMaxEntries) + " entries";
+                else if (!ids.insert(e.id).second)
+                    bad = "repeats request " + e.id;
+                else
+                    c.entries.push_back(std::move(e));
+            }
+        } else if (j.size() == 1 && j.contains("verdict")) {
+            Verdict v;
+            if (!(bad = ReadVerdict(j["verdict"], v))) {
+                if (c.verdicts.size() >= kVerdictsKept)
+                    bad = "is past the " + std::to_string(kVerdictsKept) + " verdicts kept";
+                else
+                    c.verdicts.push_back(std::move(v));
+            }
+        } else {
+            bad = "is neither an entry nor a verdict";
+        }
+        if (bad) problems.push_back(where + *bad);
+    }
+    if (!header && (!c.entries.empty() || !c.verdicts.empty() || !problems.empty()))
+        problems.push_back("its header is missing (the player's medals go again)");
+    // No id is given twice, whatever became of the counter: a resend is known by its id.
+    for (const Entry& e : c.entries) c.next = std::max(c.next, Counted(e.id) + 1);
+    for (const Verdict& v : c.verdicts) c.next = std::max(c.next, Counted(v.request) + 1);
+    out = std::move(c);
+    return problems;
 }
 
 Outbox::Outbox(fs::path dataDir, std::string requestPrefix, bool syncToDisk)
     : dir_(std::move(dataDir)), prefix_(std::move(requestPrefix)), sync_(syncToDisk) {
     if (dir_.empty()) return;
     const fs::path file = dir_ / kFileName;
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return;
-    std::string why;
-    auto bytes = AtomicFile::ReadAll(file, &why, kMaxFileBytes);
-    std::optional<std::string> bad;
-    if (!bytes)
-        bad = why;
-    else
-        bad = Parse(std::string(bytes->begin(), bytes->end()), contents_);
-    if (bad) {
-        // The entries that were in it are not sent: the server never hears a request the game
-        // cannot read back whole. The file stays for whoever wants to look at it.
-        auto aside = AtomicFile::MoveAside(file, ".bad");
-        warnings.push_back("Outbox damaged (" + *bad + "); kept as " +
-                           (aside ? aside->string() : std::string("(could not move it)")) + ", starting empty");
-        contents_ = {};
+    const LineFile::Text read = LineFile::Read(file, "Outbox", kMaxFileBytes, "starting empty", warnings);
+    if (read.readError) {
+        // The player's outbox stands, out of reach, and may hold what is still to send: it is
+        // neither moved nor written over, and this run's entries live in memory.
+        readError_ = read.readError;
+        return;
     }
+    if (!read.text) return;
+    const std::vector<std::string> problems = Parse(*read.text, contents_);
+    if (problems.empty()) return;
+    // The entries that read go on; the lines that did not are told and kept aside with the file
+    // as it was, and never sent: the server hears no request the game cannot read back whole.
+    const std::string kept = std::to_string(contents_.entries.size()) + " entries";
+    if (LineFile::KeepDamaged(file, "Outbox", problems, kept, warnings)) writeError = Write(contents_);
 }
 
 fs::path Outbox::RecordingPath(const std::string& name) const {
@@ -182,7 +242,7 @@ uint64_t Outbox::recordingBytes() const {
 }
 
 std::optional<std::string> Outbox::Write(const Contents& next) {
-    if (!dir_.empty())
+    if (!dir_.empty() && !readError_)
         if (auto err = AtomicFile::Write(dir_ / kFileName, Format(next), sync_)) return err;
     contents_ = next;
     return std::nullopt;
@@ -255,7 +315,8 @@ std::optional<std::string> Outbox::Update(const Verdict& verdict) {
 }
 
 void Outbox::SweepRecordings(const std::set<std::string>& alsoKept) {
-    if (dir_.empty()) return;
+    // An outbox out of reach may name any of them.
+    if (dir_.empty() || readError_) return;
     std::set<std::string> kept = alsoKept;
     for (const Entry& e : contents_.entries) kept.insert(e.recordings.begin(), e.recordings.end());
     std::error_code ec;

@@ -22,8 +22,10 @@ namespace zarvik {
 // It is bounded: at most kMaxEntries entries and kMaxRecordingBytes of recordings; an entry past
 // either is refused (the caller says so), never one already in. A change is kept only once the
 // file holds it: a write that fails (a full disk) leaves the outbox, in memory and on disk, as it
-// was and says why. A file that does not read is kept aside as `outbox.txt.bad` and the outbox
-// starts empty; `warnings` says so.
+// was and says why. The file holds a line a header, an entry or a verdict: a line that does not
+// read costs only itself (it is told in `warnings`, and the file as it was kept as
+// `outbox.txt.bad`); a file that cannot be read at all (no permission) is left as it is, and the
+// outbox keeps this run's entries in memory (`readError` says why).
 //
 // Beside the entries it keeps the verdicts of the newest runs sent (pending until the server has
 // replayed them), so the next launch can still say how the last run fared.
@@ -90,9 +92,12 @@ public:
     // short before it reached the outbox, a kill between two writes) are removed.
     void SweepRecordings(const std::set<std::string>& alsoKept);
 
-    std::vector<std::string> warnings;  // what reading the file found
+    std::vector<std::string> warnings;      // what reading the file found
+    std::optional<std::string> writeError;  // why the file could not be written again without its damage
+    // Why the file that is there could not be read: nothing is stored this run.
+    const std::optional<std::string>& readError() const { return readError_; }
 
-    // The file's text, and back; Parse says why the text is not an outbox.
+    // The file's text, and back; Parse keeps every line that reads and says why each other does not.
     struct Contents {
         uint64_t next = 1;
         std::string player;
@@ -102,7 +107,7 @@ public:
         std::deque<Verdict> verdicts;
     };
     static std::string Format(const Contents& c);
-    static std::optional<std::string> Parse(const std::string& text, Contents& out);
+    static std::vector<std::string> Parse(const std::string& text, Contents& out);
     // A plain file name under recordings/: never a path.
     static bool ValidRecordingName(const std::string& name);
 
@@ -114,6 +119,7 @@ private:
     std::string prefix_;
     bool sync_;
     Contents contents_;
+    std::optional<std::string> readError_;
 };
 
 }  // namespace zarvik
