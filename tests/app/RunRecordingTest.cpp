@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "harness/OutOfReachFile.h"
 #include "harness/OutboxLines.h"
 #include "harness/Programs.h"
 #include "platform/online/Gzip.h"
@@ -136,6 +137,28 @@ TEST_F(RunRecording, AGameContinuedFromElsewherePlaysUnrankedAndSaysSo) {
     EXPECT_NE(out.find("NOT RANKED"), std::string::npos) << "told in the notice";
     EXPECT_TRUE(Runs().empty()) << "nothing goes to the boards";
     EXPECT_FALSE(fs::exists(Data() / "run_chain.txt"));
+}
+
+TEST_F(RunRecording, AChainOutOfReachIsLeftAsItIsWithTheLinksItNames) {
+    const std::string bot =
+        kZarvik + " --bot --headless --games 1 --seed 9 --data-dir " + Data().string() + " " + service;
+    Shell(bot + " --frames 3000");
+    const std::string chain = ReadFile(Data() / "run_chain.txt");
+    const json links = json::parse(chain)["links"];
+    ASSERT_EQ(links.size(), 1u);
+    std::string out;
+    {
+        zarvik::OutOfReachFile guard(Data() / "run_chain.txt");
+        if (!guard.holds()) GTEST_SKIP() << zarvik::OutOfReachFile::kWhyNot;
+        out = Shell(zarvik::OutOfReachFile::Without(bot + " --dump -"));
+    }
+    EXPECT_NE(out.find("Permission denied. It is left as it is; a run continued from it plays unranked"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(ReadFile(Data() / "run_chain.txt"), chain) << "nothing moved, nothing written over";
+    EXPECT_FALSE(fs::exists(Data() / "run_chain.txt.bad"));
+    EXPECT_TRUE(fs::exists(Data() / "recordings" / links[0].get<std::string>())) << "the link it names stays";
+    EXPECT_TRUE(Runs().empty()) << "the run continued without its chain goes to no board";
 }
 
 TEST_F(RunRecording, WithoutAServiceNothingNewIsWritten) {

@@ -103,7 +103,7 @@ TEST_F(Client, SignsInByItselfAndDeliversEachReportOnceInOrder) {
     // What signs the player in never reaches the log.
     std::vector<std::string> notes;
     std::optional<std::string> error;
-    const std::string secret = DeviceKey::LoadOrCreate(dir, notes, error).secret;
+    const std::string secret = DeviceKey::LoadOrCreate(dir, notes, error).value().secret;
     for (const std::string& line : services.log.lines()) {
         EXPECT_EQ(line.find(secret), std::string::npos) << line;
         EXPECT_EQ(line.find(server.token), std::string::npos) << line;
@@ -254,6 +254,34 @@ TEST_F(Client, AnOutboxOutOfReachIsToldOnceAndWhatIsToldStillGoes) {
     guard.reset();
     EXPECT_EQ(Read(dir / "outbox.txt"), before) << "its entry waits there for a launch that can read it";
     EXPECT_FALSE(fs::exists(dir / "outbox.txt.bad"));
+}
+
+TEST_F(Client, ADeviceKeyOutOfReachIsLeftAsItIsAndTheRunPlaysOffline) {
+    Launch();
+    Frames(5);
+    ASSERT_EQ(server.sessions, 1);
+    client.reset();
+    const std::string key = Read(dir / DeviceKey::kFileName);
+    std::optional<zarvik::OutOfReachFile> guard(std::in_place, dir / DeviceKey::kFileName);
+    if (!guard->holds()) GTEST_SKIP() << zarvik::OutOfReachFile::kWhyNot;
+    Launch();
+    client->ReportProgress("a", 100, {});
+    std::optional<std::string> why;
+    client->FetchRecording("run-7", [&](std::optional<std::string>, const std::string& w) { why = w; });
+    Seconds(5);
+    EXPECT_EQ(server.sessions, 1) << "a stranger's identity would take the player's runs";
+    EXPECT_EQ(client->link(), GamesServiceClient::Link::offline);
+    EXPECT_EQ(why, "offline") << "what waits for a session is answered";
+    EXPECT_EQ(client->outbox().entries().size(), 1u) << "it waits for a launch that can sign in";
+    ASSERT_EQ(services.notices.size(), 1u);
+    EXPECT_NE(services.notices.front().find("Permission denied. It is left as it is"), std::string::npos);
+    guard.reset();
+    EXPECT_EQ(Read(dir / DeviceKey::kFileName), key) << "nothing moved, nothing written over";
+    EXPECT_FALSE(fs::exists(dir / "device.key.bad"));
+    client.reset();
+    Launch();
+    Frames(10);
+    EXPECT_EQ(server.achievements, (std::vector<std::string>{"a"}));
 }
 
 TEST_F(Client, MedalsWonBeforeTheServiceReachTheNewPlayerOnce) {

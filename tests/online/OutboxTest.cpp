@@ -185,14 +185,14 @@ TEST_F(OutboxFile, ARecordingGoesWithTheLastEntryThatNamesItAndStraysAreSwept) {
 TEST_F(OutboxFile, TheDeviceKeyIsMadeOnceAndOnlyItsOwnerMayReadIt) {
     std::vector<std::string> notes;
     std::optional<std::string> error;
-    const DeviceKey first = DeviceKey::LoadOrCreate(dir, notes, error);
+    const DeviceKey first = DeviceKey::LoadOrCreate(dir, notes, error).value();
     ASSERT_FALSE(error);
     EXPECT_EQ(first.device.size(), 32u);
     EXPECT_EQ(first.secret.size(), 64u);
     struct stat st {};
     ASSERT_EQ(::stat((dir / DeviceKey::kFileName).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    const DeviceKey again = DeviceKey::LoadOrCreate(dir, notes, error);
+    const DeviceKey again = DeviceKey::LoadOrCreate(dir, notes, error).value();
     EXPECT_EQ(again.device, first.device);
     EXPECT_EQ(again.secret, first.secret);
     EXPECT_TRUE(notes.empty());
@@ -206,7 +206,7 @@ TEST_F(OutboxFile, TheDeviceKeyIsMadeOnceAndOnlyItsOwnerMayReadIt) {
 
     Write(dir / DeviceKey::kFileName, "zarvik-device 1\ndevice 12\n");
     notes.clear();
-    const DeviceKey made = DeviceKey::LoadOrCreate(dir, notes, error);
+    const DeviceKey made = DeviceKey::LoadOrCreate(dir, notes, error).value();
     EXPECT_NE(made.secret, first.secret);
     EXPECT_TRUE(fs::exists(dir / "device.key.bad"));
     for (const std::string& n : notes) EXPECT_EQ(n.find(made.secret), std::string::npos);

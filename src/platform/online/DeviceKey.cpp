@@ -79,14 +79,21 @@ std::optional<DeviceKey> DeviceKey::Parse(const std::string& text) {
     return k;
 }
 
-DeviceKey DeviceKey::LoadOrCreate(const fs::path& dataDir, std::vector<std::string>& notes,
-                                  std::optional<std::string>& error, bool syncToDisk) {
+std::optional<DeviceKey> DeviceKey::LoadOrCreate(const fs::path& dataDir, std::vector<std::string>& notes,
+                                                 std::optional<std::string>& error, bool syncToDisk,
+                                                 std::optional<std::string>* outOfReach) {
     if (dataDir.empty()) return Make();
     const fs::path file = dataDir / kFileName;
     std::error_code ec;
-    if (fs::exists(file, ec)) {
+    if (fs::exists(fs::symlink_status(file, ec))) {
         std::string why;
-        if (auto bytes = AtomicFile::ReadAll(file, &why, kMaxFileBytes)) {
+        AtomicFile::ReadFailure failure{};
+        auto bytes = AtomicFile::ReadAll(file, &why, kMaxFileBytes, AtomicFile::Source::dataFile, &failure);
+        if (!bytes && failure == AtomicFile::ReadFailure::outOfReach) {
+            if (outOfReach) *outOfReach = why;
+            return std::nullopt;
+        }
+        if (bytes) {
             if (auto key = Parse(std::string(bytes->begin(), bytes->end()))) {
                 struct stat st {};
                 if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 0077) != 0) {

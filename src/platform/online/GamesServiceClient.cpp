@@ -23,13 +23,16 @@ constexpr double kPollEvery = 3;    // seconds between two asks after a pending 
 constexpr int kRunTimeout = 60;     // a run's recordings may take a while on a slow line
 constexpr size_t kMaxRecordingRead = 64u << 20;
 
-DeviceKey LoadKey(const GamesServiceClient::Config& c, Services& services) {
+DeviceKey LoadKey(const GamesServiceClient::Config& c, Services& services, std::optional<std::string>& outOfReach) {
     std::vector<std::string> notes;
     std::optional<std::string> error;
-    DeviceKey key = DeviceKey::LoadOrCreate(c.dataDir, notes, error, c.syncToDisk);
+    std::optional<DeviceKey> key = DeviceKey::LoadOrCreate(c.dataDir, notes, error, c.syncToDisk, &outOfReach);
     for (const std::string& n : notes) services.log.Log(n);
     if (error) services.WriteFailed("Device key write failed: " + *error);
-    return key;
+    if (outOfReach)
+        services.OutOfReach(*outOfReach, "It is left as it is; the games service is not signed in to this run");
+    // Out of reach, the device's key names only this run's outbox entries, which a later launch sends.
+    return key ? *key : DeviceKey::Make();
 }
 
 std::string What(const HttpResponse& r) {
@@ -46,7 +49,7 @@ GamesServiceClient::GamesServiceClient(LocalGamesService& local, std::unique_ptr
       transport_(std::move(transport)),
       config_(std::move(config)),
       services_(services),
-      key_(LoadKey(config_, services)),
+      key_(LoadKey(config_, services, keyOutOfReach_)),
       outbox_(config_.dataDir, key_.device, config_.syncToDisk) {
     for (const std::string& w : outbox_.warnings) Log(w);
     outbox_.warnings.clear();
@@ -78,6 +81,7 @@ void GamesServiceClient::Keep(const std::optional<std::string>& writeError) {
 }
 
 GamesServiceClient::Link GamesServiceClient::link() const {
+    if (keyOutOfReach_) return Link::offline;
     if (session_ && reachable_) return Link::online;
     if (!everAnswered_ && failures_ == 0) return Link::connecting;
     return Link::offline;
@@ -215,6 +219,16 @@ void GamesServiceClient::NetworkReturned() {
 }
 
 void GamesServiceClient::StartSignIn(const std::string& linkCode, Done done) {
+    if (keyOutOfReach_) {
+        // Never signed in this run: what waits for a session is answered as offline, between frames.
+        auto waiting = std::move(afterSignIn_);
+        afterSignIn_.clear();
+        ready_.push_back([done, waiting] {
+            if (done) done(false, "OFFLINE");
+            for (auto& w : waiting) w();
+        });
+        return;
+    }
     signingIn_ = true;
     const std::string body = Api::SessionBody(key_.device, key_.secret, linkCode).dump();
     Send("POST", "/v1/session", body, false, [this, linking = !linkCode.empty(), done](const HttpResponse& r) {
@@ -278,7 +292,7 @@ void GamesServiceClient::QueueLocalAchievements() {
 void GamesServiceClient::Flush() {
     const double now = Now();
     if (!session_) {
-        if (!signingIn_ && now >= retryAt_) StartSignIn();
+        if (!signingIn_ && now >= retryAt_ && (!keyOutOfReach_ || !afterSignIn_.empty())) StartSignIn();
         return;
     }
     // Entries the server took whose removal the disk refused: taken again from the file now.

@@ -187,6 +187,7 @@ private:
     std::unique_ptr<HttpTransport> transport_;
     Config config_;
     Services& services_;
+    std::optional<std::string> keyOutOfReach_;  // why the device's key could not be read: no sign-in
     DeviceKey key_;
     Outbox outbox_;
     std::optional<ServiceApi::Session> session_;

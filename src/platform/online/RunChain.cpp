@@ -111,9 +111,17 @@ RunChain::RunChain(fs::path dataDir, bool syncToDisk) : sync_(syncToDisk) {
     if (dataDir.empty()) return;
     file_ = dataDir / kFileName;
     std::error_code ec;
-    if (!fs::exists(file_, ec)) return;
+    if (!fs::exists(fs::symlink_status(file_, ec))) return;
     std::string why;
-    auto bytes = AtomicFile::ReadAll(file_, &why, kMaxFileBytes);
+    AtomicFile::ReadFailure failure{};
+    auto bytes = AtomicFile::ReadAll(file_, &why, kMaxFileBytes, AtomicFile::Source::dataFile, &failure);
+    if (!bytes && failure == AtomicFile::ReadFailure::outOfReach) {
+        // The player's chain stands, out of reach: neither moved nor written over, and this
+        // launch's runs keep theirs in memory.
+        readError_ = why;
+        file_.clear();
+        return;
+    }
     if (bytes) {
         state_ = Parse(std::string(bytes->begin(), bytes->end()));
         if (state_) return;

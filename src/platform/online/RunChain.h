@@ -12,7 +12,8 @@ namespace zarvik {
 // the newest saves of the last of them (the frame each was written in, and which bytes), and the
 // board it is for. Kept in `run_chain.txt` in the data directory, replaced atomically, so a run
 // continued after a kill or a relaunch still has every link. A file that does not read is kept
-// aside as `run_chain.txt.bad`: that run then plays on unranked.
+// aside as `run_chain.txt.bad`: that run then plays on unranked. A file out of reach (no
+// permission) is left as it is and the chain lives in memory this launch (`readError`).
 class RunChain {
 public:
     static constexpr const char* kFileName = "run_chain.txt";
@@ -47,6 +48,8 @@ public:
     std::optional<std::string> Set(std::optional<State> state);
 
     std::vector<std::string> warnings;
+    // Why the file that is there could not be read (no permission): nothing is stored this run.
+    const std::optional<std::string>& readError() const { return readError_; }
 
     static std::string Format(const State& s);
     static std::optional<State> Parse(const std::string& text);
@@ -57,6 +60,7 @@ private:
     std::filesystem::path file_;
     bool sync_;
     std::optional<State> state_;
+    std::optional<std::string> readError_;
 };
 
 }  // namespace zarvik

@@ -45,6 +45,8 @@ RunRecorder::RunRecorder(GamesServiceClient& client, Services& services, Config 
     : client_(client), services_(services), config_(std::move(config)), chain_(config_.dataDir, config_.syncToDisk) {
     for (const std::string& w : chain_.warnings) services_.log.Log(w);
     chain_.warnings.clear();
+    if (chain_.readError())
+        services_.OutOfReach(*chain_.readError(), "It is left as it is; a run continued from it plays unranked");
 }
 
 RunRecorder::~RunRecorder() {
@@ -98,7 +100,7 @@ void RunRecorder::SceneLoading(uint64_t seed, bool launch) {
     // A run of its own never continues a saved game; the launch's scene may.
     const std::vector<std::string> none;
     Open(ReplayStart::Capture(seed, services_.prefs.values(), config_.dataDir, launch ? config_.dataFiles : none));
-    if (launch) {
+    if (launch && !chain_.readError()) {  // a chain out of reach may name any recording
         std::set<std::string> kept{recordingName_};
         if (const auto& s = chain_.state()) kept.insert(s->links.begin(), s->links.end());
         client_.SweepRecordings(kept);
