@@ -4,6 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/Services.h"
 #include "platform/TextLabel.h"
+#include "scenes/ButtonGrid.h"
 #include "scenes/ScenePieces.h"
 
 namespace zarvik {
@@ -11,12 +12,15 @@ namespace zarvik {
 namespace {
 // Over the stats bar's row of buttons (PAUSE, TIPS), which the recorded player had; the level,
 // stamina and score stay in sight above it.
-constexpr UiRect kBar{0, 84, 540, 84};
-constexpr float kButtonY = 90, kButtonH = 52, kButtonW = 122, kGap = 10, kLeft = 8;
+// Its buttons are a finger's size, as the game's own are.
+constexpr UiRect kBar{0, 76, 540, 90};
+constexpr ButtonGrid kButtons({8, 80, 524, 0}, 4);
+constexpr float kCaptionY = kButtons.Bottom(1) + 1;
+static_assert(kCaptionY + 18 <= kBar.y + kBar.h, "the caption sits inside the bar");
 constexpr int kOrder = 200;  // over everything the recorded game draws
 
-UiRect ButtonRect(int i) {
-    return {kLeft + static_cast<float>(i) * (kButtonW + kGap), kButtonY, kButtonW, kButtonH};
+UiRect ButtonRect(size_t i) {
+    return kButtons.Cell(0, i);
 }
 }  // namespace
 
@@ -51,8 +55,7 @@ void WatchedRun::BuildBar() {
     slower_ = &MakeButton(w, bar, "WatchSlowerButton", "SLOWER", ButtonRect(1), kOrder + 1);
     faster_ = &MakeButton(w, bar, "WatchFasterButton", "FASTER", ButtonRect(2), kOrder + 1);
     leave_ = &MakeButton(w, bar, "WatchLeaveButton", "LEAVE", ButtonRect(3), kOrder + 1);
-    caption_ =
-        &Label(w, bar, "WatchCaption", "", {kBar.x + 8, kButtonY + kButtonH + 2, kBar.w - 16, 18}, 15, kOrder + 1);
+    caption_ = &Label(w, bar, "WatchCaption", "", {kBar.x + 8, kCaptionY, kBar.w - 16, 18}, 15, kOrder + 1);
     bar_ = ObjectRef(&bar);
     Relabel();
 }

@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 #include "platform/TextLabel.h"
 #include "platform/World.h"
+#include "scenes/ButtonGrid.h"
 #include "scenes/GameConfig.h"
 #include "scenes/PanelPlaces.h"
 #include "scenes/SceneParts.h"
@@ -24,14 +25,17 @@ constexpr UiRect kWholeScreen{0, 0, 540, 960};
 // With a games service on a server the panel gains the world's tabs: the player's own records
 // move down under them, and the world's rows take their place on the other two.
 void BuildWorldTabs(World& w, GameObject& view, RecordsPanel& p) {
-    constexpr float kTabY = 160, kTabH = 48, kTabW = 148;
-    p.yoursTab = &MakeButton(w, view, "RecordsYoursTab", "YOURS", {40, kTabY, kTabW, kTabH}, kRecordsOrder + 2);
-    p.allTimeTab = &MakeButton(w, view, "RecordsAllTimeTab", "ALL TIME", {196, kTabY, kTabW, kTabH}, kRecordsOrder + 2);
-    p.todayTab = &MakeButton(w, view, "RecordsTodayTab", "TODAY", {352, kTabY, kTabW, kTabH}, kRecordsOrder + 2);
-    p.worldStatus = &Label(w, view, "RecordsWorldStatus", "", {24, 214, 492, 26}, 18, kRecordsOrder + 1);
+    constexpr ButtonGrid kTabs({36, 160, 468, 0}, 3);
+    p.yoursTab = &MakeButton(w, view, "RecordsYoursTab", "YOURS", kTabs.Cell(0, 0), kRecordsOrder + 2);
+    p.allTimeTab = &MakeButton(w, view, "RecordsAllTimeTab", "ALL TIME", kTabs.Cell(0, 1), kRecordsOrder + 2);
+    p.todayTab = &MakeButton(w, view, "RecordsTodayTab", "TODAY", kTabs.Cell(0, 2), kRecordsOrder + 2);
+    p.worldStatus =
+        &Label(w, view, "RecordsWorldStatus", "", {24, kTabs.Bottom(1) + 4, 492, 26}, 18, kRecordsOrder + 1);
     p.worldStatus->color = kCaption;
     GameObject& world = Child(w, view, "RecordsWorldView");
-    constexpr float kRowX = 32, kRowW = 476, kRowH = 34, kRowStep = 36, kTopY = 244, kAroundY = 640;
+    // The rows are for reading (a tap picks one where a mouse is): PREVIOUS and NEXT under them
+    // are the finger's way to pick.
+    constexpr float kRowX = 32, kRowW = 476, kRowH = 31, kRowStep = 33, kTopY = 256, kAroundY = 618;
     for (size_t i = 0; i < RecordsPanel::kWorldRows; ++i) {
         const bool top = i < static_cast<size_t>(GamesServiceClient::kTopRows);
         const float y = top ? kTopY + kRowStep * static_cast<float>(i)
@@ -46,9 +50,15 @@ void BuildWorldTabs(World& w, GameObject& view, RecordsPanel& p) {
         l.fitGroup = "RecordsRows";
         p.rowLabels.push_back(&l);
     }
-    p.placeLine = &Label(w, world, "RecordsPlace", "", {24, 608, 492, 28}, 18, kRecordsOrder + 1);
+    static_assert(kTopY + kRowStep * GamesServiceClient::kTopRows + 30 <= kAroundY);
+    p.placeLine = &Label(w, world, "RecordsPlace", "", {24, kAroundY - 30, 492, 28}, 18, kRecordsOrder + 1);
     p.placeLine->color = kCaption;
     p.worldView = &world;
+    constexpr ButtonGrid kPick({60, 726, 420, 0}, 2);
+    static_assert(kAroundY + kRowStep * (RecordsPanel::kWorldRows - GamesServiceClient::kTopRows) < 726);
+    static_assert(kPick.Bottom(1) + ButtonGrid::kGap <= 800, "the pick's row ends over WATCH and CLOSE");
+    p.previousButton = &MakeButton(w, world, "RecordsPreviousButton", "PREVIOUS", kPick.Cell(0, 0), kRecordsOrder + 2);
+    p.nextButton = &MakeButton(w, world, "RecordsNextButton", "NEXT", kPick.Cell(0, 1), kRecordsOrder + 2);
     // Shown only where a window can show the run.
     p.watchButton = &MakeButton(w, world, "WatchButton", "WATCH", {60, 800, 200, 70}, kRecordsOrder + 2);
 }
@@ -68,7 +78,7 @@ void BuildRecords(World& w) {
     p.yoursView = &yours;
     // Under the tabs, when there are tabs: the same lines, moved down and the medals closer.
     // (under the line that says how a world's board stands, which an offline board shows them under).
-    const float dy = online ? 82 : 0, medalStep = online ? 32 : 40;
+    const float dy = online ? 94 : 0, medalStep = online ? 31 : 40;
     p.bestLabel = &Label(w, yours, "RecordsBest", "", {24, 160 + dy, 492, 30}, 20, kRecordsOrder + 1);
     p.bestLabel->color = kCaption;
     Label(w, yours, "RecordsRunsCaption", "BEST RUNS", {40, 204 + dy, 460, 24}, 18, kRecordsOrder + 1).color = kCaption;

@@ -198,6 +198,7 @@ ordered_json GameDump::Make(const World& w) {
             board["around"] = b.around.size();
             if (b.rank) board["rank"] = *b.rank;
             if (b.total) board["total"] = *b.total;
+            if (p->picked()) board["picked"] = *p->picked();
             g["board"] = board;
         }
         j["gamesService"] = g;

@@ -55,6 +55,8 @@ Button* GameQueries::FindButton(const World& w, const std::string& name) {
         {"records-all-time", "RecordsAllTimeTab"},
         {"records-today", "RecordsTodayTab"},
         {"watch", "WatchButton"},
+        {"records-previous", "RecordsPreviousButton"},
+        {"records-next", "RecordsNextButton"},
         {"name", "NameButton"},
         {"link-device", "LinkDeviceButton"},
         {"text-ok", "TextEntryOk"},

@@ -54,6 +54,8 @@ void RecordsPanel::Awake() {
     on(allTimeTab, [](RecordsPanel& p) { p.Show(Tab::allTime); });
     on(todayTab, [](RecordsPanel& p) { p.Show(Tab::today); });
     on(watchButton, [](RecordsPanel& p) { p.Watch(); });
+    on(previousButton, [](RecordsPanel& p) { p.Step(-1); });
+    on(nextButton, [](RecordsPanel& p) { p.Step(1); });
     for (size_t i = 0; i < rowButtons.size(); ++i) on(rowButtons[i], [i](RecordsPanel& p) { p.Pick(i); });
     if (!client()) tab_ = Tab::yours;
     Close();
@@ -157,12 +159,27 @@ void RecordsPanel::FillWorld() {
     if (!picked_ && !rowRuns_.empty() && !rowRuns_[0].empty()) picked_ = 0;
     const std::string place = b.top.empty() ? "" : BoardLines::Place(b);
     if (TextLabel* l = placeLine.get(); l && l->text != place) l->text = place;
+    if (Button* up = previousButton.get()) up->interactable = Neighbour(-1).has_value();
+    if (Button* down = nextButton.get()) down->interactable = Neighbour(1).has_value();
     if (Button* w = watchButton.get()) {
         const bool shown = static_cast<bool>(world().services().watchRun);
         if (w->gameObject().activeSelf() != shown) w->gameObject().SetActive(shown);
         w->interactable = !fetching_ && picked_ && !rowRuns_[*picked_].empty();
         w->label = fetching_ ? "LOADING..." : "WATCH";
     }
+}
+
+std::optional<size_t> RecordsPanel::Neighbour(int by) const {
+    if (!picked_) return std::nullopt;
+    // Past the first row the index wraps round, past every row.
+    const size_t step = static_cast<size_t>(by);
+    for (size_t i = *picked_ + step; i < rowRuns_.size(); i += step)
+        if (!rowRuns_[i].empty()) return i;
+    return std::nullopt;
+}
+
+void RecordsPanel::Step(int by) {
+    if (auto row = Neighbour(by)) Pick(*row);
 }
 
 void RecordsPanel::Pick(size_t row) {

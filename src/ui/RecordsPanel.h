@@ -19,7 +19,8 @@ namespace zarvik {
 // With a server, two more tabs show the world's boards, the all-time one and today's: the top
 // ten, the rows around the player with his rank, today's time left until his next day, and
 // the state said plainly (loading, no runs yet, or offline, which shows his own records); a
-// row picked and WATCH plays that verified run's recording in the window.
+// row picked (tapped, or stepped to with PREVIOUS and NEXT, whose targets fit a finger where
+// the rows are too close for one) and WATCH plays that verified run's recording in the window.
 class RecordsPanel : public Component, public Singleton<RecordsPanel> {
 public:
     static constexpr size_t kBestRuns = 5;
@@ -36,6 +37,7 @@ public:
     ObjectRef yoursView;  // what YOURS shows (the labels above)
     ObjectRef worldView;  // the world's rows
     ComponentRef<Button> yoursTab, allTimeTab, todayTab, watchButton;
+    ComponentRef<Button> previousButton, nextButton;  // the pick a row up or down, a finger's size
     ComponentRef<TextLabel> worldStatus, placeLine;
     std::vector<ComponentRef<Button>> rowButtons;  // kWorldRows: the top ten, then around the player
     std::vector<ComponentRef<TextLabel>> rowLabels;
@@ -62,10 +64,14 @@ public:
     // Plays the picked row's run, once its recording has come.
     void Watch();
     void Pick(size_t row);
+    const std::optional<size_t>& picked() const { return picked_; }  // the row WATCH plays
+    // Picks the nearest row with a run above (-1) or below (+1) the picked one.
+    void Step(int by);
 
 private:
     void Fill();
     void FillWorld();
+    std::optional<size_t> Neighbour(int by) const;  // the nearest row with a run, up or down from the pick
     GamesServiceClient* client() const;
 
     Tab tab_ = Tab::allTime;

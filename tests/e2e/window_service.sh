@@ -39,6 +39,11 @@ for name in SMITH ADA VOSS KANE LIU; do
 done
 [ "$(grep -c ' verified' "$work/server.log")" -ge 10 ] || { echo "the runs were not all verified"; cat "$work/server.log"; exit 1; }
 cp "$work/p1/SavedGameboard.zvk" "$work/own-save-before.zvk" 2>/dev/null || true
+# The rows are picked with a finger by NEXT and PREVIOUS: from the best row, down two and up one.
+printf 'tap-button records\nwait-service\nwait 2\ntap-button records-next\ntap-button records-next\ntap-button records-previous\n' > "$work/pick.txt"
+picked=$("$zarvik" --headless --script "$work/pick.txt" --data-dir "$work/p1" --games-service "$url" --dump - |
+  python3 -c 'import json, sys; print(json.load(sys.stdin)["gamesService"]["board"].get("picked"))')
+[ "$picked" = 1 ] || { echo "NEXT, NEXT, PREVIOUS picked row $picked, not 1"; exit 1; }
 
 export SDL_AUDIODRIVER=dummy
 # size, then the window points of RECORDS, TODAY, the first row, WATCH, FASTER, LEAVE.
