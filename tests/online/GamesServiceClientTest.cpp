@@ -140,7 +140,7 @@ TEST_F(Client, AServerDownThenUpGetsEverythingOnceAcrossARelaunch) {
     client->ReportProgress("d", 100, {});
     Seconds(20);
     server.down = false;
-    client->NetworkReturned();
+    transport->networkBack = true;
     Frames(3);
     EXPECT_EQ(server.achievements.back(), "d");
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/online/HttpTransport.h"
@@ -50,7 +51,8 @@ class FakeTransport : public HttpTransport {
 public:
     std::function<HttpResponse(const HttpRequest&)> answer;
     std::vector<HttpRequest> seen;
-    bool holding = false;  // answers wait (a slow server) until it is false again
+    bool holding = false;      // answers wait (a slow server) until it is false again
+    bool networkBack = false;  // the network has come back, as the desktop's transport hears it
 
     void Send(HttpRequest r) override {
         seen.push_back(r);
@@ -69,6 +71,7 @@ public:
         return out;
     }
     size_t inFlight() const override { return waiting_.size(); }
+    bool NetworkReturned() override { return std::exchange(networkBack, false); }
 
     // The requests seen to a path, in order ("PUT /v1/me/achievements/x").
     std::vector<std::string> Calls() const {

@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "platform/curl/NetworkWatch.h"
+
 namespace zarvik {
 
 namespace {
@@ -83,6 +85,10 @@ void CurlTransport::Send(HttpRequest request) {
     if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
+bool CurlTransport::NetworkReturned() {
+    return networkReturned_.exchange(false);
+}
+
 std::vector<HttpResponse> CurlTransport::Take() {
     std::vector<HttpResponse> out;
     std::lock_guard<std::mutex> lock(mutex_);
@@ -98,6 +104,7 @@ void CurlTransport::Run() {
         --inFlight_;
     };
     std::set<CURL*> active;
+    NetworkWatch network;
     while (!stop_) {
         std::deque<HttpRequest> fresh;
         {
@@ -173,7 +180,9 @@ void CurlTransport::Run() {
             curl_easy_cleanup(easy);
             finish(*t);
         }
-        curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+        curl_waitfd news{network.fd(), CURL_WAIT_POLLIN, 0};
+        curl_multi_poll(multi, news.fd >= 0 ? &news : nullptr, news.fd >= 0 ? 1 : 0, kPollMilliseconds, nullptr);
+        if ((news.revents & CURL_WAIT_POLLIN) && network.Returned()) networkReturned_ = true;
     }
     // Stopping: whatever is still on its way is let go unanswered.
     for (CURL* easy : active) {

@@ -14,7 +14,8 @@ namespace zarvik {
 // request and wakes the thread; Take hands over what has been answered; both only hold a lock
 // for as long as a list takes to swap. Redirects are not followed, only http and https are
 // spoken, certificates are checked as the system's libcurl checks them, and an answer larger
-// than kMaxAnswerBytes is cut off as no answer.
+// than kMaxAnswerBytes is cut off as no answer. The thread also hears when the network comes
+// back (NetworkWatch).
 class CurlTransport : public HttpTransport {
 public:
     static constexpr size_t kMaxAnswerBytes = 16u << 20;
@@ -28,6 +29,7 @@ public:
     void Send(HttpRequest request) override;
     std::vector<HttpResponse> Take() override;
     size_t inFlight() const override { return inFlight_.load(); }
+    bool NetworkReturned() override;
 
 private:
     struct Transfer;
@@ -39,6 +41,7 @@ private:
     std::vector<HttpResponse> answered_;
     std::atomic<size_t> inFlight_{0};
     std::atomic<bool> stop_{false};
+    std::atomic<bool> networkReturned_{false};
     std::thread worker_;
 };
 

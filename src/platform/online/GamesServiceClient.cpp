@@ -146,6 +146,7 @@ void GamesServiceClient::Pump() {
         due.swap(ready_);
         for (auto& answer : due) answer();
     }
+    if (transport_->NetworkReturned()) NetworkReturned();
     Answers();
     Flush();
 }

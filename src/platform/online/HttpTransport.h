@@ -37,6 +37,9 @@ public:
     virtual std::vector<HttpResponse> Take() = 0;
     // Requests sent and not yet answered.
     virtual size_t inFlight() const = 0;
+    // Whether the network has come back (a link up, an address added) since the last call; a
+    // transport that cannot tell never says so.
+    virtual bool NetworkReturned() { return false; }
 };
 
 }  // namespace zarvik
