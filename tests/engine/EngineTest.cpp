@@ -435,12 +435,38 @@ TEST_F(PrefStoreFile, SurvivesARestart) {
     EXPECT_FALSE(AnyTemporary(dir));
 }
 
+// What remembers a value read of a store asks again only when the store's changes moved: on
+// every value that comes, changes or goes, never on a set that changes nothing, and never to a
+// number another store has had.
+TEST(PrefStoreChanges, MoveOnEveryChangeAndOnlyThen) {
+    PrefStore a, b;
+    EXPECT_NE(a.changes(), b.changes());
+    uint64_t seen = a.changes();
+    auto moved = [&] {
+        const bool m = a.changes() != seen;
+        seen = a.changes();
+        return m;
+    };
+    a.SetInt("MusicOn", 0);
+    EXPECT_TRUE(moved());
+    a.SetInt("MusicOn", 0);
+    EXPECT_FALSE(moved());
+    a.SetInt("MusicOn", 1);
+    EXPECT_TRUE(moved());
+    a.DeleteKey("Absent");
+    EXPECT_FALSE(moved());
+    a.DeleteKey("MusicOn");
+    EXPECT_TRUE(moved());
+    b.SetInt("MusicOn", 1);
+    EXPECT_NE(a.changes(), b.changes());
+}
+
 // A damaged line costs that line only: the best score, the tutorial's and the intro's marks
 // and the saved game's key survive a neighbour that does not read.
 TEST_F(PrefStoreFile, ADamagedLineIsDroppedAndEveryOtherKeyKept) {
     struct Case {
         const char* text;
-        std::map<std::string, int32_t> kept;
+        PrefStore::Values kept;
         size_t dropped;
     };
     const Case cases[] = {

@@ -383,7 +383,7 @@ constexpr int32_t kPointsPerRun = 1000;  // a save's score tells its run: run * 
 }
 
 struct Killed {
-    std::map<std::string, int32_t> prefs;
+    PrefStore::Values prefs;
     bool claims = false;                    // "SavedGame" = 1
     std::optional<SavedGameboard> save;     // the file under its own name, if it reads
     std::set<int32_t> endedRuns;            // what the child told before it died

@@ -18,8 +18,8 @@ constexpr std::array<std::pair<TouchPhase, std::string_view>, 5> kPhases{{
 }};
 }  // namespace
 
-ReplayStart ReplayStart::Capture(uint64_t seed, const std::map<std::string, int32_t>& prefs,
-                                 const std::filesystem::path& dataDir, const std::vector<std::string>& fileNames) {
+ReplayStart ReplayStart::Capture(uint64_t seed, const PrefStore::Values& prefs, const std::filesystem::path& dataDir,
+                                 const std::vector<std::string>& fileNames) {
     ReplayStart s;
     s.seed = seed;
     s.prefs = prefs;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/PrefStore.h"
 
 namespace zarvik {
 
@@ -23,7 +24,7 @@ struct ReplayStart {
         std::vector<uint8_t> bytes;
     };
     uint64_t seed = 0;
-    std::map<std::string, int32_t> prefs;
+    PrefStore::Values prefs;
     std::vector<DataFile> files;
     // False when the game ran without a usable data directory: it saved nothing, so neither
     // may its replay, or the two would part at the first save.
@@ -33,8 +34,8 @@ struct ReplayStart {
 
     // The start of a game about to load in `dataDir`: those of `fileNames` that are there are taken
     // along. An empty `dataDir` is a game that plays without saving.
-    static ReplayStart Capture(uint64_t seed, const std::map<std::string, int32_t>& prefs,
-                               const std::filesystem::path& dataDir, const std::vector<std::string>& fileNames);
+    static ReplayStart Capture(uint64_t seed, const PrefStore::Values& prefs, const std::filesystem::path& dataDir,
+                               const std::vector<std::string>& fileNames);
 };
 
 // Writes a replay while a game runs: the front end calls Frame once per frame, after the
