@@ -25,7 +25,7 @@ void BomberEnemy::Update() {
 void BomberEnemy::CheckTilesAndAction() {
     // The line of fire is built exactly as the gun enemy's, but a throw needs some distance.
     Cell own = OpenWatch(*this);
-    bool clear = AimAt(own, playerPos, attackDistance, Blockers());
+    bool clear = AimAt(*this, own, playerPos, attackDistance, Blockers());
     if (attackDirection.size() >= kShortestThrow && clear) {
         attackPlayer = true;
         return;

@@ -18,7 +18,7 @@ void GunEnemyController::Update() {
 void GunEnemyController::CheckTilesAndAction() {
     Cell own = OpenWatch(*this);
     // Anything on the line, the prisoner's own cell included, stops the shot.
-    bool clear = AimAt(own, playerPos, attackDistance, Blockers());
+    bool clear = AimAt(*this, own, playerPos, attackDistance, Blockers());
     if (!attackDirection.empty() && clear) {
         attackPlayer = true;
         return;

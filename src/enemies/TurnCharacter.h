@@ -15,6 +15,7 @@
 namespace zarvik {
 
 class PrisonerBody;
+class Random;
 
 // One way a character's next turn can go, as the threat preview reads it.
 struct TurnOutcome {
@@ -66,10 +67,10 @@ class TurnCharacter : public Component {
         void TakeCursorPlaces(Vec3 origin);
         void KeepCursorsAround(Vec3 origin);
         // The line toward `target` (see LineOfFire) becomes attackDirection; true when nothing
-        // of `blockers` stands on it, the target's own cell included.
-        bool AimAt(Cell own, Cell target, int32_t reach, LayerMask blockers);
+        // of `blockers` stands on it in `self`'s world, the target's own cell included.
+        bool AimAt(const TurnCharacter& self, Cell own, Cell target, int32_t reach, LayerMask blockers);
 
-      private:
+    private:
         Followers cursorPlaces_;
     };
 
@@ -127,28 +128,45 @@ class TurnCharacter : public Component {
     static void ShowMarkerAt(const ObjectRef& marker, Cell c);
     static void HideMarker(const ObjectRef& marker);
 
-    // The gun's and the bomber's line of fire: the cells from the neighbour toward `target` up
-    // to and including it, when it is in the same row or column at most `reach` cells away.
-    static std::vector<Cell> LineOfFire(Cell own, Cell target, int32_t reach);
+    // The gun's and the bomber's line of fire into `line`: the cells from the neighbour toward
+    // `target` up to and including it, when it is in the same row or column at most `reach`
+    // cells away (else none).
+    static void LineOfFire(Cell own, Cell target, int32_t reach, std::vector<Cell>& line);
     static void LightMarkersOn(const std::vector<ObjectRef>& markers,
                                const std::vector<Cell>& cells);
     static void DarkenMarkers(const std::vector<ObjectRef>& markers);
 
+    // What a decision reads, all of it in the character's own world: the live board, or the
+    // threat preview's copy of it.
     Cell OwnCell() const;
-    static int32_t MaxGrid();
-    static bool OnBoard(Cell c);
-    static Cell ClampToBoard(Cell c);
-    static bool Free(Cell c, LayerMask blockers);
+    int32_t MaxGrid() const;
+    bool OnBoard(Cell c) const { return OnBoard(c, MaxGrid()); }
+    Cell ClampToBoard(Cell c) const { return ClampToBoard(c, MaxGrid()); }
+    // The same on a board of `size` cells a side, for a decision that asks of several cells.
+    static bool OnBoard(Cell c, int32_t size) { return c.x >= 0 && c.y >= 0 && c.x < size && c.y < size; }
+    static Cell ClampToBoard(Cell c, int32_t size);
+    // What of `mask` stands on the cell (a cell query), and whether nothing of `blockers` does.
+    GameObject* At(Cell c, LayerMask mask) const;
+    bool Free(Cell c, LayerMask blockers) const;
     // The prisoner's object and cell; with no prisoner on the board both keep their last value.
-    static void ReadPlayerCell(ObjectRef& player, Cell& playerPos);
+    void ReadPlayerCell(ObjectRef& player, Cell& playerPos) const;
+    bool PrisonerInvisible() const;
+    // The world's draws (the game's seeded stream; the preview's copy has a stream of its own).
+    Random& Draws() const;
     static PrisonerBody* Prisoner(const ObjectRef& player);
-    static bool PrisonerInvisible();
 
-  private:
+private:
     TurnOutcome PreviewOnce();
+    // A decision's draw of lo..hi, after it named the values that stand for each of its outcomes
+    // in drawChoices_: from the game's stream in play; in a preview, the choice it plays.
+    int Draw(int lo, int hi);
     // The values that stand for each outcome of the last draw of a decision (the preview
     // replays the decision with each of them).
     std::vector<int> drawChoices_;
+    std::vector<int> previewChoices_;  // Preview's copy of them, kept for its capacity
+    // While a preview plays the decision: the choice its draw takes (kFirstChoice: the first).
+    static constexpr int kFirstChoice = -1;
+    std::optional<int> previewDraw_;
 };
 
 }  // namespace zarvik

@@ -14,7 +14,9 @@ uint64_t g_nextSerial = 1;
 constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
 
-World::World(Services& services) : services_(services), previous_(current_) { current_ = this; }
+World::World(Services& services, Made made) : services_(services), previous_(current_) {
+    if (made == Made::current) current_ = this;
+}
 
 World::~World() {
     ClearAll();
@@ -172,16 +174,13 @@ GameObject* World::FindByName(std::string_view name) const {
     return it == named_.end() || it->second.empty() ? nullptr : slots_[it->second.front()].get();
 }
 
-const ColliderIndex& World::Colliders() const {
-    if (colliderIndex_.stale()) {
-        indexScratch_.clear();
-        for (uint32_t i : order_) {
-            GameObject* o = slots_[i].get();
-            if (o->collider && o->activeInHierarchy()) indexScratch_.push_back(o);
-        }
-        colliderIndex_.Rebuild(indexScratch_);
+void World::RebuildColliders() const {
+    indexScratch_.clear();
+    for (uint32_t i : order_) {
+        GameObject* o = slots_[i].get();
+        if (o->collider && o->activeInHierarchy()) indexScratch_.push_back(o);
     }
-    return colliderIndex_;
+    colliderIndex_.Rebuild(indexScratch_);
 }
 
 template <class Hit>

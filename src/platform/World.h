@@ -38,7 +38,10 @@ public:
 //   5. the destructions requested during the frame, and a requested scene change.
 class World {
 public:
-    explicit World(Services& services);
+    // A world is made current (the game's static operations act on it) unless it is made
+    // apart: a copy that is asked only through its own objects, such as the threat preview's.
+    enum class Made { current, apart };
+    explicit World(Services& services, Made made = Made::current);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -178,16 +181,26 @@ private:
     friend class Component;
     [[noreturn]] static void NoCurrentWorld();
     // The index, built afresh when it went stale.
-    const ColliderIndex& Colliders() const;
+    const ColliderIndex& Colliders() const {
+        if (colliderIndex_.stale()) RebuildColliders();
+        return colliderIndex_;
+    }
+    void RebuildColliders() const;
     // The earliest created active object of the mask, near the box [lo, hi], that `hit` says
     // overlaps; none if there is none.
     template <class Hit>
     GameObject* FirstHit(Vec2 lo, Vec2 hi, LayerMask mask, Hit&& hit) const;
     void RegisterButtonObject(GameObject& o);
     // The tag and name indexes: per tag (or name), the objects carrying it in creation order.
+    // Tags and names are short: FNV-1a hashes them in a few steps a byte (the indexes are only
+    // ever looked up, never walked, so the hash decides no order).
     struct KeyHash {
         using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+        size_t operator()(std::string_view s) const {
+            uint64_t h = 14695981039346656037ull;
+            for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+            return static_cast<size_t>(h);
+        }
     };
     using Index = std::unordered_map<std::string, std::vector<uint32_t>, KeyHash, std::equal_to<>>;
     void Retagged(GameObject& o, const std::string& old);
