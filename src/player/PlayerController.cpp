@@ -101,7 +101,7 @@ void PlayerController::Start() {
 
 void PlayerController::Update() {
     PrisonerState& prisoner = State().prisoner;
-    KeepChildrenWithPlayer();
+    KeepChildrenWithPlayer(MayAim());
 
     if (GameObject* cloak = invisibleTovel.get()) cloak->SetActive(prisoner.invisible > 0);
 
@@ -151,10 +151,11 @@ void PlayerController::RunActionStep() {
 }
 
 // His markers, body and cloaks are children, and children do not move with their parent: they
-// keep the place they were given around him, lined up at the start of every frame, before the
-// aim reads the markers' cells.
-void PlayerController::KeepChildrenWithPlayer() {
-    followers_.LineUp(gameObject().position());
+// keep the place they were given around him, lined up at the start of every frame. The hidden
+// markers' cells are read only by the aim: while he walks (or waits for his turn) they wait for
+// their place until they are shown, or until he may aim again.
+void PlayerController::KeepChildrenWithPlayer(bool mayAim) {
+    followers_.LineUp(gameObject().position(), mayAim);
 }
 
 void PlayerController::CollectFollowers(const GameObject& o) {

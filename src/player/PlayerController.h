@@ -110,7 +110,7 @@ public:
 
 private:
     void RunActionStep();
-    void KeepChildrenWithPlayer();
+    void KeepChildrenWithPlayer(bool mayAim);
     // The benefit half of a supply card: true once per action, in its first frame.
     bool GrantBenefitOnce();
     void SetRun(bool on);
