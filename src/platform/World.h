@@ -273,7 +273,12 @@ private:
     // Per key (hashed by its address), 1 + its place in registry_ when it was last found there;
     // checked before use, since a scene load empties the registry.
     mutable std::array<uint32_t, 32> registryHints_{};
-    static size_t HintOf(const void* key) { return (reinterpret_cast<uintptr_t>(key) >> 3) & 31; }
+    // The keys are the addresses of one-byte markers, often side by side: a multiplicative hash
+    // spreads neighbours over the 32 places.
+    static size_t HintOf(const void* key) {
+        return static_cast<size_t>((static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ull) >>
+                                   59);
+    }
     const RegisteredComponent* FindRegistered(const void* key) const;
     std::map<std::string, std::function<void(World&)>> scenes_;
     std::string sceneName_;

@@ -57,20 +57,41 @@ Button* GameQueries::FindButton(const World& w, const std::string& name) {
     return o ? o->GetComponent<Button>() : nullptr;
 }
 
-std::string GameQueries::Screen(const World& w) {
-    if (w.sceneName() == "LastScene") return "ending";
+GameQueries::Shows GameQueries::ScreenShown(const World& w) {
+    if (w.sceneName() == "LastScene") return Shows::ending;
     if (GameObject* intro = w.FindByName("IntroPanel"); intro && intro->activeInHierarchy() && intro->GetComponent<IntroManager>())
-        return "intro";
+        return Shows::intro;
     GameObject* goObj = MainSceneRefs().gameOverManager.get();
-    if (auto* g = goObj ? goObj->GetComponent<GameOverManager>() : nullptr; g && !g->ending().empty()) return "gameOver";
+    if (auto* g = goObj ? goObj->GetComponent<GameOverManager>() : nullptr; g && !g->ending().empty())
+        return Shows::gameOver;
     const GameManager* gm = GameManager::instance();
-    if (!gm) return "menu";
-    if (gm->GAMESTART && gm->GAMEPAUSED) return "paused";
+    if (!gm) return Shows::menu;
+    if (gm->GAMESTART && gm->GAMEPAUSED) return Shows::paused;
     // The tutorial lasts until its overlay closes, also through its last step, which already
     // lets the door open as in a normal level.
     GameObject* overlay = MainSceneRefs().tutorialOverlay.get();
-    if (gm->GAMESTART && (gm->SHOWTUTORIAL || (overlay && overlay->activeInHierarchy()))) return "tutorial";
-    if (gm->GAMESTART) return "board";
+    if (gm->GAMESTART && (gm->SHOWTUTORIAL || (overlay && overlay->activeInHierarchy()))) return Shows::tutorial;
+    if (gm->GAMESTART) return Shows::board;
+    return Shows::menu;
+}
+
+std::string GameQueries::Screen(const World& w) {
+    switch (ScreenShown(w)) {
+        case Shows::intro:
+            return "intro";
+        case Shows::menu:
+            return "menu";
+        case Shows::tutorial:
+            return "tutorial";
+        case Shows::board:
+            return "board";
+        case Shows::paused:
+            return "paused";
+        case Shows::gameOver:
+            return "gameOver";
+        case Shows::ending:
+            return "ending";
+    }
     return "menu";
 }
 

@@ -21,6 +21,9 @@ public:
     static Button* FindButton(const World& w, const std::string& name);
     // Which screen a player sees: "intro", "menu", "tutorial", "board", "paused", "gameOver", "ending".
     static std::string Screen(const World& w);
+    // The same, for what asks it every frame.
+    enum class Shows { intro, menu, tutorial, board, paused, gameOver, ending };
+    static Shows ScreenShown(const World& w);
     // The button is shown and can be tapped.
     static bool Tappable(const Button* b);
 };

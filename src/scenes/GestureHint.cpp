@@ -78,9 +78,10 @@ void GestureHint::Update() {
     }
     const double now = world().time().time;
     const bool shortHint = now < shortUntil_;
-    GameObject* prisoner = world().FindWithTag(Tags::Player);
-    const bool show = prisoner && GameQueries::PlayerMayAim() && !pressing_ && (shortHint || !learned_) &&
-                      State().prisoner.ACTION == CardSubject::walk;
+    // The cheap questions first: once the gesture is learned it shows only after a tap.
+    const bool wanted = !pressing_ && (shortHint || !learned_) && State().prisoner.ACTION == CardSubject::walk;
+    GameObject* prisoner = wanted ? world().FindWithTag(Tags::Player) : nullptr;
+    const bool show = prisoner && GameQueries::PlayerMayAim();
     std::optional<Cell> to = show ? WalkableNeighbour(CellOf(prisoner->position())) : std::nullopt;
     if (!to) {
         if (shown_)

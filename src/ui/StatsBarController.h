@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/CardKinds.h"
 #include "core/Singleton.h"
 #include "core/StatsCues.h"
 #include "platform/Animator.h"
@@ -45,12 +46,21 @@ private:
     void ShowTips();
     void CloseTips();
     bool IsTheOne() const { return instance() == this; }
+    // What the labels show, written again only when it changes (anything else that writes
+    // them is the bar's own: the labels are its children).
+    struct Shown {
+        int32_t stamina = 0, level = 0, score = 0;
+        CardSubject action = CardSubject::nothing;
+        bool valid = false;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
     // Over the menu, with a game to continue: that game's level, score and stamina (read once a run on offer).
     struct Saved {
         bool read = false, have = false;
         int32_t level = 0, score = 0, stamina = 0, lifes = 0;
         bool shield = false;
     } saved_;
+    Shown shown_;
 };
 
 }  // namespace zarvik
