@@ -71,7 +71,10 @@ void GestureHint::Update() {
     if (instance() != this) return;
     WatchTouch();
     // Learned at his first walk (or on another launch, as the preferences keep it).
-    learned_ = learned_ || Prefs().GetInt(kLearnedKey, 0) == 1;
+    if (!learned_ && Prefs().changes() != learnedReadAt_) {
+        learned_ = Prefs().GetInt(kLearnedKey, 0) == 1;
+        learnedReadAt_ = Prefs().changes();
+    }
     if (!learned_ && State().prisoner.STARTACTION && State().prisoner.ACTION == CardSubject::walk) {
         learned_ = true;
         Prefs().SetInt(kLearnedKey, 1);

@@ -89,6 +89,9 @@ void StatsBarController::Update() {
 void StatsBarController::CheckPlayerStats() {
     const int32_t lives = saved_.have ? saved_.lifes : State().prisoner.lifes;
     const bool shielded = saved_.have ? saved_.shield : State().prisoner.shieldOn;
+    // The pictures are the bar's own: shown again only when what they stand for changed.
+    if (heartsShow_ && heartsShow_->lives == lives && heartsShow_->shield == shielded) return;
+    heartsShow_ = Hearts{lives, shielded};
     for (size_t i = 0; i < lifes.size(); ++i)
         if (SpriteRenderer* heart = lifes[i].get())
             ShowSprite(*heart, static_cast<int32_t>(i) < lives ? heartOn : heartOff);

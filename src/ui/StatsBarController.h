@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/CardKinds.h"
@@ -61,6 +62,11 @@ private:
         bool shield = false;
     } saved_;
     Shown shown_;
+    struct Hearts {
+        int32_t lives = 0;
+        bool shield = false;
+    };
+    std::optional<Hearts> heartsShow_;
 };
 
 }  // namespace zarvik

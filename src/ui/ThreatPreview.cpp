@@ -69,7 +69,7 @@ std::vector<ThreatPreview::Mark> ThreatPreview::MarksOf(const std::vector<Charac
 void ThreatPreview::Awake() { RegisterSingleton(this); }
 
 bool ThreatPreview::enabled() const {
-    return GameSettings(Prefs()).On(GameSettings::Switch::ThreatPreview);
+    return switch_.On(Prefs());
 }
 
 bool ThreatPreview::ReadAim(CardSubject& action, Cell& target) const {

@@ -103,6 +103,7 @@ private:
     std::vector<ObjectRef> markers_;
     int64_t recomputes_ = 0;
     std::unique_ptr<ThreatForecast> forecast_;  // made at the first forecast
+    mutable CachedSwitch switch_{GameSettings::Switch::ThreatPreview};
 };
 
 }  // namespace zarvik
