@@ -139,8 +139,33 @@ std::optional<AtomicFile::Stamp> AtomicFile::StampOf(const fs::path& path) {
     return StampFrom(st);
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// In a browser the data directory lives in memory and reaches the lasting storage a whole sync at
+// a time, between frames (platform/web/WebStorage): nothing ever sees a file half written, so it
+// is written over in place, without the temporary file and the renames each of which costs a walk
+// of the paths in Emscripten's file system.
+std::optional<std::string> WriteInPlace(const fs::path& path, std::string_view bytes, AtomicFile::Stamp* written) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return "cannot write " + path.string() + ": " + Reason();
+    struct stat st {};
+    const bool ok = WriteEvery(fd, bytes) && (!written || ::fstat(fd, &st) == 0);
+    std::string err = ok ? std::string() : "cannot write " + path.string() + ": " + Reason();
+    if (::close(fd) != 0 && ok) err = "cannot write " + path.string() + ": " + Reason();
+    if (!err.empty()) return err;
+    if (written) *written = StampFrom(st);
+    return std::nullopt;
+}
+}  // namespace
+#endif
+
 std::optional<std::string> AtomicFile::Write(const fs::path& path, std::string_view bytes, bool syncToDisk,
                                              Stamp* written, KeepPrevious* keep) {
+#ifdef __EMSCRIPTEN__
+    (void)syncToDisk;  // the storage's sync is the browser's
+    if (keep) keep->error = WriteInPlace(keep->as, keep->bytes, nullptr);
+    return WriteInPlace(path, bytes, written);
+#endif
     const fs::path tmp = TemporaryFor(path);
     int fd = CreateTemporary(tmp);
     if (fd < 0) return "cannot create " + tmp.string() + ": " + Reason();
