@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "core/RulesVersion.h"
+
 namespace zarvik {
 
 namespace {
@@ -29,7 +31,9 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 AppOptions AppOptions::Parse(int argc, char** argv, std::optional<int>& exitCode) {
     AppOptions o;
     CLI::App app{"Zarvik: a turn-based prison-break tactics game.", "zarvik"};
-    app.set_version_flag("--version", std::string("zarvik ") + ZARVIK_VERSION);
+    // The rules version too: a recording of other rules does not replay here as it was played.
+    app.set_version_flag("--version",
+                         std::string("zarvik ") + ZARVIK_VERSION + " (rules " + std::string(kRulesVersion) + ")");
     app.footer(
         "Controls in the window:\n"
         "  mouse        the finger: press on the board, slide, release; hover an enemy, a hazard or a card to read it\n"
@@ -37,7 +41,7 @@ AppOptions AppOptions::Parse(int argc, char** argv, std::optional<int>& exitCode
         "  enter, space release the aim (the action goes); with no aim, press the button tab picked\n"
         "  1 2 3 4      pick a hand card; 5 the selected card\n"
         "  tab          pick the next button on screen (shift-tab the previous one)\n"
-        "  esc          pause, and esc again to go on; closes an open panel\n"
+        "  esc          pause, and esc again to go on; closes an open panel; in the tutorial, SKIP\n"
         "  F11          full screen");
     app.add_flag("--headless", o.headless, "Run without a window at a fixed 1/60 s step");
     // A seed is read as the option reader reads any number (decimal, 0x hex or 0 octal): one past

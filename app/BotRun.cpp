@@ -38,11 +38,11 @@ int RunBotHeadless(GameSession& session, const AppOptions& o) {
     summary["seed"] = session.seed;
     if (o.checkInvariants) summary["invariantViolations"] = checker.violations().size();
     std::cout << summary.dump(2) << std::endl;
-    if (o.dump) HeadlessGame(session).WriteDump(*o.dump);
+    const int status = HeadlessGame(session).DumpAtEnd(o.dump, 0);
     for (auto& v : checker.violations()) std::cerr << "zarvik: invariant broken: " << v << "\n";
     driver.checks.clear();
     driver.source = nullptr;
-    return o.checkInvariants && !checker.violations().empty() ? 4 : 0;
+    return o.checkInvariants && !checker.violations().empty() ? 4 : status;
 }
 
 }  // namespace zarvik

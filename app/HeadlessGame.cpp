@@ -23,14 +23,16 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
     : seed(s) {
     std::filesystem::path dir = DataDirectory::Resolve(dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir));
     if (auto err = DataDirectory::Ensure(dir)) error = *err;
-    const bool usable = error.empty() && saving;
+    bool usable = error.empty() && saving;
     std::string lockLine;
     if (usable) {
         // One game per data directory, before any of its files is read.
         lock = std::make_unique<DirectoryLock>(dir);
-        if (lock->state() == DirectoryLock::State::taken) {
+        if (lock->state() == DirectoryLock::State::taken || lock->state() == DirectoryLock::State::refused) {
             busy = true;
-            error = "another Zarvik is using " + dir.string();
+            error = lock->state() == DirectoryLock::State::taken
+                        ? "another Zarvik is using " + dir.string()
+                        : lock->error() + "; the game cannot tell whether another Zarvik is using " + dir.string();
             return;
         }
         if (lock->state() == DirectoryLock::State::held)
@@ -41,6 +43,13 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
             lockLine = "Data directory not locked (" + lock->error() + ")";
     }
     prefs = usable ? std::make_unique<PrefStore>(dir / "prefs.txt", syncToDisk) : std::make_unique<PrefStore>();
+    // Preferences that are there but cannot be read say whether a run is on offer, and which: no
+    // file of the directory may be written without them (the Services tell the player why).
+    const bool prefsOutOfReach = prefs->readError().has_value();
+    if (prefsOutOfReach) {
+        usable = false;
+        error = *prefs->readError();
+    }
     games = std::make_unique<LocalGamesService>(usable ? dir : std::filesystem::path());
     services = std::make_unique<Services>(*prefs, seed);
     services->log.echo = verbose;
@@ -50,8 +59,7 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
     games->syncToDisk = syncToDisk;
     if (usable) services->dataDir = dir;
     if (!lockLine.empty()) services->log.Log(lockLine);
-    for (auto& w : games->warnings) services->log.Log(w);
-    if (!usable) {
+    if (!usable && !prefsOutOfReach) {
         // Said the same way whatever the reason, so a replay of this run (which has none) says it too.
         services->unsavedNoticeGiven = true;
         services->Notify(kNoDataDirectoryNotice);
@@ -72,15 +80,22 @@ bool HeadlessGame::PlayerMayAim() { return GameQueries::PlayerMayAim(); }
 std::optional<Vec2> HeadlessGame::SlotPoint(int slot) { return GameQueries::SlotPoint(slot); }
 Button* HeadlessGame::FindButton(const std::string& name) { return GameQueries::FindButton(*session_.world, name); }
 
-void HeadlessGame::WriteDump(const std::string& file) {
+bool HeadlessGame::WriteDump(const std::string& file) {
     std::string text = GameDump::Text(*session_.world);
     if (file == "-") {
         std::cout << text << std::flush;
-        return;
+        return static_cast<bool>(std::cout);
     }
     std::ofstream out(file, std::ios::binary);
     out << text;
-    if (!out) std::cerr << "zarvik: cannot write the dump to " << file << "\n";
+    out.close();  // what the system refuses (a full disk, /dev/full) shows when the file closes
+    return !out.fail();
+}
+
+int HeadlessGame::DumpAtEnd(const std::optional<std::string>& file, int status) {
+    if (!file || WriteDump(*file)) return status;
+    std::cerr << "zarvik: cannot write the dump to " << (*file == "-" ? std::string("standard output") : *file) << "\n";
+    return status == 0 ? 2 : status;
 }
 
 std::string HeadlessGame::Summary(uint64_t frames) const {
@@ -121,7 +136,7 @@ int HeadlessGame::Run(const AppOptions& o) {
         runner.Idle(o.frames.value_or(600));
     }
     // The dump is written however the run ended.
-    if (o.dump) WriteDump(*o.dump);
+    status = DumpAtEnd(o.dump, status);
     if (!o.dump || *o.dump != "-") std::cout << Summary(runner.frames()) << "\n";
     return status;
 }

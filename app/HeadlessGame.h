@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "AppOptions.h"
@@ -40,8 +41,8 @@ public:
     // Every frame of the run goes through it: the runner sets its source, filter, recorder, checks.
     std::unique_ptr<FrameDriver> driver;
     uint64_t seed;
-    std::string error;  // set when the data directory cannot be used
-    bool busy = false;  // another game holds the data directory: stop without touching it
+    std::string error;  // set when the data directory cannot be used (or its preferences cannot be read)
+    bool busy = false;  // another game holds the data directory (or its lock cannot be taken): stop without touching it
 };
 
 // A script file, parsed; a file over kMaxScriptBytes (far more than any script needs: `/dev/zero`,
@@ -58,7 +59,11 @@ public:
     bool PlayerMayAim() override;
     std::optional<Vec2> SlotPoint(int slot) override;
     Button* FindButton(const std::string& name) override;
-    void WriteDump(const std::string& file) override;
+    // The dump, to a file or to standard output ("-"); false when any of it could not be written.
+    bool WriteDump(const std::string& file) override;
+    // The dump a run asked for at its end (`file`, if any): one that cannot be written is said and
+    // makes a run that went well end with status 2, as a recording that cannot be written does.
+    int DumpAtEnd(const std::optional<std::string>& file, int status);
     bool PressKey(const std::string& name) override { return keys_.Press(name); }
     bool KeysPending() override { return keys_.pending(); }
     void FillKeys(Input& input) override { keys_.Fill(input); }

@@ -1,16 +1,16 @@
 #include "ReplayRun.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 #include "HeadlessGame.h"
+#include "ReplaySession.h"
 #include "bot/InvariantChecker.h"
+#include "core/RulesVersion.h"
 #include "platform/AtomicFile.h"
 #include "platform/ScratchDirectory.h"
 #include "platform/headless/InputReplayer.h"
-#include "save/SaveManager.h"
 
 namespace zarvik {
 
@@ -39,22 +39,18 @@ std::optional<std::string> CheckFresh(const fs::path& dir) {
 
 }  // namespace
 
-const std::vector<std::string>& ReplayDataFiles() {
-    static const std::vector<std::string> names{SaveManager::kFileName,
-                                                std::string(SaveManager::kFileName) + SaveManager::kBackupSuffix};
-    return names;
-}
-
 int RunReplay(const AppOptions& o) {
     std::string readError;
     auto bytes = AtomicFile::ReadAll(*o.replay, &readError, kMaxReplayBytes, AtomicFile::Source::stream);
     if (!bytes) return Fail(*o.replay + ": " + readError);
     auto parsed = InputReplayer::Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!parsed.replay) return Fail(*o.replay + ": " + parsed.error);
-    const ReplayStart start = parsed.replay->start;
-    for (const auto& f : start.files)
-        if (std::find(ReplayDataFiles().begin(), ReplayDataFiles().end(), f.name) == ReplayDataFiles().end())
-            return Fail(*o.replay + ": the replay carries an unknown data file '" + f.name + "'");
+    const ReplayStart& start = parsed.replay->start;
+    // Played all the same: the warning says why it may part from the recorded game.
+    if (!start.rules.empty() && start.rules != kRulesVersion)
+        std::cerr << "zarvik: " << *o.replay << " was recorded under rules version " << start.rules
+                  << ", and this game plays version " << kRulesVersion << ": it may play differently\n";
+    if (auto err = ReplaySession::UnknownDataFile(start)) return Fail(*o.replay + ": " + *err);
 
     ScratchDirectory scratch("replay");
     fs::path dir;
@@ -65,45 +61,26 @@ int RunReplay(const AppOptions& o) {
         if (scratch.path().empty()) return Fail("cannot make a temporary data directory for the replay");
         dir = scratch.path();
     }
-    {
-        std::error_code ec;
-        fs::create_directories(dir, ec);
-        if (ec) return Fail("cannot make the data directory " + dir.string() + ": " + ec.message());
-    }
-    for (const auto& f : start.files) {
-        std::string_view content(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size());
-        if (auto err = AtomicFile::Write(dir / f.name, content)) return Fail(*err);
-    }
 
     int status = 0;
     {
-        GameSession session(
-            dir.string(), start.seed, o.verbose, false,
-            [&](PrefStore& prefs, const fs::path&) {
-                for (const auto& [key, value] : start.prefs) prefs.SetInt(key, value);
-            },
-            start.saving);
-        if (session.busy) {
-            std::cerr << "zarvik: " << session.error << "\n";
+        ReplaySession replay(std::move(*parsed.replay), dir, o.verbose);
+        if (replay.busy()) {
+            std::cerr << "zarvik: " << replay.error() << "\n";
             return 1;
         }
-        if (!session.error.empty()) return Fail(session.error);
-        if (start.clock) {
-            const auto at = static_cast<std::time_t>(*start.clock);
-            session.services->clock = [at] { return at; };
-        }
-        World& world = *session.world;
-        FrameDriver& driver = *session.driver;
-        InputReplayer replayer(std::move(*parsed.replay));
-        driver.source = [&replayer](Input& input) { replayer.Frame(input); };
+        if (!replay.ready()) return Fail(replay.error());
+        World& world = replay.world();
+        FrameDriver& driver = replay.driver();
         InvariantChecker checker(world);
         if (o.checkInvariants) driver.checks.push_back([&checker] { checker.AfterFrame(); });
-        driver.Frames(o.frames.value_or(replayer.replay().Length()));
-        HeadlessGame game(session);
-        game.WriteDump("-");
-        if (o.dump && *o.dump != "-") game.WriteDump(*o.dump);
+        driver.Frames(o.frames.value_or(replay.replayer().replay().Length()));
+        HeadlessGame game(replay.game());
+        status = game.DumpAtEnd("-", status);
+        if (o.dump && *o.dump != "-") status = game.DumpAtEnd(o.dump, status);
         for (auto& v : checker.violations()) std::cerr << "zarvik: invariant broken: " << v << "\n";
         if (o.checkInvariants && !checker.violations().empty()) status = 4;
+        driver.checks.clear();
     }
     return status;
 }

@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-#include <vector>
 
 #include "AppOptions.h"
 
@@ -12,8 +10,5 @@ namespace zarvik {
 // Status: 0 played, 2 the file is not a replay or the data directory is not fresh, 4 with
 // --check-invariants when something that must always hold broke.
 int RunReplay(const AppOptions& o);
-
-// The data files a recording takes along: the saved game and its backup.
-const std::vector<std::string>& ReplayDataFiles();
 
 }  // namespace zarvik

@@ -9,6 +9,7 @@
 #include "BotRun.h"
 #include "HeadlessGame.h"
 #include "ReplayRun.h"
+#include "ReplaySession.h"
 #include "bot/BotDriver.h"
 #include "flow/DailySeed.h"
 #include "platform/ScratchDirectory.h"
@@ -19,6 +20,7 @@
 #include "scenes/GameQueries.h"
 #include "scenes/KeyTouches.h"
 #include "scenes/MisTapGuard.h"
+#include "scenes/ScreenForms.h"
 #ifdef ZARVIK_HAVE_SDL
 #include "platform/sdl/AssetPaths.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -27,14 +29,6 @@
 using namespace zarvik;
 
 namespace {
-#ifdef ZARVIK_HAVE_SDL
-// A wide window shows the board in play beside the hand; every other screen keeps its portrait form.
-bool WideLayout(const World& w) {
-    const std::string screen = GameQueries::Screen(w);
-    return screen == "board" || screen == "tutorial";
-}
-#endif
-
 // The replay's end line; a recording that could not be written fails a run that did not.
 int FinishRecording(InputRecorder* recorder, int status) {
     if (!recorder) return status;
@@ -67,7 +61,16 @@ int main(int argc, char** argv) {
 
     uint64_t seed = o.seed.value_or(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     // The daily start: everyone who plays today draws the same levels.
-    if (o.daily) seed = DailySeedOf(std::time(nullptr));
+    if (o.daily) {
+        const std::time_t now = std::time(nullptr);
+        const std::optional<uint64_t> day = DailySeedOf(now);
+        if (!day) {
+            std::cerr << "zarvik: --daily: the clock (" << now
+                      << " s) is outside the years 1 to 9999: cannot tell the day\n";
+            return 2;
+        }
+        seed = *day;
+    }
     std::optional<ReplayStart> recordStart;
     // The bot's data directory is scratch: its files need not survive a power cut. Without
     // --data-dir it is a directory of its own, so the bot never plays over the player's saved
@@ -99,7 +102,7 @@ int main(int argc, char** argv) {
                 if (!prefs.HasKey("Intro")) prefs.SetInt("Intro", 1);
             }
             // What the scene is about to read, so a replay can start from the same place anywhere.
-            if (o.record) recordStart = ReplayStart::Capture(seed, prefs.values(), dir, ReplayDataFiles());
+            if (o.record) recordStart = ReplayStart::Capture(seed, prefs.values(), dir, ReplaySession::DataFiles());
         },
         saving);
     if (session.busy) {
@@ -153,12 +156,13 @@ int main(int argc, char** argv) {
         }
         // A script has played its last frame already (a finger it holds is still down in it).
         int frames = static_cast<int>(o.script ? 0 : o.frames.value_or(60));
-        // Laid out as a window of that size shows it: two columns beside each other while the board is played.
-        if (!front.Screenshot(driver, frames, *o.screenshot, o.width, o.height, WideLayout)) {
-            std::cerr << "zarvik: " << front.lastError() << "\n";
-            return 1;
+        // Laid out as a window of that size shows it: two columns side by side in a wide one.
+        if (!front.Screenshot(driver, frames, *o.screenshot, o.width, o.height, ScreenForms::Of)) {
+            // SdlFrontEnd has said why; a picture that cannot be written is a file named wrong, as
+            // a dump or a recording that cannot be.
+            return front.pictureUnwritten() ? 2 : 1;
         }
-        if (o.dump) game.WriteDump(*o.dump);
+        status = game.DumpAtEnd(o.dump, status);
         return FinishRecording(recorder.get(), status);
     }
     if (!windowless) {
@@ -168,7 +172,7 @@ int main(int argc, char** argv) {
         so.maxFrames = o.frames.value_or(0);
         so.width = o.width;
         so.height = o.height;
-        so.wideLayout = WideLayout;
+        so.form = ScreenForms::Of;
         std::unique_ptr<BotDriver> bot;
         // The keys are a finger: they are the frame's source where the window's finger gave no
         // touch, so the guard and the recorder see them as any other.

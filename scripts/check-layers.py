@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the layers of the game's code: every #include "..." in src/ and app/ must point to its
+"""Checks the layers of the game's code: every #include "..." in src/, app/ and server/ must point to its
 own folder, to a folder of a lower layer, or to another folder of its own layer without making a
 cycle between folders. Prints each breach with its file and line, and exits 1 if there is one.
 
@@ -15,16 +15,19 @@ LAYERS = [
     ("rules", ["board", "cards", "hazards", "enemies", "player", "save", "flow"]),
     ("presentation", ["ui", "scenes"]),
     ("front ends and tools", ["platform/sdl", "platform/sdl/tools", "platform/web", "bot", "app"]),
+    ("games service", ["server", "server/storage", "server/verify", "server/verify/tool"]),
 ]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
 def folder_of(path, root):
-    """The folder a file belongs to, as the layers name it ("platform/sdl", "app")."""
+    """The folder a file belongs to, as the layers name it ("platform/sdl", "app", "server/verify")."""
     rel = os.path.relpath(path, root).replace(os.sep, "/")
     if rel.startswith("app/"):
         return "app"
-    return os.path.dirname(rel[len("src/"):])
+    if rel.startswith("src/"):
+        rel = rel[len("src/"):]
+    return os.path.dirname(rel)
 
 
 def main():
@@ -38,7 +41,7 @@ def main():
             layer_name[f] = name
     problems = []
     edges = {}  # (from folder, to folder) -> first "file:line"
-    for top in ("src", "app"):
+    for top in ("src", "app", "server"):
         for dirpath, _, files in os.walk(os.path.join(root, top)):
             for fname in sorted(files):
                 if not fname.endswith((".h", ".cpp")):

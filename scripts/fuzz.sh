@@ -20,12 +20,12 @@ bash scripts/setup.sh
 # to which inputs reach new code in the reader and keeps only what is new in the harness.
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer" -DZARVIK_FUZZ=ON -DZARVIK_WERROR=ON -DZARVIK_BUILD_TESTS=OFF -DZARVIK_BUILD_BENCH=OFF -DZARVIK_WITH_SDL=OFF > /dev/null
-cmake --build "$build" -j "${ZARVIK_JOBS:-$(nproc)}" --target fuzz_saved_board fuzz_prefs fuzz_script fuzz_replay
+cmake --build "$build" -j "${ZARVIK_JOBS:-$(nproc)}" --target fuzz_saved_board fuzz_prefs fuzz_script fuzz_replay fuzz_claim
 mkdir -p "$artifacts"
 # The targets run side by side, as many at once as there are cores (ZARVIK_FUZZ_JOBS=N to choose):
 # each still gets its SECONDS on a core of its own.
 jobs="${ZARVIK_FUZZ_JOBS:-$(nproc)}"
-targets=(saved_board prefs script replay)
+targets=(saved_board prefs script replay claim)
 declare -A work=() pid=()
 run_target() {  # target workdir: the fuzzer's status is the function's
   "$build"/fuzz/fuzz_$1 -max_total_time="$seconds" -max_len=8192 -timeout=10 -print_final_stats=1 \

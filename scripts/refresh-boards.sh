@@ -11,3 +11,5 @@ cmake --build --preset release -j "${ZARVIK_JOBS:-$(nproc)}" --target test_board
 ZARVIK_REFRESH_BOARDS=1 build/release/tests/board/test_board --gtest_filter='Seeds/GoldenBoards.*' > /dev/null
 git status --short tests/data/boards || true
 echo "refresh-boards: tests/data/boards rewritten"
+# New levels are new rules: recordings of the old ones must not be replayed under them.
+echo "refresh-boards: if the levels changed, bump kRulesVersion in src/core/RulesVersion.h"

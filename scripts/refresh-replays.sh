@@ -53,3 +53,8 @@ for name in level1 deep; do
   mv "$work/$name.expected.json" "$out/$name.expected.json"
   echo "refresh-replays: $out/$name.replay ($(wc -l < "$out/$name.replay") lines) and its expected dump rewritten"
 done
+# A change that makes the stored games play differently makes every player's recording play
+# differently too: the games service must not replay them under the new rules.
+echo "refresh-replays: if the recorded games now play differently, this is a change of the rules: bump"
+echo "  kRulesVersion in src/core/RulesVersion.h (the games service replays a run only under its own rules)"
+

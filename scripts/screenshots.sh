@@ -15,10 +15,11 @@ shot --screenshot docs/menu.png --frames 40
 printf 'start\nwait 60\nuntil-player-turn\nwait 30\n' > "$work/level.txt"
 shot --screenshot docs/level.png --script "$work/level.txt"
 # The settings panel opened from the menu's SETTINGS button (world points of the buttons' centres).
-printf 'wait 40\ntap 7.19 1.19\nwait 5\n' > "$work/settings.txt"
+printf 'wait 40\ntap-button settings\nwait 5\n' > "$work/settings.txt"
 shot --screenshot docs/settings.png --script "$work/settings.txt"
 # A board in high contrast, switched on in the panel before the game starts.
-printf 'wait 40\ntap-button settings\nwait 5\ntap 4.5 4.58\nwait 5\ntap-button close-settings\nwait 5\n' > "$work/contrast.txt"
+# (HIGH CONTRAST is the second button of the settings' second row.)
+printf 'wait 40\ntap-button settings\nwait 5\ntap 6.5 5.66\nwait 5\ntap-button close-settings\nwait 5\n' > "$work/contrast.txt"
 cat "$work/level.txt" >> "$work/contrast.txt"
 shot --screenshot docs/contrast.png --script "$work/contrast.txt"
 fresh
@@ -41,6 +42,7 @@ printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
   115004584808 2026-12-21 10 320 'escaped' 9 > "$work/data/history.txt"
 printf 'tap-button history\nwait 10\n' > "$work/history.txt"
 "$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/history.png --script "$work/history.txt" > /dev/null
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/wide-history.png --script "$work/history.txt" --size 1600x900 > /dev/null
 
 # A hand with cards, a game-over panel, the threat preview and the mis-tap question: scripts grown
 # from the dump of each run.
@@ -82,6 +84,7 @@ for _ in range(12):
     goal = pick[0] if pick else min(ts, key=lambda t: min([abs(t[0]-c[0]) + abs(t[1]-c[1]) for c in cards] or [0]))
     script += swipe(p, goal); d = run(script)
 script += "tap-slot 0\nwait 60\n"
+hand = script
 run(script, ["--screenshot", "docs/hand.png"])
 # The same picture under its own name: the selected card's line under the board tells its reach
 # and its cost.
@@ -99,6 +102,11 @@ for turn in range(120):
     else: script += swipe(p, goal)
 script += "wait 150\n"
 run(script, ["--screenshot", "docs/gameover.png"])
+run(script, ["--screenshot", "docs/wide-gameover.png", "--size", "1600x900"])
+# MENU after it: no run to continue, so the stats bar shows a new run's values, not the dead run's.
+# (The last move's wait for a next turn that never comes is a plain wait here, so the lines after it run.)
+over = script[:script.rindex("until-player-turn\n")] + "wait 300\n" + script[script.rindex("until-player-turn\n") + 18:]
+run(over + "tap-button main-menu\nwait 60\n", ["--screenshot", "docs/menu-after-gameover.png"])
 start = "start\nwait 60\nuntil-player-turn\n"
 # The threat preview: the prisoner's finger held on a walk, the enemies' next moves marked.
 d = run(start)
@@ -118,6 +126,48 @@ step = next((dx, dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))
             if free(d, (p[0] + dx, p[1] + dy)) and free(d, (p[0] + 2 * dx, p[1] + 2 * dy)))
 run(start + f"swipe {p[0]} {p[1]} {p[0] + 2 * step[0]} {p[1] + 2 * step[1]}\nwait 5\n", ["--screenshot", "docs/mistap.png"],
     **continued)
+
+# What the board says as it is played: a blow's label where it lands, and the enemies' next turns
+# shown between aims (the guard who struck is beside him: its stab is marked on his cell).
+script = start
+d = run(script)
+for turn in range(60):
+    p = me(d)
+    enemies = [(o["x"], o["y"]) for o in d["objects"] if o["tag"] == "_Enemy"]
+    goal = min(targets(d, p) or [p], key=lambda t: min([abs(t[0]-e[0]) + abs(t[1]-e[1]) for e in enemies] or [0]))
+    walk = f"swipe {p[0]} {p[1]} {goal[0]} {goal[1]}\n"
+    after = run(script + walk + "until-player-turn\n")
+    if after["lifes"] < d["lifes"]:
+        hit = next(w for w in range(5, 400, 5) if run(script + walk + f"wait {w}\n")["lifes"] < d["lifes"])
+        run(script + walk + f"wait {hit + 15}\n", ["--screenshot", "docs/labels.png"])
+        run(script + walk + "until-player-turn\nwait 130\n", ["--screenshot", "docs/danger.png"])
+        break
+    script += walk + "until-player-turn\n"
+    d = after
+# A slide that the first cell stops: the prisoner bumps and the board says what stands there.
+def wall(d, c): return any((o["x"], o["y"]) == c and o["tag"] == "_Wall" for o in d["objects"])
+d = run(start)
+p = me(d)
+t, step = next((t, s) for t in [p] + targets(d, p) for s in ((1, 0), (-1, 0), (0, 1), (0, -1))
+               if wall(d, (t[0] + s[0], t[1] + s[1])))
+to = start + (swipe(p, t) if t != p else "")
+run(to + f"swipe {t[0]} {t[1]} {t[0] + 2 * step[0]} {t[1] + 2 * step[1]}\nwait 6\n", ["--screenshot", "docs/bump.png"])
+# A gun: its aim marks the rest of its reach, and a shot at an empty cell says it missed.
+d = run(hand)
+guns = [i for i, c in enumerate(d["hand"]) if c and c["subject"] in ("gun", "shotgun", "rifle")]
+if guns:
+    pick = hand + f"tap-slot {guns[0]}\nwait 60\n"
+    d = run(pick)
+    p = me(d)
+    way = next(s for s in ((1, 0), (-1, 0), (0, 1), (0, -1))
+               if all(free(d, (p[0] + k * s[0], p[1] + k * s[1])) and not any(
+                   (o["x"], o["y"]) == (p[0] + k * s[0], p[1] + k * s[1]) for o in d["objects"]) for k in (1, 2)))
+    one = (p[0] + way[0], p[1] + way[1])
+    run(pick + f"hold {p[0]} {p[1]} {one[0]} {one[1]}\nwait 5\n", ["--screenshot", "docs/aim-reach.png"])
+    run(pick + f"swipe {p[0]} {p[1]} {one[0]} {one[1]}\nwait 12\n", ["--screenshot", "docs/missed.png"])
+# The cards' numbers on their badges at a phone's size and in a wide window.
+run(hand, ["--screenshot", "docs/hand-360x640.png", "--size", "360x640"])
+run(hand, ["--screenshot", "docs/hand-1600x900.png", "--size", "1600x900"])
 PY
 
 # Teaching: the gesture hint for a newcomer, a long press on an enemy, the tutorial's banners.
@@ -132,6 +182,9 @@ printf 'start\nwait 90\n' > "$work/tut0.txt"
 rm -rf "$work/data"; mkdir -p "$work/data"; printf 'Intro=1\nLargeText=1\n' > "$work/data/prefs.txt"
 printf 'start\nwait 200\nuntil-player-turn\nswipe 2 4 2 3\nuntil-player-turn\nswipe 2 3 2 2\nuntil-player-turn\nwait 120\ntap-slot 0\nwait 60\n' > "$work/tut3.txt"
 "$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/tutorial-large.png --script "$work/tut3.txt" > /dev/null
+# The same banner at a phone's 360 x 640, where it wraps to four lines, SKIP beside them.
+rm -rf "$work/data"; mkdir -p "$work/data"; printf 'Intro=1\nLargeText=1\n' > "$work/data/prefs.txt"
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/tutorial-large-360x640.png --script "$work/tut3.txt" --size 360x640 > /dev/null
 
 # The menu on a computer: the pause panel (with the window's QUIT), and the records panel.
 printf 'start\nwait 60\nuntil-player-turn\nwait 5\nkey esc\nwait 130\n' > "$work/pause.txt"
@@ -145,6 +198,32 @@ printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
   12676541181996909684 2026-12-20 5 150 'out of stamina' 6 > "$work/data/history.txt"
 printf 'wait 40\ntap-button records\nwait 5\n' > "$work/records.txt"
 "$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/records.png --script "$work/records.txt" > /dev/null
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/wide-records.png --script "$work/records.txt" --size 1600x900 > /dev/null
+
+# Every panel in a wide 1600 x 900 window: a column as tall as the window beside the game under it.
+shot --screenshot docs/wide-menu.png --frames 40 --size 1600x900
+shot --screenshot docs/wide-pause.png --script "$work/pause.txt" --size 1600x900
+printf 'start\nwait 60\nuntil-player-turn\ntap-button tips\nwait 40\n' > "$work/tips.txt"
+shot --screenshot docs/wide-tips.png --script "$work/tips.txt" --size 1600x900
+shot --screenshot docs/wide-settings.png --script "$work/settings.txt" --size 1600x900
+# The question, asked over a saved run (a game played one turn cycle, then launched again).
+fresh
+printf 'wait 40\ntap-button new-game\nwait 10\n' > "$work/question.txt"
+cp tests/data/saves/start-level1.zvk "$work/data/SavedGameboard.zvk"
+printf 'SavedGame=1\n' >> "$work/data/prefs.txt"
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/wide-question.png --script "$work/question.txt" --size 1600x900 > /dev/null
+
+# Large text at a phone's 360 x 640: the tips (their lines stop above the foot that holds CLOSE)
+# and a notice (a saved run that could not be read), each inside its box.
+fresh 'GestureLearned=1\nLargeText=1\n'
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/tips-large-360x640.png --script "$work/tips.txt" --size 360x640 > /dev/null
+fresh 'GestureLearned=1\nLargeText=1\nSavedGame=1\n'
+printf 'not a saved game' > "$work/data/SavedGameboard.zvk"
+printf 'start\nwait 60\nuntil-player-turn\n' > "$work/notice.txt"
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/notice-large-360x640.png --script "$work/notice.txt" --size 360x640 > /dev/null
+# A first launch's intro.
+rm -rf "$work/data"; mkdir -p "$work/data"
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/intro.png --frames 10 > /dev/null
 
 # The game at a phone's 360 x 640 and in a wide 1600 x 900 window.
 shot --screenshot docs/size-360x640.png --script "$work/level.txt" --size 360x640

@@ -7,6 +7,6 @@ cd "$(dirname "$0")/.."
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
 /usr/bin/python3 tests/web/site_test.py build/web/site tests/data/saves/midgame-slots-1-3-null.zvk "$shots"
-for pair in menu:menu board:level import-refused:settings; do
+for pair in menu:menu board:level import-refused:settings landscape-board:landscape storage-full:storage-full; do
   convert "$shots/phone-${pair%%:*}.png" -resize 50% -strip "docs/web-${pair##*:}.png"
 done

@@ -25,8 +25,10 @@ fi
 # The site's icons are drawn by the desktop game's own tool (the build for playing has it).
 bash scripts/setup.sh play
 cmake --preset play > /dev/null
-cmake --build build/play --target zarvik_icon > /dev/null
+cmake --build build/play --target zarvik_icon zarvik_verify_tool > /dev/null
 export ZARVIK_ICON_TOOL="$PWD/build/play/src/platform/sdl/zarvik_icon"
+# The native verifier, which the web build's tests set against the one compiled to WebAssembly.
+export ZARVIK_NATIVE_VERIFIER="$PWD/build/play/server/verify/tool/zarvik-verify"
 ZARVIK_WEB_PREFIX="$(bash scripts/web-deps.sh)"
 export ZARVIK_WEB_PREFIX
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"

@@ -22,6 +22,7 @@
 #include "scenes/GameQueries.h"
 #include "scenes/KeyTouches.h"
 #include "scenes/MisTapGuard.h"
+#include "scenes/ScreenForms.h"
 #include "ui/SettingsPanel.h"
 
 using namespace zarvik;
@@ -94,22 +95,24 @@ int main() {
     }
     if (!session.error.empty()) std::cerr << "zarvik: " << session.error << " (playing without saving)\n";
     Services& services = *session.services;
-    if (auto problem = WebStorage::Problem()) {
-        // The player is told once, as of any write that cannot be kept.
-        services.log.Log("Browser storage: " + *problem);
-        services.unsavedNoticeGiven = true;
-        services.Notify("Progress cannot be saved in this browser: " + *problem + ". Play goes on.");
-    }
     services.whenStored = [](std::function<void()> then) { game->storage.WhenStored(std::move(then)); };
     services.offerFile = WebFiles::Offer;
     services.pickFile = WebFiles::Pick;
     // The scene again, now that the panel can offer EXPORT and IMPORT.
     session.world->LoadSceneNow("MainScene");
+    // The player is told once a run, as of a write that failed on a disk, in the browser's words.
+    services.storagePlace = "in this browser";
+    if (auto problem = WebStorage::Problem()) services.WriteFailed("Browser storage: " + *problem);
+    game->storage.onFailed = [](const std::string& why) {
+        if (game && game->session) game->session->services->WriteFailed("Browser storage write failed: " + why);
+    };
 
     // The player's touches pass the mis-tap guard, as in the desktop's window.
     session.driver->filter = MisTapGuard::FilterFrame;
     SdlOptions options;
     options.pauseWhenHidden = true;
+    // A wide screen (a phone on its side, a computer's browser) lays out as the desktop's window does.
+    options.form = ScreenForms::Of;
     // A desktop browser's keys play as the window's do (the TIPS list them): each is a finger's
     // touch where the real finger gave none.
     game->keys = std::make_unique<KeyTouches>(*session.world);
@@ -128,8 +131,8 @@ int main() {
 }
 
 // What the page's tests and benchmarks read: the JSON dump, where a shown button (by its script
-// name or its object's name; null when hidden), a hand slot or a world point is on the logical 540 x 960 screen, a
-// label's text, whether the prisoner may aim, and how many syncs the storage has finished.
+// name or its object's name; null when hidden), a hand slot or a world point is on the logical 540 x 960 screen, where
+// the page shows a logical point, a label's text, whether the prisoner may aim, and how many syncs the storage has finished.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* zarvik_dump() {
@@ -182,6 +185,15 @@ EMSCRIPTEN_KEEPALIVE const char* zarvik_label(const char* name) {
     if (!game || !game->session || !name) return text.c_str();
     if (GameObject* o = game->session->world->FindByName(name))
         if (TextLabel* l = o->GetComponent<TextLabel>()) text = nlohmann::json(l->text).dump();
+    return text.c_str();
+}
+
+// Where the page shows a point of the logical screen, in CSS pixels of the canvas (null where it shows none).
+EMSCRIPTEN_KEEPALIVE const char* zarvik_page_point(float x, float y) {
+    static std::string text;
+    text = "null";
+    Vec2 p;
+    if (game && game->front.WindowPoint({x, y}, p)) text = "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
     return text.c_str();
 }
 

@@ -13,6 +13,7 @@ Module['preRun'].push(function () {
       return lock ? new Promise(function () {}) : null;
     });
   }
+  Module.zarvikStorage.mendReconcile();
   // The data directory is read back from the browser's storage before the game starts.
   var dir = '/data';
   FS.mkdir(dir);
@@ -88,20 +89,97 @@ Module.zarvikStorage = {
     var number = ++this.started;
     this.running = true;
     this.wanted = false;
-    FS.syncfs(false, function (err) {
+    var finished = false;
+    var finish = function (err) {
+      if (finished) return;
+      finished = true;
+      clearTimeout(watchdog);
       self.running = false;
       if (err) {
-        // Tried again shortly; what waits for it keeps waiting.
-        console.warn('zarvik: the storage did not take the data directory yet: ' + err);
+        // A failure, told to the game (once a run, as a failed write on a disk is), and tried again
+        // a little later: room may come free. What waits for the storage keeps waiting.
+        console.warn('zarvik: the storage did not take the data directory: ' + err);
+        self.failures.push(self.reason(err));
         self.wanted = true;
-        self.retryAt = Date.now() + 1000;
+        self.retryAt = Date.now() + 3000;
         return;
       }
       self.synced = now;
       self.done = number;
       self.keep();
-    });
+    };
+    // A sync that never ends is a failed one: the page would otherwise wait for it for ever and
+    // never store again.
+    var watchdog = setTimeout(function () { finish(new Error('the storage did not answer')); }, 20000);
+    FS.syncfs(false, finish);
     return this.done;
+  },
+  failures: [],  // why syncs failed, not yet told to the game
+  // The player's words for a storage's error: a full one is the usual.
+  reason: function (err) {
+    var name = err && (err.name || (err.target && err.target.error && err.target.error.name));
+    if (name === 'QuotaExceededError') return "the browser's storage for the site is full";
+    return String((err && err.message) || err || 'unknown error');
+  },
+  // Emscripten's IndexedDB file system hears a write transaction's error and completion but not
+  // its abort, which is how a full storage ends one (and its error handler passes no error on):
+  // such a sync never called back, and the page never stored again. The same reconcile, with the
+  // abort and the error both ending the sync as a failure.
+  mendReconcile: function () {
+    if (typeof IDBFS === 'undefined' || IDBFS.zarvikMended) return;
+    IDBFS.zarvikMended = true;
+    IDBFS.reconcile = function (src, dst, callback) {
+      var create = [], remove = [];
+      Object.keys(src.entries).forEach(function (key) {
+        var e = src.entries[key], e2 = dst.entries[key];
+        if (!e2 || e['timestamp'].getTime() != e2['timestamp'].getTime()) create.push(key);
+      });
+      Object.keys(dst.entries).forEach(function (key) {
+        if (!src.entries[key]) remove.push(key);
+      });
+      if (!create.length && !remove.length) return callback(null);
+      var ended = false;
+      var end = function (err) {
+        if (ended) return;
+        ended = true;
+        callback(err);
+      };
+      var transaction;
+      try {
+        var db = src.type === 'remote' ? src.db : dst.db;
+        transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      } catch (e) {
+        return end(e);
+      }
+      var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      var failed = function (err) { if (err) end(err); };
+      transaction.onerror = function (e) {
+        end(transaction.error || (e.target && e.target.error) || new Error('the storage refused a write'));
+        e.preventDefault();
+      };
+      transaction.onabort = function () {
+        end(transaction.error || new Error('the storage gave the write up'));
+      };
+      transaction.oncomplete = function () { end(null); };
+      // Directories before the files in them; files removed before their directories.
+      create.sort().forEach(function (path) {
+        if (dst.type === 'local') {
+          IDBFS.loadRemoteEntry(store, path, function (err, entry) {
+            if (err) return failed(err);
+            IDBFS.storeLocalEntry(path, entry, failed);
+          });
+        } else {
+          IDBFS.loadLocalEntry(path, function (err, entry) {
+            if (err) return failed(err);
+            IDBFS.storeRemoteEntry(store, path, entry, failed);
+          });
+        }
+      });
+      remove.sort().reverse().forEach(function (path) {
+        if (dst.type === 'local') IDBFS.removeLocalEntry(path, failed);
+        else IDBFS.removeRemoteEntry(store, path, failed);
+      });
+    };
   },
   // Once the storage holds the game, the browser is asked to keep it: storage left "best effort"
   // may be cleared to free space, and the saved run with it. Asked once a page; `kept` is the

@@ -110,13 +110,17 @@ void CardController::DrawCardFace() {
     SpriteRenderer* stamina = staminaRenderer.get();
     if (bound && IsDigit(effectBound)) bound->sprite = numbers[static_cast<size_t>(effectBound)];
     if (stamina && IsDigit(staminaNumber)) stamina->sprite = numbers[static_cast<size_t>(staminaNumber)];
-    // A potion's reach means nothing to the player: only its cost shows, in black.
+    // A potion's reach means nothing to the player: only its cost shows, in black. A display
+    // shows (with the badge under it) once it has a digit to show.
     const bool isPotion = subject == CardSubject::potion;
     if (bound) {
-        bound->gameObject().SetActive(!isPotion);
+        bound->gameObject().SetActive(!isPotion && !bound->sprite.empty());
         bound->color = kBlack;
     }
-    if (stamina) stamina->color = isPotion ? kBlack : kRed;
+    if (stamina) {
+        stamina->gameObject().SetActive(!stamina->sprite.empty());
+        stamina->color = isPotion ? kBlack : kRed;
+    }
 }
 
 void CardController::ChangeCardBackImage() {
@@ -223,11 +227,14 @@ void CardController::ShowOnCardBoard() {
         r->sortingLayer = kCardBoardLayer;
         r->sortingOrder = kCardBoardOrder;
     }
-    // The digits lie on the card.
+    // The digits lie on the card, each over what else its display shows (its badge).
     for (SpriteRenderer* d : {boundRenderer.get(), staminaRenderer.get()}) {
         if (!d) continue;
-        d->sortingLayer = kCardBoardLayer;
-        d->sortingOrder = kCardBoardOrder + 1;
+        for (const auto& c : d->gameObject().components())
+            if (auto* r = dynamic_cast<SpriteRenderer*>(c.get())) {
+                r->sortingLayer = kCardBoardLayer;
+                r->sortingOrder = kCardBoardOrder + (r == d ? 2 : 1);
+            }
     }
 }
 

@@ -13,6 +13,7 @@ namespace zarvik {
 class CardController;
 class GameFlow;
 class HistoryCues;
+class LabelCues;
 class MedalCues;
 class ScoreKeeper;
 class SoundCues;
@@ -68,7 +69,8 @@ struct MedalState {
 };
 
 // Where the rules reach what the layers above them fill (core/Outlet.h): the game controller
-// and the score keeper, the sounds, the medal keeper, the stats bar and the run history.
+// and the score keeper, the sounds, the medal keeper, the stats bar, the run history and the
+// labels over the board.
 struct Outlets {
     Outlet<GameFlow> flow;
     Outlet<ScoreKeeper> score;
@@ -76,6 +78,7 @@ struct Outlets {
     Outlet<MedalCues> medals;
     Outlet<StatsCues> stats;
     Outlet<HistoryCues> history;
+    Outlet<LabelCues> labels;
 };
 
 // The game's state in one place, owned by the World it plays in (a scene load starts it anew).

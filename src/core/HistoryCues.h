@@ -1,12 +1,19 @@
 #pragma once
+#include <string>
+
 #include "core/GameState.h"
 
 namespace zarvik {
 
-// What the rules tell the run history: the run was won (its line goes in before the ending).
+// What the rules tell the run history: a run has started (in the frame it starts, so its daily
+// mark shows from its first picture), the run was won (its line goes in before the ending), or it
+// ended (`ending` "prisoner" or "died"; its line goes in before the continue stops being offered,
+// so a kill between the two never loses it).
 class HistoryCues {
 public:
+    virtual void RunStarted() = 0;
     virtual void RecordEscape() = 0;
+    virtual void RecordEnding(const std::string& ending, bool outOfStamina) = 0;
 
 protected:
     ~HistoryCues() = default;

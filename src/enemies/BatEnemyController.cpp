@@ -2,6 +2,7 @@
 
 #include "board/BoardManager.h"
 #include "core/GameFlow.h"
+#include "core/LabelCues.h"
 #include "core/PrisonerBody.h"
 #include "core/SoundCues.h"
 #include "core/Tags.h"
@@ -10,6 +11,8 @@
 namespace zarvik {
 
 namespace {
+constexpr int32_t kStunCycles = 1;  // he misses the next turn cycle
+
 // Walls as the board was built: a removed wall reads as empty and stops nobody.
 bool WallInGrid(const World& world, const BoardGrid* grid, Cell c) {
     if (!grid) {
@@ -59,7 +62,8 @@ void BatEnemyController::EnemyAttack() {
     PrisonerBody* pc = Prisoner(player);
     if (pc && !pc->LOCKED) {
         if (explosion) world().Instantiate(explosion, playerPos.ToWorld());
-        if (GameFlow* gm = Flow()) gm->HoldPlayerTurn(1);
+        if (GameFlow* gm = Flow()) gm->HoldPlayerTurn(kStunCycles);
+        if (LabelCues* l = Labels()) l->PrisonerHeld(gameObject(), kStunCycles);
         SetAttackTrigger();
         ShowMarkerAt(cursor, playerPos);
         ZK_INVOKE(HideCursor, 1.0f);

@@ -1,10 +1,15 @@
 #include "enemies/DoctorEnemy.h"
 
 #include "core/GameFlow.h"
+#include "core/LabelCues.h"
 #include "core/PrisonerBody.h"
 #include "core/SoundCues.h"
 
 namespace zarvik {
+
+namespace {
+constexpr int32_t kSedatedCycles = 3;  // he misses the next three turn cycles
+}  // namespace
 
 void DoctorEnemy::CheckTilesAndAction() {
     StrikeOrPursue(*this);
@@ -22,7 +27,8 @@ void DoctorEnemy::EnemyAttack() {
     if (SoundCues* audio = Sounds()) audio->KnifeAudio();
     PrisonerBody* pc = Prisoner(player);
     if (pc && !pc->LOCKED) {
-        if (GameFlow* gm = Flow()) gm->HoldPlayerTurn(3);
+        if (GameFlow* gm = Flow()) gm->HoldPlayerTurn(kSedatedCycles);
+        if (LabelCues* l = Labels()) l->PrisonerHeld(gameObject(), kSedatedCycles);
         SetAttackTrigger();
     }
     EndTurn();

@@ -1,9 +1,12 @@
 #include "enemies/EnemyLocker.h"
 
+#include "core/LabelCues.h"
+
 namespace zarvik {
 
 void EnemyLocker::AddLock() {
     lockedTurns = 2;
+    if (LabelCues* l = Labels()) l->CharacterStunned(gameObject(), lockedTurns);
 }
 
 void EnemyLocker::Update() {

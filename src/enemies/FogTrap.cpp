@@ -2,6 +2,7 @@
 
 #include "board/BoardManager.h"
 #include "core/CellQuery.h"
+#include "core/LabelCues.h"
 #include "core/PrisonerBody.h"
 #include "enemies/EnemyLocker.h"
 #include "platform/GameObject.h"
@@ -11,7 +12,10 @@ namespace zarvik {
 
 namespace {
 void Stun(GameObject& who) {
-    if (EnemyLocker* locker = who.GetComponent<EnemyLocker>()) locker->lockedTurns = 2;
+    if (EnemyLocker* locker = who.GetComponent<EnemyLocker>()) {
+        locker->lockedTurns = 2;
+        if (LabelCues* l = Labels()) l->CharacterStunned(who, locker->lockedTurns);
+    }
 }
 }  // namespace
 

@@ -3,10 +3,15 @@
 #include "board/BoardManager.h"
 #include "core/CellQuery.h"
 #include "core/GameFlow.h"
+#include "core/LabelCues.h"
 #include "enemies/EnemyLocker.h"
 #include "platform/GameObject.h"
 
 namespace zarvik {
+
+namespace {
+constexpr int32_t kHeldCycles = 2;  // the prisoner misses the next two turn cycles
+}  // namespace
 
 void TrapController::Start() {
     // Goes with the board when a level is cleared.
@@ -24,7 +29,8 @@ void TrapController::Update() {
             busy = true;
         }
         if (prisoner) {
-            if (GameFlow* gm = Flow()) gm->HoldPlayerTurn(2);
+            if (GameFlow* gm = Flow()) gm->HoldPlayerTurn(kHeldCycles);
+            if (LabelCues* l = Labels()) l->PrisonerHeld(gameObject(), kHeldCycles);
             busy = true;
         }
         if (!busy) return;

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/LocalDate.h"
+
 namespace zarvik {
 
 uint64_t DailySeed(int year, int month, int day) {
@@ -22,13 +24,13 @@ uint64_t DailySeed(int year, int month, int day) {
     return z ^ (z >> 31);
 }
 
-uint64_t DailySeedOf(std::time_t t) {
-    std::tm local{};
-    localtime_r(&t, &local);
-    return DailySeed(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+std::optional<uint64_t> DailySeedOf(std::time_t t) {
+    const std::optional<LocalDate> date = LocalDate::At(t);
+    if (!date) return std::nullopt;
+    return DailySeed(date->year, date->month, date->day);
 }
 
-uint64_t DailySeedToday() {
+std::optional<uint64_t> DailySeedToday() {
     return DailySeedOf(std::time(nullptr));
 }
 

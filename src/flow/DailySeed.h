@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 
 namespace zarvik {
@@ -16,11 +17,12 @@ namespace zarvik {
 uint64_t DailySeed(int year, int month, int day);
 
 // The seed of the local date at `t`: the one code both the "--daily" launch and the menu's
-// DAILY button take the day's seed from.
-uint64_t DailySeedOf(std::time_t t);
+// DAILY button take the day's seed from. None where the clock stands outside the years 1 to 9999
+// (LocalDate): no day, so no day's game.
+std::optional<uint64_t> DailySeedOf(std::time_t t);
 
-// The seed of today's local date.
-uint64_t DailySeedToday();
+// The seed of today's local date (none on a clock outside the calendar).
+std::optional<uint64_t> DailySeedToday();
 
 // Whether `seed` is the day's seed of `date` (YYYY-MM-DD, as the run history writes it): a
 // daily run. A date that does not read is no day, and no seed is its seed.

@@ -167,6 +167,7 @@ void GameManager::ResetButtons() {
 }
 
 void GameManager::StartGame() {
+    ++runsStarted;
     if (SoundCues* a = Sounds()) a->BombAudio();
     runContinued = false;
     level = 1;
@@ -177,10 +178,12 @@ void GameManager::StartGame() {
     if (ScoreManager* s = ScoreManager::instance()) s->score = 0;
     if (GameObject* b = playBoard.get()) b->SetActive(true);
     if (BoardManager* bm = BoardManager::instance()) bm->BuildBoardAndStart();
+    if (HistoryCues* h = History()) h->RunStarted();
     ZK_INVOKE(EnableGameOverManager, 2.0f);
 }
 
 void GameManager::LoadGame() {
+    ++runsContinued;
     if (SoundCues* a = Sounds()) a->BombAudio();
     runContinued = true;
     turnManagerInstantiated = false;
@@ -188,10 +191,12 @@ void GameManager::LoadGame() {
     GAMEPAUSED = false;
     if (GameObject* b = playBoard.get()) b->SetActive(true);
     if (SaveManager* s = SaveManager::instance()) s->Load();
+    if (HistoryCues* h = History()) h->RunStarted();
     ZK_INVOKE(EnableGameOverManager, 2.0f);
 }
 
 void GameManager::ShowTutorial() {
+    ++runsStarted;
     if (SoundCues* a = Sounds()) a->BombAudio();
     runContinued = false;
     level = 0;
@@ -201,6 +206,7 @@ void GameManager::ShowTutorial() {
     if (ScoreManager* s = ScoreManager::instance()) s->score = 0;
     if (GameObject* b = playBoard.get()) b->SetActive(true);
     if (BoardManager* bm = BoardManager::instance()) bm->BuildTutorial();
+    if (HistoryCues* h = History()) h->RunStarted();
     Trigger(menuAnimator, "MoveMenu");
 }
 

@@ -40,6 +40,9 @@ public:
     std::string moreGamesString, rateTheGameString;
 
     uint64_t cyclesStarted = 0;  // turn cycles built since launch (for dumps and the bot)
+    // Runs begun since launch, for whoever follows one run from its start to its end (the games
+    // service's verifier): new games and the tutorial, and saved games continued.
+    uint64_t runsStarted = 0, runsContinued = 0;
 
     void Awake() override;
     void Start() override;

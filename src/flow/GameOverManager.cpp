@@ -5,6 +5,7 @@
 #include "cards/CardController.h"
 #include "core/CellQuery.h"
 #include "core/GameState.h"
+#include "core/HistoryCues.h"
 #include "core/SoundCues.h"
 #include "core/Tags.h"
 #include "flow/GameManager.h"
@@ -143,13 +144,15 @@ void GameOverManager::ShowGameOver(const char* endingName, const std::string& im
     }
     ShowSprite(subTitle, outOfStamina ? staminaSp : governSp);
     subtitle_ = outOfStamina ? "stamina" : "govern";
-    // No continue is offered for a game that is over.
+    ending_ = endingName;
+    // The run's line goes into the history first: then no continue is offered for a game that
+    // is over.
+    if (HistoryCues* h = History()) h->RecordEnding(ending_, outOfStamina);
     if (SaveManager* s = SaveManager::instance()) s->ResetSaveManager();
 
     if (GameObject* canvas = gameoverCanvas.get()) canvas->SetActive(true);
     ShowSprite(vignette, imageSp);
     ShowSprite(title, titleSp);
-    ending_ = endingName;
 
     BoardManager* bm = BoardManager::instance();
     if (bm) bm->gameObject().SetActive(false);

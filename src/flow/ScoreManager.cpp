@@ -1,5 +1,7 @@
 #include "flow/ScoreManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "core/Globals.h"
@@ -31,7 +33,9 @@ void ScoreManager::Awake() {
 
 void ScoreManager::AddScore(int32_t points) {
     const GameManager* gm = GameManager::instance();
-    score = score + points + (gm ? gm->level : 0);
+    // The sum stops at the ends of the score's range rather than wrapping round.
+    const int64_t sum = int64_t{score} + points + (gm ? gm->level : 0);
+    score = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
     if (bestScore < score) {
         bestScore = score;
         Prefs().SetInt("BestScore", bestScore);

@@ -22,7 +22,8 @@ public:
     void Awake() override;
     void Update() override;  // the best level, the record labels
 
-    // Adds `points` plus the current level (negative awards too).
+    // Adds `points` plus the current level (negative awards too); the sum stops at the ends of
+    // the 32-bit range instead of wrapping round.
     void AddScore(int32_t points) override;
 };
 

@@ -219,7 +219,9 @@ std::optional<std::string> AtomicFile::Link(const fs::path& from, const fs::path
 }
 
 std::optional<std::string> AtomicFile::Append(const fs::path& path, std::string_view bytes, bool syncToDisk) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    // Never through a link: the bytes would land in whatever file it points at.
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
+    if (fd < 0 && errno == ELOOP) return path.string() + " is a symbolic link";
     if (fd < 0) return "cannot open " + path.string() + ": " + Reason();
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -239,18 +241,24 @@ std::optional<std::string> AtomicFile::Append(const fs::path& path, std::string_
 }
 
 std::optional<std::vector<uint8_t>> AtomicFile::ReadAll(const fs::path& path, std::string* error, size_t maxBytes,
-                                                        Source source) {
-    auto fail = [&](const std::string& why) {
+                                                        Source source, ReadFailure* failure) {
+    auto fail = [&](ReadFailure kind, const std::string& why) {
         if (error) *error = why;
+        if (failure) *failure = kind;
         return std::nullopt;
     };
+    if (failure) *failure = ReadFailure::none;
     const int flags = O_RDONLY | O_CLOEXEC | (source == Source::dataFile ? O_NONBLOCK : 0);
     int fd = ::open(path.c_str(), flags);
-    if (fd < 0) return fail("cannot open " + path.string() + ": " + Reason());
+    if (fd < 0) {
+        const bool missing = errno == ENOENT || errno == ENOTDIR;
+        return fail(missing ? ReadFailure::missing : ReadFailure::outOfReach,
+                    "cannot read " + path.string() + ": " + Reason());
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || (source == Source::dataFile && !S_ISREG(st.st_mode)) || S_ISDIR(st.st_mode)) {
         ::close(fd);
-        return fail(path.string() + " is not a regular file");
+        return fail(ReadFailure::notOurs, path.string() + " is not a regular file");
     }
     std::vector<uint8_t> data;
     if (S_ISREG(st.st_mode) && static_cast<uintmax_t>(st.st_size) <= maxBytes)
@@ -262,12 +270,12 @@ std::optional<std::vector<uint8_t>> AtomicFile::ReadAll(const fs::path& path, st
             if (errno == EINTR) continue;
             std::string why = "cannot read " + path.string() + ": " + Reason();
             ::close(fd);
-            return fail(why);
+            return fail(ReadFailure::outOfReach, why);
         }
         if (n == 0) break;
         if (data.size() + static_cast<size_t>(n) > maxBytes) {
             ::close(fd);
-            return fail(path.string() + " is too large (more than " + SizeText(maxBytes) + ")");
+            return fail(ReadFailure::notOurs, path.string() + " is too large (more than " + SizeText(maxBytes) + ")");
         }
         data.insert(data.end(), buf, buf + n);
     }

@@ -50,7 +50,8 @@ public:
     static std::optional<std::string> Link(const std::filesystem::path& from, const std::filesystem::path& to,
                                            bool syncToDisk = true);
     // Adds `bytes` at the end of the file (made when missing), all of them or none: a write cut
-    // short (a full disk) is taken back, so no partial line is ever left behind.
+    // short (a full disk) is taken back, so no partial line is ever left behind. A symbolic link
+    // in the file's place is refused, never written through.
     static std::optional<std::string> Append(const std::filesystem::path& path, std::string_view bytes,
                                              bool syncToDisk = true);
 
@@ -58,9 +59,16 @@ public:
     // opening it never waits (a pipe or a device put in its place is refused at once). A stream
     // is what the player names on the command line (a script, a replay): a pipe is read as it comes.
     enum class Source { dataFile, stream };
-    // At most `maxBytes`: anything larger is refused as "too large".
+    // Why a read gave no bytes. A file out of reach is there but cannot be opened or read (no
+    // permission: another user's file, one restored as root): it is not damaged, and a data file
+    // out of reach is left as it is, never moved aside or written over. A file not ours is what
+    // no game of ours leaves under that name (a pipe, a directory, too many bytes): damaged.
+    enum class ReadFailure { none, missing, outOfReach, notOurs };
+    // At most `maxBytes`: anything larger is refused as "too large". `error` says why nothing was
+    // read ("cannot read DIR/prefs.txt: Permission denied"), `failure` what kind of why.
     static std::optional<std::vector<uint8_t>> ReadAll(const std::filesystem::path& path, std::string* error = nullptr,
-                                                       size_t maxBytes = 64u << 20, Source source = Source::dataFile);
+                                                       size_t maxBytes = 64u << 20, Source source = Source::dataFile,
+                                                       ReadFailure* failure = nullptr);
 
     // Moves a damaged file aside as `<name><suffix>` (or `<name><suffix>.N` when taken); returns the new path.
     static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, const std::string& suffix);

@@ -7,10 +7,11 @@
 namespace zarvik {
 
 // The game's debug log: the diagnostic lines the game writes, kept for tests and dumps
-// (the newest `capacity` lines), and echoed to standard error when asked.
+// (the newest `capacity` lines), and echoed to standard error when asked. Every line is kept as
+// valid UTF-8 (ValidUtf8), whatever bytes of a file or a path it quotes.
 class DebugLog {
 public:
-    void Log(const std::string& line);
+    void Log(const std::string& text);
     const std::deque<std::string>& lines() const { return lines_; }
     bool Contains(const std::string& line) const;
     size_t Count(const std::string& line) const;

@@ -23,18 +23,34 @@ DirectoryLock::DirectoryLock(const std::filesystem::path& dir) {
     state_ = taken ? State::taken : State::held;
 #else
     const std::filesystem::path file = dir / kFileName;
-    // Never waits: not to open (a pipe put in its place), not for the lock.
+    auto refuse = [&](const std::string& why) {
+        state_ = State::refused;
+        error_ = "cannot lock " + file.string() + ": " + why;
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    };
+    // Never waits: not to open (a pipe put in its place), not for the lock. A link is not
+    // followed: the lock is this directory's own file.
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
-    if (fd_ < 0) fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    const int made = fd_ < 0 ? errno : 0;
+    if (fd_ < 0 && made != ELOOP) fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd_ < 0) {
-        error_ = "cannot open " + file.string() + ": " + std::strerror(errno);
+        const int opened = made == ELOOP ? ELOOP : errno;
+        if (opened == ELOOP) {
+            refuse("it is a symbolic link, not the directory's own file");
+            return;
+        }
+        // No lock file, and none can be made: the directory takes no file from anyone.
+        if (opened == ENOENT && (made == EACCES || made == EROFS || made == EPERM)) {
+            error_ = "cannot make " + file.string() + ": " + std::strerror(made);
+            return;
+        }
+        refuse(std::strerror(opened));
         return;
     }
     struct stat st {};
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error_ = file.string() + " is not a regular file";
-        ::close(fd_);
-        fd_ = -1;
+        refuse("it is not a regular file");
         return;
     }
     int locked = 0;
@@ -44,11 +60,11 @@ DirectoryLock::DirectoryLock(const std::filesystem::path& dir) {
         state_ = State::held;
         return;
     }
-    if (errno == EWOULDBLOCK) {
-        state_ = State::taken;
-    } else {
-        error_ = "cannot lock " + file.string() + ": " + std::strerror(errno);
+    if (errno != EWOULDBLOCK) {
+        refuse(std::strerror(errno));
+        return;
     }
+    state_ = State::taken;
     ::close(fd_);
     fd_ = -1;
 #endif

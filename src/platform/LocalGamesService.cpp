@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/AtomicFile.h"
+#include "platform/LineFile.h"
 
 namespace zarvik {
 
@@ -35,21 +36,18 @@ std::string FormatPercent(double p) {
 LocalGamesService::LocalGamesService(fs::path dataDir) {
     if (dataDir.empty()) return;
     file_ = dataDir / LocalGamesService::kFileName;
-    std::error_code ec;
-    if (!fs::exists(file_, ec)) return;
-    std::string err;
-    auto bytes = AtomicFile::ReadAll(file_, &err, kMaxFileBytes);
-    std::optional<std::string> bad;
-    if (!bytes) {
-        bad = err;
-    } else {
-        bad = Parse(std::string(bytes->begin(), bytes->end()), achievements_, bestScores_);
+    const LineFile::Text read = LineFile::Read(file_, "Games service file", kMaxFileBytes, "starting empty", warnings);
+    if (read.readError) {
+        // The player's records stand, out of reach: the service keeps this run's in memory only.
+        readError_ = read.readError;
+        file_.clear();
+        return;
     }
-    if (bad) {
-        auto aside = AtomicFile::MoveAside(file_, ".bad");
-        warnings.push_back("Games service file damaged (" + *bad + "); kept as " +
-                           (aside ? aside->string() : std::string("(could not move it)")) + ", starting empty");
-    }
+    if (!read.text) return;
+    const std::vector<std::string> problems = Parse(*read.text, achievements_, bestScores_);
+    if (problems.empty()) return;
+    const std::string kept = std::to_string(achievements_.size() + bestScores_.size()) + " records";
+    if (LineFile::KeepDamaged(file_, "Games service file", problems, kept, warnings)) Save(achievements_, bestScores_);
 }
 
 bool LocalGamesService::ValidId(const std::string& id) {
@@ -62,11 +60,9 @@ bool LocalGamesService::ValidId(const std::string& id) {
     return true;
 }
 
-std::optional<std::string> LocalGamesService::Parse(const std::string& text,
-                                                    std::map<std::string, double>& achievements,
-                                                    std::map<std::string, int64_t>& bestScores) {
-    std::map<std::string, double> ach;
-    std::map<std::string, int64_t> scores;
+std::vector<std::string> LocalGamesService::Parse(const std::string& text, std::map<std::string, double>& achievements,
+                                                  std::map<std::string, int64_t>& bestScores) {
+    std::vector<std::string> problems;
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
@@ -77,27 +73,32 @@ std::optional<std::string> LocalGamesService::Parse(const std::string& text,
         if (line.empty() || line.front() == '#') continue;
         auto s1 = line.find(' ');
         auto s2 = s1 == std::string::npos ? std::string::npos : line.find(' ', s1 + 1);
-        if (s2 == std::string::npos || line.find(' ', s2 + 1) != std::string::npos)
-            return where + " is not '<kind> <id> <value>'";
+        if (s2 == std::string::npos || line.find(' ', s2 + 1) != std::string::npos) {
+            problems.push_back(where + " is not '<kind> <id> <value>'");
+            continue;
+        }
         std::string kind = line.substr(0, s1);
         std::string id = line.substr(s1 + 1, s2 - s1 - 1);
         std::string value = line.substr(s2 + 1);
-        if (!ValidId(id)) return where + " has a bad identifier";
-        if (kind == "achievement") {
+        if (!ValidId(id)) {
+            problems.push_back(where + " has a bad identifier");
+        } else if (kind == "achievement") {
             double p = 0;
-            if (!ParseNumber(value, p) || !ValidPercent(p)) return where + " has a bad percentage";
-            if (!ach.emplace(id, p).second) return where + " repeats an achievement";
+            if (!ParseNumber(value, p) || !ValidPercent(p))
+                problems.push_back(where + " has a bad percentage");
+            else if (!achievements.emplace(id, p).second)
+                problems.push_back(where + " repeats an achievement");
         } else if (kind == "score") {
             int64_t v = 0;
-            if (!ParseNumber(value, v)) return where + " has a bad score";
-            if (!scores.emplace(id, v).second) return where + " repeats a leaderboard";
+            if (!ParseNumber(value, v))
+                problems.push_back(where + " has a bad score");
+            else if (!bestScores.emplace(id, v).second)
+                problems.push_back(where + " repeats a leaderboard");
         } else {
-            return where + " has an unknown kind";
+            problems.push_back(where + " has an unknown kind");
         }
     }
-    achievements = std::move(ach);
-    bestScores = std::move(scores);
-    return std::nullopt;
+    return problems;
 }
 
 std::string LocalGamesService::Format(const std::map<std::string, double>& achievements,

@@ -15,8 +15,12 @@ namespace zarvik {
 // The games service kept on this machine, so the game's achievements and leaderboard work
 // offline: achievement progress (id -> per cent, never lowered) and the best score of each
 // leaderboard, in `games_service.txt` in the data directory, replaced atomically after every
-// change. A damaged file is kept aside as `games_service.txt.bad` and the service starts empty;
-// the reason is kept in `warnings` for the debug log. Without a directory it lives in memory.
+// change. A line that does not read costs only that line: the file as it was is kept aside as
+// `games_service.txt.bad`, the service's own is written with every line that read, and the
+// reasons are kept in `warnings` for the debug log; a file that does not read at all (a pipe,
+// too large) goes aside whole and the service starts empty. A file that is there but cannot be read (no
+// permission) is left as it is and the service lives in memory (`readError` says why). Without
+// a directory it lives in memory.
 // The local player is always there: sign-in only records itself, reports never wait for it.
 //
 // Answers come from Pump(), which the front end calls once per frame (as a real client hands
@@ -56,11 +60,14 @@ public:
     // Told at once of each write that fails (the request then fails); without it, in `warnings`.
     std::function<void(const std::string&)> onWriteError;
     const std::filesystem::path& file() const { return file_; }
+    // Why the file, which is there, could not be read; the service then keeps this run's only.
+    const std::optional<std::string>& readError() const { return readError_; }
 
     // The file's text: `achievement <id> <percent>` and `score <id> <best>` lines, '#' comments.
-    // Parse returns the reason of a failure and then leaves the maps untouched.
-    static std::optional<std::string> Parse(const std::string& text, std::map<std::string, double>& achievements,
-                                            std::map<std::string, int64_t>& bestScores);
+    // Parse keeps every line that reads (the first of a repeated id) and returns why each other
+    // line does not, in order.
+    static std::vector<std::string> Parse(const std::string& text, std::map<std::string, double>& achievements,
+                                          std::map<std::string, int64_t>& bestScores);
     static std::string Format(const std::map<std::string, double>& achievements,
                               const std::map<std::string, int64_t>& bestScores);
     static bool ValidId(const std::string& id);
@@ -80,6 +87,7 @@ private:
     bool Save(const std::map<std::string, double>& achievements, const std::map<std::string, int64_t>& bestScores);
 
     std::filesystem::path file_;
+    std::optional<std::string> readError_;
     std::map<std::string, double> achievements_;
     std::map<std::string, int64_t> bestScores_;
     std::deque<Request> queue_;

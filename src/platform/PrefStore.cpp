@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/AtomicFile.h"
+#include "platform/LineFile.h"
 
 namespace zarvik {
 
@@ -18,33 +19,19 @@ constexpr size_t kMaxFileBytes = 1u << 20;
 }  // namespace
 
 PrefStore::PrefStore(fs::path file, bool syncToDisk) : file_(std::move(file)), sync_(syncToDisk) {
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(file_, ec))) return;
-    std::string err;
-    auto bytes = AtomicFile::ReadAll(file_, &err, kMaxFileBytes);
-    if (!bytes) {
-        // Nothing of it reads: it goes aside whole and the store starts from defaults.
-        auto aside = AtomicFile::MoveAside(file_, ".bad");
-        warnings.push_back("Preference file damaged (" + err + "); kept as " +
-                           (aside ? aside->string() : std::string("(could not move it)")) +
-                           ", starting from defaults");
+    const LineFile::Text read =
+        LineFile::Read(file_, "Preference file", kMaxFileBytes, "starting from defaults", warnings);
+    if (read.readError) {
+        // The store lives in memory only, from defaults: the file is never written over.
+        readError_ = read.readError;
+        file_.clear();
         return;
     }
-    std::vector<std::string> problems = Parse(std::string(bytes->begin(), bytes->end()), values_);
+    if (!read.text) return;
+    std::vector<std::string> problems = Parse(*read.text, values_);
     if (problems.empty()) return;
-    // One log line a damaged line, up to a point: a file of garbage is not worth a thousand.
-    constexpr size_t kMaxLines = 20;
-    for (size_t i = 0; i < problems.size() && i < kMaxLines; ++i)
-        warnings.push_back("Preference file damaged: " + problems[i] + "; that line is dropped");
-    if (problems.size() > kMaxLines)
-        warnings.push_back("Preference file damaged: " + std::to_string(problems.size() - kMaxLines) +
-                           " more lines dropped");
-    // The file as it was stays beside the store's own, which is written at once with every
-    // line that did read: a launch that changes nothing must not find the damage again.
-    auto aside = AtomicFile::KeepAside(file_, ".bad");
-    warnings.push_back("Preference file kept as " + (aside ? aside->string() : std::string("(could not keep it)")) +
-                       "; the other " + std::to_string(values_.size()) + " keys are kept");
-    if (aside) Flush();
+    if (LineFile::KeepDamaged(file_, "Preference file", problems, std::to_string(values_.size()) + " keys", warnings))
+        Flush();
 }
 
 bool PrefStore::ValidKey(const std::string& key) {
@@ -57,12 +44,14 @@ bool PrefStore::ValidKey(const std::string& key) {
 std::optional<PrefStore::Range> PrefStore::RangeOf(const std::string& key) {
     static const std::map<std::string, Range, std::less<>> kRanges = [] {
         std::map<std::string, Range, std::less<>> r;
+        // The sound switches ("MusicOn", "FxOn") take any integer, 1 on and every other off, as
+        // the audio part has always read them: no range of ours drops a stored value.
         for (const char* flag :
-             {"TutorialDone", "SavedGame", "MusicOn", "FxOn", "Intro", "ScreenShake", "LargeText", "HighContrast",
-              "LeftHanded", "ThreatPreview", "MisTapGuard", "ReduceFlashing", "GestureLearned"})
+             {"TutorialDone", "SavedGame", "Intro", "ScreenShake", "LargeText", "HighContrast", "LeftHanded",
+              "ThreatPreview", "DangerMarks", "MisTapGuard", "ReduceFlashing", "GestureLearned"})
             r[flag] = {0, 1};
         r["AnimationSpeed"] = {1, 4};
-        r["DailyRun"] = {10000101, 99991231};  // YYYYMMDD
+        r["DailyRun"] = {10101, 99991231};  // YYYYMMDD, years 1 to 9999
         for (const char* count : {"BestScore", "BestLevel", "Infinite", "Killer", "Knifer", "Gunner", "Bomber", "Miner",
                                   "Brainwash", "Topgunner", "General", "Killer50"})
             r[count] = {0, INT32_MAX};

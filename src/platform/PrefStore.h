@@ -14,7 +14,9 @@ namespace zarvik {
 // directory, one `Key=integer` line per key, replaced atomically when a value really changes.
 // A line that does not read (or a value its key cannot take) is dropped and every other line
 // kept; the damaged file is kept aside as `prefs.txt.bad` and the reasons are kept in `warnings`
-// for the debug log. Without a path the store lives in memory only (tests).
+// for the debug log. A file that is there but cannot be read (no permission) is no damage: it is
+// left as it is, `readError` says why, and the store lives in memory only, never writing over it.
+// Without a path the store lives in memory only (tests).
 class PrefStore {
 public:
     struct Range {
@@ -52,6 +54,9 @@ public:
     // The last write's failure, while the file is behind the store.
     const std::optional<std::string>& writeError() const { return writeError_; }
     const std::filesystem::path& file() const { return file_; }
+    // Why the file, which is there, could not be read ("cannot read DIR/prefs.txt: Permission
+    // denied"); the store then holds only what is set in this run.
+    const std::optional<std::string>& readError() const { return readError_; }
 
 private:
     bool Flush();
@@ -61,6 +66,7 @@ private:
     uint64_t changes_ = NextChange();
     static uint64_t NextChange();
     std::optional<std::string> writeError_;
+    std::optional<std::string> readError_;
 };
 
 }  // namespace zarvik

@@ -24,8 +24,8 @@ std::vector<fs::path> Places() {
 
 }  // namespace
 
-ScratchDirectory::ScratchDirectory(const std::string& purpose) {
-    for (const fs::path& place : Places()) {
+ScratchDirectory::ScratchDirectory(const std::string& purpose, const fs::path& root) {
+    for (const fs::path& place : root.empty() ? Places() : std::vector<fs::path>{root}) {
         std::error_code ec;
         if (!fs::is_directory(place, ec) || ::access(place.c_str(), W_OK | X_OK) != 0) continue;
         std::string pattern = (place / ("zarvik-" + purpose + "-XXXXXX")).string();

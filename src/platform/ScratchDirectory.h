@@ -8,10 +8,10 @@ namespace zarvik {
 // where a replay or a bot plays when no --data-dir is given, so neither ever touches the
 // player's saved game, history or records. Its files are thrown away, so it is made in memory
 // where the system offers a place for that ($XDG_RUNTIME_DIR, else /dev/shm), else in the
-// temporary directory. `path()` is empty when none could be made.
+// temporary directory; or under a given `root` alone. `path()` is empty when none could be made.
 class ScratchDirectory {
 public:
-    explicit ScratchDirectory(const std::string& purpose);
+    explicit ScratchDirectory(const std::string& purpose, const std::filesystem::path& root = {});
     ~ScratchDirectory();
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;

@@ -1,6 +1,7 @@
 #include "platform/Services.h"
 
 #include "platform/LocalGamesService.h"
+#include "platform/ValidUtf8.h"
 
 namespace zarvik {
 
@@ -9,6 +10,10 @@ Services::Services(PrefStore& p, uint64_t seed) : prefs(p), random(seed), cosmet
     prefs.warnings.clear();
     prefs.onWriteError = [this](const std::string& error) { WriteFailed("Preference write failed: " + error); };
     if (prefs.writeError()) WriteFailed("Preference write failed: " + *prefs.writeError());
+    if (prefs.readError()) {
+        unsavedNoticeGiven = true;  // this is the one notice: nothing is written to be refused
+        OutOfReach(*prefs.readError(), "It is left as it is; nothing is saved this run");
+    }
 }
 
 Services::~Services() {
@@ -20,6 +25,13 @@ void Services::ReportTo(LocalGamesService& service) {
     games = &service;
     localGames_ = &service;
     service.onWriteError = [this](const std::string& error) { WriteFailed("Games service write failed: " + error); };
+    for (const std::string& w : service.warnings) log.Log(w);
+    service.warnings.clear();
+    if (service.readError()) OutOfReach(*service.readError(), "It is left as it is; this run's medals are not kept");
+}
+
+void Services::OutOfReach(const std::string& readError, const std::string& instead) {
+    Notify(readError + ". " + instead + ".");
 }
 
 void Services::WriteFailed(const std::string& line) {
@@ -29,13 +41,18 @@ void Services::WriteFailed(const std::string& line) {
     // The system's own reason ends the line ("...: No space left on device").
     const size_t colon = line.rfind(": ");
     const std::string why = colon == std::string::npos ? line : line.substr(colon + 2);
-    const std::string where = dataDir.empty() ? std::string() : " in " + dataDir.string();
+    const std::string where = !storagePlace.empty() ? " " + storagePlace
+                              : dataDir.empty()     ? std::string()
+                                                    : " in " + dataDir.string();
     Notify("Progress cannot be saved" + where + ": " + why + ". Play goes on.");
 }
 
 void Services::Notify(const std::string& text) {
-    log.Log("Notice: " + text);
-    notices.push_back(text);
+    // A notice may name a path or quote a reader: it is shown as text the font draws.
+    std::string shown = ValidUtf8(text);
+    log.Log("Notice: " + shown);
+    notices.push_back(std::move(shown));
+    if (noticeGiven) noticeGiven();
 }
 
 }  // namespace zarvik

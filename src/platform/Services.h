@@ -21,7 +21,8 @@ class LocalGamesService;
 // seed fixes, and a cosmetic one for looks), the debug log, the sound output and the games service.
 class Services {
 public:
-    // Logs what reading the preference file found and hears of its failed writes from then on.
+    // Logs what reading the preference file found and hears of its failed writes from then on;
+    // a preference file out of reach is told (nothing is saved in such a run).
     Services(PrefStore& prefs, uint64_t seed);
     ~Services();
     Services(const Services&) = delete;
@@ -31,6 +32,9 @@ public:
     Random cosmeticRandom;  // effects, airships and particles: never shifts the game's draws
     DebugLog log;
     std::filesystem::path dataDir;  // the app's data directory; empty: nothing is written to disk
+    // Where the player's progress is kept, in his words, for the notice that it cannot be ("in
+    // this browser"); empty: in the data directory.
+    std::string storagePlace;
     // Files are flushed to disk before they replace the old ones; off only for scratch data
     // directories (the bot's soak, benchmarks), where a power cut may lose them.
     bool syncToDisk = true;
@@ -64,10 +68,18 @@ public:
     // A message for the player: logged as "Notice: TEXT" and shown on the screen, in order, by
     // whatever shows notices (headless, the log and the dump's "notice" carry it).
     void Notify(const std::string& text);
+    // A file of the player's that is there but cannot be read (no permission): it is left as it
+    // is, and the player is told once what the game does instead ("cannot read DIR/prefs.txt:
+    // Permission denied. It is left as it is; nothing is saved this run.").
+    void OutOfReach(const std::string& readError, const std::string& instead);
     // The games service this run reports to, whose failed writes are told as the preferences'
-    // are ("Games service write failed: REASON").
+    // are ("Games service write failed: REASON"); what reading its file found is logged, or told
+    // when the file is out of reach.
     void ReportTo(LocalGamesService& service);
     std::deque<std::string> notices;  // given and not yet taken to be shown
+    // Whatever shows notices, told as one is given, so it shows in the frame it was given in
+    // (a game that starts with one shows it from its first picture); none: it looks each frame.
+    std::function<void()> noticeGiven;
     bool unsavedNoticeGiven = false;  // this run has said its progress cannot be saved
 
 private:

@@ -25,6 +25,9 @@ public:
     // Labels of one group are drawn at one size: the largest at which every one of them fits
     // (a board of lines that must not come out in mixed sizes). "" : fitted on its own.
     std::string fitGroup;
+    // Drawn only while its box lies wholly inside this screen rectangle (a scrolling list's lines
+    // in its window, never half under a bar); empty: anywhere.
+    UiRect within{};
     std::string sortingLayer = "UI";
     int sortingOrder = 0;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,5 +13,8 @@ std::vector<std::string_view> SplitWords(std::string_view line);
 // The lines of a small text file (pictures, the contrast look), each without its line end and
 // trailing blanks; empty lines at the end are left out. The views point into `text`.
 std::vector<std::string_view> SplitLines(std::string_view text);
+
+// The text in capitals (ASCII letters; the game's own words are ASCII).
+std::string UpperCase(std::string_view text);
 
 }  // namespace zarvik

@@ -5,9 +5,9 @@
 
 namespace zarvik {
 
-void UiEvents::Process(World& world) {
-    if (world.input.touchCount < 1) return;
-    const Touch& t = world.input.GetTouch(0);
+namespace {
+// The shown buttons in creation order: the one drawn last (created last) is on top.
+std::vector<Button*> ShownButtons(const World& world) {
     std::vector<Button*> buttons;
     for (ObjectHandle h : world.buttonObjects()) {
         GameObject* o = world.Get(h);
@@ -15,6 +15,22 @@ void UiEvents::Process(World& world) {
         for (auto& c : o->components())
             if (auto* b = dynamic_cast<Button*>(c.get()); b && b->enabled) buttons.push_back(b);
     }
+    return buttons;
+}
+}  // namespace
+
+Button* UiEvents::ButtonAt(const World& world, Vec2 p) {
+    std::vector<Button*> buttons = ShownButtons(world);
+    // As a touch beginning there: the top interactive button under it takes it.
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+        if ((*it)->interactable && (*it)->rect.Contains(p.x, p.y)) return *it;
+    return nullptr;
+}
+
+void UiEvents::Process(World& world) {
+    if (world.input.touchCount < 1) return;
+    const Touch& t = world.input.GetTouch(0);
+    std::vector<Button*> buttons = ShownButtons(world);
     // The button drawn last (created last) is on top.
     for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
         Button* b = *it;

@@ -12,6 +12,7 @@
 #include "core/GameFlow.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
+#include "core/LabelCues.h"
 #include "core/MedalCues.h"
 #include "core/SoundCues.h"
 #include "core/Tags.h"
@@ -174,6 +175,7 @@ void PlayerController::ReceiveAttackFromEnemy(const std::string& by) {
     PrisonerState& prisoner = State().prisoner;
     prisoner.lastHitBy = by;
     DebugLogLine("ReceivedAttack");
+    if (LabelCues* l = Labels()) l->PrisonerStruck(by, prisoner.shieldOn);
     if (prisoner.shieldOn) {
         prisoner.shieldOn = false;
         return;
@@ -215,6 +217,7 @@ void PlayerController::CheckInput() {
     switch (touch.phase) {
         case TouchPhase::Began:
             prisoner.direction = {};
+            wanted_.reset();
             touchStartPos = world().camera.ScreenToWorldPoint(touch.position).xy();
             gridHitted = world().OverlapPoint(touchStartPos, gridLayer) != nullptr;
             break;
@@ -227,6 +230,11 @@ void PlayerController::CheckInput() {
             break;
         case TouchPhase::Ended:
             ResetInput();
+            // A slide toward a cell the first cell that way stops him short of: nothing starts,
+            // and the board says why.
+            if (wanted_ && *wanted_ != prisoner.playerStartPos && prisoner.actionPosition == prisoner.playerStartPos &&
+                prisoner.ACTION != CardSubject::nothing)
+                if (LabelCues* l = Labels()) l->MoveRefused(prisoner.playerStartPos, prisoner.direction);
             CreatePositionsPathAndAction();
             break;
         case TouchPhase::Stationary:
@@ -262,6 +270,8 @@ void PlayerController::RenderDirection(int cardDistance) {
 
     bool horizontal = prisoner.direction == kRight || prisoner.direction == kLeft;
     bool vertical = prisoner.direction == kUp || prisoner.direction == kDown;
+    if (horizontal) wanted_ = Cell{prisoner.actionPosition.x, prisoner.playerStartPos.y};
+    if (vertical) wanted_ = Cell{prisoner.playerStartPos.x, prisoner.actionPosition.y};
     if (horizontal || vertical) {
         Cell lo = horizontal ? horMin : vertMin;
         Cell hi = horizontal ? horMax : vertMax;
@@ -448,6 +458,8 @@ void PlayerController::StabEnemy() {
             AddScore(-100);
         }
         world().Destroy(target->handle());
+    } else if (LabelCues* l = Labels()) {
+        l->Missed(prisoner.actionPosition);
     }
     EndAction();
 }
@@ -472,14 +484,19 @@ void PlayerController::ShootEnemy() {
         } else {
             AddScore(-100);
         }
+    } else if (LabelCues* l = Labels()) {
+        l->Missed(prisoner.actionPosition);
     }
     EndAction();
 }
 
 void PlayerController::UseBaton() {
     if (SoundCues* a = Sounds()) a->BatAudio();
-    if (GameObject* target = EnemyOrAllyOn(State().prisoner.actionPosition))
+    if (GameObject* target = EnemyOrAllyOn(State().prisoner.actionPosition)) {
         if (auto* locker = target->GetComponent<EnemyLocker>()) locker->AddLock();
+    } else if (LabelCues* l = Labels()) {
+        l->Missed(State().prisoner.actionPosition);
+    }
     EndAction();
 }
 
@@ -579,6 +596,8 @@ void PlayerController::UseSyringe() {
         BoardManager* bm = BoardManager::instance();
         ObjectHandle container = bm ? bm->boardContainer.handle() : ObjectHandle{};
         if (allyTemplate) world().Instantiate(allyTemplate, at, container);
+    } else if (LabelCues* l = Labels()) {
+        l->Missed(State().prisoner.actionPosition);
     }
     EndAction();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,6 +124,9 @@ private:
 
     // Every object under him, kept where it sits relative to him.
     Followers followers_;
+    // The cell the finger's slide asks for along the aim's direction, before walls, characters
+    // and the reach cut it short; none until the slide has a direction. Only told, never acted on.
+    std::optional<Cell> wanted_;
 };
 
 }  // namespace zarvik

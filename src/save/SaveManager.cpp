@@ -57,7 +57,7 @@ fs::path SaveManager::SavePath() const {
 void SaveManager::Save() {
     const fs::path path = SavePath();
     savedGameboard = CreateSavedGameboard();
-    if (path.empty()) return;
+    if (path.empty() || heldBack_) return;
     PrefStore& prefs = Prefs();
     Services& services = world().services();
     // The file is replaced in one step, so the key need not say anything while it is written: a
@@ -174,9 +174,11 @@ SaveManager::ReadAttempt SaveManager::ReadSave(const fs::path& path) {
         return attempt;
     }
     std::string error;
-    auto bytes = AtomicFile::ReadAll(path, &error, NrbfReader::kMaxStreamBytes);
+    AtomicFile::ReadFailure failure{};
+    auto bytes = AtomicFile::ReadAll(path, &error, NrbfReader::kMaxStreamBytes, AtomicFile::Source::dataFile, &failure);
     if (!bytes) {
         attempt.error = error;
+        attempt.outOfReach = failure == AtomicFile::ReadFailure::outOfReach;
         return attempt;
     }
     NrbfReadResult read = NrbfReader::Read(*bytes);
@@ -197,6 +199,10 @@ void SaveManager::Load() {
         return;
     }
     ReadAttempt attempt = ReadSave(path);
+    if (attempt.outOfReach && claimed) {
+        HoldBack(attempt.error);
+        return;
+    }
     if (!attempt.board) {
         if (claimed) {
             RecoverFromBackup(path, attempt.error);
@@ -220,15 +226,36 @@ void SaveManager::RecoverFromBackup(const fs::path& path, const std::string& rea
     }
     ReadAttempt backup = path.empty() ? ReadAttempt{std::nullopt, "no data directory"}
                                       : ReadSave(AtomicFile::WithSuffix(path, kBackupSuffix));
+    if (backup.outOfReach) {
+        DebugLogLine(line);
+        HoldBack(backup.error);
+        return;
+    }
     if (backup.board) {
         DebugLogLine(line + "; continuing from " + std::string(kFileName) + kBackupSuffix);
         savedGameboard = *backup.board;
         LoadSavedGameboard();
         return;
     }
-    // Nothing to continue: a new game rather than an empty board with no game running.
+    // Nothing to continue: a new game rather than an empty board with no game running. No save
+    // is claimed from here until the new game's first: a player who quits before it is offered
+    // no continue over nothing. A backup that did not read either is kept aside as well, for that
+    // first save removes whatever backup it finds.
+    const fs::path backupPath = AtomicFile::WithSuffix(path, kBackupSuffix);
+    if (!path.empty() && Exists(backupPath)) {
+        if (auto aside = AtomicFile::MoveAside(backupPath, kBadSuffix))
+            line += "; backup kept as " + aside->filename().string();
+    }
     DebugLogLine(line + "; backup: " + backup.error + "; starting a new game");
+    Prefs().DeleteKey(kSavedGameKey);
     world().services().Notify(kUnreadableNotice);
+    if (GameFlow* gm = Flow()) gm->StartGame();
+}
+
+void SaveManager::HoldBack(const std::string& readError) {
+    heldBack_ = true;
+    DebugLogLine("SaveHeldBack: " + readError);
+    world().services().OutOfReach(readError, "It stays on offer; a new game starts, unsaved");
     if (GameFlow* gm = Flow()) gm->StartGame();
 }
 
@@ -240,6 +267,7 @@ std::optional<SavedGameboard> SaveManager::Peek() const {
 
 void SaveManager::ResetSaveManager() {
     ++world().services().runsEnded;  // a claim of the run's last save still on its way is dropped
+    if (heldBack_) return;           // the run on offer is the one that could not be read: still on offer
     if (Prefs().DeleteKey(kSavedGameKey)) return;
     // The preference file still offers this run's continue and cannot be changed (a full disk):
     // the run is over all the same. Its board leaves the continue's name, which a rename does
@@ -265,11 +293,13 @@ void SaveManager::ResetSaveManager() {
 
 SavedGameboard SaveManager::CreateSavedGameboard() const {
     SavedGameboard record;
-    if (const GameFlow* gm = Flow()) record.level = gm->level;
-    record.stamina = State().prisoner.stamina;
-    record.lifes = State().prisoner.lifes;
+    // Within what the reader takes, which no real game leaves: a save is never one its own
+    // reader would refuse.
+    if (const GameFlow* gm = Flow()) record.level = kSavedLevels.Clamp(gm->level);
+    record.stamina = kSavedStamina.Clamp(State().prisoner.stamina);
+    record.lifes = kSavedLifes.Clamp(State().prisoner.lifes);
     record.shield = State().prisoner.shieldOn;
-    if (const ScoreKeeper* score = Score()) record.points = score->score;
+    if (const ScoreKeeper* score = Score()) record.points = kSavedPoints.Clamp(score->score);
     for (int x = 0; x < kSaveGrid; ++x) {
         for (int y = 0; y < kSaveGrid; ++y) {
             const Cell cell{x, y};

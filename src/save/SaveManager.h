@@ -24,7 +24,9 @@ class GameObject;
 // leaves the previous one in place and still on offer; the key is written once, after a run's
 // first complete save. The previous good save of the same run is kept as `.bak`. A save that
 // does not read when the key claims one falls back to the `.bak`, and failing that is moved
-// aside as `.bad` (never deleted), the player is told, and a new game starts.
+// aside as `.bad` (never deleted), the player is told, and a new game starts. A save that is
+// there but cannot be read (no permission) is no damage: it stays on offer as it is, and the new
+// game that starts in its place is not saved.
 //
 // A run that ended is never continued: its end deletes the key, and where the preference file
 // cannot take that (a full disk), its board is renamed `.ended` and its backup removed, neither
@@ -86,7 +88,8 @@ class SaveManager : public Component, public Singleton<SaveManager> {
   private:
     struct ReadAttempt {
         std::optional<SavedGameboard> board;
-        std::string error;  // why it did not read
+        std::string error;        // why it did not read
+        bool outOfReach = false;  // it is there but cannot be read (no permission): not damaged
     };
     static ReadAttempt ReadSave(const std::filesystem::path& path);
     // The previous save becomes the backup if it reads and is of the same run (else any old
@@ -98,6 +101,10 @@ class SaveManager : public Component, public Singleton<SaveManager> {
     void ClaimWhenStored(std::string logLine);
     // The key claims a save that cannot be continued: the backup, else a new game.
     void RecoverFromBackup(const std::filesystem::path& path, const std::string& reason);
+    // The run on offer is there but cannot be read: the player is told, a new game starts, and
+    // this session leaves the save, its backup and the key as they are (it saves nothing).
+    void HoldBack(const std::string& readError);
+    bool heldBack_ = false;
 
     // The bytes this manager last wrote, whether they read back, and the stamp of the file it
     // wrote them into: while the file is that one, the next save keeps it as the backup without

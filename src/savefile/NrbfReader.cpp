@@ -699,6 +699,12 @@ class StreamParser {
         return layer;
     }
 
+    // A saved number no game saves (a flipped byte) is a damaged board.
+    static int32_t Number(const Slot& slot, const char* name, SavedRange range) {
+        if (auto problem = SavedNumberProblem(name, slot.value, range)) Fail(slot.offset, *problem);
+        return slot.value;
+    }
+
     std::optional<SavedCard> Card(const Slot& slot, const std::string& what) {
         if (slot.tag == Slot::Tag::Null) return std::nullopt;
         const Object& object = Target(slot, Kind::Card, Named(what));
@@ -728,10 +734,10 @@ class StreamParser {
         SavedGameboard board;
         board.characters = Layer(SlotOf(root, 0), "characters");
         board.world = Layer(SlotOf(root, 1), "world");
-        board.level = SlotOf(root, 2).value;
-        board.stamina = SlotOf(root, 3).value;
-        board.lifes = SlotOf(root, 4).value;
-        board.points = SlotOf(root, 5).value;
+        board.level = Number(SlotOf(root, 2), "level", kSavedLevels);
+        board.stamina = Number(SlotOf(root, 3), "stamina", kSavedStamina);
+        board.lifes = Number(SlotOf(root, 4), "lifes", kSavedLifes);
+        board.points = Number(SlotOf(root, 5), "points", kSavedPoints);
         board.shield = SlotOf(root, 6).value != 0;
         const Object& cards =
             Target(SlotOf(root, 7), Kind::CardArray, [] { return std::string("cards"); });
@@ -797,9 +803,7 @@ public:
                 for (Objects& cell : column) {
                     Skip(first ? nrbf::ClassMetadataSize(nrbf::kObjectsClass, nrbf::kEnumMembers) : 9);
                     first = false;
-                    const auto kind = ObjectsFromValue(Int32());
-                    if (!kind) return std::nullopt;
-                    cell = *kind;
+                    cell = static_cast<Objects>(Int32());  // checked with the rest below
                 }
         }
         Skip(nrbf::ClassArrayHeaderSize(1, nrbf::kCardClass));
@@ -837,10 +841,9 @@ public:
         for (size_t slot = 0; slot < held.size(); ++slot)
             if (held[slot]) board.cards[slot] = card();
         Skip(1);  // the end
-        if (!ok_ || at_ != end_) return std::nullopt;
-        for (const auto& c : board.cards)
-            if (c && SavedCardProblem(*c)) return std::nullopt;
-        if (board.actionCard && SavedCardProblem(*board.actionCard)) return std::nullopt;
+        // The values as the full reader checks them: a kind in every cell, numbers a game saves,
+        // hand cards.
+        if (!ok_ || at_ != end_ || !SavedGameboardReadsBack(board)) return std::nullopt;
 
         thread_local std::vector<uint8_t> again;
         const size_t size = NrbfWriter::Encode(board, library, again);

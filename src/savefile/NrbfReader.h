@@ -23,8 +23,9 @@ struct NrbfReadResult {
 // Strict reader of saved boards in MS-NRBF: the game's own files and what .NET's BinaryFormatter
 // writes for the same record types, whatever assembly name the stream carries. It knows the five
 // record classes of a save by name and rejects anything else; it never looks up a type named by
-// the stream. Every count, length and id is checked before use, memory stays bounded by the
-// board's fixed shape, and a damaged stream gives an error, never a crash.
+// the stream. Every count, length and id is checked before use, every number must be one a game
+// saves (the ranges of SavedGameboard.h), memory stays bounded by the board's fixed shape, and a
+// damaged stream gives an error, never a crash.
 class NrbfReader {
   public:
     // Far above any real save (about 3.5 KB); a caller may refuse bigger files before reading them.

@@ -150,6 +150,7 @@ SavedGameboardJsonResult FromJson(std::string_view text) {
         board.stamina = Int32At(root["stamina"], "stamina");
         board.lifes = Int32At(root["lifes"], "lifes");
         board.points = Int32At(root["points"], "points");
+        if (auto problem = SavedNumbersProblem(board)) Fail("board", *problem);
         if (!root["shield"].is_boolean()) Fail("shield", "must be true or false");
         board.shield = root["shield"].get<bool>();
         const json& cards = root["cards"];

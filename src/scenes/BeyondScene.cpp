@@ -5,6 +5,7 @@
 #include "platform/TextLabel.h"
 #include "platform/World.h"
 #include "scenes/MisTapGuard.h"
+#include "scenes/PanelPlaces.h"
 #include "scenes/SceneParts.h"
 #include "scenes/ScenePieces.h"
 #include "ui/DailyStart.h"
@@ -25,7 +26,7 @@ constexpr Color kWarnColour{0.95f, 0.45f, 0.4f, 1};
 
 // The history panel over the menu: the panel's picture, and what it shows in front of it.
 constexpr int kHistoryOrder = 70;
-constexpr UiRect kHistoryFrame{16, 160, 508, 704};
+constexpr UiRect kHistoryFrame{PanelPlaces::kHistory.x, PanelPlaces::kHistory.y, PanelPlaces::kHistory.w, 704};
 constexpr UiRect kHistoryPlot{44, 256, 452, 140};
 constexpr float kHistoryRowsTop = 456;
 constexpr float kHistoryRowStep = 50;
@@ -61,9 +62,7 @@ void BuildHistoryPanel(World& w, SceneRefs& r) {
     GameObject& view = w.CreateObject("HistoryView", {}, root.handle());
     // Made after the menu, so it is the top button wherever the finger lands: no tap reaches
     // the menu's buttons while the panel is open.
-    Button& backdrop =
-        w.CreateObject("HistoryBackdrop", {}, view.handle()).AddComponent<Button>("", UiRect{0, 0, 540, 960});
-    backdrop.sprite = "history_shade";
+    Backdrop(w, view, "HistoryBackdrop", "history_shade", {0, 0, 540, 960});
     PanelPicture(w, view, "HistoryFrame", "history_panel", kHistoryFrame, kHistoryOrder);
     PanelPicture(w, view, "HistoryPlot", "history_plot",
                  {kHistoryPlot.x - 4, kHistoryPlot.y - 4, kHistoryPlot.w + 8, kHistoryPlot.h + 8}, kHistoryOrder + 1);

@@ -23,16 +23,22 @@ constexpr float kCardBox = 0.8f;
 constexpr int kBoardCardOrder = 2;  // above oil, below walls and characters
 constexpr float kRevealSeconds = 0.6f;
 constexpr float kRemovalSeconds = 1.0f;
-// The reach digit sits in the card's upper left corner, the cost in the lower right.
-constexpr Vec2 kDigitSize{0.3f, 0.3f};
-constexpr Vec2 kReachOffset{-0.27f, 0.27f};
-constexpr Vec2 kCostOffset{0.27f, -0.27f};
+// The reach digit sits in the card's upper left corner, the cost in the lower right, each on a
+// light badge with a dark outline inside the card's edge (the 7 x 7 digit in the 9 x 11 badge).
+constexpr Vec2 kBadgeSize{0.4f, 0.4f * 11 / 9};
+constexpr Vec2 kDigitSize{0.4f * 7 / 9, 0.4f * 7 / 9};
+constexpr Vec2 kReachOffset{-0.245f, 0.2f};
+constexpr Vec2 kCostOffset{0.245f, -0.2f};
 constexpr Vec2 kSlotSize{0.95f, 0.95f};
 
 ComponentRef<SpriteRenderer> AddDigit(GameObject& card, const char* name, Vec2 offset) {
     GameObject& o = card.world().CreateObject(name, card.position(), card.handle());
-    // No digit shows until the reveal draws one.
-    SpriteRenderer& r = o.AddComponent<SpriteRenderer>("", "Board", kBoardCardOrder + 1);
+    // No digit shows, nor its badge, until the reveal draws one.
+    o.SetActive(false);
+    SpriteRenderer& badge = o.AddComponent<SpriteRenderer>("digit_badge", "Board", kBoardCardOrder + 1);
+    badge.offset = offset;
+    badge.size = kBadgeSize;
+    SpriteRenderer& r = o.AddComponent<SpriteRenderer>("", "Board", kBoardCardOrder + 2);
     r.offset = offset;
     r.size = kDigitSize;
     return &r;

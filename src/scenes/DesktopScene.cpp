@@ -3,6 +3,7 @@
 #include "platform/TextLabel.h"
 #include "platform/World.h"
 #include "scenes/GameConfig.h"
+#include "scenes/PanelPlaces.h"
 #include "scenes/SceneParts.h"
 #include "scenes/ScenePieces.h"
 #include "ui/ConfirmPanel.h"
@@ -23,7 +24,7 @@ void BuildRecords(World& w) {
     GameObject& root = w.CreateObject("RecordsPanel");
     GameObject& view = w.CreateObject("RecordsView", {}, root.handle());
     Backdrop(w, view, "RecordsBackdrop", "history_shade", kWholeScreen, kRecordsOrder - 1);
-    ScreenPicture(Child(w, view, "RecordsFrame"), "history_panel", {16, 96, 508, 810}, kRecordsOrder);
+    ScreenPicture(Child(w, view, "RecordsFrame"), "history_panel", PanelPlaces::kRecords, kRecordsOrder);
     Label(w, view, "RecordsTitle", "RECORDS", {24, 112, 492, 44}, 32, kRecordsOrder + 1);
 
     root.SetActive(false);

@@ -9,7 +9,11 @@
 #include "flow/GameOverManager.h"
 #include "player/PlayerController.h"
 #include "scenes/MainScene.h"
+#include "ui/ConfirmPanel.h"
+#include "ui/HistoryPanel.h"
 #include "ui/IntroManager.h"
+#include "ui/RecordsPanel.h"
+#include "ui/SettingsPanel.h"
 
 namespace zarvik {
 
@@ -61,6 +65,14 @@ GameQueries::Shows GameQueries::ScreenShown(const World& w) {
     if (w.sceneName() == "LastScene") return Shows::ending;
     if (GameObject* intro = w.FindByName("IntroPanel"); intro && intro->activeInHierarchy() && intro->GetComponent<IntroManager>())
         return Shows::intro;
+    // A panel open over the menu or the game is the screen the player sees (its close button
+    // shows), asked of the panels themselves: this is asked every frame.
+    auto shows = [](const Button* close) { return close && close->gameObject().activeInHierarchy(); };
+    if (const ConfirmPanel* p = ConfirmPanel::In(w); p && shows(p->noButton.get(w))) return Shows::question;
+    if (const RecordsPanel* p = RecordsPanel::In(w); p && shows(p->closeButton.get(w))) return Shows::records;
+    if (const SettingsPanel* p = SettingsPanel::In(w); p && shows(p->closeButton.get(w))) return Shows::settings;
+    if (const HistoryPanel* p = HistoryPanel::In(w); p && shows(p->closeButton.get(w))) return Shows::history;
+    if (shows(MainSceneRefs().closeTipsButton.get(w))) return Shows::tips;
     GameObject* goObj = MainSceneRefs().gameOverManager.get();
     if (auto* g = goObj ? goObj->GetComponent<GameOverManager>() : nullptr; g && !g->ending().empty())
         return Shows::gameOver;
@@ -91,6 +103,16 @@ std::string GameQueries::Screen(const World& w) {
             return "gameOver";
         case Shows::ending:
             return "ending";
+        case Shows::question:
+            return "question";
+        case Shows::records:
+            return "records";
+        case Shows::settings:
+            return "settings";
+        case Shows::history:
+            return "history";
+        case Shows::tips:
+            return "tips";
     }
     return "menu";
 }

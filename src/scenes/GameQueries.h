@@ -19,10 +19,12 @@ public:
     // close-intro, daily, history, close-history, settings, close-settings, records, close-records,
     // new-game, music, sound, quit, yes, no (the question's), skip-tutorial.
     static Button* FindButton(const World& w, const std::string& name);
-    // Which screen a player sees: "intro", "menu", "tutorial", "board", "paused", "gameOver", "ending".
+    // Which screen a player sees: "intro", "menu", "tutorial", "board", "paused", "gameOver", "ending",
+    // or the panel open over one of them: "question" (asked before a saved run is lost), "records",
+    // "settings", "history", "tips".
     static std::string Screen(const World& w);
     // The same, for what asks it every frame.
-    enum class Shows { intro, menu, tutorial, board, paused, gameOver, ending };
+    enum class Shows { intro, menu, tutorial, board, paused, gameOver, ending, question, records, settings, history, tips };
     static Shows ScreenShown(const World& w);
     // The button is shown and can be tapped.
     static bool Tappable(const Button* b);

@@ -18,6 +18,8 @@
 #include "platform/World.h"
 #include "player/CameraScript.h"
 #include "save/SaveManager.h"
+#include "scenes/ButtonGrid.h"
+#include "scenes/PanelPlaces.h"
 #include "scenes/SceneParts.h"
 #include "scenes/ScenePieces.h"
 #include "scenes/SceneTemplates.h"
@@ -56,6 +58,11 @@ constexpr float kTipsYMin = 0.0f;
 constexpr float kTipsYMax = 3.5f;
 constexpr float kTipsFirstLine = 4.4f;  // height of the heading above the panel's centre
 constexpr float kTipsLineStep = 0.55f;  // every line inside the panel
+constexpr float kTipsLineH = 30;        // a line's box, logical pixels
+// The lines show between the stats bar and the foot that holds CLOSE, never under either.
+constexpr UiRect kTipsFoot{PanelPlaces::kTips.x, 862, PanelPlaces::kTips.w, 98};
+constexpr UiRect kTipsWindow{PanelPlaces::kTips.x, PanelPlaces::kTips.y, PanelPlaces::kTips.w,
+                             kTipsFoot.y - PanelPlaces::kTips.y};
 
 // The airships cross the sky over the board's upper rows, entering just off either side.
 constexpr Vec3 kAirshipLane{0.0f, 7.8f, 0.0f};
@@ -100,8 +107,9 @@ void BuildStatsBar(World& w, SceneRefs& r) {
     TextLabel& action =
         Label(w, bar, "ActionText", "WALK", {140, 94, 260, 46}, 26, kStatsOrder + 1);
 
-    Button& pause = MakeButton(w, bar, "PauseButton", "PAUSE", {16, 92, 110, 50}, kStatsOrder + 2);
-    Button& tips = MakeButton(w, bar, "TipsButton", "TIPS", {414, 92, 110, 50}, kStatsOrder + 2);
+    // A finger's size, in the bar's lower half, clear of the board under it.
+    Button& pause = MakeButton(w, bar, "PauseButton", "PAUSE", {16, 82, 110, ButtonGrid::kMinSide}, kStatsOrder + 2);
+    Button& tips = MakeButton(w, bar, "TipsButton", "TIPS", {414, 82, 110, ButtonGrid::kMinSide}, kStatsOrder + 2);
 
     // Off while its fields are set, as the scene editor holds them, then woken.
     bar.SetActive(false);
@@ -153,9 +161,12 @@ const std::vector<std::string>& TipLines() {
                  "ON THE BOARD",
                  "OIL: you slide on along the row or column",
                  "MINE: blows up whoever steps on it",
+                 "RED MARK: an enemy strikes there next turn",
+                 "RING: an enemy steps there; faint: it may",
                  "DOOR: with no enemy left the EXIT opens;",
                  "rest on the marked cell in front of it",
                  "CONTROLS",
+                 "LONG PRESS: hold a thing to read what it is",
                  "MOUSE: the finger; hover a thing to read it",
                  "KEYS: arrows or WASD aim, ENTER goes",
                  "1-4 pick a card, 5 the selected one",
@@ -182,19 +193,26 @@ void BuildTipsBoard(World& w, SceneRefs& r) {
         // A heading is in capitals; every line is as wide as the panel's inside, and all the lines
         // of a kind come out at one size (at every text size) rather than each shrunk on its own.
         const bool heading = std::none_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-        TextLabel& l = o.AddComponent<TextLabel>(line, UiRect{0, 0, 440, 30}, heading ? 22.0f : 17.0f);
+        TextLabel& l = o.AddComponent<TextLabel>(line, UiRect{0, 0, 440, kTipsLineH}, heading ? 22.0f : 17.0f);
         l.fitGroup = heading ? "TipsHeading" : "TipsLine";
         l.worldSpace = true;
+        l.within = kTipsWindow;
         l.sortingOrder = kTipsOrder + 1;
         if (heading) l.color = kCaptionColour;
         y -= kTipsLineStep;
     }
-    Button& close = MakeButton(w, panel, "CloseTipsButton", "CLOSE", {170, 870, 200, 70}, kTipsOrder + 2);
+    // The foot stays where it is while the lines scroll: they pass under it, and CLOSE on it covers none.
+    ScreenPicture(Child(w, panel, "TipsFoot"), "tips_panel", kTipsFoot, kTipsOrder + 2);
+    Button& close = MakeButton(w, panel, "CloseTipsButton", "CLOSE",
+                               {170, kTipsFoot.y + 14, 200, kTipsFoot.h - 24}, kTipsOrder + 3);
     TipsBoardController& tips = panel.AddComponent<TipsBoardController>();
     tips.tipsTransform = &panel;
     tips.yMin = kTipsYMin;
-    // Scrolled up far enough that the last line comes above the CLOSE button.
-    tips.yMax = std::max(kTipsYMax, kTipsYMax + kTipsLineStep * static_cast<float>(TipLines().size()) - 11.0f);
+    // Scrolled up far enough that the last line shows whole above the foot.
+    const float footTop = w.camera.ScreenToWorldPoint({0, kTipsFoot.y}).y;
+    const float lastLine = kTipsBoardAt.y + y + kTipsLineStep;
+    const float halfLine = kTipsLineH * 0.5f / w.camera.pixelsPerUnit;
+    tips.yMax = std::max(kTipsYMax, footTop + halfLine + 0.1f - lastLine);
     panel.SetActive(false);
 
     // "TipsOn" slides the panel in and out; the panel (and its scrolling) is on only while shown.
@@ -231,7 +249,7 @@ void BuildGameOverPanel(World& w, SceneRefs& r) {
 
     GameObject& canvas = Child(w, panel, "GameOverCanvas");
     // Between the stats bar and the hand, over neither.
-    ScreenPicture(canvas, "gameover_panel", {20, 152, 500, 620}, kGameOverOrder);
+    ScreenPicture(canvas, "gameover_panel", PanelPlaces::kGameOver, kGameOverOrder);
     SpriteRenderer& vignette =
         ScreenPicture(Child(w, canvas, "Vignette"), "gameover_prisoner", {40, 166, 460, 281}, kGameOverOrder + 1);
     SpriteRenderer& title =
@@ -299,11 +317,20 @@ void BuildTutorialOverlay(World& w, SceneRefs& r) {
     overlay.SetActive(false);  // the tutorial board switches it on
 
     // The banner sits under the hand, where it hides neither the board nor the cards, and is
-    // tall enough for three lines at every text size. It gives way to the tips board.
+    // tall enough for four lines at every text size. It gives way to the tips board. SKIP, on
+    // every banner, stands at its right end inside the frame, a finger's size, beside the words
+    // and never over them.
     GameObject& bannerPanel = Child(w, overlay, "TutorialBannerPanel");
-    ScreenPicture(bannerPanel, "tutorial_banner", {6, 838, 528, 118}, kTutorialOrder);
-    TextLabel& banner = Label(w, bannerPanel, "TutorialBanner", "", {16, 842, 508, 110}, 17, kTutorialOrder + 1);
-    Button& skip = MakeButton(w, overlay, "SkipTutorialButton", "SKIP", {414, 912, 110, 40}, kTutorialOrder + 2);
+    constexpr UiRect kBanner{6, 838, 528, 118};
+    constexpr float kFrameX = 16, kFrameY = 12;  // the picture's frame, in logical pixels
+    constexpr UiRect kSkip{kBanner.x + kBanner.w - kFrameX - 8 - 104, kBanner.y + (kBanner.h - ButtonGrid::kMinSide) / 2,
+                           104, ButtonGrid::kMinSide};
+    ScreenPicture(bannerPanel, "tutorial_banner", kBanner, kTutorialOrder);
+    TextLabel& banner = Label(w, bannerPanel, "TutorialBanner", "",
+                              {kBanner.x + kFrameX, kBanner.y + kFrameY, kSkip.x - ButtonGrid::kGap - kBanner.x - kFrameX,
+                               kBanner.h - 2 * kFrameY},
+                              17, kTutorialOrder + 1);
+    Button& skip = MakeButton(w, overlay, "SkipTutorialButton", "SKIP", kSkip, kTutorialOrder + 2);
     // Points at the cell the second step asks for.
     GameObject& target = Child(w, overlay, "TutorialTarget", {2, 2, 0});
     target.AddComponent<SpriteRenderer>("cursor_walk", "Effects", kTutorialOrder);
@@ -351,7 +378,7 @@ void BuildIntroPart(World& w) {
     Backdrop(w, intro, "IntroBackdrop", "intro", {0, 0, kScreenW, kScreenH}, kIntroOrder);
     const char* story[] = {
         "Mr. Smith is locked up for a job he never pulled.",
-        "Ten floors of guards, dogs and locked doors",
+        "Ten floors of guards, bats and locked doors",
         "stand between him and the street.",
         "Every step costs stamina. Every card counts.",
         "Get him out.",

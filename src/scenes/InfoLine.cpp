@@ -1,7 +1,6 @@
 #include "scenes/InfoLine.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "board/TeleTvSuppliesAndDoor.h"
@@ -17,6 +16,7 @@
 #include "enemies/TurnCharacter.h"
 #include "flow/GameManager.h"
 #include "platform/GameObject.h"
+#include "platform/TextWords.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"
 #include "scenes/GameQueries.h"
@@ -26,11 +26,6 @@
 namespace zarvik {
 
 namespace {
-
-std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
 
 std::string StepWord(Cell d) {
     if (d.x > 0) return "right";
@@ -47,6 +42,31 @@ std::string CellFrom(Cell d) {
     if (d.x != 0) parts = std::to_string(std::abs(d.x)) + (d.x > 0 ? " right" : " left");
     if (d.y != 0) parts += (parts.empty() ? "" : " and ") + std::to_string(std::abs(d.y)) + (d.y > 0 ? " up" : " down");
     return "the cell " + parts + " of it";
+}
+
+bool Beside(Cell c, Cell own) {
+    const Cell d = c - own;
+    return std::abs(d.x) + std::abs(d.y) == 1;
+}
+
+void AddOnce(std::vector<Cell>& cells, Cell c) {
+    if (std::find(cells.begin(), cells.end(), c) == cells.end()) cells.push_back(c);
+}
+
+// "a", "a or b", "a, b or c".
+std::string OneOf(const std::vector<std::string>& words) {
+    std::string out;
+    for (size_t i = 0; i < words.size(); ++i) out += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+    return out;
+}
+
+// The ways from `own` to cells beside it, in the order left, up, right, down: "left", "left or up",
+// "left, up or right".
+std::string WaysOf(const std::vector<Cell>& cells, Cell own) {
+    std::vector<std::string> words;
+    for (Cell step : {Cell{-1, 0}, Cell{0, 1}, Cell{1, 0}, Cell{0, -1}})
+        if (std::find(cells.begin(), cells.end(), own + step) != cells.end()) words.push_back(StepWord(step));
+    return OneOf(words);
 }
 
 // What lies on a cell and has no turn of its own to tell, in the game's words.
@@ -72,7 +92,7 @@ void InfoLine::Awake() {
 }
 
 std::string InfoLine::DescribeCharacter(GameObject& o) {
-    std::string name = Upper(PlayerWords::KindName(PlayerWords::InnerNameOf(o.name())));
+    std::string name = UpperCase(PlayerWords::KindName(PlayerWords::InnerNameOf(o.name())));
     if (name.empty()) name = "GUARD";
     auto* tc = o.GetComponent<TurnCharacter>();
     if (!tc) return name;
@@ -89,35 +109,56 @@ std::string InfoLine::DescribeCharacter(GameObject& o) {
     for (const auto& t : threats)
         if (t.who.handle() == o.handle()) mine = &t;
     if (!mine || mine->outcomes.empty()) return line + "\nits next turn comes in the next cycle";
-    const auto& outs = mine->outcomes;
-    auto all = [&](auto pred) { return std::all_of(outs.begin(), outs.end(), pred); };
-    auto any = [&](auto pred) { return std::any_of(outs.begin(), outs.end(), pred); };
-    auto hitsYou = [&](const TurnOutcome& t) { return std::find(t.hits.begin(), t.hits.end(), me) != t.hits.end(); };
-    std::string next;
-    if (all(hitsYou)) {
-        next = "attacks you";
-    } else if (any(hitsYou)) {
-        next = "may attack you";
-    } else if (all([](const TurnOutcome& t) { return !t.hits.empty(); })) {
-        // Named from the character (the board has no numbers along its edges); a cell drawn at
-        // random is not told as a certain one.
-        std::vector<Cell> cells;
-        for (const TurnOutcome& t : outs)
-            if (std::find(cells.begin(), cells.end(), t.hits.front()) == cells.end()) cells.push_back(t.hits.front());
-        next = cells.size() > 1 ? "acts on one of " + std::to_string(cells.size()) + " cells, drawn at random"
-                                : "acts on " + CellFrom(cells.front() - own);
-    } else if (all([&](const TurnOutcome& t) { return t.walkTo == outs.front().walkTo; })) {
-        const auto& to = outs.front().walkTo;
-        if (to && *to != own)
-            next = "steps " + StepWord(*to - own);
-        else if (const auto* l = o.GetComponent<EnemyLocker>(); l && l->lockedTurns > 0)
-            next = "stays, stunned for " + std::to_string(l->lockedTurns) + " more";
+    return line + "\nnext turn it " + NextTurn(mine->outcomes, me, own, o.GetComponent<EnemyLocker>());
+}
+
+std::string InfoLine::NextTurn(const std::vector<TurnOutcome>& outs, Cell prisoner, Cell own,
+                               const EnemyLocker* locker) {
+    // What each way of the draw does, in the player's words: a step (one cell, a way), a cell
+    // acted on, an attack on him, or staying. Ways that come to the same are told once.
+    bool attacks = false, stays = false;
+    std::vector<Cell> steps, acted;
+    for (const TurnOutcome& t : outs) {
+        if (std::find(t.hits.begin(), t.hits.end(), prisoner) != t.hits.end())
+            attacks = true;
+        else if (!t.hits.empty())
+            AddOnce(acted, t.hits.front());
+        else if (t.walkTo && *t.walkTo != own)
+            AddOnce(steps, *t.walkTo);
         else
-            next = "stays where it is";
-    } else {
-        next = "steps to one of " + std::to_string(outs.size()) + " cells, drawn at random";
+            stays = true;
     }
-    return line + "\nnext turn it " + next;
+    std::vector<std::string> ways;
+    if (attacks) ways.push_back("attacks you");
+    if (!acted.empty()) {
+        const bool beside = std::all_of(acted.begin(), acted.end(), [&](Cell c) { return Beside(c, own); });
+        if (acted.size() == 1)
+            ways.push_back("acts on " + CellFrom(acted.front() - own));
+        else if (beside && acted.size() == 4)
+            ways.push_back("acts on any cell beside it");
+        else if (beside)
+            ways.push_back("acts on the cell " + WaysOf(acted, own) + " of it");
+        else
+            ways.push_back("acts on one of " + std::to_string(acted.size()) + " cells");
+    }
+    if (!steps.empty()) {
+        const bool beside = std::all_of(steps.begin(), steps.end(), [&](Cell c) { return Beside(c, own); });
+        if (beside && steps.size() == 4)
+            ways.push_back("steps one cell, any way");
+        else if (beside)
+            ways.push_back("steps " + WaysOf(steps, own));
+        else
+            ways.push_back("moves to one of " + std::to_string(steps.size()) + " cells");
+    }
+    if (stays) {
+        if (locker && locker->lockedTurns > 0)
+            ways.push_back("stays, stunned for " + std::to_string(locker->lockedTurns) + " more");
+        else
+            ways.push_back("stays where it is");
+    }
+    // One way, or one step told with its choice of directions: certain only when nothing varies.
+    const bool certain = ways.size() == 1 && steps.size() <= 1 && acted.size() <= 1;
+    return certain ? OneOf(ways) : OneOf(ways) + ", as chance decides";
 }
 
 std::string InfoLine::Describe(Vec2 screen) {

@@ -1,9 +1,12 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/CardKinds.h"
+#include "core/Cell.h"
 #include "core/Singleton.h"
+#include "enemies/TurnCharacter.h"
 #include "platform/Component.h"
 #include "platform/ComponentRef.h"
 #include "platform/ObjectHandle.h"
@@ -12,6 +15,7 @@
 
 namespace zarvik {
 
+class EnemyLocker;
 class GameObject;
 
 // The line under the board that tells a player what he is looking at, in this order: what a
@@ -35,6 +39,10 @@ public:
     static std::string Describe(Vec2 screen);
     // An enemy's or an ally's name and its next turn as its own decision code sees it now.
     static std::string DescribeCharacter(GameObject& o);
+    // Its next turn from every way the forecast says it can go ("steps left or up, as chance
+    // decides"), the prisoner on `prisoner`, the character on `own`.
+    static std::string NextTurn(const std::vector<TurnOutcome>& outcomes, Cell prisoner, Cell own,
+                                const EnemyLocker* locker);
 
 private:
     std::optional<Vec2> Pointed();

@@ -163,7 +163,13 @@ void KeyTouches::Escape() {
         TapButton(GameQueries::FindButton(world_, "start"));
         return;
     }
-    TapButton(GameQueries::FindButton(world_, "pause"));
+    Button* pause = GameQueries::FindButton(world_, "pause");
+    // The tutorial has no pause: Esc offers to leave it, as its SKIP does.
+    if (!Shown(pause)) {
+        TapButton(GameQueries::FindButton(world_, "skip-tutorial"));
+        return;
+    }
+    TapButton(pause);
 }
 
 Button* KeyTouches::focused() const {

@@ -81,8 +81,8 @@ void BuildMenu(World& w, SceneRefs& r) {
     r.historyBtn = &MakeButton(w, menu, "HistoryButton", "HISTORY", {205, 575, 130, 70});
     r.settingsBtn = &MakeButton(w, menu, "SettingsButton", "SETTINGS", {350, 575, 130, 70});
     r.moreGamesBtn = &MakeButton(w, menu, "MoreGamesButton", "MORE GAMES", {60, 700, 200, 70});
-    r.strL = &MakeButton(w, menu, "RateButtonL", "RATE", {280, 700, 95, 70});
-    r.strR = &MakeButton(w, menu, "RateButtonR", "RATE", {385, 700, 95, 70});
+    r.strL = &MakeButton(w, menu, "RateButtonL", "RATE", {280, 700, 94, 70});
+    r.strR = &MakeButton(w, menu, "RateButtonR", "RATE", {386, 700, 94, 70});
     r.showLeaderBoardBtn = &MakeButton(w, menu, "LeaderboardButton", "RECORDS", {60, 790, 420, 70});
     // Shown by the menu's state (MenuRows): over a saved run, and in the pause panel.
     r.newGameBtn = &MakeButton(w, menu, "NewGameButton", "NEW GAME", {280, 790, 200, 70});

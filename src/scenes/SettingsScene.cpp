@@ -3,6 +3,8 @@
 #include "platform/Services.h"
 #include "platform/TextLabel.h"
 #include "platform/World.h"
+#include "scenes/ButtonGrid.h"
+#include "scenes/PanelPlaces.h"
 #include "scenes/SceneParts.h"
 #include "scenes/ScenePieces.h"
 #include "ui/SettingsPanel.h"
@@ -11,25 +13,17 @@ namespace zarvik {
 
 namespace {
 
-// The panel lies where the menu does, over the board and under the stats bar.
-constexpr UiRect kBackdrop{16, 196, 508, 688};
+// The panel lies where the menu does, over the board and under the stats bar: the settings two
+// to a row, then EXPORT and IMPORT where the front end can hand files over, CLOSE, and a line
+// for what those did under CLOSE.
+constexpr UiRect kBackdrop = PanelPlaces::kMenu;
 constexpr UiRect kTitle{60, 210, 420, 46};
-constexpr float kRowX = 60, kRowW = 420, kRowH = 42, kFirstRowY = 262, kRowStep = 48;
+constexpr ButtonGrid kGrid({60, 264, 420, 0}, 2);
+constexpr size_t kSettingRows = (SettingsPanel::kRows + 1) / 2;
 constexpr int kTitleOrder = 1;  // over the backdrop
 
-// The panel keeps room for every row it may carry, and the close button under the last.
-static_assert(kFirstRowY + kRowStep * static_cast<float>(SettingsPanel::kRoomForRows) + kRowH <=
-                  kBackdrop.y + kBackdrop.h,
-              "the settings rows must fit their panel");
-static_assert(SettingsPanel::kRows <= SettingsPanel::kRoomForRows);
-// Where the front end can hand files over: EXPORT and IMPORT share a row under the settings,
-// CLOSE comes under them, and a line for what they did under CLOSE.
-static_assert(SettingsPanel::kRows + 2 <= SettingsPanel::kRoomForRows, "no room for EXPORT and IMPORT");
-constexpr float kGap = 12;
-
-UiRect RowRect(size_t i) {
-    return {kRowX, kFirstRowY + kRowStep * static_cast<float>(i), kRowW, kRowH};
-}
+// Room on the panel for every row it may carry (the files' row, CLOSE, its line) inside its frame.
+static_assert(kGrid.Bottom(kSettingRows + 2) + 22 <= kBackdrop.y + kBackdrop.h - 8, "the settings rows must fit their panel");
 
 }  // namespace
 
@@ -51,22 +45,22 @@ void BuildSettingsPart(World& w, SceneRefs& r) {
     panel.view = &view;
     panel.backdrop = &backdrop;
     for (size_t i = 0; i < SettingsPanel::kRows; ++i)
-        panel.rows[i] = &MakeButton(w, view, kRowNames[i], "", RowRect(i));
+        panel.rows[i] = &MakeButton(w, view, kRowNames[i], "", kGrid.Cell(i / 2, i % 2));
     const Services& services = w.services();
     const bool transfer = services.offerFile && services.pickFile;
-    size_t next = SettingsPanel::kRows;
+    size_t next = kSettingRows;
     if (transfer) {
-        const UiRect row = RowRect(next++);
-        const float half = (row.w - kGap) / 2;
-        panel.exportButton = &MakeButton(w, view, "ExportButton", "EXPORT", {row.x, row.y, half, row.h});
-        panel.importButton = &MakeButton(w, view, "ImportButton", "IMPORT", {row.x + half + kGap, row.y, half, row.h});
+        panel.exportButton = &MakeButton(w, view, "ExportButton", "EXPORT", kGrid.Cell(next, 0));
+        panel.importButton = &MakeButton(w, view, "ImportButton", "IMPORT", kGrid.Cell(next, 1));
+        ++next;
     }
-    Button& close = MakeButton(w, view, "CloseSettingsButton", "CLOSE", RowRect(next));
+    const UiRect closeRect = kGrid.Row(next);
+    Button& close = MakeButton(w, view, "CloseSettingsButton", "CLOSE", closeRect);
     panel.closeButton = &close;
     if (transfer) {
         // A short line right under CLOSE, inside the panel's frame.
-        const UiRect below = RowRect(next);
-        panel.status = &Label(w, view, "SettingsStatus", "", {below.x, below.y + below.h + 3, below.w, 18}, 16, kTitleOrder);
+        panel.status = &Label(w, view, "SettingsStatus", "", {closeRect.x, closeRect.y + closeRect.h + 3, closeRect.w, 18},
+                              16, kTitleOrder);
     }
     panel.onHandChanged = [&w](bool leftHanded) { LayOutHand(w, leftHanded); };
     o.SetActive(true);

@@ -37,6 +37,10 @@ bool DailyStart::mayStart() const {
 
 bool DailyStart::Begin() {
     if (!mayStart()) return false;
+    if (!DailySeedOf(Now())) {
+        world().services().Notify(kNoDayNotice);
+        return false;
+    }
     const GameManager* gm = GameManager::instance();
     if (gm->gameSavedToLoad) {
         ComponentRef<DailyStart> self(this);
@@ -49,10 +53,20 @@ bool DailyStart::Begin() {
     return true;
 }
 
+std::time_t DailyStart::Now() const {
+    const RunHistory* history = RunHistory::instance();
+    return history ? history->Now() : std::time(nullptr);
+}
+
 void DailyStart::StartDaily() {
     RunHistory* history = RunHistory::instance();
-    const std::time_t now = history ? history->Now() : std::time(nullptr);
-    const uint64_t seed = DailySeedOf(now);
+    const std::time_t now = Now();
+    const std::optional<uint64_t> day = DailySeedOf(now);
+    if (!day) {  // the clock moved out of the calendar while the question was asked
+        world().services().Notify(kNoDayNotice);
+        return;
+    }
+    const uint64_t seed = *day;
     // The world's own stream, so the game's every draw from here follows from the day alone.
     world().services().random.Seed(seed);
     if (history) history->BeginDaily(seed, RunHistory::DateOf(now));

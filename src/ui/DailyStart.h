@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <ctime>
 
 #include "core/Singleton.h"
 #include "platform/Button.h"
@@ -14,9 +15,12 @@ namespace zarvik {
 // start button does (the tutorial first, until it has been played).
 //
 // A game paused under the menu is never thrown away by it: the button takes no taps until that
-// game is over. Over a saved run at launch it asks first whether that run may be lost.
+// game is over. Over a saved run at launch it asks first whether that run may be lost. On a clock
+// outside the years 1 to 9999 there is no day to tell, and it says so.
 class DailyStart : public Component, public Singleton<DailyStart> {
 public:
+    static constexpr const char* kNoDayNotice =
+        "The clock is outside the years 1 to 9999: the day of the daily game cannot be told.";
     ComponentRef<Button> button;
 
     void Awake() override;
@@ -29,6 +33,7 @@ public:
 
 private:
     void StartDaily();
+    std::time_t Now() const;  // the run history's clock
 };
 
 }  // namespace zarvik

@@ -37,6 +37,8 @@ const char* GameSettings::KeyOf(Switch s) {
             return kLeftHandedKey;
         case Switch::ThreatPreview:
             return kThreatPreviewKey;
+        case Switch::DangerMarks:
+            return kDangerMarksKey;
         case Switch::MisTapGuard:
             return kMisTapGuardKey;
         case Switch::Music:
@@ -50,14 +52,16 @@ const char* GameSettings::KeyOf(Switch s) {
 }
 
 bool GameSettings::DefaultOf(Switch s) {
-    // The shake, both helpers and the sound are on for a new player; the looks he asks for are off.
-    return s == Switch::ScreenShake || s == Switch::ThreatPreview || s == Switch::MisTapGuard || s == Switch::Music ||
-           s == Switch::Sound;
+    // The shake, the helpers and the sound are on for a new player; the looks he asks for are off.
+    return s == Switch::ScreenShake || s == Switch::ThreatPreview || s == Switch::DangerMarks ||
+           s == Switch::MisTapGuard || s == Switch::Music || s == Switch::Sound;
 }
 
 bool GameSettings::On(Switch s) const {
     const bool fallback = DefaultOf(s);
     const int32_t v = prefs_.GetInt(KeyOf(s), fallback ? 1 : 0);
+    // The audio part's switches read as it reads them: 1 on, any other value off.
+    if (s == Switch::Music || s == Switch::Sound) return v == 1;
     if (v != 0 && v != 1) return fallback;
     return v == 1;
 }

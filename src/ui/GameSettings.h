@@ -7,7 +7,8 @@ namespace zarvik {
 
 // The player's settings, read from and written to the preference store at once: nothing is
 // cached, so a change shows on the next frame wherever it is read. A stored value the setting
-// cannot take (a damaged or hand-edited prefs.txt) reads as the setting's default.
+// cannot take (a damaged or hand-edited prefs.txt) reads as the setting's default, but for the
+// audio part's two switches: any value other than 1 is off.
 class GameSettings {
 public:
     static constexpr const char* kAnimationSpeedKey = "AnimationSpeed";
@@ -16,6 +17,7 @@ public:
     static constexpr const char* kHighContrastKey = "HighContrast";
     static constexpr const char* kLeftHandedKey = "LeftHanded";
     static constexpr const char* kThreatPreviewKey = "ThreatPreview";
+    static constexpr const char* kDangerMarksKey = "DangerMarks";
     static constexpr const char* kMisTapGuardKey = "MisTapGuard";
     static constexpr const char* kMusicKey = "MusicOn";  // the audio manager's switches
     static constexpr const char* kSoundKey = "FxOn";
@@ -28,6 +30,7 @@ public:
         HighContrast,
         LeftHanded,
         ThreatPreview,
+        DangerMarks,  // with the threat preview on: its certain marks shown between aims too
         MisTapGuard,
         Music,
         Sound,

@@ -10,9 +10,25 @@ namespace zarvik {
 void NoticeBoard::Awake() {
     if (!RegisterSingleton(this)) return;
     Show(false);
+    ComponentRef<NoticeBoard> self(this);
+    world().services().noticeGiven = [self] {
+        if (NoticeBoard* b = self.get()) b->TakeNext();
+    };
+}
+
+void NoticeBoard::OnDestroy() {
+    if (instance() != this) return;
+    Services& services = world().services();
+    services.noticeGiven = nullptr;
+    // A notice the scene goes with before the player could read it is the next scene's to show.
+    if (!shown_.empty() && world().time().time < until_ - seconds + 1.0) services.notices.push_front(shown_);
 }
 
 void NoticeBoard::Update() {
+    TakeNext();
+}
+
+void NoticeBoard::TakeNext() {
     const double now = world().time().time;
     if (!shown_.empty() && now < until_) return;
     auto& notices = world().services().notices;
@@ -23,7 +39,8 @@ void NoticeBoard::Update() {
     shown_ = notices.front();
     notices.pop_front();
     until_ = now + seconds;
-    if (TextLabel* l = label.get()) l->text = Wrap(shown_, lineLength);
+    // Broken into lines where its plate needs it, as large as the plate lets it be.
+    if (TextLabel* l = label.get()) l->text = shown_;
     Show(true);
 }
 

@@ -17,10 +17,10 @@ public:
     ObjectRef plate;                   // shown while a notice is
     ComponentRef<TextLabel> label;     // on the plate
     float seconds = 6.0f;
-    size_t lineLength = 46;            // characters a line, where the words allow
 
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
     // The notice on the plate now; empty when none is.
     const std::string& shown() const { return shown_; }
@@ -29,6 +29,7 @@ public:
 
 private:
     void Show(bool on);
+    void TakeNext();  // the next notice given, once the one shown has had its time
     std::string shown_;
     double until_ = 0;
 };

@@ -12,7 +12,9 @@
 #include "flow/GameOverManager.h"
 #include "flow/ScoreManager.h"
 #include "platform/AtomicFile.h"
+#include "platform/LocalDate.h"
 #include "platform/Services.h"
+#include "platform/ValidUtf8.h"
 #include "player/PlayerController.h"
 
 namespace zarvik {
@@ -85,9 +87,11 @@ RunHistory::Contents RunHistory::Load(const fs::path& file) {
     std::error_code ec;
     if (!fs::exists(file, ec)) return c;
     std::string err;
-    auto bytes = AtomicFile::ReadAll(file, &err, kMaxFileBytes);
+    AtomicFile::ReadFailure failure{};
+    auto bytes = AtomicFile::ReadAll(file, &err, kMaxFileBytes, AtomicFile::Source::dataFile, &failure);
     if (!bytes) {
         c.error = err.empty() ? std::string("cannot read it") : err;
+        c.outOfReach = failure == AtomicFile::ReadFailure::outOfReach;
         return c;
     }
     c.openLastLine = !bytes->empty() && bytes->back() != '\n';
@@ -106,17 +110,23 @@ RunHistory::Contents RunHistory::Load(const fs::path& file) {
 
 std::optional<std::string> RunHistory::Append(const fs::path& file, const Entry& e, size_t cap, bool syncToDisk) {
     Contents c = Load(file);
+    // The player's file, which cannot be read now, is neither moved nor written over.
+    if (c.outOfReach) return *c.error + "; game not recorded";
     if (c.error) {
         // Not a file we can read: keep it whole beside the new one.
         auto aside = AtomicFile::MoveAside(file, ".bad");
         if (!aside) return "history file unreadable (" + *c.error + ") and could not be moved aside; game not recorded";
         c = Contents{};
     }
-    if (cap > 0 && c.lines + 1 > cap) {
+    // A link in the history's place is replaced by a file of the directory's own, as every other
+    // data file's is: an append would write wherever it points.
+    std::error_code ec;
+    const bool link = fs::is_symlink(fs::symlink_status(file, ec));
+    if (link || (cap > 0 && c.lines + 1 > cap)) {
         if (c.damaged > 0 && !AtomicFile::MoveAside(file, ".bad"))
             return "history file has damaged lines and could not be kept aside; game not recorded";
         c.entries.push_back(e);
-        size_t drop = c.entries.size() > cap ? c.entries.size() - cap : 0;
+        size_t drop = cap > 0 && c.entries.size() > cap ? c.entries.size() - cap : 0;
         std::string text;
         for (size_t i = drop; i < c.entries.size(); ++i) text += Format(c.entries[i]) + '\n';
         return AtomicFile::Write(file, text, syncToDisk);
@@ -136,14 +146,14 @@ std::string RunHistory::Cause(const std::string& ending, bool outOfStamina, cons
     return outOfStamina ? "out of stamina" : "closed in";
 }
 
-std::string RunHistory::CauseLine(const Entry& e) { return e.cause + " on level " + std::to_string(e.level); }
+// A cause read from the file is shown as text the font draws, whatever bytes a hand put there.
+std::string RunHistory::CauseLine(const Entry& e) {
+    return ValidUtf8(e.cause) + " on level " + std::to_string(e.level);
+}
 
 std::string RunHistory::DateOf(std::time_t t) {
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d", &local);
-    return buf;
+    // A run that ends on a clock outside the calendar is dated its nearest day, so its line reads.
+    return LocalDate::Nearest(t).Text();
 }
 
 bool RunHistory::IsDaily(const Entry& e) {
@@ -168,11 +178,23 @@ void RunHistory::Awake() {
     if (f.empty()) return;
     Contents c = Load(f);
     entries_ = std::move(c.entries);
-    if (c.error) DebugLogLine("History file unreadable (" + *c.error + "); it is kept and a new one begins at the next game");
+    if (c.outOfReach) {
+        outOfReach_ = true;
+        world().services().OutOfReach(*c.error, "It is left as it is; this run's games are not added");
+    } else if (c.error) {
+        DebugLogLine("History file unreadable (" + *c.error + "); it is kept and a new one begins at the next game");
+    }
     if (c.damaged > 0) DebugLogLine("History file: " + std::to_string(c.damaged) + " damaged lines skipped");
 }
 
 void RunHistory::Update() {
+    FollowRun();
+    // The panel gone (retry, the menu), the next ending is another game's.
+    const GameOverManager* g = gameOver.get();
+    if (!g || g->ending().empty()) recorded_ = false;
+}
+
+void RunHistory::FollowRun() {
     GameManager* gm = GameManager::instance();
     bool running = gm && gm->GAMESTART;
     if (running && !running_) {
@@ -186,16 +208,12 @@ void RunHistory::Update() {
         const char* want = dailyUnderway() ? kDailyMark : "";
         if (mark->text != want) mark->text = want;
     }
+}
 
-    const GameOverManager* g = gameOver.get();
-    if (!g || g->ending().empty()) {
-        recorded_ = false;
-        return;
-    }
-    if (!recorded_) {
-        recorded_ = true;
-        Record(Cause(g->ending(), g->subtitle() == "stamina", State().prisoner.lastHitBy));
-    }
+void RunHistory::RecordEnding(const std::string& ending, bool outOfStamina) {
+    if (recorded_) return;
+    recorded_ = true;
+    Record(Cause(ending, outOfStamina, State().prisoner.lastHitBy));
 }
 
 void RunHistory::RecordEscape() {
@@ -211,12 +229,11 @@ void RunHistory::KeepDailyMark(bool continued) {
         // A run started by DAILY in this session keeps the mark it has; one continued after a
         // relaunch takes it back from the kept day.
         if (dailySeed_ || !prefs.HasKey(kDailyKey)) return;
-        const int32_t day = prefs.GetInt(kDailyKey);  // YYYYMMDD, its year 1000 or later
-        const int year = day / 10000, month = day / 100 % 100, dayOfMonth = day % 100;
-        auto two = [](int v) { return std::string(v < 10 ? "0" : "") + std::to_string(v); };
+        const int32_t number = prefs.GetInt(kDailyKey);  // YYYYMMDD
+        const LocalDate day{number / 10000, number / 100 % 100, number % 100};
         try {
-            dailySeed_ = DailySeed(year, month, dayOfMonth);
-            dailyDate_ = std::to_string(year) + "-" + two(month) + "-" + two(dayOfMonth);
+            dailySeed_ = DailySeed(day.year, day.month, day.day);
+            dailyDate_ = day.Text();
         } catch (const std::invalid_argument&) {
             prefs.DeleteKey(kDailyKey);  // no such day: no mark
         }
@@ -254,7 +271,7 @@ void RunHistory::Record(const std::string& cause) {
     entries_.push_back(e);
     if (entries_.size() > kCap) entries_.erase(entries_.begin());
     fs::path f = file();
-    if (f.empty()) return;
+    if (f.empty() || outOfReach_) return;  // the player was told at launch
     Services& services = world().services();
     if (auto err = RunHistory::Append(f, e, kCap, services.syncToDisk)) services.WriteFailed("History: " + *err);
 }

@@ -28,7 +28,9 @@ class GameOverManager;
 //   seed  date (YYYY-MM-DD)  level  score  cause  cards used
 // and holds the newest kCap lines: a game that would make it longer rewrites it atomically
 // with the newest ones. Lines that do not read are skipped and left in place; when a rewrite
-// would drop them, the whole file is first kept aside as `history.txt.bad` (or `.bad.N`).
+// would drop them, the whole file is first kept aside as `history.txt.bad` (or `.bad.N`). A file
+// that is there but cannot be read (no permission) is left as it is: the player is told once,
+// and no game of the run is added to it.
 class RunHistory : public Component, public Singleton<RunHistory>, public HistoryCues {
 public:
     static constexpr size_t kCap = 1000;
@@ -56,6 +58,7 @@ public:
         size_t lines = 0;  // non-empty lines, damaged ones included
         bool openLastLine = false;         // the last byte is no line end (a write cut short)
         std::optional<std::string> error;  // the file could not be read at all
+        bool outOfReach = false;           // ...for it is there but cannot be read: left as it is
     };
 
     static std::string Format(const Entry& e);
@@ -93,8 +96,13 @@ public:
         dailySeed_ = seed;
         dailyDate_ = std::move(date);
     }
+    // The game controller has just started a run (or continued one): taken at once, not at the
+    // next frame's look.
+    void RunStarted() override { FollowRun(); }
     // The last level won: the game's line, "escaped".
     void RecordEscape() override;
+    // The game is over ("prisoner" or "died"): its line, with what ended it.
+    void RecordEnding(const std::string& ending, bool outOfStamina) override;
 
     const std::vector<Entry>& entries() const { return entries_; }  // oldest first
     const std::string& causeText() const { return causeText_; }   // of the last finished game
@@ -103,6 +111,8 @@ public:
     std::filesystem::path file() const;                             // empty without a data directory
 
 private:
+    // Whether a game is under way, and the stats bar's daily mark with it.
+    void FollowRun();
     void Record(const std::string& cause);
     // A run is starting: a new one keeps its daily mark for a later continue (or says it has
     // none); a continued one takes back the mark it kept.
@@ -111,9 +121,10 @@ private:
     std::vector<Entry> entries_;
     std::string causeText_;
     bool running_ = false;   // a game is under way
-    bool recorded_ = false;  // the ending on the panel has been written
+    bool recorded_ = false;  // the ending on the game-over panel has its line
     bool escaped_ = false;   // the won game has its line
     int32_t cardsAtStart_ = 0;
+    bool outOfReach_ = false;            // the file could not be read at launch: this run adds nothing to it
     std::optional<uint64_t> dailySeed_;  // of a game DAILY started, until its line is written
     std::string dailyDate_;
 };

@@ -60,7 +60,9 @@ std::string SettingsPanel::LabelOf(Row row, const GameSettings& s) {
         case Row::HighContrast:
             return "HIGH CONTRAST " + OnOff(on);
         case Row::ThreatPreview:
-            return "THREAT PREVIEW " + OnOff(on);
+            // Off; on while aiming; or its certain marks kept shown between aims too.
+            if (!on) return "THREAT PREVIEW OFF";
+            return s.On(GameSettings::Switch::DangerMarks) ? "THREAT PREVIEW ALWAYS" : "THREAT PREVIEW WHEN AIMING";
         case Row::MisTapGuard:
             return "CONFIRM RISKY MOVES " + OnOff(on);
         case Row::Music:
@@ -183,6 +185,17 @@ void SettingsPanel::Tap(Row row) {
         s.NextAnimationSpeed();
     } else if (row == Row::Music || row == Row::Sound) {
         ToggleSound(SwitchOf(row));
+    } else if (row == Row::ThreatPreview) {
+        // ALWAYS -> WHEN AIMING -> OFF -> ALWAYS.
+        using S = GameSettings::Switch;
+        if (!s.On(S::ThreatPreview)) {
+            s.Set(S::ThreatPreview, true);
+            s.Set(S::DangerMarks, true);
+        } else if (s.On(S::DangerMarks)) {
+            s.Set(S::DangerMarks, false);
+        } else {
+            s.Set(S::ThreatPreview, false);
+        }
     } else {
         const bool on = s.Toggle(SwitchOf(row));
         if (row == Row::Hand && onHandChanged) onHandChanged(on);

@@ -25,6 +25,12 @@ void SetNumber(const ComponentRef<TextLabel>& label, int64_t value) {
 void ShowSprite(SpriteRenderer& r, const std::string& sprite) {
     if (r.sprite != sprite) r.sprite = sprite;
 }
+
+// The menu lies over the board, or is sliding back over it.
+bool MenuShown(const GameManager& gm) {
+    const Animator* a = gm.menuAnimator.get();
+    return a && (a->currentState() == "Shown" || a->currentState() == "SlideIn");
+}
 }  // namespace
 
 void StatsBarController::Awake() {
@@ -59,14 +65,20 @@ void StatsBarController::Update() {
         }
     }
     if (!showSaved) saved_ = {};
-    const PrisonerState& prisoner = State().prisoner;
+    // Back at the menu after a run, with none to continue (a game over): a new run's values, as a
+    // first launch shows, not the finished one's.
+    if (gm && gm->GAMESTART) played_ = true;
+    if (!showSaved && played_ && gm && !gm->GAMESTART && MenuShown(*gm)) {
+        const PrisonerState fresh;
+        saved_ = {false, true, 0, 0, fresh.stamina, fresh.lifes, fresh.shieldOn};
+    }
     const ScoreManager* score = ScoreManager::instance();
     Shown now;
     now.valid = true;
-    now.stamina = saved_.have ? saved_.stamina : prisoner.stamina;
+    now.stamina = saved_.have ? saved_.stamina : State().prisoner.stamina;
     now.level = saved_.have ? saved_.level : gm ? gm->level : 0;
     now.score = saved_.have ? saved_.score : score ? score->score : 0;
-    now.action = prisoner.ACTION;
+    now.action = saved_.have ? CardSubject::walk : State().prisoner.ACTION;
     // The labels are written only when what they show changed.
     if (shown_ != now) {
         shown_ = now;

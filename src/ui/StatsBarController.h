@@ -55,12 +55,14 @@ private:
         bool valid = false;
         friend bool operator==(const Shown&, const Shown&) = default;
     };
-    // Over the menu, with a game to continue: that game's level, score and stamina (read once a run on offer).
+    // Over the menu: with a game to continue, that game's level, score and stamina (read once a run
+    // on offer); with none, a new run's.
     struct Saved {
         bool read = false, have = false;
         int32_t level = 0, score = 0, stamina = 0, lifes = 0;
         bool shield = false;
     } saved_;
+    bool played_ = false;  // a game has run under this bar
     Shown shown_;
     struct Hearts {
         int32_t lives = 0;

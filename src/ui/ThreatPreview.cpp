@@ -72,6 +72,10 @@ bool ThreatPreview::enabled() const {
     return switch_.On(Prefs());
 }
 
+bool ThreatPreview::standingEnabled() const {
+    return enabled() && GameSettings(Prefs()).On(GameSettings::Switch::DangerMarks);
+}
+
 bool ThreatPreview::ReadAim(CardSubject& action, Cell& target) const {
     const GameManager* gm = GameManager::instance();
     if (!enabled() || !gm || !gm->PlayerMayAim()) return false;
@@ -88,9 +92,10 @@ bool ThreatPreview::ReadAim(CardSubject& action, Cell& target) const {
 }
 
 void ThreatPreview::Update() {
-    // Without a finger on the screen there is no aim to read, and nothing shown to take away:
-    // the frame's touches stay as they are for the whole frame.
-    if (!shown_ && world().input.touchCount == 0) return;
+    // Without a finger on the screen there is no aim to read, and nothing shown to take away
+    // (the frame's touches stay as they are for the whole frame), unless the marks between aims
+    // are due.
+    if (!shown_ && world().input.touchCount == 0 && !StandingDue()) return;
     // The prisoner moves his aim in his own step of this frame, before or after this one.
     if (!IsInvoking("Refresh")) ZK_INVOKE(Refresh, 0.0f);
 }
@@ -100,6 +105,7 @@ void ThreatPreview::Refresh() {
     Cell target{};
     if (!ReadAim(action, target)) {
         Hide();
+        RefreshStanding();
         return;
     }
     // Only a new aim is worth a new forecast.
@@ -118,8 +124,8 @@ ThreatPreview::BoardState ThreatPreview::BoardNow() const {
     return b;
 }
 
-void ThreatPreview::Show(CardSubject action, Cell target) {
-    const Cell from = State().prisoner.playerStartPos;
+const std::vector<ThreatPreview::CharacterThreat>& ThreatPreview::ForecastOnBoard(CardSubject action, Cell target,
+                                                                                  Cell from) {
     const BoardState board = BoardNow();
     if (rememberedOn_ != board) {
         remembered_.clear();
@@ -128,14 +134,15 @@ void ThreatPreview::Show(CardSubject action, Cell target) {
     auto known = std::find_if(remembered_.begin(), remembered_.end(), [&](const Remembered& r) {
         return r.action == action && r.target == target && r.from == from;
     });
-    if (known != remembered_.end()) {
-        threats_ = known->threats;
-    } else {
-        threats_ = Forecast(action, target);
-        recomputes_ += 1;
-        if (remembered_.size() == kRemembered) remembered_.erase(remembered_.begin());
-        remembered_.push_back({action, target, from, threats_});
-    }
+    if (known != remembered_.end()) return known->threats;
+    recomputes_ += 1;
+    if (remembered_.size() == kRemembered) remembered_.erase(remembered_.begin());
+    remembered_.push_back({action, target, from, Forecast(action, target)});
+    return remembered_.back().threats;
+}
+
+void ThreatPreview::Show(CardSubject action, Cell target) {
+    threats_ = ForecastOnBoard(action, target, State().prisoner.playerStartPos);
     marks_ = MarksOf(threats_);
     shown_ = true;
     aimed_ = target;
@@ -153,8 +160,72 @@ void ThreatPreview::Hide() {
     PlaceMarkers();
 }
 
+bool ThreatPreview::StandingDue() {
+    const GameManager* gm = GameManager::instance();
+    if (!gm) return false;
+    // Another's turn, the pause or his action under way: only marks shown are to go.
+    const GameObject* active = gm->ACTIVECHARACTER.get();
+    if (!active || active->tag != Tags::Player || gm->GAMEPAUSED || State().prisoner.STARTACTION) {
+        lookedAt_.reset();  // a look again when his turn comes back
+        return standingShown_;
+    }
+    const Moment now{BoardNow(), active->handle()};
+    if (lookedAt_ == now && !waitingStill_) return false;
+    lookedAt_ = now;
+    return true;
+}
+
+bool ThreatPreview::StandingWanted(Cell& here) const {
+    // His turn first: the settings are read only then.
+    const GameManager* gm = GameManager::instance();
+    if (!gm || !gm->PlayerMayAim()) return false;
+    const GameObject* p = world().FindWithTag(Tags::Player);
+    if (!p || !standingEnabled()) return false;
+    here = CellOf(p->position());
+    return true;
+}
+
+bool ThreatPreview::StandingStale() const {
+    Cell here{};
+    if (!StandingWanted(here)) return standingShown_;
+    return !standingShown_ || standingFrom_ != here || !(standingOn_ == BoardNow());
+}
+
+void ThreatPreview::RefreshStanding() {
+    Cell here{};
+    if (!StandingWanted(here)) {
+        if (!standingShown_) return;
+        standingShown_ = false;
+        standing_.clear();
+        PlaceMarkers();
+        return;
+    }
+    waitingStill_ = false;
+    if (!StandingStale()) return;
+    const BoardState board = BoardNow();
+    const double now = world().time().time;
+    if (stillOn_ != board) {
+        stillOn_ = board;
+        stillSince_ = now;
+    }
+    if (now - stillSince_ < kStandingDelay) {
+        waitingStill_ = true;
+        return;
+    }
+    // The enemies' next turns with him where he stands: a walk to his own cell.
+    std::vector<Mark> marks = MarksOf(ForecastOnBoard(CardSubject::walk, here, here));
+    std::erase_if(marks, [](const Mark& m) { return m.possible; });
+    standing_ = std::move(marks);
+    standingShown_ = true;
+    standingOn_ = board;
+    standingFrom_ = here;
+    PlaceMarkers();
+}
+
 void ThreatPreview::PlaceMarkers() {
-    while (markers_.size() < marks_.size()) {
+    // An aim's marks in place of those between aims.
+    const std::vector<Mark>& marks = shown_ ? marks_ : standing_;
+    while (markers_.size() < marks.size()) {
         GameObject& m = world().CreateObject("ThreatMarker", {}, handle());
         m.AddComponent<SpriteRenderer>("threat_move", "Effects", kMoveOrder);
         markers_.emplace_back(&m);
@@ -162,11 +233,11 @@ void ThreatPreview::PlaceMarkers() {
     for (size_t i = 0; i < markers_.size(); ++i) {
         GameObject* m = markers_[i].get();
         if (!m) continue;
-        if (i >= marks_.size()) {
+        if (i >= marks.size()) {
             m->SetActive(false);
             continue;
         }
-        const Mark& mark = marks_[i];
+        const Mark& mark = marks[i];
         m->SetPosition(mark.cell.ToWorld());
         if (auto* sr = m->GetComponent<SpriteRenderer>()) {
             sr->sprite = mark.attack ? "threat_attack" : "threat_move";

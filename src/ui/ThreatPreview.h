@@ -31,11 +31,21 @@ namespace zarvik {
 // board as the ones before it left it: a walk known for sure is made on the copy; a walk that
 // depends on a draw is tried at each of its cells in turn for the characters after it.
 //
-// Switched by the preference "ThreatPreview" (default on; read through GameSettings). Markers are children of this
-// object: sprites "threat_attack" and "threat_move" on the "Effects" layer, half transparent where only possible.
+// Between aims, on the prisoner's turn, the same forecast for the board as it stands (the prisoner
+// where he is) shows its certain marks: what the enemies' next turns will do whatever the draws,
+// if nothing changes first. A keys player and a touch player both see it without doing anything
+// (no key to hold, no button to find on a small screen); only the certain marks, so the board
+// stays readable.
+//
+// Switched by the preferences "ThreatPreview" (default on) and, between aims, "DangerMarks" (default
+// on; both read through GameSettings). Markers are children of this object: sprites "threat_attack"
+// and "threat_move" on the "Effects" layer, half transparent where only possible.
 class ThreatPreview : public Component, public Singleton<ThreatPreview> {
 public:
     static constexpr const char* kPrefKey = GameSettings::kThreatPreviewKey;
+    // The marks between aims come once the board has stood still this long on his turn: a quick
+    // gesture (or a bot's) is not held up by a forecast it would never see.
+    static constexpr double kStandingDelay = 0.2;
 
     using CharacterThreat = ThreatForecast::CharacterThreat;
     // A marked cell.
@@ -59,10 +69,13 @@ public:
     void Refresh();
 
     bool enabled() const;                  // the preference
+    bool standingEnabled() const;          // and the marks between aims
     bool shown() const { return shown_; }  // a preview is on the board now
     const std::optional<Cell>& aimedCell() const { return aimed_; }
     const std::vector<CharacterThreat>& threats() const { return threats_; }
-    const std::vector<Mark>& marks() const { return marks_; }
+    const std::vector<Mark>& marks() const { return marks_; }  // while aiming
+    // Between aims: the certain marks of the enemies' next turns on the board as it stands.
+    const std::vector<Mark>& standingMarks() const { return standing_; }
     int64_t recomputes() const { return recomputes_; }
 
 private:
@@ -70,6 +83,16 @@ private:
     bool ReadAim(CardSubject& action, Cell& target) const;
     void Show(CardSubject action, Cell target);
     void Hide();
+    // The marks between aims: shown on his turn (his cell in `here`), made again when the board
+    // changed; true when they are not as they should be.
+    bool StandingWanted(Cell& here) const;
+    bool StandingStale() const;
+    void RefreshStanding();
+    // Whether the marks between aims are worth a look this frame: on his turn, unpaused, with no
+    // action running, when his turn came or the board moved since the last look, or while the
+    // board is to stand still a while longer (the settings change only with the game paused);
+    // otherwise only to take shown marks away.
+    bool StandingDue();
     void PlaceMarkers();
 
     // Everything on the board a forecast reads moves one of these: a collider coming, going or
@@ -82,6 +105,8 @@ private:
         friend bool operator==(const BoardState&, const BoardState&) = default;
     };
     BoardState BoardNow() const;
+    // The forecast of the board as it stands for an aim, remembered while the board stays so.
+    const std::vector<CharacterThreat>& ForecastOnBoard(CardSubject action, Cell target, Cell from);
     // The forecasts made on the board as it stands, by aim: aiming again where the finger was
     // before costs nothing.
     struct Remembered {
@@ -100,6 +125,19 @@ private:
     Cell aimedFrom_{};
     std::vector<CharacterThreat> threats_;
     std::vector<Mark> marks_;
+    std::vector<Mark> standing_;
+    bool standingShown_ = false;
+    BoardState standingOn_;
+    Cell standingFrom_{};
+    std::optional<BoardState> stillOn_;  // the board as it has stood since stillSince_
+    double stillSince_ = 0;
+    bool waitingStill_ = false;  // the marks wait for the board to stand still longer
+    struct Moment {
+        BoardState board;
+        ObjectHandle active;
+        friend bool operator==(const Moment&, const Moment&) = default;
+    };
+    std::optional<Moment> lookedAt_;
     std::vector<ObjectRef> markers_;
     int64_t recomputes_ = 0;
     std::unique_ptr<ThreatForecast> forecast_;  // made at the first forecast

@@ -175,19 +175,17 @@ void TutorialManager::Step6() {
     if (GameManager* gm = GameManager::instance()) gm->SHOWTUTORIAL = false;
 }
 
-// The banner keeps off the tips board, and SKIP is there while the first banner is.
+// The banner keeps off the tips board, and SKIP goes with every banner: the tutorial can be left
+// at any step (it has no pause to leave it by).
 void TutorialManager::LayOut() {
     const GameObject* tips = tipsPanel.get();
     const bool tipsOpen = tips && tips->activeInHierarchy();
     if (GameObject* b = bannerPanel.get(); b && b->activeSelf() == tipsOpen) b->SetActive(!tipsOpen);
-    if (Button* skip = skipButton.get()) {
-        const bool on = tutIndex_ == 0 && !tipsOpen;
-        if (skip->gameObject().activeSelf() != on) skip->gameObject().SetActive(on);
-    }
+    if (Button* skip = skipButton.get(); skip && skip->gameObject().activeSelf() == tipsOpen)
+        skip->gameObject().SetActive(!tipsOpen);
 }
 
 void TutorialManager::Skip() {
-    if (tutIndex_ != 0) return;
     ComponentRef<TutorialManager> self(this);
     if (ConfirmPanel* ask = ConfirmPanel::instance()) {
         ask->Ask(kSkipQuestion, [self] {

@@ -24,7 +24,7 @@ class TutorialManager : public Component {
     ComponentRef<TextLabel> bannerText;
     ComponentRef<Button> tipsButton;  // the stats bar's tips button, which also ends step 4
     ComponentRef<Button> menuButton;  // the stats bar's pause button, kept off throughout
-    ComponentRef<Button> skipButton;  // on the first banner: leave the tutorial (asked once)
+    ComponentRef<Button> skipButton;  // on every banner: leave the tutorial (asked once)
     ObjectRef bannerPanel;            // the banner's frame and text, hidden while another panel is up
     ObjectRef tipsPanel;              // the tips board's panel: the banner never covers it
 
@@ -40,8 +40,8 @@ class TutorialManager : public Component {
     void Step6();
     // Records "TutorialDone" and removes the overlay.
     void CloseTutorial();
-    // SKIP's tap: asks once, then the game goes on as after a finished tutorial (through the
-    // exit, on to level 1).
+    // SKIP's tap, at any step: asks once, then the game goes on as after a finished tutorial
+    // (through the exit, on to level 1).
     void Skip();
     void SkipNow();
 

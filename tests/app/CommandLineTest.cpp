@@ -13,11 +13,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "core/RulesVersion.h"
+#include "harness/OutOfReachFile.h"
 #include "platform/DirectoryLock.h"
 
 namespace fs = std::filesystem;
@@ -73,6 +76,7 @@ TEST_F(CommandLine, HelpAndVersionExitZero) {
     RunResult v = Zarvik("--version");
     EXPECT_EQ(v.status, 0);
     EXPECT_NE(v.out.find("zarvik "), std::string::npos);
+    EXPECT_NE(v.out.find("(rules " + std::string(zarvik::kRulesVersion) + ")"), std::string::npos) << v.out;
 }
 
 TEST_F(CommandLine, AnUnknownOptionOrABadValueExitsTwoWithAMessage) {
@@ -235,10 +239,53 @@ TEST_F(CommandLine, ASecondGameOnADataDirectoryInUseSaysSoAndTouchesNothing) {
     EXPECT_TRUE(WIFSIGNALED(status)) << "the bot was meant to be still playing";
 }
 
+// A lock that cannot be taken is no lock: the directory is refused as when another game holds
+// it, and nothing in it is touched.
+TEST_F(CommandLine, ALockFileThatIsNoPlainFileRefusesTheDirectory) {
+    const fs::path data = dir / "data";
+    const fs::path outside = dir / "outside.lock";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a directory", [](const fs::path& p) { fs::create_directory(p); }, "it is not a regular file"},
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "it is not a regular file"},
+        {"a link to a file outside",
+         [&](const fs::path& p) {
+             std::ofstream(outside) << "";
+             fs::create_symlink(outside, p);
+         },
+         "it is a symbolic link"},
+        {"a link to nothing", [&](const fs::path& p) { fs::create_symlink(dir / "nothing", p); },
+         "it is a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        fs::remove(outside);
+        fs::create_directories(data);
+        std::ofstream(data / "prefs.txt") << "BestScore=900\nSavedGame=1\nTutorialDone=1\n";
+        c.make(data / "zarvik.lock");
+        const auto before = Listing(data);
+        for (std::string mode : {"--headless --frames 30", "--bot --headless --games 1"}) {
+            RunResult r = Zarvik(mode + " --data-dir " + data.string());
+            EXPECT_EQ(r.status, 1) << mode << ": " << r.out;
+            EXPECT_NE(r.out.find("zarvik: cannot lock " + (data / "zarvik.lock").string() + ": " + c.why),
+                      std::string::npos)
+                << r.out;
+            EXPECT_NE(r.out.find("cannot tell whether another Zarvik is using " + data.string()), std::string::npos)
+                << r.out;
+        }
+        EXPECT_EQ(Listing(data), before) << "the game touched the data directory";
+    }
+}
+
 TEST_F(CommandLine, PipesInPlaceOfTheDataFilesNeitherHangTheGameNorGetLost) {
     const fs::path data = dir / "data";
     fs::create_directories(data);
-    for (const char* name : {"prefs.txt", "history.txt", "games_service.txt", "zarvik.lock"})
+    for (const char* name : {"prefs.txt", "history.txt", "games_service.txt"})
         ASSERT_EQ(mkfifo((data / name).c_str(), 0600), 0) << name;
     RunResult r = Zarvik("--headless --frames 30 --verbose --data-dir " + data.string());
     EXPECT_EQ(r.status, 0) << r.out;
@@ -246,6 +293,63 @@ TEST_F(CommandLine, PipesInPlaceOfTheDataFilesNeitherHangTheGameNorGetLost) {
     EXPECT_TRUE(fs::is_fifo(data / "games_service.txt.bad"));
     EXPECT_NE(r.out.find("History file unreadable"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::is_regular_file(data / "prefs.txt"));  // the store's own, written anew
+}
+
+// Preferences that are there but cannot be read (after a run with sudo) say whether a run is on
+// offer: the game says so once, plays without saving, and leaves every file as it was.
+TEST_F(CommandLine, APreferenceFileThatCannotBeReadIsToldAndNothingIsWrittenOverIt) {
+    const fs::path data = dir / "data";
+    // A run that saved a game, a best score and its records.
+    ASSERT_EQ(Zarvik("--bot --headless --games 1 --seed 5 --frames 900 --data-dir " + data.string()).status, 0);
+    ASSERT_TRUE(fs::exists(data / "SavedGameboard.zvk"));
+    const auto before = Listing(data);
+    {
+        zarvik::OutOfReachFile guard(data / "prefs.txt");
+        if (!guard.holds()) GTEST_SKIP() << zarvik::OutOfReachFile::kWhyNot;
+        if (Shell(zarvik::OutOfReachFile::Without("true") + " 2>&1").status != 0)
+            GTEST_SKIP() << "setpriv cannot run the game without root's reading of every file here";
+        const std::string script = Script("start\nwait 200\n");
+        const RunResult r = Shell(zarvik::OutOfReachFile::Without(kZarvik + " " + Common() + " --script " + script +
+                                                                  " --dump " + (dir / "dump.json").string() + " 2>&1"));
+        EXPECT_EQ(r.status, 0) << r.out;
+        const std::string why = "cannot read " + (data / "prefs.txt").string() + ": Permission denied";
+        EXPECT_NE(r.out.find("zarvik: " + why + " (playing without saving)"), std::string::npos) << r.out;
+        const nlohmann::json dump = Dump();
+        size_t told = 0;
+        for (const auto& line : dump["log"]) told += line.get<std::string>().rfind("Notice: ", 0) == 0;
+        EXPECT_EQ(told, 1u) << dump["log"].dump(1);
+        EXPECT_EQ(dump.value("notice", ""), why + ". It is left as it is; nothing is saved this run.");
+        EXPECT_EQ(dump["gameStart"], true) << "play goes on";
+    }
+    EXPECT_EQ(Listing(data), before) << "a file of the player's was touched";
+}
+
+// An output the player named that cannot be written is said, and the run ends with status 2,
+// whatever the output: the dump, the picture, the replay, a script's dump.
+TEST_F(CommandLine, AnOutputThatCannotBeWrittenIsSaidWithStatusTwo) {
+    struct Case {
+        std::string args;
+        std::string says;
+    };
+    std::vector<Case> cases = {
+        {"--frames 5 --dump /dev/full", "zarvik: cannot write the dump to /dev/full"},
+        {"--frames 5 --dump - >/dev/full", "zarvik: cannot write the dump to standard output"},
+        {"--frames 5 --record /dev/full", "zarvik: cannot write the replay to /dev/full"},
+        {"--script " + Script("wait 2\ndump /dev/full\n"), "line 2: cannot write the dump to /dev/full"},
+        {"--frames 5 --dump " + (dir / "no" / "such" / "dump.json").string(), "zarvik: cannot write the dump to"},
+    };
+#ifdef ZARVIK_HAVE_SDL
+    cases.push_back({"--frames 5 --screenshot /dev/full", "zarvik: cannot write /dev/full"});
+    cases.push_back({"--frames 5 --screenshot " + (dir / "no" / "such" / "shot.png").string(), "zarvik: cannot write"});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult r = Shell(kZarvik + " " + Common() + " " + c.args + " 2>" + (dir / "err.txt").string());
+        std::ifstream in(dir / "err.txt");
+        const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(r.status, 2) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    }
 }
 
 // A file-size limit (as a full disk does) fails the save: the game goes on, says so once in
@@ -281,4 +385,61 @@ TEST_F(CommandLine, WithoutADisplayTheWindowSaysSoAtOnce) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("built without a window"), std::string::npos) << r.out;
 #endif
+}
+
+// The dump's `screen` names the panel open over the menu or the game, and a script's tap on a
+// button such a panel covers is refused with its line, as a hidden button's is (the tap would
+// reach the panel, not the button, and the script would go on as if it had).
+TEST_F(CommandLine, TheDumpNamesTheOpenPanelAndATapOnAButtonItCoversIsRefused) {
+    fs::create_directories(dir / "data");
+    const std::string prefs = (dir / "data" / "prefs.txt").string();
+    const std::string dump = " --dump " + (dir / "dump.json").string();
+    const std::pair<const char*, const char*> panels[] = {
+        {"tap-button records\nwait 5\n", "records"},
+        {"tap-button settings\nwait 5\n", "settings"},
+        {"tap-button history\nwait 5\n", "history"},
+        {"start\nwait 60\nuntil-player-turn\ntap-button tips\nwait 40\n", "tips"},
+        {"start\nwait 60\nuntil-player-turn\ntap-button pause\nwait 40\ntap-button records\nwait 5\n", "records"},
+    };
+    for (const auto& [script, screen] : panels) {
+        std::ofstream(prefs) << "Intro=1\nTutorialDone=1\n";
+        RunResult r = Zarvik(Common() + " --script " + Script(script) + dump);
+        ASSERT_EQ(r.status, 0) << script << r.out;
+        EXPECT_EQ(Dump()["screen"], screen) << script;
+    }
+    std::ofstream(prefs) << "Intro=1\nTutorialDone=1\n";
+    RunResult r = Zarvik(Common() + " --script " + Script("tap-button records\nwait 5\ntap-button history\n") + dump);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("line 3: button 'history' is covered"), std::string::npos) << r.out;
+    EXPECT_EQ(Dump()["screen"], "records") << "the panel stays open";
+}
+
+// What a game starts with is in the dump of the frame it starts in, as on that frame's picture:
+// the notice that the saved run could not be read, and the daily run's mark.
+TEST_F(CommandLine, TheNoticeAndTheDailyMarkAreThereInTheFrameAGameStarts) {
+    struct Case {
+        const char* prefs;
+        bool damagedSave;
+        const char* press;
+        const char* key;
+    };
+    for (const Case& c : {Case{"Intro=1\nTutorialDone=1\nSavedGame=1\n", true, "start", "notice"},
+                          Case{"Intro=1\nTutorialDone=1\n", false, "tap-button daily", "dailyRun"}}) {
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        std::ofstream(dir / "data" / "prefs.txt") << c.prefs;
+        if (c.damagedSave) std::ofstream(dir / "data" / "SavedGameboard.zvk") << "not a saved board";
+        std::string script = std::string("wait 5\n") + c.press + "\n";
+        for (int i = 0; i < 60; ++i) script += "dump " + (dir / ("f" + std::to_string(i) + ".json")).string() + "\nwait 1\n";
+        ASSERT_EQ(Zarvik(Common() + " --script " + Script(script)).status, 0);
+        bool started = false;
+        for (int i = 0; i < 60 && !started; ++i) {
+            std::ifstream in(dir / ("f" + std::to_string(i) + ".json"));
+            const auto d = nlohmann::json::parse(in);
+            if (!d["gameStart"]) continue;
+            started = true;
+            EXPECT_TRUE(d.contains(c.key)) << c.key << " missing in frame " << d["frame"];
+        }
+        EXPECT_TRUE(started) << c.press;
+    }
 }

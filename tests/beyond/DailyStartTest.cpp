@@ -2,6 +2,7 @@
 // day's seed decides the first level, the history records it, the panels mark the run as daily;
 // and a won game's line.
 #include <ctime>
+#include <limits>
 
 #include "BeyondGame.h"
 #include "HistoryFiles.h"
@@ -65,8 +66,8 @@ TEST(DailyStart, TheLaunchFlagAndTheButtonTakeTheSameDaysSeed) {
     std::tm local{};
     localtime_r(&kPiDay, &local);
     EXPECT_EQ(DailySeedOf(kPiDay), DailySeed(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
-    EXPECT_TRUE(IsDailySeed(DailySeedOf(kPiDay), RunHistory::DateOf(kPiDay)));
-    EXPECT_FALSE(IsDailySeed(DailySeedOf(kPiDay), RunHistory::DateOf(kNextDay)));
+    EXPECT_TRUE(IsDailySeed(DailySeedOf(kPiDay).value(), RunHistory::DateOf(kPiDay)));
+    EXPECT_FALSE(IsDailySeed(DailySeedOf(kPiDay).value(), RunHistory::DateOf(kNextDay)));
     for (const char* bad : {"", "2025-02-30", "2025-3-14", "20x5-03-14", "2025-03-14 "})
         EXPECT_FALSE(IsDailySeed(DailySeed(2025, 3, 14), bad)) << bad;
 }
@@ -116,6 +117,23 @@ TEST(DailyStart, ASavedRunIsLostOnlyAfterAYes) {
     g.Step(60);
     ASSERT_TRUE(g.gm()->GAMEPAUSED);
     EXPECT_FALSE(r.dailyBtn->interactable);
+}
+
+// On a clock outside the years 1 to 9999 there is no day: DAILY says so and starts nothing.
+TEST(DailyStart, OnAClockWithNoDayItSaysSoAndStartsNothing) {
+    constexpr std::time_t kDay = 86400;
+    for (std::time_t clock : {std::time_t{253402300800} + 2 * kDay, std::time_t{-62135596800} - 2 * kDay,
+                              std::numeric_limits<std::time_t>::max()}) {
+        SCOPED_TRACE(clock);
+        TestGame g(7);
+        RunHistory::instance()->clock = [clock] { return clock; };
+        Press(g, MainSceneRefs().dailyBtn);
+        g.Step(90);
+        EXPECT_FALSE(g.gm()->GAMESTART);
+        EXPECT_EQ(g.services.log.Count(std::string("Notice: ") + DailyStart::kNoDayNotice), 1u);
+        EXPECT_FALSE(RunHistory::instance()->dailyUnderway());
+        EXPECT_FALSE(g.prefs.HasKey(RunHistory::kDailyKey));
+    }
 }
 
 class DailyHistoryGame : public BeyondGame {

@@ -1,5 +1,6 @@
 // The run history: the file's lines, the cap, damaged files, and the record a finished game leaves.
 #include <fstream>
+#include <optional>
 
 #include "BeyondGame.h"
 #include "HistoryFiles.h"
@@ -83,6 +84,44 @@ TEST(RunHistoryFile, AFileTooBigToBeOursIsKeptAsideAndANewOneBegins) {
     EXPECT_EQ(fs::file_size(dir / "history.txt.bad"), 2u << 20);
     RunHistory::Contents c = RunHistory::Load(f);
     ASSERT_EQ(c.entries.size(), 1u);
+}
+
+// A link in the history's place is never written through: the game's line never lands in a file
+// outside the data directory. The link is replaced by a file of the directory's own, as every
+// other data file's is, with the games that read through it and the new one.
+TEST(RunHistoryFile, ALinkInItsPlaceIsReplacedAndTheFileItPointsAtIsLeftAlone) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> outside;  // what the link points at; none: nothing
+        size_t games;                        // in the new file
+    };
+    const std::string past = RunHistory::Format(E(1)) + "\n" + RunHistory::Format(E(2)) + "\n";
+    const Case cases[] = {
+        {"a link to another history", past, 3},
+        {"a link to some other file", std::string("root:x:0:0:root:/root:/bin/bash\n"), 1},
+        {"a link to nothing", std::nullopt, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = FreshDir("link");
+        const fs::path data = dir / "data";
+        fs::create_directories(data);
+        const fs::path outside = dir / "elsewhere.txt";
+        if (c.outside) Spit(outside, *c.outside);
+        fs::create_symlink(outside, data / "history.txt");
+        ASSERT_FALSE(RunHistory::Append(data / "history.txt", E(3)));
+        EXPECT_FALSE(fs::is_symlink(data / "history.txt"));
+        EXPECT_TRUE(fs::is_regular_file(data / "history.txt"));
+        if (c.outside) {
+            EXPECT_EQ(Slurp(outside), *c.outside) << "written through the link";
+        } else {
+            EXPECT_FALSE(fs::exists(outside)) << "made through the link";
+        }
+        const RunHistory::Contents now = RunHistory::Load(data / "history.txt");
+        ASSERT_EQ(now.entries.size(), c.games);
+        EXPECT_EQ(now.entries.back(), E(3));
+        EXPECT_EQ(now.damaged, 0u);
+    }
 }
 
 TEST(RunHistoryFile, TheCauseAsThePanelSaysIt) {

@@ -7,6 +7,7 @@
 #include "scenes/GameQueries.h"
 #include "scenes/GestureHint.h"
 #include "scenes/InfoLine.h"
+#include "ui/AimReach.h"
 
 using namespace zarvik;
 
@@ -56,13 +57,13 @@ TEST_F(Teaching, ALongPressNamesWhatItRestsOnAndAnEnemysNextTurn) {
 }
 
 // A turn that acts on another cell than the prisoner's tells it as the turn will go: the mine
-// layer sends its mine to a free neighbour drawn at random, so no one cell is told as certain.
+// layer sends its mine to a free neighbour chance picks, so no one cell is told as certain.
 TEST_F(Teaching, ACellActedOnIsToldAsTheTurnWillGo) {
     g.prefs.SetInt(GestureHint::kLearnedKey, 1);
     Board({"..........", "..........", "..........", ".....M....", "..........", "..........", "..........",
            "P.........", "..........", ".........."});
     RestOn({5, 6});
-    EXPECT_EQ(Line(), "MINE LAYER\nnext turn it acts on one of 4 cells, drawn at random");
+    EXPECT_EQ(Line(), "MINE LAYER\nnext turn it acts on any cell beside it, as chance decides");
 }
 
 // In a corner beside a guard the mine layer has one free cell, named from the layer: the board has
@@ -73,6 +74,31 @@ TEST_F(Teaching, ACellActedOnForCertainIsNamedFromTheCharacter) {
            "P.........", "..........", ".........."});
     RestOn({0, 9});
     EXPECT_EQ(Line(), "MINE LAYER\nnext turn it acts on the cell 1 down of it");
+}
+
+// A next turn in the player's words: a guard moves one cell, so a draw is told as the ways it may
+// step, however many ways the forecast went (an earlier walk tried at each of its cells repeats
+// them), and what is certain is told without chance.
+TEST(NextTurnWords, AGuardsDrawIsToldAsTheWaysItMayStep) {
+    const Cell own{5, 5}, me{2, 8};
+    auto walk = [](Cell c) { return TurnOutcome{{}, c}; };
+    const TurnOutcome stay{}, stab{{me}, std::nullopt}, mine{{{5, 4}}, std::nullopt};
+    struct Case {
+        std::vector<TurnOutcome> outcomes;
+        const char* told;
+    } cases[] = {
+        {{walk({4, 5}), walk({5, 6}), walk({4, 5}), walk({5, 6}), walk({4, 5}), walk({5, 6}), walk({4, 5}),
+          walk({5, 6}), walk({4, 5}), walk({5, 6})},
+         "steps left or up, as chance decides"},
+        {{walk({6, 5})}, "steps right"},
+        {{walk({4, 5}), walk({5, 6}), walk({6, 5}), walk({5, 4})}, "steps one cell, any way, as chance decides"},
+        {{walk({4, 5}), stay}, "steps left or stays where it is, as chance decides"},
+        {{stab, stab}, "attacks you"},
+        {{stab, walk({5, 4})}, "attacks you or steps down, as chance decides"},
+        {{mine}, "acts on the cell 1 down of it"},
+        {{stay}, "stays where it is"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(InfoLine::NextTurn(c.outcomes, me, own, nullptr), c.told);
 }
 
 TEST_F(Teaching, TheSelectedCardTellsWhatItDoesItsReachAndItsCost) {
@@ -115,6 +141,42 @@ TEST_F(Teaching, TheGestureIsShownUntilLearnedAndAgainAfterATapThatDidNotSlide) 
     EXPECT_TRUE(GestureHint::instance()->shown()) << "a tap that did not slide is answered with the gesture";
     g.StepSeconds(GestureHint::kShortHint + 0.2);
     EXPECT_FALSE(GestureHint::instance()->shown());
+}
+
+// A card aimed at a cell short of its reach marks, faintly, the cells it could still reach that
+// way: up to its reach, the first character (which it may strike) or one short of a wall.
+TEST_F(Teaching, AnAimMarksTheRestOfTheCardsReach) {
+    g.prefs.SetInt(GestureHint::kLearnedKey, 1);
+    Board({"..........", "..........", "..........", "..........", "..........", "..K.......", "..........",
+           "..P....W..", "..........", ".........."});
+    auto* reach = g.world->FindByName("AimReach")->GetComponent<AimReach>();
+    GiveCard(CardSubject::gun, 3);
+    g.Step(2);
+    struct Case {
+        Cell to;
+        std::vector<Cell> marked;
+    } cases[] = {
+        {{3, 2}, {{4, 2}, {5, 2}}},  // right: the reach of 3
+        {{2, 3}, {{2, 4}}},          // up: the guard on (2, 4) is the last cell
+        {{2, 2}, {}},                // no direction yet
+    };
+    for (const Case& c : cases) {
+        Aim({2, 2}, c.to);
+        EXPECT_EQ(reach->marked(), c.marked) << c.to.ToString();
+        Touch(TestGame::W(c.to), TouchPhase::Cancelled);
+        g.Step();
+        EXPECT_TRUE(reach->marked().empty()) << "gone with the finger";
+    }
+    GiveCard(CardSubject::rifle, 9);
+    g.Step(2);
+    Aim({2, 2}, {3, 2});
+    EXPECT_EQ(reach->marked(), (std::vector<Cell>{{4, 2}, {5, 2}, {6, 2}})) << "one short of the wall";
+    Touch(TestGame::W({3, 2}), TouchPhase::Cancelled);
+    // Walking marks nothing more than the walk.
+    g.hand()->ACTIONCARD.Reset();
+    g.Step(2);
+    Aim({2, 2}, {3, 2});
+    EXPECT_TRUE(reach->marked().empty());
 }
 
 }  // namespace

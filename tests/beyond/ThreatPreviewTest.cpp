@@ -421,4 +421,66 @@ TEST_F(Preview, ACharacterOutsideTheCyclesListIsNotForeseen) {
     EXPECT_FALSE(seen[knife.handle().serial].attacked);
 }
 
+// Between aims, on his turn, the certain marks of the enemies' next turns on the board as it
+// stands show by themselves: the guard beside him stabs, the gun in line shoots along it, the
+// guard in his row steps toward him; the bat, which may go four ways, is left unmarked. An aim
+// shows its own marks in their place, and they come back once it is dropped.
+TEST_F(Preview, BetweenAimsTheCertainMarksShowWithoutAFinger) {
+    Board({"..........", "..V.......", "..........", "..........", "..........", "K....P.G..", ".....K....",
+           "..........", "..........", ".........."});
+    const Cell me = PlayerCell();
+    EXPECT_TRUE(preview().standingMarks().empty()) << "not at once: a quick gesture waits for no forecast";
+    g.StepSeconds(ThreatPreview::kStandingDelay + 0.05);
+    const auto& marks = preview().standingMarks();
+    EXPECT_TRUE(Has(marks, {me, true, false})) << "the guard below stabs him where he stands";
+    EXPECT_TRUE(Has(marks, {{6, 4}, true, false})) << "the gun's line of fire";
+    EXPECT_TRUE(Has(marks, {{1, 4}, false, false})) << "the guard in his row steps his way";
+    for (const ThreatPreview::Mark& m : marks) {
+        EXPECT_FALSE(m.possible);
+        EXPECT_NE(m.cell, (Cell{2, 8})) << "no mark for a draw's way";
+    }
+    auto shownCells = [&] {
+        std::vector<Cell> cells;
+        for (GameObject* o : g.world->Objects())
+            if (o->name() == "ThreatMarker" && o->activeInHierarchy()) cells.push_back(CellOf(o->position()));
+        return cells;
+    };
+    EXPECT_EQ(shownCells().size(), marks.size());
+    EXPECT_TRUE(preview().marks().empty()) << "the dump's threatMarks stay the aim's";
+
+    Aim(me, me + Cell{0, 2});
+    ASSERT_TRUE(preview().shown());
+    EXPECT_EQ(shownCells().size(), preview().marks().size()) << "the aim's marks in their place";
+    Touch(TestGame::W(me + Cell{0, 2}), TouchPhase::Cancelled);
+    g.StepSeconds(ThreatPreview::kStandingDelay + 0.05);
+    EXPECT_EQ(shownCells().size(), preview().standingMarks().size());
+    EXPECT_FALSE(preview().standingMarks().empty());
+
+    // WHEN AIMING keeps them off between aims; the preview off, always. The settings change while
+    // the game is paused (the panel opens from the pause menu).
+    auto settle = [&](const char* key, int value) {
+        g.gm()->GAMEPAUSED = true;
+        g.Step();
+        g.prefs.SetInt(key, value);
+        g.gm()->GAMEPAUSED = false;
+        g.StepSeconds(ThreatPreview::kStandingDelay + 0.05);
+    };
+    settle(GameSettings::kDangerMarksKey, 0);
+    EXPECT_TRUE(preview().standingMarks().empty());
+    EXPECT_TRUE(shownCells().empty());
+    settle(GameSettings::kDangerMarksKey, 1);
+    EXPECT_FALSE(shownCells().empty());
+    settle(ThreatPreview::kPrefKey, 0);
+    EXPECT_TRUE(shownCells().empty());
+    settle(ThreatPreview::kPrefKey, 1);
+    EXPECT_FALSE(shownCells().empty());
+
+    // Gone while the others take their turns.
+    Aim(me, me + Cell{0, 2});
+    Release(me + Cell{0, 2});
+    g.Step(2);
+    EXPECT_FALSE(g.PlayerMayAim());
+    EXPECT_TRUE(shownCells().empty());
+}
+
 }  // namespace

@@ -79,12 +79,19 @@ fresh wide
 read -r scale x0 < <(python3 -c "s=min(1600/1080, 900/712); print(s, int((1600-1080*s)/2+1e-3))")
 wx() { python3 -c "print(int($x0 + (270 + ($1 - 4.5) * 54) * $scale))"; }
 wy() { python3 -c "print(int((480 - ($1 - 3.6) * 54) * $scale))"; }
+read -r mx my < <(python3 -c "
+import math
+u, o = 900 / 712, 900 / 688
+left, gap = math.floor(540 * u + 1e-3), math.floor(1600 * 0.02 + 1e-3)
+x0 = math.floor((1600 - (left + gap + math.floor(508 * o + 1e-3))) / 2 + 1e-3)
+print(int(x0 + left + gap + (160 - 16) * o), int((485 - 196) * o))")
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c "
   set -euo pipefail
   source '$here/open_window.sh'
   open_window '$zarvik' --seed $seed --data-dir '$work/wide' --size 1600x900
-  # START, on the portrait menu (the whole screen, 900 / 960 of it, centred).
-  xdotool mousemove --window \$win \$(python3 -c 'print(int((1600 - 540 * 900 / 960) / 2 + 160 * 900 / 960))') \$(python3 -c 'print(int(485 * 900 / 960))') click 1
+  # START, on the menu: a column as tall as the window beside the game (the menu's panel at 16, 196,
+  # 508 x 688 on the logical screen), START's middle at (160, 485).
+  xdotool mousemove --window \$win $mx $my click 1
   sleep 2.5
   import -window \$win '$work/wide.png'
   xdotool mousemove --window \$win $(wx $px) $(wy $py) mousedown 1

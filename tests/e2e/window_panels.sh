@@ -30,9 +30,9 @@ xvfb-run -a -s "-screen 0 640x1024x24" bash -c "
   import -window root '$work/menu.png'
   click 415 610                       # SETTINGS
   import -window root '$work/settings.png'
-  click 270 427                       # HIGH CONTRAST
+  click 378 369                       # HIGH CONTRAST (the second of the settings' second row)
   import -window root '$work/contrast-on.png'
-  click 270 763                       # CLOSE
+  click 270 665                       # CLOSE, under the settings
   import -window root '$work/menu-again.png'
   click 270 610                       # HISTORY
   import -window root '$work/history.png'

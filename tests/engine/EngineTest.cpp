@@ -477,7 +477,7 @@ TEST_F(PrefStoreFile, ADamagedLineIsDroppedAndEveryOtherKeyKept) {
         {"Custom=1\nCustom=2\n", {{"Custom", 1}}, 1},
         {"Key=1x\r\nIntro=1\r\n", {{"Intro", 1}}, 1},
         // Out of its key's range: read as the default, which is what an absent key reads as.
-        {"MusicOn=7\nBestScore=-5\nAnimationSpeed=9\nKiller=12\n", {{"Killer", 12}}, 3},
+        {"ThreatPreview=7\nBestScore=-5\nAnimationSpeed=9\nKiller=12\n", {{"Killer", 12}}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

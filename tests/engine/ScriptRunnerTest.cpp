@@ -31,7 +31,7 @@ struct KeyHost : ScriptHost {
     bool PlayerMayAim() override { return true; }
     std::optional<Vec2> SlotPoint(int) override { return std::nullopt; }
     Button* FindButton(const std::string&) override { return nullptr; }
-    void WriteDump(const std::string&) override {}
+    bool WriteDump(const std::string&) override { return true; }
     bool PressKey(const std::string&) override {
         queued = 2;
         return true;

@@ -15,7 +15,9 @@
 #include "platform/Animator.h"
 #include "player/PlayerController.h"
 #include "savefile/SavedGameboard.h"
+#include "platform/TextLabel.h"
 #include "scenes/MainScene.h"
+#include "ui/StatsBarController.h"
 
 using namespace zarvik;
 
@@ -236,9 +238,13 @@ TEST_F(GameOver, RetryStartsANewGameAtLevelOne) {
     EXPECT_FALSE(go().retryButton->interactable);
 }
 
-TEST_F(GameOver, MainMenuBringsTheMenuBack) {
+TEST_F(GameOver, MainMenuBringsTheMenuBackWithNoFinishedRunOnTheStatsBar) {
     Play(Board(kCorner));
+    g.gm()->level = 4;
+    State().prisoner.stamina = 12;
     UntilPanelShown();
+    auto text = [&](const char* name) { return g.world->FindByName(name)->GetComponent<TextLabel>()->text; };
+    EXPECT_EQ(text("LevelText"), "4") << "over the game-over panel the run's own values";
     g.Step(40);
     int moves = g.gm()->menuAnimator->triggerCount("MoveMenu");
     g.TapButton(ButtonNamed(g, "main-menu"));
@@ -249,4 +255,10 @@ TEST_F(GameOver, MainMenuBringsTheMenuBack) {
     EXPECT_FALSE(go().gameoverCanvas->activeSelf());
     g.Step(40);
     EXPECT_FALSE(go().gameoverCanvas->activeSelf());
+    // No run to continue: the menu's stats bar shows what a new run starts with, as at a first launch.
+    EXPECT_EQ(text("LevelText"), "0");
+    EXPECT_EQ(text("StaminaText"), "100");
+    EXPECT_EQ(text("ScoreText"), "0");
+    const StatsBarController& bar = *StatsBarController::instance();
+    for (const auto& heart : bar.lifes) EXPECT_EQ(heart->sprite, "heart_on");
 }

@@ -162,3 +162,25 @@ TEST_F(Tips, ThePanelFollowsTheFingerWithinItsRange) {
     EXPECT_NEAR(line->position().y - panel.position().y, lineOffset, 1e-4f)
         << "the lines scroll with the panel";
 }
+
+// The lines show only between the stats bar and the foot that holds CLOSE: at rest the first, and
+// scrolled to its end the last (the controls), lie whole in that window, and CLOSE lies outside it,
+// so it covers no line however far the board is scrolled.
+TEST_F(Tips, EveryLineComesIntoItsWindowAndCloseCoversNone) {
+    std::vector<const TextLabel*> lines;
+    for (GameObject* o : ObjectsNamed(g, "TipLine")) lines.push_back(o->GetComponent<TextLabel>());
+    ASSERT_GT(lines.size(), 20u);
+    const UiRect window = lines.front()->within;
+    ASSERT_GT(window.h, 0);
+    auto box = [&](const TextLabel* l) {
+        const Vec2 c = g.world->camera.WorldToScreenPoint(l->gameObject().position());
+        return UiRect{c.x - l->rect.w / 2, c.y - l->rect.h / 2, l->rect.w, l->rect.h};
+    };
+    auto inside = [&](const UiRect& r) { return r.y >= window.y && r.y + r.h <= window.y + window.h; };
+    EXPECT_TRUE(inside(box(lines.front()))) << "the heading at rest";
+    DragVertically(-3.0f, -3.0f + tips->yMax + 1.0f);
+    ASSERT_FLOAT_EQ(tips->PanelHeight(), tips->yMax);
+    EXPECT_TRUE(inside(box(lines.back()))) << "\"" << lines.back()->text << "\" never comes above the foot";
+    const UiRect close = ButtonNamed(g, "close-tips").rect;
+    EXPECT_GE(close.y, window.y + window.h) << "CLOSE lies over the lines' window";
+}

@@ -9,7 +9,9 @@
 #include "core/Tags.h"
 #include "flow/GameManager.h"
 #include "player/PlayerController.h"
+#include "board/BoardManager.h"
 #include "scenes/GameQueries.h"
+#include "scenes/KeyTouches.h"
 #include "scenes/MainScene.h"
 #include "ui/ConfirmPanel.h"
 #include "ui/TutorialManager.h"
@@ -44,6 +46,7 @@ class Tutorial : public ::testing::Test {
     int Advances() const {
         return tut->gameObject().GetComponent<Animator>()->triggerCount("NextTutorial");
     }
+    bool SkipShown() const { return GameQueries::Tappable(&ButtonNamed(g, "skip-tutorial")); }
 
     TestGame g{1, /*tutorialDone=*/false};
     TutorialManager* tut = nullptr;
@@ -68,6 +71,7 @@ TEST_F(Tutorial, PlayedThroughFromTheFirstStartToTutorialDone) {
     Walk({2, 4}, {2, 3});
     EXPECT_EQ(tut->tutIndex(), 1);
     EXPECT_EQ(Banner(), "Try to move Mr. Smith here");
+    EXPECT_TRUE(SkipShown()) << "SKIP goes with every banner";
     ASSERT_NE(g.At({2, 2}, LayerSets::card), nullptr) << "the first card lies at (2,2)\n"
                                                       << g.Map();
 
@@ -98,6 +102,7 @@ TEST_F(Tutorial, PlayedThroughFromTheFirstStartToTutorialDone) {
     ASSERT_TRUE(g.StepUntil([&] { return tut->tutIndex() == 4; }, 300));
     EXPECT_EQ(Banner(), "TAP here on TIPS to know more about cards");
     g.Step();
+    EXPECT_TRUE(SkipShown());
     EXPECT_TRUE(ButtonNamed(g, "tips").interactable);
     EXPECT_FALSE(ButtonNamed(g, "pause").interactable)
         << "the menu stays shut all through the tutorial";
@@ -109,6 +114,7 @@ TEST_F(Tutorial, PlayedThroughFromTheFirstStartToTutorialDone) {
     EXPECT_EQ(Banner(), "Try to Knock down the BATENEMY");
     g.Step();
     EXPECT_FALSE(tut->bannerPanel->activeSelf()) << "the banner keeps off the open tips board";
+    EXPECT_FALSE(SkipShown()) << "and its SKIP with it";
     EXPECT_EQ(CardsAround(), before + 11);
     GameObject* bat = g.world->FindWithTag(Tags::Enemy);
     ASSERT_NE(bat, nullptr);
@@ -120,6 +126,7 @@ TEST_F(Tutorial, PlayedThroughFromTheFirstStartToTutorialDone) {
     EXPECT_FALSE(g.gm()->GAMEPAUSED);
     g.Step(40);
     EXPECT_TRUE(tut->bannerPanel->activeSelf());
+    EXPECT_TRUE(SkipShown());
 
     // Step 5: with every card spent, eleven more come at once.
     for (GameObject* c : g.world->FindAllWithTag(Tags::Card)) g.world->Destroy(c->handle());
@@ -148,8 +155,6 @@ TEST_F(Tutorial, PlayedThroughFromTheFirstStartToTutorialDone) {
     EXPECT_TRUE(ButtonNamed(g, "pause").interactable) << "the stats bar runs its buttons again";
 }
 
-// SKIP on the first banner asks once; NO plays on, YES goes on as a finished tutorial does: done,
-// and on through the exit to level 1. After the first step SKIP is gone.
 TEST_F(Tutorial, AWalkBeforeTheFirstStepBeginsCountsWhenItDoes) {
     // The banner asks for a walk at once; a newcomer who walks at once is not asked again.
     Walk({2, 4}, {2, 3});
@@ -160,6 +165,8 @@ TEST_F(Tutorial, AWalkBeforeTheFirstStepBeginsCountsWhenItDoes) {
     EXPECT_EQ(Banner(), "Try to move Mr. Smith here");
 }
 
+// SKIP asks once; NO plays on, YES goes on as a finished tutorial does: done, and on through the
+// exit to level 1.
 TEST_F(Tutorial, SkipAsksOnceThenPlaysAsAFinishedTutorial) {
     g.Step();
     ASSERT_TRUE(GameQueries::Tappable(&ButtonNamed(g, "skip-tutorial")));
@@ -181,11 +188,41 @@ TEST_F(Tutorial, SkipAsksOnceThenPlaysAsAFinishedTutorial) {
     EXPECT_FALSE(g.world->FindAllWithTag(Tags::Enemy).empty()) << "a real first level";
 }
 
-TEST_F(Tutorial, SkipGoesOnceTheFirstStepIsDone) {
+// SKIP at a later step, at any moment of the cycle: here while the bat takes its turn, which the
+// new level's build cuts short as the exit's does. Level 1 then plays as ever.
+TEST_F(Tutorial, SkipAtALaterStepEvenInTheBatsTurnGoesOnToLevelOne) {
     g.StepSeconds(3.1);
     Walk({2, 4}, {2, 3});
-    g.Step();
-    EXPECT_FALSE(ButtonNamed(g, "skip-tutorial").gameObject().activeInHierarchy());
+    ASSERT_TRUE(SkipShown());
+    if (BoardManager* bm = g.board()) bm->SpawnBatEnemyForTutorial();
+    GameObject* bat = g.world->FindWithTag(Tags::Enemy);
+    ASSERT_NE(bat, nullptr);
+    Walk({2, 3}, {2, 1});
+    g.Swipe({2, 1}, {2, 3});
+    ASSERT_TRUE(g.StepUntil([&] { return g.gm()->ACTIVECHARACTER.get() == bat; }, 600)) << g.Map();
+    tut->SkipNow();
+    ASSERT_TRUE(g.UntilPlayerTurn(600)) << g.Map();
+    EXPECT_EQ(g.gm()->level, 1);
+    EXPECT_EQ(g.prefs.GetInt("TutorialDone"), 1);
+    EXPECT_FALSE(g.world->FindAllWithTag(Tags::Enemy).empty()) << "the first level's guards";
+    g.Swipe(PrisonerCell(), PrisonerCell() + Cell{0, 1});
+    EXPECT_TRUE(g.UntilPlayerTurn(600)) << "the turns go round on the new level\n" << g.Map();
+}
+
+// Esc, which pauses a game, offers to leave the tutorial, which has no pause.
+TEST_F(Tutorial, EscOffersToLeaveTheTutorial) {
+    g.StepSeconds(3.1);
+    KeyTouches keys(*g.world);
+    g.driver->source = [&](Input& in) { keys.Fill(in); };
+    keys.Press("esc");
+    g.Step(3);
+    ASSERT_TRUE(ConfirmPanel::instance()->isOpen());
+    EXPECT_EQ(ConfirmPanel::instance()->asked(), TutorialManager::kSkipQuestion);
+    keys.Press("esc");
+    g.Step(3);
+    EXPECT_FALSE(ConfirmPanel::instance()->isOpen()) << "Esc again is NO";
+    EXPECT_TRUE(tut->gameObject().activeInHierarchy());
+    g.driver->source = nullptr;
 }
 
 TEST_F(Tutorial, ThePrisonerCannotRunDownWhileItRuns) {

@@ -42,6 +42,14 @@ class CheckLayers(unittest.TestCase):
         self.assertIn("src/cards/Card.cpp:1", out)
         self.assertIn("src/player/Prisoner.cpp:1", out)
 
+    def test_the_games_service_may_use_the_game_and_not_the_other_way(self):
+        code, out = run({"server/verify/Verifier.cpp": '#include "server/verify/Verifier.h"\n#include "app/Session.h"\n',
+                         "app/Session.cpp": '#include "Session.h"\n'})
+        self.assertEqual(code, 0, out)
+        code, out = run({"app/Session.cpp": '#include "server/verify/Verifier.h"\n'})
+        self.assertEqual(code, 1, out)
+        self.assertIn("app/Session.cpp:1", out)
+
     def test_a_folder_in_no_layer_is_named(self):
         code, out = run({"src/extra/Thing.cpp": '#include "core/Cell.h"\n'})
         self.assertEqual(code, 1, out)

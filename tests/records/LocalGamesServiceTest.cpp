@@ -132,34 +132,65 @@ TEST_F(LocalService, DataSurvivesARestart) {
     EXPECT_EQ(LocalGamesService(dir).bestScores().at("zarvik.lb.main"), 1234);
 }
 
-class DamagedFile : public LocalService, public ::testing::WithParamInterface<std::string> {};
+// A line that does not read costs only that line: every achievement's progress and every best
+// score on the other lines is kept, the file as it was is kept aside, and the service's own is
+// written at once, so the next launch finds no damage.
+TEST_F(LocalService, ADamagedLineIsDroppedAndEveryOtherRecordKept) {
+    struct Case {
+        std::string bad;  // put between two good lines
+        size_t dropped;
+    };
+    const Case cases[] = {
+        {"achievement a 150\n", 1},
+        {"achievement a nan\n", 1},
+        {"score lb 12x\n", 1},
+        {"score lb 99999999999999999999999\n", 1},
+        {"medal a 1\n", 1},
+        {"achievement a\n", 1},
+        {"achievement a 1 2\n", 1},
+        {"achievement a/b 1\n", 1},
+        {"achievement  a 1\n", 1},
+        {std::string("score lb 1\0\n", 12), 1},
+        {"achievement zarvik.ach.part 99\n", 1},  // a repeat: the first stands
+        {"medal a 1\nscore lb 1x\n", 2},
+    };
+    const std::map<std::string, double> achievements{{"zarvik.ach.part", 12.5}};
+    const std::map<std::string, int64_t> scores{{"zarvik.lb.main", 1234}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bad);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string text = "achievement zarvik.ach.part 12.5\n" + c.bad + "score zarvik.lb.main 1234\n";
+        Write(text);
+        LocalGamesService s(dir);
+        EXPECT_EQ(s.achievements(), achievements);
+        EXPECT_EQ(s.bestScores(), scores);
+        ASSERT_EQ(s.warnings.size(), c.dropped + 1) << "each dropped line, and where the file went";
+        EXPECT_NE(s.warnings[0].find("line 2"), std::string::npos) << s.warnings[0];
+        EXPECT_NE(s.warnings.back().find("games_service.txt.bad"), std::string::npos) << s.warnings.back();
+        EXPECT_EQ(Read(dir / "games_service.txt.bad"), text);
+        LocalGamesService again(dir);
+        EXPECT_TRUE(again.warnings.empty()) << again.warnings.front();
+        EXPECT_EQ(again.achievements(), achievements);
+        EXPECT_EQ(again.bestScores(), scores);
+    }
+}
 
-TEST_P(DamagedFile, IsKeptAsideAndTheServiceStartsEmpty) {
-    const std::string& text = GetParam();
+// A file that does not read at all (too large to be ours) goes aside whole; the service starts
+// empty and writes a sound file at its next change.
+TEST_F(LocalService, AFileThatDoesNotReadAtAllIsKeptAsideAndTheServiceStartsEmpty) {
+    const std::string text(2u << 20, 'x');
     Write(text);
     LocalGamesService s(dir);
     ASSERT_EQ(s.warnings.size(), 1u);
     EXPECT_NE(s.warnings[0].find("games_service.txt.bad"), std::string::npos) << s.warnings[0];
     EXPECT_TRUE(s.achievements().empty());
-    EXPECT_TRUE(s.bestScores().empty());
     EXPECT_FALSE(fs::exists(File()));
-    EXPECT_EQ(Read(dir / "games_service.txt.bad"), text);
-
-    // The next change writes a sound file again; the damaged one stays aside.
     s.ReportProgress("fresh", 100, {});
     s.Pump();
     EXPECT_EQ(LocalGamesService(dir).achievements().count("fresh"), 1u);
     EXPECT_EQ(Read(dir / "games_service.txt.bad"), text);
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile,
-                         ::testing::Values(std::string("achievement a 150\n"), std::string("achievement a nan\n"),
-                                           std::string("score lb 12x\n"),
-                                           std::string("score lb 99999999999999999999999\n"),
-                                           std::string("medal a 1\n"), std::string("achievement a\n"),
-                                           std::string("achievement a 1 2\n"), std::string("achievement a/b 1\n"),
-                                           std::string("score lb 1\nscore lb 2\n"), std::string("achievement  a 1\n"),
-                                           std::string("score lb 1\0\n", 12)));
 
 TEST_F(LocalService, CommentsBlankLinesAndWindowsLineEndsAreRead) {
     Write("# note\r\n\r\nachievement a 100\r\nscore lb -4\r\n");

@@ -60,6 +60,24 @@ INSTANTIATE_TEST_SUITE_P(Table, ScoreBonus,
                          ::testing::Values(BonusCase{3, 4, 7}, BonusCase{3, -100, -97}, BonusCase{0, 10, 10},
                                            BonusCase{1, -100, -99}, BonusCase{12, 100, 112}));
 
+// A score near the top of its range (a saved board may hold one) stops there: the sum never wraps
+// round to a negative score.
+TEST_F(Score, TheSumStopsAtTheEndsOfTheRange) {
+    struct Case {
+        int32_t score, level, points, expected;
+    };
+    for (const Case& c : {Case{INT32_MAX - 5, 14, 10, INT32_MAX}, Case{INT32_MAX, 100000, 100, INT32_MAX},
+                          Case{1999999990, 14, 10, 2000000014}, Case{INT32_MIN + 50, 1, -100, INT32_MIN},
+                          Case{INT32_MIN, 0, INT32_MIN, INT32_MIN}}) {
+        SCOPED_TRACE(std::to_string(c.score) + " + " + std::to_string(c.points) + " at level " +
+                     std::to_string(c.level));
+        g.gm()->level = c.level;
+        sm().score = c.score;
+        sm().AddScore(c.points);
+        EXPECT_EQ(sm().score, c.expected);
+    }
+}
+
 TEST_F(Score, OnlyAStrictlyGreaterScoreIsANewBest) {
     g.gm()->level = 0;
     sm().bestScore = 10;

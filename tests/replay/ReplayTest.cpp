@@ -10,6 +10,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "core/RulesVersion.h"
 #include "platform/headless/InputRecorder.h"
 #include "platform/headless/InputReplayer.h"
 
@@ -89,6 +90,7 @@ TEST(ReplayText, TouchesReadBackExactlyAsRecorded) {
     start.files = {{"SavedGameboard.zvk", {0x00, 0x01, 0xff, 0x7a}}, {"SavedGameboard.zvk.bak", {}}};
     start.saving = false;
     start.clock = -86400;  // a day before 1970 reads back as it was
+    start.rules = "7.b-2";
     std::ostringstream text;
     {
         InputRecorder rec(text, start);
@@ -115,6 +117,7 @@ TEST(ReplayText, TouchesReadBackExactlyAsRecorded) {
     EXPECT_EQ(r.start.prefs, start.prefs);
     EXPECT_FALSE(r.start.saving);
     EXPECT_EQ(r.start.clock, start.clock);
+    EXPECT_EQ(r.start.rules, start.rules);
     ASSERT_EQ(r.start.files.size(), 2u);
     EXPECT_EQ(r.start.files[0].bytes, start.files[0].bytes);
     EXPECT_TRUE(r.start.files[1].bytes.empty());
@@ -140,6 +143,13 @@ TEST(ReplayText, TouchesReadBackExactlyAsRecorded) {
     EXPECT_EQ(got[3].touchCount, 0);
     EXPECT_EQ(got[4].touches[0].position, (Vec2{-3.25f, 1e9f}));
     EXPECT_EQ(got[5].touchCount, 0);
+}
+
+// Recordings from before the rules line still read: their rules are unknown (empty).
+TEST(ReplayText, ARecordingWithoutARulesLineReadsWithItsRulesUnknown) {
+    auto parsed = InputReplayer::Parse("zarvik-replay 1 seed 4\nprefs Intro=1\n3 began 1 2\nend 5\n");
+    ASSERT_TRUE(parsed.replay) << parsed.error;
+    EXPECT_TRUE(parsed.replay->start.rules.empty());
 }
 
 TEST(ReplayText, ARecordingCutShortPlaysUpToItsLastTouch) {
@@ -176,7 +186,16 @@ TEST(ReplayText, ADamagedReplayNamesItsFirstBadLine) {
         {"zarvik-replay 1 seed 1\nnosave\nnosave\n", "line 3: a second nosave line"},
         {"zarvik-replay 1 seed 1\nclock soon\n", "line 2: a clock line is"},
         {"zarvik-replay 1 seed 1\nclock 5\nclock 6\n", "line 3: a second clock line"},
+        {"zarvik-replay 1 seed 1\nclock 253402473600\n",
+         "line 2: the clock 253402473600 is outside the years 1 to 9999"},
+        {"zarvik-replay 1 seed 1\nclock -62135769600\n", "line 2: the clock -62135769600 is outside the years"},
+        {"zarvik-replay 1 seed 1\nclock 9223372036854775807\n", "line 2: the clock 9223372036854775807 is outside"},
         {"zarvik-replay 1 seed 1\n5 began 1 1\nnosave\n", "line 3: the nosave line must come before"},
+        {"zarvik-replay 1 seed 1\nrules\n", "line 2: a rules line is"},
+        {"zarvik-replay 1 seed 1\nrules 1 2\n", "line 2: a rules line is"},
+        {"zarvik-replay 1 seed 1\nrules ../1\n", "line 2: a rules line is"},
+        {"zarvik-replay 1 seed 1\nrules 1\nrules 1\n", "line 3: a second rules line"},
+        {"zarvik-replay 1 seed 1\n5 began 1 1\nrules 1\n", "line 3: the rules line must come before"},
     };
     for (const Case& c : cases) {
         auto parsed = InputReplayer::Parse(c.text);
@@ -211,6 +230,20 @@ TEST_F(ReplayRun, TheStoredDeepGameEndsAsExpected) {
                              << "If the game was meant to change, refresh it: bash scripts/refresh-replays.sh";
 }
 
+// A recording of other rules still plays, with a warning that it may part from its game.
+TEST_F(ReplayRun, ARecordingOfOtherRulesPlaysWithAWarning) {
+    const fs::path data = fs::path(ZARVIK_TEST_DATA) / "replays";
+    std::string text = ReadText(data / "level1.replay");
+    text.insert(text.find('\n') + 1, "rules 0-old\n");
+    RunResult play = Zarvik("--replay " + Write("old.replay", text));
+    ASSERT_EQ(play.status, 0) << play.err;
+    EXPECT_NE(
+        play.err.find("recorded under rules version 0-old, and this game plays version " + std::string(kRulesVersion)),
+        std::string::npos)
+        << play.err;
+    EXPECT_TRUE(nlohmann::json::parse(play.out) == nlohmann::json::parse(ReadText(data / "level1.expected.json")));
+}
+
 TEST_F(ReplayRun, ARecordedBotGamePlaysBackToTheSameDump) {
     auto [recorded, replayed] = RecordAndReplay("--bot --games 1 --seed 21", dir / "data");
     EXPECT_EQ(recorded["frame"], replayed["frame"]);
@@ -218,6 +251,10 @@ TEST_F(ReplayRun, ARecordedBotGamePlaysBackToTheSameDump) {
     // The bot plays as a returning player, and the replay carries that start along.
     std::string text = ReadText(dir / "run.replay");
     EXPECT_EQ(text.rfind("zarvik-replay 1 seed 21\n", 0), 0u) << text.substr(0, 100);
+    // ... and names the rules it played, the ones this build plays.
+    auto parsed = InputReplayer::Parse(text);
+    ASSERT_TRUE(parsed.replay) << parsed.error;
+    EXPECT_EQ(parsed.replay->start.rules, kRulesVersion);
     EXPECT_NE(text.find("Intro=1"), std::string::npos);
     EXPECT_NE(text.find("TutorialDone=1"), std::string::npos);
 }
@@ -235,6 +272,23 @@ TEST_F(ReplayRun, AContinuedSavedGamePlaysBackWithoutTheSavedFile) {
     // Continuing the save is what makes the two agree: a new game would be on level 1.
     EXPECT_EQ(recorded["gameStart"], true);
     EXPECT_NE(recorded["level"], 1);
+}
+
+// A run recorded over a damaged save whose reader's error quotes bytes that are no UTF-8 (the
+// log carries it into the dump) records, replays and dumps as JSON, the two dumps the same.
+TEST_F(ReplayRun, ARunOverASaveQuotingForeignBytesReplaysToTheSameDump) {
+    fs::path data = dir / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "prefs.txt") << "Intro=1\nSavedGame=1\nTutorialDone=1\n";
+    std::string bytes = ReadText((fs::path(ZARVIK_TEST_DATA) / "saves" / "midgame-slots-1-3-null.zvk").string());
+    bytes[bytes.find("SaveManager+SavedGameboard") + 4] = '\xFF';
+    std::ofstream(data / "SavedGameboard.zvk", std::ios::binary) << bytes;
+    std::string script = Write("play.txt", "start\nwait 90\n");
+    auto [recorded, replayed] = RecordAndReplay("--seed 8 --script " + script, data);
+    EXPECT_TRUE(recorded == replayed) << Differences(recorded, replayed);
+    EXPECT_EQ(recorded.value("notice", ""), "Your saved run could not be read: a new game starts");
+    const std::string marked = std::string("Save") + "\xEF\xBF\xBD" + "anager";  // the byte 0xFF's mark
+    EXPECT_NE(recorded["log"].dump().find(marked), std::string::npos) << recorded["log"].dump(1);
 }
 
 // Keys are touches: a game played with the keyboard records as touches, replays exactly, and
@@ -321,6 +375,10 @@ TEST_F(ReplayRun, BadReplaysAndClashingFlagsExitTwoWithAMessage) {
     // A frame that would wrap the count round to 0, and an end no one lives to see.
     std::string wrapping = Write("wrapping.replay", "zarvik-replay 1 seed 3\n18446744073709551615 began 1 1\n");
     std::string endless = Write("endless.replay", "zarvik-replay 1 seed 3\n5 began 1 1\nend 1000000000000\n");
+    // Six lines: DAILY tapped on a clock in the year 10000.
+    std::string farClock = Write("far.replay",
+                                 "zarvik-replay 1 seed 3\nprefs Intro=1 TutorialDone=1\nclock 253402473600\n"
+                                 "30 began 270 700\n31 ended 270 700\nend 120\n");
     std::string good = (fs::path(ZARVIK_TEST_DATA) / "replays" / "level1.replay").string();
     struct Case {
         std::string args;
@@ -331,6 +389,7 @@ TEST_F(ReplayRun, BadReplaysAndClashingFlagsExitTwoWithAMessage) {
         {"--replay " + foreign, "unknown data file 'games_service.txt'"},
         {"--replay " + wrapping, "line 2: frame 18446744073709551615 is past the longest replay (2160000 frames"},
         {"--replay " + endless, "line 3: frame 1000000000000 is past the longest replay"},
+        {"--replay " + farClock, "line 3: the clock 253402473600 is outside the years 1 to 9999"},
         {"--replay " + (dir / "none.replay").string(), "zarvik:"},
         {"--replay " + good + " --seed 3", "excludes"},
         {"--replay " + good + " --bot", "excludes"},

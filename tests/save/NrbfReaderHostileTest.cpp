@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string_view>
 
@@ -280,6 +281,54 @@ TEST(NrbfReader, RejectsDamagedStreamsWithAMessage) {
         EXPECT_FALSE(result);
         EXPECT_NE(result.error.find(c.expected), std::string::npos) << result.error;
         EXPECT_LE(result.errorOffset, stream.size());
+    }
+}
+
+// A number no game saves (a flipped byte, a hand-made file) is a damaged board: the reader names
+// it and where it stands; at the ends of its range it reads.
+TEST(NrbfReader, RefusesNumbersNoGameSaves) {
+    struct Case {
+        const char* name;
+        int32_t level, stamina, lifes, points;  // the mid-game board's are 3, 64, 2, 420
+        std::array<int32_t, 2> card;            // its first card's reach and cost, 4 and 2
+        const char* expected;                   // part of the error; none when it reads
+    };
+    const Case cases[] = {
+        {"a flipped high byte of the level", -16777214, 64, 2, 420, {4, 2}, "level -16777214 is outside 0..100000"},
+        {"a level past the last", 100001, 64, 2, 420, {4, 2}, "level 100001 is outside 0..100000"},
+        {"stamina far below 0", 3, -1001, 2, 420, {4, 2}, "stamina -1001 is outside -1000..100000000"},
+        {"stamina past any game", 3, INT32_MAX, 2, 420, {4, 2}, "stamina 2147483647 is outside"},
+        {"lives past any game", 3, 64, 101, 420, {4, 2}, "lifes 101 is outside -100..100"},
+        {"lives far below 0", 3, 64, INT32_MIN, 420, {4, 2}, "lifes -2147483648 is outside"},
+        {"a score far below 0", 3, 64, 2, -1000001, {4, 2}, "points -1000001 is outside -1000000..2147483647"},
+        {"a card's reach past a digit", 3, 64, 2, 420, {10, 2}, "effectbound 10 is outside 0..9"},
+        {"a card's cost below 0", 3, 64, 2, 420, {4, -1}, "staminaSub -1 is outside 0..9"},
+        {"the lowest numbers", 0, -1000, -100, -1000000, {0, 0}, nullptr},
+        {"the highest numbers", 100000, 100000000, 100, INT32_MAX, {9, 9}, nullptr},
+    };
+    const Bytes original = ReadBytes(SaveFixturePath("midgame-slots-1-3-null.zvk"));
+    const Bytes numbers = Concat({Le32(3), Le32(64), Le32(2), Le32(420)});
+    // The first card record (the action card): its class's metadata, its library, its two numbers.
+    const Bytes card = Concat({Text("CardController+CardSubject"), Le32(2), Le32(2)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes stream = original;
+        const size_t at = Find(stream, numbers);
+        const Bytes changed = Concat({Le32(c.level), Le32(c.stamina), Le32(c.lifes), Le32(c.points)});
+        std::copy(changed.begin(), changed.end(), stream.begin() + static_cast<std::ptrdiff_t>(at));
+        const size_t cardAt = Find(stream, card) + card.size();
+        const Bytes cardNumbers = Concat({Le32(c.card[0]), Le32(c.card[1])});
+        std::copy(cardNumbers.begin(), cardNumbers.end(), stream.begin() + static_cast<std::ptrdiff_t>(cardAt));
+        const auto result = NrbfReader::Read(stream);
+        if (!c.expected) {
+            ASSERT_TRUE(result) << result.error;
+            EXPECT_EQ(result.board->level, c.level);
+            EXPECT_EQ(result.board->points, c.points);
+            EXPECT_EQ(result.board->actionCard->effectbound, c.card[0]);
+            continue;
+        }
+        EXPECT_FALSE(result);
+        EXPECT_NE(result.error.find(c.expected), std::string::npos) << result.error;
     }
 }
 

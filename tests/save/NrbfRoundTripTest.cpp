@@ -80,6 +80,8 @@ TEST(NrbfWriter, ReadsBackSaysWhatTheReaderSaysOfTheWrittenFile) {
     with("negative action card subject", [](SavedGameboard& b) { b.actionCard = SavedCard{1, 1, 0, -1}; });
     with("no kind in a cell", [](SavedGameboard& b) { b.world[3][4] = static_cast<Objects>(kObjectsMax + 1); });
     with("negative kind in a cell", [](SavedGameboard& b) { b.characters[0][9] = static_cast<Objects>(-1); });
+    with("a level past the last a game saves", [](SavedGameboard& b) { b.level = kSavedLevels.max + 1; });
+    with("a card's cost past a digit", [](SavedGameboard& b) { b.cards[0] = SavedCard{1, 10, 0, 0}; });
     for (const auto& [name, board] : cases) {
         SCOPED_TRACE(name);
         EXPECT_EQ(SavedGameboardReadsBack(board), static_cast<bool>(NrbfReader::Read(NrbfWriter::Write(board))));

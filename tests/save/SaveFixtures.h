@@ -40,7 +40,8 @@ inline std::string ReadText(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Boards no fixture covers: every kind in both layers, extreme numbers, every hand shape.
+// Boards no fixture covers: every kind in both layers, the numbers at the ends of their ranges,
+// every hand shape.
 inline std::vector<SavedGameboard> MadeBoards() {
     std::vector<SavedGameboard> boards;
     SavedGameboard every;
@@ -50,15 +51,22 @@ inline std::vector<SavedGameboard> MadeBoards() {
             every.world[x][y] = static_cast<Objects>((x * kSaveGrid + y + 7) % (kObjectsMax + 1));
         }
     }
-    every.level = INT32_MAX;
-    every.stamina = INT32_MIN;
-    every.lifes = -3;
-    every.points = 2147483647;
+    // Each number at an end of the range a game saves it in.
+    every.level = kSavedLevels.max;
+    every.stamina = kSavedStamina.min;
+    every.lifes = kSavedLifes.min;
+    every.points = kSavedPoints.max;
     every.shield = true;
-    every.cards = {SavedCard{INT32_MIN, INT32_MAX, 0, 0}, std::nullopt, SavedCard{-1, 0, 1, 13},
+    every.cards = {SavedCard{kSavedCardDigit.min, kSavedCardDigit.max, 0, 0}, std::nullopt, SavedCard{9, 0, 1, 13},
                    std::nullopt};
-    every.actionCard = SavedCard{7, -7, 1, 9};
+    every.actionCard = SavedCard{7, 7, 1, 9};
     boards.push_back(every);
+    SavedGameboard low = every;
+    low.level = kSavedLevels.min;
+    low.stamina = kSavedStamina.max;
+    low.lifes = kSavedLifes.max;
+    low.points = kSavedPoints.min;
+    boards.push_back(low);
     // All 16 patterns of empty and full hand slots, with and without an action card.
     for (int pattern = 0; pattern < 32; ++pattern) {
         SavedGameboard hand;

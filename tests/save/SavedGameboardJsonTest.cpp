@@ -40,13 +40,13 @@ TEST(SavedGameboardJson, GridsAreIndexedXFirst) {
 
 TEST(SavedGameboardJson, ExtremeValuesSurviveTheText) {
     SavedGameboard board;
-    board.level = INT32_MIN;
-    board.stamina = INT32_MAX;
+    board.level = kSavedLevels.max;
+    board.stamina = kSavedStamina.min;
     board.lifes = -1;
-    board.points = 1999999990;
+    board.points = kSavedPoints.max;
     board.shield = true;
-    board.cards[1] = SavedCard{INT32_MIN, INT32_MAX, 1, 13};
-    board.actionCard = SavedCard{0, -5, 0, 0};
+    board.cards[1] = SavedCard{kSavedCardDigit.max, kSavedCardDigit.min, 1, 13};
+    board.actionCard = SavedCard{0, 5, 0, 0};
     const auto back = FromJson(ToCanonicalJson(board));
     ASSERT_TRUE(back) << back.error;
     EXPECT_EQ(*back.board, board);
@@ -107,6 +107,10 @@ TEST(SavedGameboardJson, RejectsTextThatIsNotABoard) {
          "cards[0]: card subject 14"},
         {"action card not a card", StartBoardWith("\"actionCard\": null", "\"actionCard\": 3"),
          "actionCard: must be an object"},
+        {"level no game saves", StartBoardWith("\"level\": 1,", "\"level\": -16777214,"),
+         "level -16777214 is outside 0..100000"},
+        {"a card's reach past a digit", StartBoardWith("\"effectbound\": 1,", "\"effectbound\": 10,"),
+         "effectbound 10 is outside 0..9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,21 +17,17 @@
 
 #include "SaveGameFixture.h"
 #include "board/BoardManager.h"
-#include "harness/FileSizeLimit.h"
 #include "flow/ScoreManager.h"
+#include "harness/FileSizeLimit.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
 #include "savefile/NrbfWriter.h"
+#include "ui/RunHistory.h"
 
 namespace zarvik::testing {
 namespace {
 
 using SaveDurability = SaveGameTest;
-
-const std::vector<std::string> kSmallBoard = {
-    "WWWWTWWWWW", "W........W", "W.K......W", "W........W", "W...P....W",
-    "W........W", "W.o......W", "W......G.W", "W........W", "WWWWWWWWWW",
-};
 
 std::string TextOf(const fs::path& path) {
     auto bytes = FileBytes(path);
@@ -245,7 +241,8 @@ TEST_F(SaveDurability, ANewRunsFirstSaveKeepsNoBackupOfAFinishedRun) {
     EXPECT_EQ(game().services.log.Count(std::string("Notice: ") + SaveManager::kUnreadableNotice), 1u);
 }
 
-enum class FileState { good, damaged, missing, pipe };
+// A damaged file is cut short, or holds a level no game saves (a flipped high byte).
+enum class FileState { good, damaged, outOfRange, missing, pipe };
 
 struct FallbackCase {
     const char* name;
@@ -256,6 +253,8 @@ struct FallbackCase {
 TEST_F(SaveDurability, AnUnreadableSaveFallsBackToTheBackupOrANewGame) {
     const FallbackCase cases[] = {
         {"damaged save, good backup", FileState::damaged, FileState::good, false},
+        {"a level no game saves, good backup", FileState::outOfRange, FileState::good, false},
+        {"a level no game saves in both", FileState::outOfRange, FileState::outOfRange, true},
         {"a pipe in place of the save, good backup", FileState::pipe, FileState::good, false},
         {"a pipe in place of both", FileState::pipe, FileState::pipe, true},
         {"missing save, good backup", FileState::missing, FileState::good, false},
@@ -265,14 +264,7 @@ TEST_F(SaveDurability, AnUnreadableSaveFallsBackToTheBackupOrANewGame) {
     };
     for (const FallbackCase& c : cases) {
         SCOPED_TRACE(c.name);
-        game_.reset();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        Launch();
-        game().LoadBoard(kSmallBoard, 2);
-        saver().Save();  // becomes the backup, level 2
-        game().gm()->level = 3;
-        saver().Save();  // the save, level 3
+        FreshRunWithABackup();
         ASSERT_EQ(SavedGameKey(), 1);
 
         auto damage = [](const fs::path& path, FileState state) {
@@ -280,17 +272,26 @@ TEST_F(SaveDurability, AnUnreadableSaveFallsBackToTheBackupOrANewGame) {
             if (state == FileState::pipe) {
                 ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
             }
-            if (state != FileState::damaged) return;
+            if (state != FileState::damaged && state != FileState::outOfRange) return;
             auto bytes = FileBytes(path);
-            bytes.resize(bytes.size() * 2 / 3);  // cut short, as a failing disk leaves it
+            if (state == FileState::damaged) {
+                bytes.resize(bytes.size() * 2 / 3);  // cut short, as a failing disk leaves it
+            } else {
+                auto record = NrbfReader::Read(bytes).board;
+                ASSERT_TRUE(record);
+                // level 2 or 3 becomes -16777214 or -16777213
+                record->level = static_cast<int32_t>(static_cast<uint32_t>(record->level) ^ 0xFF000000u);
+                bytes = NrbfWriter::Write(*record);
+            }
             WriteBytes(path, bytes);
         };
         damage(SaveFile(), c.save);
         damage(Backup(), c.backup);
         // A pipe is never opened to be read here: it would wait for a writer.
         const bool hadSave = fs::exists(SaveFile());
-        const std::vector<uint8_t> damagedSave =
-            c.save == FileState::damaged ? FileBytes(SaveFile()) : std::vector<uint8_t>{};
+        const std::vector<uint8_t> damagedSave = c.save == FileState::damaged || c.save == FileState::outOfRange
+                                                     ? FileBytes(SaveFile())
+                                                     : std::vector<uint8_t>{};
         const bool hadBackup = fs::exists(Backup());
         const std::vector<uint8_t> backupBytes =
             c.backup == FileState::pipe || !hadBackup ? std::vector<uint8_t>{} : FileBytes(Backup());
@@ -307,20 +308,33 @@ TEST_F(SaveDurability, AnUnreadableSaveFallsBackToTheBackupOrANewGame) {
                   c.newGame ? 1u : 0u);
         // Nothing the player had is gone: the damaged save is kept aside, the backup untouched.
         EXPECT_EQ(fs::exists(Bad()), hadSave);
-        if (c.save == FileState::damaged) {
+        if (!damagedSave.empty()) {
             EXPECT_EQ(FileBytes(Bad()), damagedSave);
         }
         if (c.save == FileState::pipe) {
             EXPECT_TRUE(fs::is_fifo(Bad()));
         }
-        EXPECT_EQ(fs::exists(Backup()), hadBackup);
+        // The backup continued from is left as it is; one that did not read either is kept aside
+        // too, for the new run's first save removes whatever backup it finds.
+        const fs::path backupNow = c.newGame ? fs::path(Backup().string() + SaveManager::kBadSuffix) : Backup();
+        EXPECT_EQ(fs::exists(backupNow), hadBackup);
         if (hadBackup && c.backup != FileState::pipe) {
-            EXPECT_EQ(FileBytes(Backup()), backupBytes);
+            EXPECT_EQ(FileBytes(backupNow), backupBytes);
+        }
+        if (c.newGame) {
+            // No save is claimed for the new game until its first one: a player who quits now is
+            // offered no continue over nothing, nor told again.
+            EXPECT_EQ(SavedGameKey(), -1);
+            Launch();
+            EXPECT_FALSE(game().gm()->gameSavedToLoad);
+            game().gm()->StartGame();
+            game().Step();
         }
 
         // And the game saves again as usual.
         saver().Save();
         EXPECT_EQ(SavedGameKey(), 1);
+        EXPECT_EQ(fs::exists(backupNow), hadBackup) << "a damaged file is never deleted";
         ExpectBinaryFormatterReads(SaveFile());
     }
 }
@@ -450,6 +464,29 @@ TEST_F(SaveDurability, KilledAtAnyMomentOfASaveTheGameStillReadsAndIsStillOnOffe
 
 // A game over and the kill right after it: a run the game has ended is never offered again,
 // whatever moment the kill comes at.
+// The ended run's line is in the history before its continue goes: at no moment (a kill) is the
+// run neither on offer nor recorded.
+TEST_F(SaveDurability, AnEndedRunIsRecordedBeforeItsContinueGoes) {
+    Launch();
+    // Walls on his four sides: he gives up on his first turn.
+    game().LoadBoard({"..........", "..........", "..........", "..........", ".W........", "WPW.......", ".W........",
+                      "..........", "..........", ".........."},
+                     3);
+    game().gm()->EnableGameOverManager();
+    saver().Save();
+    ASSERT_EQ(SavedGameKey(), 1);
+    const fs::path history = dir_ / RunHistory::kFileName;
+    bool gone = false;
+    for (int frame = 0; frame < 1200 && !gone; ++frame) {
+        game().Step();
+        gone = SavedGameKey() == -1;
+        if (gone) {
+            EXPECT_EQ(RunHistory::Load(history).entries.size(), 1u) << "frame " << frame << ": the run is lost";
+        }
+    }
+    ASSERT_TRUE(gone) << "the game never ended: " << game().Map();
+}
+
 TEST_F(SaveDurability, KilledRightAfterAGameOverTheRunIsNeverContinued) {
     Random delays(20240612);
     constexpr int kRounds = 60;

@@ -35,6 +35,12 @@ inline const std::vector<std::string> kEveryKindBoard = {
     "WWWWWWWWWW",  // y 0
 };
 
+// A small level: the band, the monitor, a knife and a gun enemy, an oil stain.
+inline const std::vector<std::string> kSmallBoard = {
+    "WWWWTWWWWW", "W........W", "W.K......W", "W........W", "W...P....W",
+    "W........W", "W.o......W", "W......G.W", "W........W", "WWWWWWWWWW",
+};
+
 inline std::vector<uint8_t> FileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -101,6 +107,18 @@ class SaveGameTest : public ::testing::Test {
         return *game_;
     }
     TestGame& game() { return *game_; }
+    // A fresh data directory and a run on the small board with two saves: the backup at level 2,
+    // the save at level 3, continue on offer.
+    void FreshRunWithABackup() {
+        game_.reset();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Launch();
+        game().LoadBoard(kSmallBoard, 2);
+        saver().Save();  // becomes the backup, level 2
+        game().gm()->level = 3;
+        saver().Save();  // the save, level 3
+    }
     SaveManager& saver() { return *SaveManager::instance(); }
 
     // The continue button's path, without the menu's half-second slide.

@@ -39,7 +39,7 @@ TEST_F(SaveNotice, EveryFailedWriteIsLoggedAtOnceAndThePlayerIsToldOnce) {
     EXPECT_EQ(board->shown(), notice);
     ASSERT_TRUE(board->plate.get());
     EXPECT_TRUE(board->plate->activeInHierarchy());
-    EXPECT_NE(board->label->text.find('\n'), std::string::npos) << "a long notice is broken into lines";
+    EXPECT_EQ(board->label->text, notice) << "whole: the plate breaks it into lines at the size that fits";
     EXPECT_EQ(GameDump::Make(*game().world).value("notice", ""), notice);
     // The store kept the new best score, and writes it once the disk has room again.
     EXPECT_EQ(game().prefs.GetInt("BestScore"), ScoreManager::instance()->bestScore);
@@ -63,6 +63,19 @@ TEST_F(SaveNotice, NoticesShowOneAtATimeForTheirTime) {
     EXPECT_TRUE(board.shown().empty());
     EXPECT_FALSE(board.plate->activeInHierarchy());
     EXPECT_FALSE(GameDump::Make(*game().world).contains("notice"));
+}
+
+// A notice is on the plate from the moment it is given (a game that starts with one shows it in
+// its first picture); one given as the scene is replaced (the page's second scene) is the next
+// scene's to show, not lost with the old plate.
+TEST_F(SaveNotice, ANoticeShowsAtOnceAndOutlivesASceneChangeUnread) {
+    Launch();
+    game().services.Notify("at once");
+    EXPECT_EQ(NoticeBoard::instance()->shown(), "at once") << "on the plate before the next frame";
+    game().world->LoadSceneNow("MainScene");
+    game().Step();
+    ASSERT_NE(NoticeBoard::instance(), nullptr);
+    EXPECT_EQ(NoticeBoard::instance()->shown(), "at once");
 }
 
 TEST(NoticeWrap, BreaksAtSpacesAndKeepsALongWordWhole) {

@@ -13,6 +13,7 @@
 
 #include "Pixels.h"
 #include "platform/ParticleEffect.h"
+#include "platform/sdl/ParticlePainter.h"
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
 #include "platform/SpriteRenderer.h"
@@ -158,7 +159,8 @@ TEST(FramePainting, CameraFlashBlendsTheWholeScreenTowardsWhite) {
     ASSERT_EQ(px.size(), 540u * 960u);
     // The background (15, 17, 20) under white at the flash's alpha of the moment.
     const float t = flash.elapsed() / flash.duration;
-    const int alpha = static_cast<int>(0.7f * (1.0f - t) * 255.0f + 0.5f);
+    const int alpha = static_cast<int>(ParticlePainter::FlashAlpha(t) * 255.0f + 0.5f);
+    ASSERT_GT(alpha, 20) << "the moment looked at has a flash to see";
     auto expect = [alpha](int c) { return c + (255 - c) * alpha / 255; };
     const int er = expect(15), eg = expect(17), eb = expect(20);
     size_t close = 0;
@@ -192,6 +194,40 @@ TEST(FramePainting, TextIsFittedToEachRectangleItIsDrawnIn) {
     EXPECT_LE(narrow, 200);
     EXPECT_GT(wide, narrow + 100);
     EXPECT_EQ(inkWidth(700), narrow);
+}
+
+// A phrase too long for its box's width goes over two lines at the size asked before it shrinks;
+// a word too long for any line (a path) is broken inside its box rather than drawn past it.
+TEST(FramePainting, TextWrapsBeforeItShrinksAndALongWordStaysInItsBox) {
+    Scene scene;
+    scene.world.CreateObject("Phrase").AddComponent<TextLabel>("Every step costs stamina", UiRect{20, 100, 260, 90}, 30);
+    scene.world.CreateObject("Path").AddComponent<TextLabel>("/home/someone/.local/share/zarvik/SavedGameboard.zvk",
+                                                             UiRect{20, 400, 200, 120}, 20);
+    auto px = scene.Shoot("wrap");
+    ASSERT_EQ(px.size(), 540u * 960u);
+    struct Ink {
+        int left = 540, right = -1, top = 960, bottom = -1;
+    };
+    auto ink = [&](int y0, int y1) {
+        Ink k;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < 540; ++x)
+                if (((px[static_cast<size_t>(y * 540 + x)] >> 16) & 0xff) > 128) {
+                    k.left = std::min(k.left, x);
+                    k.right = std::max(k.right, x);
+                    k.top = std::min(k.top, y);
+                    k.bottom = std::max(k.bottom, y);
+                }
+        return k;
+    };
+    const Ink phrase = ink(60, 240);
+    EXPECT_GT(phrase.bottom - phrase.top, 50) << "two lines of the size asked, not one shrunk";
+    EXPECT_LE(phrase.right, 20 + 260);
+    const Ink path = ink(380, 560);
+    EXPECT_GE(path.left, 20);
+    EXPECT_LE(path.right, 20 + 200) << "the path runs out of its box";
+    EXPECT_GE(path.top, 400);
+    EXPECT_LE(path.bottom, 400 + 120);
 }
 
 }  // namespace

@@ -253,7 +253,10 @@ TEST_F(RenderTest, ReduceFlashingDrawsNoFullScreenFlash) {
             for (int x = 0; x < 540; x += 7, ++n) sum += shot.At(x, y).r;
         return static_cast<double>(sum) / static_cast<double>(n);
     };
-    EXPECT_GT(mean("flash_on"), 120.0) << "the flash washes the screen";
+    // Softened: the screen glows at its brightest but stays far from white; the board reads under it.
+    const double on = mean("flash_on");
+    EXPECT_GT(on, 45.0) << "the flash lights the screen";
+    EXPECT_LT(on, 110.0) << "the flash washes the screen white";
     prefs.SetInt("ReduceFlashing", 1);
     EXPECT_LT(mean("flash_off"), 40.0) << "no wash with reduce flashing on";
 }
@@ -264,7 +267,7 @@ TEST_F(RenderTest, AFitGroupDrawsEveryLineAtOneSize) {
     auto inkHeight = [&](bool grouped) {
         World w(services);
         TextLabel& longLine = w.CreateObject("Long").AddComponent<TextLabel>(
-            "HHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHH", UiRect{20, 100, 300, 60}, 30);
+            "HHHHHHHHHHHHHHHHHHHHHHHH", UiRect{20, 100, 300, 60}, 30);
         TextLabel& shortLine = w.CreateObject("Short").AddComponent<TextLabel>("H", UiRect{20, 300, 300, 60}, 30);
         if (grouped) longLine.fitGroup = shortLine.fitGroup = "G";
         auto png = Png(grouped ? "group_on" : "group_off");

@@ -5,6 +5,8 @@
 namespace zarvik {
 namespace {
 
+const ScreenForm kBoard{ScreenForm::Kind::Board};
+
 // Tall windows keep the portrait screen whole; a wide one, while the board is played, puts what
 // lies under the board beside it, and the board grows to the window's height.
 TEST(ScreenLayout, TallWindowsArePortraitAndWideOnesTwoColumnsWhileTheBoardIsPlayed) {
@@ -16,7 +18,7 @@ TEST(ScreenLayout, TallWindowsArePortraitAndWideOnesTwoColumnsWhileTheBoardIsPla
     for (const Case& c : {Case{540, 960, true, false, 1.0f}, Case{360, 640, true, false, 2.0f / 3.0f},
                           Case{1600, 900, true, true, 900.0f / ScreenLayout::kSplitY},
                           Case{1600, 900, false, false, 900.0f / 960.0f}, Case{1000, 960, true, false, 1.0f}}) {
-        ScreenLayout l = ScreenLayout::Make(c.w, c.h, c.wideAllowed);
+        ScreenLayout l = ScreenLayout::Make(c.w, c.h, c.wideAllowed ? kBoard : ScreenForm{});
         EXPECT_EQ(l.wide, c.wide) << c.w << "x" << c.h;
         EXPECT_FLOAT_EQ(l.scale, c.scale) << c.w << "x" << c.h;
         ASSERT_EQ(l.pieces.size(), c.wide ? 2u : 1u);
@@ -30,12 +32,12 @@ TEST(ScreenLayout, TallWindowsArePortraitAndWideOnesTwoColumnsWhileTheBoardIsPla
 }
 
 TEST(ScreenLayout, WindowPointsMapBackToTheLogicalScreen) {
-    ScreenLayout portrait = ScreenLayout::Make(360, 640, false);
+    ScreenLayout portrait = ScreenLayout::Make(360, 640, {});
     Vec2 p = portrait.ToLogical({180, 320});
     EXPECT_FLOAT_EQ(p.x, 270);
     EXPECT_FLOAT_EQ(p.y, 480);
 
-    ScreenLayout wide = ScreenLayout::Make(1600, 900, true);
+    ScreenLayout wide = ScreenLayout::Make(1600, 900, kBoard);
     const auto& board = wide.pieces[0].to;
     const auto& hand = wide.pieces[1].to;
     EXPECT_GE(hand.x, board.x + board.w - 1) << "the hand's column lies right of the board's";
@@ -50,6 +52,43 @@ TEST(ScreenLayout, WindowPointsMapBackToTheLogicalScreen) {
     Vec2 off = wide.ToLogical({1599, 0});
     EXPECT_NEAR(off.x, 540, 1);
     EXPECT_NEAR(off.y, ScreenLayout::kSplitY, 1);
+}
+
+// A panel in a wide window is a column of its own, as tall as the window lets it be, beside the
+// game under it (dimmed, taking no touch); in a tall window the portrait screen stands. Whatever
+// the panel's shape, nothing leaves the window and the panel is larger than the portrait screen
+// would show it.
+TEST(ScreenLayout, APanelInAWideWindowStandsBesideTheGameUnderItAndTakesEveryTouch) {
+    for (const UiRect panel : {UiRect{16, 196, 508, 688}, UiRect{0, 150, 540, 810}, UiRect{40, 330, 460, 290}})
+        for (const auto& [w, h] : {std::pair{1600, 900}, std::pair{844, 390}, std::pair{1280, 800}}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " panel " + std::to_string(panel.h));
+            const ScreenLayout l = ScreenLayout::Make(w, h, {ScreenForm::Kind::Panel, panel});
+            ASSERT_TRUE(l.wide);
+            ASSERT_EQ(l.pieces.size(), 2u);
+            EXPECT_TRUE(l.pieces[0].under);
+            EXPECT_FALSE(l.pieces[1].under);
+            EXPECT_GT(l.scale, std::min(static_cast<float>(w) / 540.0f, static_cast<float>(h) / 960.0f) * 1.1f);
+            for (const auto& p : l.pieces) {
+                EXPECT_GE(p.to.x, 0);
+                EXPECT_GE(p.to.y, 0);
+                EXPECT_LE(p.to.x + p.to.w, static_cast<float>(w) + 0.5f);
+                EXPECT_LE(p.to.y + p.to.h, static_cast<float>(h) + 0.5f);
+            }
+            EXPECT_LE(l.pieces[0].to.x + l.pieces[0].to.w, l.pieces[1].to.x) << "side by side";
+            // A touch on the dimmed game reaches the panel's edge, never what lies under the panel.
+            const UiRect& game = l.pieces[0].to;
+            const Vec2 p = l.ToLogical({game.x + game.w / 2, game.y + game.h / 2});
+            EXPECT_NEAR(p.x, panel.x, 1);
+            // And the panel's middle is where it is on the logical screen, both ways.
+            const UiRect& own = l.pieces[1].to;
+            const Vec2 mid = l.ToLogical({own.x + own.w / 2, own.y + own.h / 2});
+            EXPECT_NEAR(mid.x, panel.cx(), 1);
+            EXPECT_NEAR(mid.y, panel.cy(), 1);
+            Vec2 back;
+            ASSERT_TRUE(l.ToWindow(mid, back));
+            EXPECT_NEAR(back.x, own.x + own.w / 2, 2);
+        }
+    EXPECT_FALSE(ScreenLayout::Make(390, 844, {ScreenForm::Kind::Panel, UiRect{16, 196, 508, 688}}).wide);
 }
 
 }  // namespace

@@ -210,6 +210,46 @@ TEST(ContrastPaletteTest, DamagedLinesAreNamedAndUnlistedColoursStay) {
     EXPECT_EQ(out.pixels[1], 0x000000ffu) << "a shared colour takes its look's colour";
     EXPECT_EQ(out.pixels[3], 0x00000080u);
     EXPECT_EQ(out.pixels[5], 0x123456ffu) << "a picture's own colour stays";
+
+    // A picture's own colour for a shared key, over the look's: only in the pictures so named.
+    for (const char* bad : {"picture boxes q 123456", "picture boxes k", "picture boxes . 123456"})
+        EXPECT_FALSE(c.Parse(std::string(bad) + "\n", "contrast.txt", shared, error)) << bad;
+    ASSERT_TRUE(c.Parse("color k 000000\npicture oth* k 303030\n", "contrast.txt", shared, error)) << error;
+    out = c.Apply(art);
+    EXPECT_EQ(out.pixels[1], 0x303030ffu);
+    EXPECT_EQ(out.pixels[3], 0x30303080u) << "its alpha kept";
+    art.name = "boxes";
+    EXPECT_EQ(c.Apply(art).pixels[1], 0x000000ffu);
+}
+
+// In the high-contrast look nothing the board holds sinks into its black floor: the wall in
+// shadow of the bottom row keeps bricks brighter than the floor, and an oil stain is a puddle
+// brighter than the floor, not a black hole in a light ring.
+TEST_F(SettingsRenderTest, HighContrastKeepsTheShadowedWallAndTheOilApartFromTheFloor) {
+    SpriteAtlas atlas;
+    std::string error;
+    auto dir = AssetPaths::Find();
+    ASSERT_TRUE(dir && atlas.Load(*dir, error)) << error;
+    ASSERT_TRUE(atlas.UseHighContrast(true));
+    auto lum = [](uint32_t p) { return ((p >> 24) & 0xff) + ((p >> 16) & 0xff) + ((p >> 8) & 0xff); };
+    auto mean = [&](const char* name) {
+        const PixelArt& a = *atlas.Art(name);
+        long sum = 0, n = 0;
+        for (uint32_t p : a.pixels)
+            if (p & 0xffu) sum += lum(p), ++n;
+        return n ? static_cast<double>(sum) / static_cast<double>(n) : 0.0;
+    };
+    const double floor = mean("floor");
+    EXPECT_GT(mean("wall_black"), floor + 30) << "the shadowed wall's face vanished into the floor";
+    EXPECT_GT(mean("oil_stain"), floor + 30) << "the oil is a hole in the floor";
+    const PixelArt& oil = *atlas.Art("oil_stain");
+    uint32_t edge = 0;
+    for (uint32_t p : oil.pixels)
+        if (p & 0xffu) {
+            edge = p;
+            break;
+        }
+    EXPECT_LT(lum(edge), 3 * 0x90) << "a bright ring around the stain";
 }
 
 TEST_F(SettingsRenderTest, SwitchingHighContrastRedrawsTheSameRendererInTheOtherLook) {

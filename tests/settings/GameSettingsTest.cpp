@@ -45,6 +45,7 @@ TEST(GameSettingsTest, SwitchesHaveTheirKeysAndDefaultsAndADamagedValueReadsAsTh
                    {S::HighContrast, "HighContrast", false},
                    {S::LeftHanded, "LeftHanded", false},
                    {S::ThreatPreview, "ThreatPreview", true},
+                   {S::DangerMarks, "DangerMarks", true},
                    {S::MisTapGuard, "MisTapGuard", true}}) {
         SCOPED_TRACE(c.key);
         PrefStore prefs;

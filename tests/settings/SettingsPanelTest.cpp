@@ -110,10 +110,11 @@ TEST_F(SettingsPanelTest, SettingsOpensThePanelAndEveryButtonStoresAndTellsItsVa
         {"LargeTextButton", "LargeText", {"LARGE TEXT OFF", "LARGE TEXT ON", "LARGE TEXT OFF"}, {1, 0}},
         {"HighContrastButton", "HighContrast", {"HIGH CONTRAST OFF", "HIGH CONTRAST ON", "HIGH CONTRAST OFF"}, {1, 0}},
         {"HandButton", "LeftHanded", {"HAND RIGHT", "HAND LEFT", "HAND RIGHT"}, {1, 0}},
+        // Three ways, on two switches: the marks between aims go first, then the preview.
         {"ThreatPreviewButton",
-         "ThreatPreview",
-         {"THREAT PREVIEW ON", "THREAT PREVIEW OFF", "THREAT PREVIEW ON"},
-         {0, 1}},
+         "DangerMarks",
+         {"THREAT PREVIEW ALWAYS", "THREAT PREVIEW WHEN AIMING", "THREAT PREVIEW OFF", "THREAT PREVIEW ALWAYS"},
+         {0, 0, 1}},
         {"MisTapGuardButton",
          "MisTapGuard",
          {"CONFIRM RISKY MOVES ON", "CONFIRM RISKY MOVES OFF", "CONFIRM RISKY MOVES ON"},
@@ -135,6 +136,7 @@ TEST_F(SettingsPanelTest, SettingsOpensThePanelAndEveryButtonStoresAndTellsItsVa
             EXPECT_EQ(b.label, row.labels[i + 1]);
         }
     }
+    EXPECT_EQ(g.prefs.GetInt("ThreatPreview"), 1) << "ALWAYS is the preview on, and its marks between aims";
     g.TapButton(Named("CloseSettingsButton"));
     EXPECT_FALSE(panel().isOpen());
 }
@@ -188,8 +190,9 @@ TEST_F(SettingsPanelTest, NothingUnderTheOpenPanelTakesATapAndTheMenuWorksAgainO
     Open();
     EXPECT_EQ(MenuClicks(), 1) << "the SETTINGS tap itself";
     // Under the panel: the start button, between two of the panel's rows, and the menu's lower row.
+    const UiRect row0 = Named("SpeedButton").rect, row1 = Named("LargeTextButton").rect;
     TapScreen(sx, sy);
-    TapScreen(100, 660);
+    TapScreen(row0.cx(), (row0.y + row0.h + row1.y) / 2);
     TapScreen(420, 840);
     g.Step(5);
     EXPECT_EQ(MenuClicks(), 1);

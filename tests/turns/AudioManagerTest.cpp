@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "core/SoundLibrary.h"
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/headless/FrameDriver.h"
 #include "ui/AudioManager.h"
+#include "ui/GameSettings.h"
 
 using namespace zarvik;
 
@@ -49,6 +56,37 @@ TEST_F(Audio, AStoredValueOtherThanOneReadsAsOff) {
     EXPECT_FALSE(m->fxOn);
     m->SetMusicOn(true);
     EXPECT_EQ(prefs.GetInt("MusicOn"), 1);
+}
+
+// The two sound switches as a preference file holds them: 1 is on, any other integer off, and
+// the value stays as it was stored (the file is neither rewritten nor kept aside for it).
+TEST(AudioSwitches, AStoredValueOtherThanOneReadsAsOffAndStaysAsItIs) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zarvik-audio-switches-" + std::to_string(::getpid()));
+    struct Case {
+        int32_t music, fx;
+    };
+    for (const Case c : {Case{1, 1}, Case{0, 1}, Case{7, 0}, Case{-1, 2}, Case{2147483647, -2147483647}}) {
+        SCOPED_TRACE(std::to_string(c.music) + " " + std::to_string(c.fx));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const std::string text = "FxOn=" + std::to_string(c.fx) + "\nMusicOn=" + std::to_string(c.music) + "\n";
+        std::ofstream(dir / "prefs.txt") << text;
+        PrefStore prefs(dir / "prefs.txt", false);
+        EXPECT_TRUE(prefs.warnings.empty()) << prefs.warnings.front();
+        Services services(prefs, 1);
+        World world(services);
+        AudioManager& m = world.CreateObject("AudioManager").AddComponent<AudioManager>();
+        EXPECT_EQ(m.musicOn, c.music == 1);
+        EXPECT_EQ(m.fxOn, c.fx == 1);
+        const GameSettings settings(prefs);
+        EXPECT_EQ(settings.On(GameSettings::Switch::Music), c.music == 1);
+        EXPECT_EQ(settings.On(GameSettings::Switch::Sound), c.fx == 1);
+        std::ifstream in(dir / "prefs.txt");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+        EXPECT_FALSE(std::filesystem::exists(dir / "prefs.txt.bad"));
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Audio, WalkingKeepsOneFootstepSoundAndAShotRestarts) {

@@ -8,8 +8,8 @@ intro seen; a file that is no saved game is refused; a saved game is imported an
 keys walk and pause; a hand card is tapped and a move made; a reload continues the same board from the browser's storage; a
 storage that cannot be read back is not written over; with the server gone and the network off a
 reload still starts the game; a new version of the site is kept whole while the old one plays and
-replaces it on the next visit; an export imported into a fresh browser gives the same board. The
-console shows no error. Screenshots go to SCREENSHOT_DIR (default: a temporary folder). Ends with
+replaces it on the next visit; an export imported into a fresh browser gives the same board; a
+full storage fails its sync and says so, and stores again once it has room. The console shows no error. Screenshots go to SCREENSHOT_DIR (default: a temporary folder). Ends with
 "N passed, N failed".
 """
 import hashlib
@@ -205,6 +205,11 @@ def main():
                 # The touches still land where the picture shows the button: PAUSE on its side,
                 # the menu's CONTINUE back upright.
                 if name == "landscape":
+                    # The board in play takes the wide layout's two columns, as the window's does:
+                    # its cells larger than the portrait picture letterboxed on its side would show.
+                    (x0, _), (x1, _) = game.cell(0, 0), game.cell(1, 0)
+                    assert x1 - x0 > 1.1 * 54 * min(w / 540, h / 960), "a portrait strip on its side: %s" % (x1 - x0)
+                    browser.screenshot(os.path.join(SHOTS, "phone-landscape-board.png"))
                     game.tap("pause")
                     game.until(lambda d: d["gamePaused"], 10, "a tap on PAUSE")
                     # No QUIT on a page: it would stop the game and leave the page dead.
@@ -332,12 +337,7 @@ def main():
                 other_server = Server(SITE)
                 try:
                     g2 = Game(other)
-                    other.navigate(other_server.url)
-                    g2.started()
-                    g2.tap("close-intro")
-                    g2.until(lambda d: d["screen"] == "menu", 10, "the menu")
-                    g2.tap("SettingsButton")
-                    g2.import_file(path)
+                    g2.import_on_first_visit(other_server.url, path)
                     g2.tap("CloseSettingsButton")
                     g2.tap("start")
                     g2.until(lambda d: d["gameStart"] and g2.player(d), 20, "the imported game")
@@ -371,6 +371,48 @@ def main():
             assert kept == "damaged by the test", "the damaged bytes were not kept aside"
             assert browser.eval("Array.from(%s)" % (read % "'/data/SavedGameboard.zvk.bak'")) == backup
         check("a damaged save in the browser's storage falls back to its backup, kept aside", damaged_storage)
+
+        def full_storage():
+            # Another browser whose storage for the site has room for what it holds and hardly a
+            # byte more (the quota set before the page opens, as a full phone has it): the next
+            # turn's save cannot be stored. The sync ends as a failure, the player is told as of a
+            # failed write on a disk, and once there is room again the game is stored once more.
+            other = Browser()
+            other_server = Server(SITE)
+            try:
+                g2 = Game(other)
+                g2.import_on_first_visit(other_server.url, SAVE)
+                other.pump(1.0)
+                origin = other.eval("location.origin")
+                usage = other.eval("navigator.storage.estimate().then(e => e.usage)", await_promise=True)
+                other.restart()
+                g2 = Game(other)
+                other.send("Storage.overrideQuotaForOrigin", {"origin": origin, "quotaSize": usage + 512})
+                other.navigate(other_server.url)
+                g2.started()
+                g2.tap("start")
+                d = g2.until(lambda d: d["gameStart"] and g2.player(d), 20, "the imported game")
+                syncs = "Module.ccall('zarvik_syncs_done','number',[],[])"
+                g2.walk_once()
+                g2.until(lambda d2: d2["cycle"] > d["cycle"] and g2.may_aim(), 60, "the next turn cycle")
+                d = g2.until(lambda d: d.get("notice"), 20, "a notice that the storage is full")
+                assert d["notice"] == ("Progress cannot be saved in this browser: the browser's storage for the site"
+                                       " is full. Play goes on."), d["notice"]
+                other.screenshot(os.path.join(SHOTS, "phone-storage-full.png"))
+                # Tried again a few seconds later, and failing again: nothing counts as stored.
+                done = other.eval(syncs)
+                started = other.eval("Module.zarvikStorage.started")
+                other.pump(4.0)
+                assert other.eval("Module.zarvikStorage.started") > started, "the failed sync was not tried again"
+                assert other.eval(syncs) == done, "a sync counted as stored in a full storage"
+                other.send("Storage.overrideQuotaForOrigin", {"origin": origin})
+                other.wait_for("%s > %d" % (syncs, done), 30, "the game to be stored once there is room")
+                bad = other.errors()
+                assert not bad, bad
+            finally:
+                other.close()
+                other_server.stop()
+        check("a full storage fails its sync, says so, and stores again once it has room", full_storage)
 
         def no_console_error():
             bad = browser.errors()

@@ -41,9 +41,10 @@ class Game:
                                       % (json.dumps(name), types, json.dumps(list(args)))))
 
     def css(self, lx, ly):
-        w, h = self.b.eval("[innerWidth, innerHeight]")
-        s = min(w / 540, h / 960)
-        return (w - 540 * s) / 2 + lx * s, (h - 960 * s) / 2 + ly * s
+        """Where the page shows a point of the logical screen, as the game laid it out last."""
+        p = self.call("zarvik_page_point", float(lx), float(ly))
+        assert p, "the page shows no point (%s, %s)" % (lx, ly)
+        return p[0], p[1]
 
     def cell(self, x, y):
         return self.css(*self.call("zarvik_screen_point", float(x), float(y)))
@@ -114,6 +115,15 @@ class Game:
         self.b.send("DOM.setFileInputFiles", {"files": [os.path.abspath(path)],
                                               "backendNodeId": chooser["backendNodeId"]})
         self.b.pump(0.5)
+
+    def import_on_first_visit(self, url, path):
+        """A first visit of a browser: the intro closed, then IMPORT of `path` in the settings panel."""
+        self.b.navigate(url)
+        self.started()
+        self.tap("close-intro")
+        self.until(lambda d: d["screen"] == "menu", 10, "the menu")
+        self.tap("SettingsButton")
+        self.import_file(path)
 
     def free(self, d, cell):
         x, y = cell

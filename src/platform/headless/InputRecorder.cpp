@@ -4,6 +4,7 @@
 #include <charconv>
 #include <ctime>
 
+#include "core/RulesVersion.h"
 #include "platform/AtomicFile.h"
 
 namespace zarvik {
@@ -22,9 +23,10 @@ ReplayStart ReplayStart::Capture(uint64_t seed, const PrefStore::Values& prefs, 
                                  const std::vector<std::string>& fileNames) {
     ReplayStart s;
     s.seed = seed;
-    s.prefs = prefs;
+    s.prefs.insert(prefs.begin(), prefs.end());
     s.saving = !dataDir.empty();
     s.clock = static_cast<int64_t>(std::time(nullptr));
+    s.rules = std::string(kRulesVersion);
     if (!s.saving) return s;
     for (const std::string& name : fileNames) {
         std::error_code ec;
@@ -68,6 +70,7 @@ InputRecorder::~InputRecorder() { Finish(); }
 void InputRecorder::WriteStart(const ReplayStart& start) {
     std::ostream& o = *out_;
     o << kMagic << ' ' << kVersion << " seed " << start.seed << '\n';
+    if (!start.rules.empty()) o << "rules " << start.rules << '\n';
     o << "prefs";
     for (auto& [key, value] : start.prefs) o << ' ' << key << '=' << value;
     o << '\n';

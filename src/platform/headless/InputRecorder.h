@@ -24,16 +24,19 @@ struct ReplayStart {
         std::vector<uint8_t> bytes;
     };
     uint64_t seed = 0;
-    PrefStore::Values prefs;
+    std::map<std::string, int32_t> prefs;
     std::vector<DataFile> files;
     // False when the game ran without a usable data directory: it saved nothing, so neither
     // may its replay, or the two would part at the first save.
     bool saving = true;
     // When the recording started (seconds since 1970): the day a daily start draws its seed from.
     std::optional<int64_t> clock;
+    // The version of the rules the game played (kRulesVersion); empty in a recording made before
+    // recordings named it.
+    std::string rules;
 
-    // The start of a game about to load in `dataDir`: those of `fileNames` that are there are taken
-    // along. An empty `dataDir` is a game that plays without saving.
+    // The start of a game about to load in `dataDir`, under this build's rules: those of
+    // `fileNames` that are there are taken along. An empty `dataDir` is a game that plays without saving.
     static ReplayStart Capture(uint64_t seed, const PrefStore::Values& prefs, const std::filesystem::path& dataDir,
                                const std::vector<std::string>& fileNames);
 };
@@ -43,6 +46,7 @@ struct ReplayStart {
 // comes, so a run that crashes keeps every input up to the crash. The text format:
 //
 //   zarvik-replay 1 seed 12345
+//   rules 1                                             (the rules version the game played)
 //   prefs Intro=1 TutorialDone=1
 //   nosave                                              (only when the game could not save)
 //   clock 1766469000                                    (when the recording started, Unix seconds)

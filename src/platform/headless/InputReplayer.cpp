@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/LocalDate.h"
 #include "platform/PrefStore.h"
 #include "platform/TextWords.h"
 
@@ -56,14 +57,23 @@ uint64_t ReplayRecord::Length() const {
     return frames.empty() ? 0 : frames.back().frame + 1;
 }
 
-bool InputReplayer::ValidFileName(std::string_view name) {
-    if (name.empty() || name.size() > 100 || name.front() == '.') return false;
-    for (char c : name) {
+namespace {
+bool PlainWord(std::string_view w) {
+    for (char c : w) {
         bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
                   c == '-';
         if (!ok) return false;
     }
     return true;
+}
+}  // namespace
+
+bool InputReplayer::ValidFileName(std::string_view name) {
+    return !name.empty() && name.size() <= 100 && name.front() != '.' && PlainWord(name);
+}
+
+bool InputReplayer::ValidRulesVersion(std::string_view version) {
+    return !version.empty() && version.size() <= 32 && PlainWord(version);
 }
 
 ReplayParseResult InputReplayer::Parse(std::string_view text) {
@@ -109,9 +119,18 @@ ReplayParseResult InputReplayer::Parse(std::string_view text) {
                 if (!r.start.prefs.emplace(key, *value).second) return fail("preference " + key + " given twice");
             }
             sawPrefs = true;
+        } else if (w[0] == "rules") {
+            if (w.size() != 2 || !ValidRulesVersion(w[1]))
+                return fail("a rules line is \"rules VERSION\" (one word of letters, digits, '.', '_' and '-')");
+            if (!r.frames.empty()) return fail("the rules line must come before the first frame");
+            if (!r.start.rules.empty()) return fail("a second rules line");
+            r.start.rules = std::string(w[1]);
         } else if (w[0] == "clock") {
             auto t = w.size() == 2 ? Number<int64_t>(w[1]) : std::nullopt;
             if (!t) return fail("a clock line is \"clock SECONDS\"");
+            // The game would find no day on it: no daily seed, no date for the history.
+            if (!LocalDate::At(static_cast<std::time_t>(*t)))
+                return fail("the clock " + std::string(w[1]) + " is outside the years 1 to 9999");
             if (!r.frames.empty()) return fail("the clock line must come before the first frame");
             if (r.start.clock) return fail("a second clock line");
             r.start.clock = *t;

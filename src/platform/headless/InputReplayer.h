@@ -40,6 +40,8 @@ public:
     static ReplayParseResult Parse(std::string_view text);
     // A name a replay may carry for a data file: a plain file name, never a path.
     static bool ValidFileName(std::string_view name);
+    // What a recording's `rules` line may name: one word of letters, digits, '.', '_' and '-'.
+    static bool ValidRulesVersion(std::string_view version);
 
     explicit InputReplayer(ReplayRecord replay) : replay_(std::move(replay)) {}
 

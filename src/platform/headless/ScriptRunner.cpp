@@ -1,5 +1,7 @@
 #include "platform/headless/ScriptRunner.h"
 
+#include "platform/UiEvents.h"
+
 namespace zarvik {
 
 ScriptRunner::ScriptRunner(FrameDriver& driver, ScriptHost& host)
@@ -104,6 +106,9 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands, uint64_t maxFr
                 Button* b = host_.FindButton(name);
                 if (c.kind == K::TapButton && (!b || !b->Tappable()))
                     return Fail(c, "button '" + name + "' is not shown or not interactive");
+                // A panel over it would take the tap: the script would go on as if it had been pressed.
+                if (c.kind == K::TapButton && UiEvents::ButtonAt(world_, {b->rect.cx(), b->rect.cy()}) != b)
+                    return Fail(c, "button '" + name + "' is covered by another panel");
                 if (!b) return Fail(c, "no start button in this scene");
                 if (c.kind == K::Start) {
                     // A first launch's intro lies over the menu and takes its taps: closed first,
@@ -143,7 +148,7 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands, uint64_t maxFr
                 break;
             }
             case K::Dump:
-                host_.WriteDump(c.text);
+                if (!host_.WriteDump(c.text)) return Fail(c, "cannot write the dump to " + c.text);
                 break;
         }
     }

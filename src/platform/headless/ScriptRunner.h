@@ -18,7 +18,8 @@ public:
     virtual bool PlayerMayAim() = 0;
     virtual std::optional<Vec2> SlotPoint(int slot) = 0;     // world point of a hand slot
     virtual Button* FindButton(const std::string& name) = 0;  // by its script name; none if absent
-    virtual void WriteDump(const std::string& file) = 0;
+    // False when the dump cannot be written (the line then fails the script).
+    virtual bool WriteDump(const std::string& file) = 0;
     // A key press (`key NAME`): false when this host has no keyboard. The keys' touches are
     // the frame's source: FillKeys puts them into each frame's input before the frame driver's
     // filter and recorder see it.

@@ -3,9 +3,10 @@
 
 namespace zarvik {
 
-// A small window of the game's own that tells the player why it stops, in the game's font, for
-// a desktop without a message system SDL can use (no dialog program, no X core fonts). It
-// closes on a key, a click, its close button, or after a minute.
+// A small window of the game's own that tells the player why it stops, in the game's font: the
+// same on every desktop, whatever fonts its X server has (SDL's own X11 message box needs the
+// server's legacy core fonts, and its title is not one every tool reads). It closes on a key, a
+// click, its close button, or after a minute.
 class ErrorWindow {
 public:
     static constexpr unsigned kMaxMilliseconds = 60000;

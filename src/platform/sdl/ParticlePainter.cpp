@@ -50,6 +50,11 @@ ParticlePainter::~ParticlePainter() {
     if (flash_) SDL_DestroyTexture(flash_);
 }
 
+float ParticlePainter::FlashAlpha(float t) {
+    const float left = 1.0f - std::clamp(t, 0.0f, 1.0f);
+    return kFlashPeak * left * left;
+}
+
 void ParticlePainter::Flash(float alpha) {
     const Uint8 a = Byte(alpha);
     if (a == 0) return;
@@ -108,8 +113,8 @@ void ParticlePainter::Draw(const ParticleEffect& effect, Vec2 centre, float cell
         return;
     }
     if (kind == "camera") {
-        // The whole view flashes white and fades, with a little drifting dust.
-        if (!reduceFlashing) Flash(0.7f * (1.0f - t));
+        // The whole view glows softly and fades, with a little drifting dust.
+        if (!reduceFlashing) Flash(FlashAlpha(t));
         for (int i = 0; i < 24; ++i) {
             Vec2 p{rng.Value() * 540.0f, rng.Value() * 960.0f + t * 40.0f};
             Dot(p, 3, {0.9f, 0.9f, 0.85f, 1.0f - t});

@@ -25,6 +25,10 @@ public:
     // The "ReduceFlashing" setting: the camera's effect throws its dust without washing the
     // screen white, and sparkles shine steadily instead of twinkling.
     bool reduceFlashing = false;
+    // How white the camera's flash washes the screen `t` (0..1) into the effect: a soft glow
+    // that fades fast, not a white screen (a level starts and a bomb goes off often).
+    static float FlashAlpha(float t);
+    static constexpr float kFlashPeak = 0.22f;
 
 private:
     void Dot(Vec2 p, float size, Color c) const;

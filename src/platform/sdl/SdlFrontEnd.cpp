@@ -13,6 +13,7 @@
 
 #include "platform/Button.h"
 #include "platform/Services.h"
+#include "platform/ValidUtf8.h"
 #include "platform/World.h"
 #include "platform/headless/FrameDriver.h"
 #include "platform/sdl/AssetPaths.h"
@@ -111,27 +112,30 @@ void StepShownFrame(FrameDriver& driver, int steps) {
 
 // Draws the logical screen at the layout's scale into a picture of its own, then lays its pieces
 // into the window (or the offscreen picture): every picture and text is made for the real pixels.
-// Where the renderer cannot draw into pictures, SDL's own letterboxing of the whole screen stands.
+// A layout with a panel beside the game draws the game without its panels into a second
+// picture, at that column's own scale. Where the renderer cannot draw into pictures, SDL's own
+// letterboxing of the whole screen stands.
 class Composer {
 public:
     explicit Composer(SDL_Renderer* r) : renderer_(r) {}
     ~Composer() {
-        if (frame_) SDL_DestroyTexture(frame_);
+        for (Frame* f : {&full_, &under_})
+            if (f->texture) SDL_DestroyTexture(f->texture);
     }
     Composer(const Composer&) = delete;
     Composer& operator=(const Composer&) = delete;
 
     const ScreenLayout& layout() const { return layout_; }
-    // The layout for an output of this size; true when it changed.
-    bool Layout(int w, int h, bool wide) {
-        ScreenLayout next = ScreenLayout::Make(w, h, wide && !fallback_);
+    // The layout for an output of this size and the screen's form; true when it changed.
+    bool Layout(int w, int h, const ScreenForm& form) {
+        ScreenLayout next = ScreenLayout::Make(w, h, fallback_ ? ScreenForm{} : form);
         const bool changed = !(next == layout_);
         layout_ = std::move(next);
         return changed;
     }
     void Paint(SdlRenderer& painter) {
-        if (!fallback_ && Begin()) {
-            painter.Paint();
+        if (!fallback_ && Draw(full_, layout_.scale, [&] { painter.Paint(); }) &&
+            (!layout_.HasUnder() || Draw(under_, layout_.underScale, [&] { painter.Paint(false); }))) {
             End();
             return;
         }
@@ -142,19 +146,25 @@ public:
     }
 
 private:
-    bool Begin() {
-        const int w = static_cast<int>(std::ceil(ScreenLayout::kWidth * layout_.scale)) + 1;
-        const int h = static_cast<int>(std::ceil(ScreenLayout::kHeight * layout_.scale)) + 1;
-        if (!frame_ || w != frameW_ || h != frameH_) {
-            if (frame_) SDL_DestroyTexture(frame_);
-            frame_ = SDL_RenderTargetSupported(renderer_)
-                         ? SDL_CreateTexture(renderer_, SdlRenderer::kPixelFormat, SDL_TEXTUREACCESS_TARGET, w, h)
-                         : nullptr;
-            frameW_ = w;
-            frameH_ = h;
+    struct Frame {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    // The logical screen at `scale` into the frame's own picture.
+    bool Draw(Frame& f, float scale, const std::function<void()>& paint) {
+        const int w = static_cast<int>(std::ceil(ScreenLayout::kWidth * scale)) + 1;
+        const int h = static_cast<int>(std::ceil(ScreenLayout::kHeight * scale)) + 1;
+        if (!f.texture || w != f.w || h != f.h) {
+            if (f.texture) SDL_DestroyTexture(f.texture);
+            f.texture = SDL_RenderTargetSupported(renderer_)
+                            ? SDL_CreateTexture(renderer_, SdlRenderer::kPixelFormat, SDL_TEXTUREACCESS_TARGET, w, h)
+                            : nullptr;
+            f.w = w;
+            f.h = h;
         }
-        if (!frame_ || SDL_SetRenderTarget(renderer_, frame_) != 0) return false;
-        SDL_RenderSetScale(renderer_, layout_.scale, layout_.scale);
+        if (!f.texture || SDL_SetRenderTarget(renderer_, f.texture) != 0) return false;
+        SDL_RenderSetScale(renderer_, scale, scale);
+        paint();
         return true;
     }
     void End() {
@@ -162,21 +172,24 @@ private:
         SDL_RenderSetScale(renderer_, 1, 1);
         SDL_SetRenderDrawColor(renderer_, 10, 10, 13, 255);
         SDL_RenderClear(renderer_);
-        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
         for (const ScreenLayout::Piece& p : layout_.pieces) {
-            SDL_Rect src{static_cast<int>(std::lround(p.from.x * layout_.scale)),
-                         static_cast<int>(std::lround(p.from.y * layout_.scale)), static_cast<int>(p.to.w),
-                         static_cast<int>(p.to.h)};
-            src.h = std::min(src.h, frameH_ - src.y);
+            const Frame& f = p.under ? under_ : full_;
+            SDL_SetTextureBlendMode(f.texture, SDL_BLENDMODE_NONE);
+            // The game under an open panel stands back.
+            const Uint8 shade = p.under ? 110 : 255;
+            SDL_SetTextureColorMod(f.texture, shade, shade, shade);
+            SDL_Rect src{static_cast<int>(std::lround(p.from.x * p.scale)), static_cast<int>(std::lround(p.from.y * p.scale)),
+                         static_cast<int>(p.to.w), static_cast<int>(p.to.h)};
+            src.w = std::min(src.w, f.w - src.x);
+            src.h = std::min(src.h, f.h - src.y);
             SDL_Rect dst{static_cast<int>(p.to.x), static_cast<int>(p.to.y), src.w, src.h};
-            SDL_RenderCopy(renderer_, frame_, &src, &dst);
+            SDL_RenderCopy(renderer_, f.texture, &src, &dst);
         }
     }
 
     SDL_Renderer* renderer_;
-    SDL_Texture* frame_ = nullptr;
-    int frameW_ = 0, frameH_ = 0;
-    ScreenLayout layout_ = ScreenLayout::Make(SdlRenderer::kWidth, SdlRenderer::kHeight, false);
+    Frame full_, under_;
+    ScreenLayout layout_ = ScreenLayout::Make(SdlRenderer::kWidth, SdlRenderer::kHeight, {});
     bool fallback_ = false;
 };
 
@@ -210,11 +223,14 @@ std::optional<std::string> DrawPicture(World& world, int w, int h,
 
 }  // namespace
 
-void SdlFrontEnd::ShowError(const std::string& message) {
+void SdlFrontEnd::ShowError(const std::string& text) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (asked && (SDL_strcmp(asked, "dummy") == 0 || SDL_strcmp(asked, "offscreen") == 0)) return;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarvik", message.c_str(), nullptr) == 0) return;
-    ErrorWindow::Show(message);  // no message system here: the game's own window says it
+    const std::string message = ValidUtf8(text);  // it names the data directory, whatever its bytes
+    // The game's own window first: it looks the same on any desktop. SDL's message box only where
+    // that cannot be shown (no font of the game's).
+    if (ErrorWindow::Show(message)) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarvik", message.c_str(), nullptr);
 }
 
 int SdlFrontEnd::Fail(const std::string& message) {
@@ -385,10 +401,11 @@ bool SdlFrontEnd::ShowFrame() {
 
     // A frame that shows what the window already shows is neither drawn nor presented: the
     // menu at rest costs next to nothing.
-    const uint64_t picture = w.painter->Prepare(world);
+    const ScreenForm form = options.form ? options.form(world) : ScreenForm{};
+    const uint64_t picture = w.painter->Prepare(world, form.panels);
     {
         auto [ow, oh] = w.OutputSize();
-        if (w.composer->Layout(ow, oh, options.wideLayout && options.wideLayout(world))) w.stale = true;
+        if (w.composer->Layout(ow, oh, form)) w.stale = true;
     }
     if (w.stale || w.drawEveryFrame || picture != w.shown) {
         w.composer->Paint(*w.painter);
@@ -414,6 +431,17 @@ void SdlFrontEnd::DrawEveryFrame(bool on) {
     if (open_) open_->drawEveryFrame = on;
 }
 
+bool SdlFrontEnd::WindowPoint(Vec2 logical, Vec2& window) const {
+    if (!open_ || !open_->composer->layout().ToWindow(logical, window)) return false;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(open_->window.window(), &ww, &wh);
+    auto [ow, oh] = open_->OutputSize();
+    if (ow <= 0 || oh <= 0) return false;
+    window = {window.x * static_cast<float>(ww) / static_cast<float>(ow),
+              window.y * static_cast<float>(wh) / static_cast<float>(oh)};
+    return true;
+}
+
 bool SdlFrontEnd::DrawOffscreen(World& world, int times) {
     error_.clear();
     auto error =
@@ -428,9 +456,10 @@ bool SdlFrontEnd::DrawOffscreen(World& world, int times) {
 }
 
 bool SdlFrontEnd::Screenshot(FrameDriver& driver, int frames, const std::string& png, int width, int height,
-                             const std::function<bool(const World&)>& wideLayout) {
+                             const std::function<ScreenForm(const World&)>& formOf) {
     World& world = driver.world();
     error_.clear();
+    pictureUnwritten_ = false;
     driver.Frames(static_cast<uint64_t>(frames < 0 ? 0 : frames));
     if (width <= 0 || height <= 0) {
         width = SdlRenderer::kWidth;
@@ -438,15 +467,21 @@ bool SdlFrontEnd::Screenshot(FrameDriver& driver, int frames, const std::string&
     }
     auto draw = [&](SDL_Renderer* r, SdlRenderer& painter) {
         Composer composer(r);
-        composer.Layout(width, height, wideLayout && wideLayout(world));
-        painter.Prepare(world);
+        const ScreenForm form = formOf ? formOf(world) : ScreenForm{};
+        composer.Layout(width, height, form);
+        painter.Prepare(world, form.panels);
         composer.Paint(painter);
         SDL_RenderPresent(r);
     };
     auto save = [&](SDL_Surface* picture) -> std::optional<std::string> {
 #ifdef ZARVIK_HAVE_PNG
-        if (IMG_SavePNG(picture, png.c_str()) != 0) return "cannot write " + png + ": " + IMG_GetError();
-        return std::nullopt;
+        // Closed by hand: what the system refuses at the close (a full disk) is a failure too.
+        SDL_RWops* out = SDL_RWFromFile(png.c_str(), "wb");
+        const bool saved = out && IMG_SavePNG_RW(picture, out, 0) == 0;
+        const bool closed = out && SDL_RWclose(out) == 0;
+        if (saved && closed) return std::nullopt;
+        pictureUnwritten_ = true;
+        return "cannot write " + png + ": " + SDL_GetError();
 #else
         (void)picture;
         return "cannot write " + png + ": this build writes no PNG";

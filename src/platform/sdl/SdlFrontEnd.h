@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/Vec.h"
+#include "platform/sdl/ScreenLayout.h"
+
 namespace zarvik {
 
 class FrameDriver;
@@ -22,8 +25,9 @@ struct SdlOptions {
     // A window put out of sight (a browser tab in the background) presses pause as Esc does.
     bool pauseWhenHidden = false;
     int width = 0, height = 0;  // the window's first size in pixels; 0: the largest portrait that fits
-    // Whether the screen shown may be laid out in two columns in a wide window (the board in play).
-    std::function<bool(const World&)> wideLayout;
+    // What the screen shown asks of a wide window (the board's columns, a panel beside the game);
+    // none: the portrait screen at every size.
+    std::function<ScreenForm(const World&)> form;
     // The game's keys by name (KeyNames), as they are pressed; without it Esc presses the pause.
     std::function<void(const std::string& key)> onKey;
 };
@@ -56,18 +60,24 @@ public:
     void Close();
     // Draws every shown frame, changed or not: what a benchmark of the drawing needs.
     void DrawEveryFrame(bool on);
+    // Where the open window shows a point of the logical screen, in the window's points (those
+    // of its mouse and touch events), as it was laid out last; false where it shows none.
+    bool WindowPoint(Vec2 logical, Vec2& window) const;
 
     // Runs `frames` frames through the driver, then draws the world with SDL's software renderer
     // and saves it as a PNG: 540 x 960, or the window size given, laid out as a window of that
-    // size shows it (`wide`: whether the screen then shown may take the two columns).
+    // size shows it (`form`: what the screen then shown asks of a wide window).
     bool Screenshot(FrameDriver& driver, int frames, const std::string& png, int width = 0, int height = 0,
-                    const std::function<bool(const World&)>& wide = {});
+                    const std::function<ScreenForm(const World&)>& form = {});
 
     // Draws the world `times` times with the software renderer, offscreen, as a screenshot
     // does (the pictures are made once): what the drawing benchmark measures.
     bool DrawOffscreen(World& world, int times);
 
     const std::string& lastError() const { return error_; }
+    // The last screenshot was drawn but its file could not be written (a full disk, /dev/full,
+    // no such folder).
+    bool pictureUnwritten() const { return pictureUnwritten_; }
 
     // A message box for a player who started the game from his desktop and would not see its
     // standard error (the message is on standard error as well). Nothing shows without a display.
@@ -78,6 +88,7 @@ private:
     struct Window;  // what an open window holds
     int Fail(const std::string& message);
     std::string error_;
+    bool pictureUnwritten_ = false;
     std::unique_ptr<Window> open_;
 };
 

@@ -159,11 +159,11 @@ float SdlRenderer::GroupSize(const std::string& group) {
     return size;
 }
 
-void SdlRenderer::Paint() {
+void SdlRenderer::Paint(bool withPanels) {
     // An opaque picture over the whole screen (the intro) hides everything under it.
     size_t first = 0;
     for (size_t i = items_.size(); i-- > 0;)
-        if (items_[i].coversScreen) {
+        if (items_[i].coversScreen && (withPanels || !items_[i].panel)) {
             first = i;
             break;
         }
@@ -172,12 +172,17 @@ void SdlRenderer::Paint() {
         SetColour(renderer_, kBackground);
         SDL_RenderClear(renderer_);
     }
-    for (size_t i = first; i < items_.size(); ++i) items_[i].draw();
-    items_.clear();
+    for (size_t i = first; i < items_.size(); ++i)
+        if (withPanels || !items_[i].panel) items_[i].draw();
 }
 
-uint64_t SdlRenderer::Prepare(World& world) {
+uint64_t SdlRenderer::Prepare(World& world, const std::vector<std::string>* panels) {
     items_.clear();
+    std::vector<const GameObject*> panelRoots;
+    if (panels)
+        for (const std::string& name : *panels)
+            if (GameObject* o = world.FindByName(name)) panelRoots.push_back(o);
+    bool inPanel = false;  // the object whose items are being gathered is part of a panel
     const GameSettings settings(world.services().prefs);
     if (atlas_.UseHighContrast(settings.On(GameSettings::Switch::HighContrast)) && floor_) {
         SDL_DestroyTexture(floor_);  // painted in the other look
@@ -204,7 +209,7 @@ uint64_t SdlRenderer::Prepare(World& world) {
     auto add = [&](int rank, int order, std::function<void()> f, bool coversScreen = false) {
         sig.Add(rank);
         sig.Add(order);
-        items.push_back({rank, order, seq++, std::move(f), coversScreen});
+        items.push_back({rank, order, seq++, std::move(f), coversScreen, inPanel});
     };
     // Whether an unturned picture at `dst` hides everything under it.
     auto covers = [this](const std::string& sprite, const UiRect& dst, Color c) {
@@ -237,6 +242,7 @@ uint64_t SdlRenderer::Prepare(World& world) {
     if (menu && menu->activeInHierarchy() && menuPose.visible && !menu->GetComponent<SpriteRenderer>()) {
         // The menu's backdrop and title, under its buttons.
         sig.Add(menuPose.offsetX);
+        inPanel = std::find(panelRoots.begin(), panelRoots.end(), menu) != panelRoots.end();
         add(LayerRank("UI"), -1, [=] {
             SDL_FRect panel{kMenuPanel.x + menuPose.offsetX, kMenuPanel.y, kMenuPanel.w, kMenuPanel.h};
             blit("menu_panel", panel, {1, 1, 1, 1}, false, 0);
@@ -250,6 +256,7 @@ uint64_t SdlRenderer::Prepare(World& world) {
         const bool inMenu = menu && IsUnder(o, menu);
         if (inMenu && !menuPose.visible) continue;
         const float dx = inMenu ? menuPose.offsetX : 0.0f;
+        inPanel = std::any_of(panelRoots.begin(), panelRoots.end(), [o](const GameObject* r) { return IsUnder(o, r); });
         const Vec3 scale = o->transform.localScale;
         const bool flip = scale.x < 0;
 
@@ -324,6 +331,10 @@ uint64_t SdlRenderer::Prepare(World& world) {
                     r.y = c.y - r.h * 0.5f;
                 }
                 r.x += dx;
+                const UiRect& in = label->within;
+                if (in.w > 0 && (r.y < in.y - 0.5f || r.y + r.h > in.y + in.h + 0.5f || r.x < in.x - 0.5f ||
+                                 r.x + r.w > in.x + in.w + 0.5f))
+                    continue;
                 sig.Add(label->text);
                 sig.Add(r);
                 sig.Add(label->fontSize);

@@ -38,9 +38,11 @@ public:
 
     // Gathers what the frame shows and answers its signature: the same number for the same
     // picture, so the window may keep the last one. The world must not step before Paint.
-    uint64_t Prepare(World& world);
-    // Draws what Prepare gathered.
-    void Paint();
+    // `panels`: the objects whose pictures are panels (the menu's backdrop is its own), marked so
+    // that Paint can leave them out.
+    uint64_t Prepare(World& world, const std::vector<std::string>* panels = nullptr);
+    // Draws what Prepare gathered; without the panels, the game as it stands under them.
+    void Paint(bool withPanels = true);
 
     static constexpr int kWidth = 540;
     static constexpr int kHeight = 960;
@@ -74,6 +76,7 @@ private:
         size_t seq;
         std::function<void()> draw;
         bool coversScreen;  // an opaque picture over the whole screen
+        bool panel;         // part of a panel
     };
 
     SDL_Renderer* renderer_;

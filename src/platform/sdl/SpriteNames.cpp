@@ -32,7 +32,9 @@ const std::vector<std::string>& SpriteNames::All() {
             // The history panel.
             "history_shade", "history_panel", "history_plot", "history_bar", "history_bar_daily",
             // Teaching: the gesture hint's finger and the cell in front of the open door.
-            "hint_finger", "door_front"};
+            "hint_finger", "door_front",
+            // Labels over the board where a blow lands, and the badges under a card's numbers.
+            "label_plate", "digit_badge"};
         for (const char* subject : {"knife", "baton", "gun", "shotgun", "rifle", "mine", "bomb", "cam", "heart",
                                     "potion", "shield", "syringe", "shovel", "shoes"})
             n.push_back(std::string("card_face_") + subject);

@@ -98,12 +98,13 @@ TextRenderer::Scale TextRenderer::PixelScale() const {
     return sc;
 }
 
-std::vector<std::string> TextRenderer::Wrap(TTF_Font* f, const std::vector<std::string>& lines, float width) {
+std::vector<std::string> TextRenderer::Wrap(TTF_Font* f, const std::vector<std::string>& lines, float width,
+                                            bool breakWords) {
     std::vector<std::string> out;
     for (const std::string& line : lines) {
         int lw = 0, lh = 0;
         TTF_SizeUTF8(f, line.c_str(), &lw, &lh);
-        if (static_cast<float>(lw) <= width || line.find(' ') == std::string::npos) {
+        if (static_cast<float>(lw) <= width) {
             out.push_back(line);
             continue;
         }
@@ -123,6 +124,23 @@ std::vector<std::string> TextRenderer::Wrap(TTF_Font* f, const std::vector<std::
                 cur = next;
             }
             i = j + 1;
+            // A word wider than the box alone (a long path) is broken where it must be, after a
+            // '/' where it can be.
+            while (breakWords) {
+                TTF_SizeUTF8(f, cur.c_str(), &lw, &lh);
+                if (static_cast<float>(lw) <= width || cur.size() < 2) break;
+                size_t fit = 1;
+                for (size_t k = 1; k < cur.size(); ++k) {
+                    if ((static_cast<unsigned char>(cur[k]) & 0xC0) == 0x80) continue;  // inside a character
+                    TTF_SizeUTF8(f, cur.substr(0, k).c_str(), &lw, &lh);
+                    if (static_cast<float>(lw) > width) break;
+                    fit = k;
+                }
+                const size_t slash = cur.rfind('/', fit - 1);
+                const size_t at = slash != std::string::npos && slash > 0 ? slash + 1 : fit;
+                out.push_back(cur.substr(0, at));
+                cur = cur.substr(at);
+            }
         }
         if (!cur.empty()) out.push_back(cur);
     }
@@ -150,15 +168,23 @@ const TextRenderer::Fitted* TextRenderer::Fit(const std::string& text, UiRect re
         const int totalH = TTF_FontLineSkip(f) * static_cast<int>(ls.size());
         return static_cast<float>(widest) <= boxW && (rect.h <= 0 || static_cast<float>(totalH) <= boxH);
     };
-    // Shrink until every line fits the rectangle (a long phrase on a small banner), down to the
-    // readable floor; then wrap at that size.
+    // The largest size at which the lines fit the rectangle as they are, or wrapped at their
+    // spaces (a long phrase on a small banner goes over two lines before it shrinks), down to the
+    // readable floor; at the floor they wrap whatever it takes.
     if (rect.w > 0) {
         for (;;) {
             TTF_Font* f = Font(size);
             if (!f) return nullptr;
             if (fits(f, lines)) break;
+            if (rect.h > 0) {
+                auto wrapped = Wrap(f, lines, boxW, false);
+                if (wrapped.size() != lines.size() && fits(f, wrapped)) {
+                    lines = std::move(wrapped);
+                    break;
+                }
+            }
             if (size <= floor) {
-                auto wrapped = Wrap(f, lines, boxW);
+                auto wrapped = Wrap(f, lines, boxW, true);
                 if (wrapped.size() != lines.size()) lines = std::move(wrapped);
                 break;
             }

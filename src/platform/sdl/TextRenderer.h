@@ -29,9 +29,9 @@ public:
     void AttachRenderer(SDL_Renderer* renderer);
 
     enum class Align { Left, Centre, Right };
-    // Draws `text` inside `rect` (logical pixels), vertically centred; lines split on '\n' and
-    // the size shrinks until every line fits, but never below a readable size: past it the lines
-    // wrap at spaces. The glyphs are rendered for the renderer's real pixel scale (the window's
+    // Draws `text` inside `rect` (logical pixels), vertically centred; lines split on '\n', at
+    // the largest size at which they fit as they are or wrapped at spaces, but never below a
+    // readable size: past it the lines wrap at spaces whatever it takes. The glyphs are rendered for the renderer's real pixel scale (the window's
     // size over the logical screen), so the text is whole and sharp at every window size.
     void Draw(const std::string& text, UiRect rect, float fontSize, Color color, Align align);
 
@@ -51,7 +51,9 @@ private:
         float originX = 0, originY = 0;  // the renderer's viewport, logical units
     };
     Scale PixelScale() const;
-    static std::vector<std::string> Wrap(TTF_Font* f, const std::vector<std::string>& lines, float width);
+    // Lines broken at spaces to fit `width`; `breakWords`: a word wider than that alone too.
+    static std::vector<std::string> Wrap(TTF_Font* f, const std::vector<std::string>& lines, float width,
+                                         bool breakWords);
     void DrawLines(const std::vector<std::string>& lines, int pixelSize, UiRect rect, Color color, Align align,
                    const Scale& scale);
 

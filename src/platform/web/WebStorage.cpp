@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <utility>
 
 namespace zarvik {
@@ -15,6 +16,11 @@ EM_JS(int, zarvik_storage_next_sync, (), { return Module.zarvikStorage.nextSync(
 EM_JS(int, zarvik_storage_tick, (), { return Module.zarvikStorage.tick(); });
 EM_JS(int, zarvik_storage_done, (), { return Module.zarvikStorage.done; });
 EM_JS(int, zarvik_storage_problem, (), { return Module.zarvikStorage.problem; });
+// Why the oldest sync not yet told of failed (a string the caller frees), or none.
+EM_JS(char*, zarvik_storage_failure, (), {
+    var why = Module.zarvikStorage.failures.shift();
+    return why === undefined ? 0 : allocateUTF8(why);
+});
 
 }  // namespace
 
@@ -23,6 +29,11 @@ void WebStorage::WhenStored(std::function<void()> then) {
 }
 
 void WebStorage::Frame() {
+    while (char* why = zarvik_storage_failure()) {
+        const std::string reason(why);
+        std::free(why);
+        if (onFailed) onFailed(reason);
+    }
     const int done = zarvik_storage_done();
     if (!waiting_.empty()) {
         // In the order they asked: a later claim never runs before an earlier one.

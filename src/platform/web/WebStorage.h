@@ -11,13 +11,16 @@ namespace zarvik {
 // The page mounts it and reads it back before the game starts (web/zarvik-pre.js). Writes land
 // in memory at once and reach the storage later, a whole sync at a time: after each frame
 // whatever changed is handed over, and what waited for the storage (a save's claim) runs once a
-// sync that began after it asked has finished.
+// sync that began after it asked has finished. A sync the storage refuses or gives up (a full
+// storage) fails, is told, and is tried again later.
 class WebStorage {
 public:
     static constexpr const char* kDataDir = "/data";
 
     // What Services::whenStored does in the browser.
     void WhenStored(std::function<void()> then);
+    // Told, with the reason, of each sync the storage did not take (a full storage aborts it).
+    std::function<void(const std::string& reason)> onFailed;
     // After each frame: runs what the storage now has, then hands over what changed.
     void Frame();
     // How many syncs have finished, for the page's tests.
