@@ -59,7 +59,8 @@ void BenchGame::StartCrowdedLevel() {
 
     // Extra company on every third free cell of the board, in turn: knife, gun, ally, mine, trap.
     const SceneTemplates& t = Templates();
-    const Template* extras[] = {&t.knifeEnemy, &t.gunEnemy, &t.ally, &t.mine, &t.trap};
+    const Template* extras[] = {&t.Of(Objects::knifeEnemy), &t.Of(Objects::gunEnemy), &t.Of(Objects::allied),
+                                &t.Of(Objects::mine), &t.Of(Objects::trap)};
     const GameObject* prisoner = bm->player.get();
     Cell prisonerCell = prisoner ? CellOf(prisoner->position()) : Cell{-1, -1};
     size_t next = 0;
@@ -73,7 +74,7 @@ void BenchGame::StartCrowdedLevel() {
         }
     // A fresh turn cycle with the newcomers in it and the prisoner left out.
     gm->HoldPlayerTurn(kHeldCycles);
-    gm->ACTIVECHARACTER = ObjectRef();
+    gm->TakeTurnBack();
     gm->turnManagerInstantiated = false;
     gm->GAMESTART = true;
     gm->GAMEPAUSED = false;

@@ -34,19 +34,32 @@ const std::vector<std::string> kCrowded = {
 const Template* TemplateFor(char c) {
     SceneTemplates& t = Templates();
     switch (c) {
-        case 'W': return &t.wall;
-        case 'K': return &t.knifeEnemy;
-        case 'G': return &t.gunEnemy;
-        case 'S': return &t.shotGunEnemy;
-        case 'R': return &t.rifleEnemy;
-        case 'B': return &t.bomberEnemy;
-        case 'D': return &t.doctorEnemy;
-        case 'V': return &t.batEnemy;
-        case 'M': return &t.minesEnemy;
-        case 'X': return &t.trapEnemy;
-        case 'A': return &t.ally;
-        case 'm': return &t.mine;
-        case 't': return &t.trap;
+        case 'W':
+            return &t.Of(Objects::wall);
+        case 'K':
+            return &t.Of(Objects::knifeEnemy);
+        case 'G':
+            return &t.Of(Objects::gunEnemy);
+        case 'S':
+            return &t.Of(Objects::shotGunEnemy);
+        case 'R':
+            return &t.Of(Objects::rifleEnemy);
+        case 'B':
+            return &t.Of(Objects::bomberEnemy);
+        case 'D':
+            return &t.Of(Objects::doctorEnemy);
+        case 'V':
+            return &t.Of(Objects::batEnemy);
+        case 'M':
+            return &t.Of(Objects::minesEnemy);
+        case 'X':
+            return &t.Of(Objects::trapEnemy);
+        case 'A':
+            return &t.Of(Objects::allied);
+        case 'm':
+            return &t.Of(Objects::mine);
+        case 't':
+            return &t.Of(Objects::trap);
         default: return nullptr;
     }
 }
@@ -65,7 +78,7 @@ void ThreatPreviewRecompute(benchmark::State& state) {
             if (c == 'P') prisoner = at;
             if (const Template* t = TemplateFor(c)) bm->PlaceAt(*t, at);
         }
-    bm->player = &bm->PlaceAt(Templates().prisoner, prisoner, true, false);
+    bm->player = &bm->PlaceAt(Templates().Of(Objects::player), prisoner, true, false);
     gm->GAMESTART = true;
 
     int64_t characters = 0;

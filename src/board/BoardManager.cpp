@@ -164,27 +164,26 @@ void BoardManager::BuildLevel() {
 }
 
 void BoardManager::GenerateWallsAndHoles() {
-    PlaceMany(templates.wall, MAXWALLS, true, "walls");
-    PlaceMany(templates.eyeCard, State().levelVars.MAXEYE, false, "eye cards");
-    PlaceMany(templates.weaponCard, State().levelVars.MAXWEAPON, false, "weapon cards");
-    PlaceMany(templates.oilStain, MAXOIL, false, "oil stains");
+    PlaceMany(TemplateOf(Objects::wall), MAXWALLS, true, "walls");
+    for (Objects cards : {Objects::eyecard, Objects::weaponCard})
+        PlaceMany(TemplateOf(cards), State().levelVars[cards], false, Kind(cards).plural);
+    PlaceMany(TemplateOf(Objects::oilStain), MAXOIL, false, "oil stains");
 }
 
 void BoardManager::GenerateEnemies() {
     // Every enemy kind of the table, in its placing order (the game's draws follow it).
     std::vector<const BoardKind*> enemies;
     for (const BoardKind& k : kBoardKinds)
-        if (k.enemy && k.perLevel) enemies.push_back(&k);
+        if (k.enemy) enemies.push_back(&k);
     std::sort(enemies.begin(), enemies.end(),
               [](const BoardKind* a, const BoardKind* b) { return a->placeOrder < b->placeOrder; });
-    for (const BoardKind* k : enemies)
-        PlaceMany(TemplateOf(k->code), State().levelVars.*(k->perLevel), true, k->plural);
+    for (const BoardKind* k : enemies) PlaceMany(TemplateOf(k->code), State().levelVars[k->code], true, k->plural);
 }
 
 void BoardManager::InstantiateTvWallExit() {
     if (GameObject* old = tvWallExit.get()) world().Destroy(old->handle());
     Cell c = ChooseOrFallback(TvWallCandidates(), "exit monitor");
-    tvWallExit = &PlaceAt(templates.tvWall, c, true, false);
+    tvWallExit = &PlaceAt(TemplateOf(Objects::tvWall), c, true, false);
 }
 
 void BoardManager::PlaceTvWall() {
@@ -199,7 +198,7 @@ void BoardManager::InstantiatePlayer() {
     if (GameObject* old = player.get()) world().Destroy(old->handle());
     Cell c = ChooseOrFallback(PlayerCandidates(), "prisoner");
     // His creation resets his state and starts a turn cycle.
-    player = &PlaceAt(templates.prisoner, c, false, false);
+    player = &PlaceAt(TemplateOf(Objects::player), c, false, false);
 }
 
 void BoardManager::PlacePlayer() {
@@ -228,31 +227,29 @@ void BoardManager::SpawnCard(bool supplies) {
         Cell c = PickCell(free);
         bool eye = supplies && GameRandom().Range(0, 99) <= 49;
         if (cardAppearanceTemplate) world().Instantiate(cardAppearanceTemplate, c.ToWorld());
-        const Template& card = eye ? templates.eyeCard : templates.weaponCard;
+        const Template& card = eye ? TemplateOf(Objects::eyecard) : TemplateOf(Objects::weaponCard);
         if (card) PlaceAt(card, c, false, true);
     }
     if (SoundCues* a = Sounds()) a->ReleaseAudio();
 }
 
 const Template& BoardManager::TemplateOf(Objects kind) const {
-    static const Template none;
-    const BoardKind& row = Kind(kind);
-    return row.made ? templates.*(row.made) : none;
+    return templates.Of(kind);
 }
 
 // ---- Tutorial and game over -------------------------------------------------------------------
 
 void BoardManager::BuildTutorial() {
     board.Reset(MAXGRID);
-    player = &PlaceAt(templates.prisoner, {2, 4}, true, false);
-    tvWallExit = &PlaceAt(templates.tvWall, {4, 9}, true, false);
+    player = &PlaceAt(TemplateOf(Objects::player), {2, 4}, true, false);
+    tvWallExit = &PlaceAt(TemplateOf(Objects::tvWall), {4, 9}, true, false);
     if (GameObject* t = tutorialGameobj.get()) t->SetActive(true);
     if (GameFlow* gm = Flow()) gm->GAMESTART = true;
 }
 
 void BoardManager::SpawnBatEnemyForTutorial() {
     // The grid holds the prisoner's first cell only; wherever he stands now is taken too.
-    PlaceMany(templates.batEnemy, 1, true, Kind(Objects::batEnemy).plural, LayerSets::characters);
+    PlaceMany(TemplateOf(Objects::batEnemy), 1, true, Kind(Objects::batEnemy).plural, LayerSets::characters);
     ReportUnplaced();
 }
 
@@ -288,7 +285,7 @@ void BoardManager::LoadBoardAndStart(const SavedGameboard& saved) {
                 if (tvWallExit)
                     extraMonitor = true;
                 else
-                    tvWallExit = &PlaceAt(templates.tvWall, c, true, false);
+                    tvWallExit = &PlaceAt(TemplateOf(Objects::tvWall), c, true, false);
             } else if (const Template* t = rebuilds(w, SavedIn::world); t && *t) {
                 PlaceAt(*t, c);
             }
@@ -298,7 +295,7 @@ void BoardManager::LoadBoardAndStart(const SavedGameboard& saved) {
                 if (player)
                     extraPrisoner = true;
                 else
-                    player = &PlaceAt(templates.prisoner, c, true, false);
+                    player = &PlaceAt(TemplateOf(Objects::player), c, true, false);
             } else if (const Template* t = rebuilds(ch, SavedIn::characters); t && *t) {
                 PlaceAt(*t, c);
             }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/BoardKinds.h"
+#include "core/CardTable.h"
 
 namespace zarvik {
 
@@ -92,25 +93,13 @@ double HitCost(int lifes) { return lifes >= 3 ? 140 : lifes == 2 ? 200 : kGameLo
 // What a stamina point is worth: little while there is plenty.
 double StaminaPoint(int stamina) { return stamina > 40 ? 1.0 : stamina > 20 ? 2.5 : 6.0; }
 
-// What a card in hand is worth: spending it gives that up.
+// What a card in hand is worth: spending it gives that up. What it is worth is its row's: more
+// when what it gives is wanted.
 double CardWorth(const BoardView& v, const BoardView::HandCard& c) {
     double w = 10;
-    switch (c.subject) {
-        case CardSubject::knife: w = 12; break;
-        case CardSubject::baton: w = 8; break;
-        case CardSubject::gun: w = 14 + 3 * c.effectBound; break;
-        case CardSubject::shotgun: w = 20; break;
-        case CardSubject::rifle: w = 30; break;
-        case CardSubject::mine: w = 10; break;
-        case CardSubject::bomb: w = 22; break;
-        case CardSubject::cam: w = 20; break;
-        case CardSubject::heart: w = v.lifes < 3 ? 50 : 8; break;
-        case CardSubject::potion: w = 15; break;
-        case CardSubject::shield: w = v.shield ? 8 : 20; break;
-        case CardSubject::syringe: w = 25; break;
-        case CardSubject::shovel: w = 8; break;
-        case CardSubject::shoes: w = 18; break;
-        default: break;
+    if (const CardKind* row = FindCard(c.subject)) {
+        const bool wanted = (row->gives == Gives::life && v.lifes < 3) || (row->gives == Gives::shield && !v.shield);
+        w = wanted && row->bot.whenNeeded ? row->bot.whenNeeded : row->bot.base + row->bot.perReach * c.effectBound;
     }
     // A full hand takes no more cards: spending one makes room.
     return v.handHasRoom ? w : w * 0.5;
@@ -130,10 +119,10 @@ bool Pursuer(Objects o) {
 int Manhattan(Cell a, Cell b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); }
 int Chebyshev(Cell a, Cell b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
 bool Contains(const std::vector<Cell>& cells, Cell c) { return std::find(cells.begin(), cells.end(), c) != cells.end(); }
-// Cards that kill a character on a neighbouring cell.
+// Cards that take a character off its cell: killed, or turned into an ally.
 bool Strikes(CardSubject s) {
-    return s == CardSubject::knife || s == CardSubject::gun || s == CardSubject::shotgun || s == CardSubject::rifle ||
-           s == CardSubject::syringe;
+    const CardKind* row = FindCard(s);
+    return row && (row->strike == Strike::kills || row->strike == Strike::turns);
 }
 
 // The unit step from a toward b on a shared row or column.
@@ -159,7 +148,7 @@ bool AttacksFrom(const BoardView& v, Cell e, Cell at, const std::vector<Cell>& r
         case Attack::line:
             return inLine && d <= k.reach && clearLine(e, at);
         case Attack::thrown:
-            return inLine && d >= 3 && d <= k.reach && clearLine(e, at);
+            return inLine && d >= k.nearest && d <= k.reach && clearLine(e, at);
         case Attack::none:
             return false;
     }

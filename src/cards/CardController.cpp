@@ -1,8 +1,7 @@
 #include "cards/CardController.h"
 
-#include <span>
-
 #include "cards/CardBoardManager.h"
+#include "core/CardTable.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Layers.h"
@@ -21,32 +20,20 @@ constexpr float kRemovalSeconds = 1.0f;
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kBlack{0, 0, 0, 1};
 
-// One row of a draw table: the roll r up to `lastRoll` gives `subject`, its reach drawn from
-// minReach..maxReach (no draw when both are the same).
-struct DrawRow {
-    int lastRoll;
-    CardSubject subject;
-    int minReach;
-    int maxReach;
-};
-
-constexpr DrawRow kWeaponDraws[] = {
-    {29, CardSubject::knife, 1, 1},   {34, CardSubject::baton, 1, 1}, {59, CardSubject::gun, 2, 4},
-    {69, CardSubject::shotgun, 2, 3}, {79, CardSubject::rifle, 5, 9}, {89, CardSubject::mine, 1, 3},
-    {99, CardSubject::bomb, 2, 5},
-};
-
-// The shield comes last on the eye cards.
-constexpr DrawRow kEyeDraws[] = {
-    {19, CardSubject::cam, 1, 4},    {24, CardSubject::heart, 1, 1}, {44, CardSubject::potion, 1, 1},
-    {49, CardSubject::syringe, 1, 3}, {69, CardSubject::shovel, 1, 1}, {89, CardSubject::shoes, 2, 2},
-    {99, CardSubject::shield, 1, 1},
-};
-
-const DrawRow& RowFor(std::span<const DrawRow> table, int roll) {
-    for (const DrawRow& row : table)
-        if (roll <= row.lastRoll) return row;
-    return table.back();
+// The subject a roll from 0 to 99 draws from a deck: the deck's subjects in their draw order,
+// each taking its share of the rolls.
+const CardKind& Draw(Deck deck, int roll) {
+    const CardKind* last = nullptr;
+    int upTo = 0;
+    for (int order = 1;; ++order) {
+        const CardKind* next = nullptr;
+        for (const CardKind& k : kCards)
+            if (k.deck == deck && k.drawOrder == order) next = &k;
+        if (!next) return *last;
+        last = next;
+        upTo += next->drawWeight;
+        if (roll < upTo) return *next;
+    }
 }
 
 bool IsDigit(int32_t v) { return v >= 0 && v <= 9; }
@@ -64,62 +51,37 @@ void CardController::Update() {
     if (moveCardInPosition) MoveToPosition(slot);
 }
 
-const std::string& CardController::FacePicture(CardSubject s) const {
-    static const std::string none;
-    switch (s) {
-        case CardSubject::knife: return knife;
-        case CardSubject::baton: return baton;
-        case CardSubject::gun: return gun;
-        case CardSubject::shotgun: return shotgun;
-        case CardSubject::rifle: return rifle;
-        case CardSubject::mine: return mine;
-        case CardSubject::bomb: return bomb;
-        case CardSubject::cam: return cam;
-        case CardSubject::heart: return heart;
-        case CardSubject::potion: return potion;
-        case CardSubject::shield: return shield;
-        case CardSubject::syringe: return syringe;
-        case CardSubject::shovel: return shovel;
-        case CardSubject::shoes: return shoes;
-        case CardSubject::walk:
-        case CardSubject::nothing: break;
-    }
-    return none;
-}
-
 void CardController::MakeTheCard() {
     if (!cardLoaded_) {
         Random& random = GameRandom();
         const int roll = random.Range(0, 99);
-        const DrawRow& row = type == CardType::EyeCard ? RowFor(kEyeDraws, roll) : RowFor(kWeaponDraws, roll);
+        const CardKind& row = Draw(DeckOf(type), roll);
         subject = row.subject;
-        if (SpriteRenderer* r = renderer.get()) r->sprite = FacePicture(subject);
+        if (SpriteRenderer* r = renderer.get()) r->sprite = row.face;
         effectBound = row.minReach == row.maxReach ? row.minReach : random.Range(row.minReach, row.maxReach);
         // A potion keeps the cost its template carries.
-        if (subject != CardSubject::potion) staminaNumber = random.Range(1, 2);
+        if (row.costDrawn) staminaNumber = random.Range(1, 2);
     }
     DrawCardFace();
 }
 
 void CardController::DrawCardFace() {
-    if (SpriteRenderer* r = renderer.get()) {
-        const std::string& face = FacePicture(subject);
-        if (!face.empty()) r->sprite = face;
-    }
+    const CardKind* row = FindCard(subject);
+    if (SpriteRenderer* r = renderer.get(); r && row && *row->face) r->sprite = row->face;
     SpriteRenderer* bound = boundRenderer.get();
     SpriteRenderer* stamina = staminaRenderer.get();
     if (bound && IsDigit(effectBound)) bound->sprite = numbers[static_cast<size_t>(effectBound)];
     if (stamina && IsDigit(staminaNumber)) stamina->sprite = numbers[static_cast<size_t>(staminaNumber)];
     // A potion's reach means nothing to the player: only its cost shows, in black. A display
     // shows (with the badge under it) once it has a digit to show.
-    const bool isPotion = subject == CardSubject::potion;
+    const bool reachShown = !row || row->reachShown;
     if (bound) {
-        bound->gameObject().SetActive(!isPotion && !bound->sprite.empty());
+        bound->gameObject().SetActive(reachShown && !bound->sprite.empty());
         bound->color = kBlack;
     }
     if (stamina) {
         stamina->gameObject().SetActive(!stamina->sprite.empty());
-        stamina->color = isPotion ? kBlack : kRed;
+        stamina->color = reachShown ? kRed : kBlack;
     }
 }
 

@@ -31,10 +31,7 @@ public:
     int32_t effectBound = 0;                    // reach; for weapons also the points of a kill
     int32_t staminaNumber = 0;                  // what the prisoner pays when the action ends
 
-    // Face pictures, one per subject.
-    std::string knife, baton, gun, shotgun, rifle, mine, bomb;
-    std::string cam, heart, potion, shield, syringe, shovel, shoes;
-    // Backs of a weapon card and of an eye card.
+    // Backs of a weapon card and of an eye card (the faces are the card table's).
     std::string weaponCard, eyeCard;
     // numbers[i] shows the digit i.
     std::array<std::string, 10> numbers{};
@@ -74,8 +71,6 @@ public:
     bool revealing() const { return slot != kNoSlot && !cardLoaded_ && revealStarted_ && !revealDone_; }
 
 private:
-    // The face picture of a subject; empty for walk and nothing.
-    const std::string& FacePicture(CardSubject s) const;
     void DrawCardFace();
     void ShowOnCardBoard();
     void CarryDigits();

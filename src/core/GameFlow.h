@@ -2,22 +2,21 @@
 #include <cstdint>
 
 #include "core/GameState.h"
-#include "platform/ComponentRef.h"
+#include "core/TurnTaker.h"
 
 namespace zarvik {
 
 // What the board, the cards, the hazards, the characters and the save ask of the game's flow;
 // the game controller (flow/GameManager) is it: whether a game runs or waits, the level, who
-// holds the turn, and the turn and level operations they start.
-class GameFlow {
+// holds the turn (the turn scheduler's ACTIVECHARACTER), and the turn and level operations they
+// start. A character never ends a turn through it: its own step says so (core/TurnTaker.h).
+class GameFlow : public TurnScheduler {
 public:
-    ObjectRef ACTIVECHARACTER;  // none: never set, cleared, or destroyed
-    int32_t level = 1;          // 0 in the tutorial
+    int32_t level = 1;  // 0 in the tutorial
     bool GAMESTART = false;
     bool GAMEPAUSED = false;
     bool SHOWTUTORIAL = false;
 
-    virtual void EndTurn() = 0;
     virtual void HoldPlayerTurn(int32_t num) = 0;
     virtual void PrepareTurnManager() = 0;
     virtual void GoNextLevel() = 0;

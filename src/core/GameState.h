@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "core/Outlet.h"
 #include "platform/ComponentRef.h"
 #include "platform/World.h"
+#include "savefile/Objects.h"
 
 namespace zarvik {
 
@@ -42,19 +44,13 @@ struct PrisonerState {
     ComponentRef<CardController> cardScript;  // the card whose action is aimed or run
 };
 
-// How many card pickups and how many enemies of each kind the next generated level gets.
+// How many card pickups and how many enemies of each kind the next generated level gets, by
+// kind (the level table's counts: the eye cards' is MAXEYE, the weapon cards' MAXWEAPON).
 struct LevelVarsState {
-    int32_t MAXEYE = 0;
-    int32_t MAXWEAPON = 0;
-    int32_t knifeEnemies = 0;
-    int32_t batEnemies = 0;
-    int32_t gunEnemies = 0;
-    int32_t shotGunEnemies = 0;
-    int32_t rifleEnemies = 0;
-    int32_t bomberEnemies = 0;
-    int32_t minesEnemy = 0;
-    int32_t trapEnemies = 0;
-    int32_t doctorEnemies = 0;
+    std::array<int32_t, kObjectsCount> count{};
+
+    int32_t& operator[](Objects k) { return count[static_cast<size_t>(k)]; }
+    int32_t operator[](Objects k) const { return count[static_cast<size_t>(k)]; }
 };
 
 // The medal keeper's counts of the prisoner's deeds over all games (each mirrored in the

@@ -1,9 +1,20 @@
 #include "enemies/AlliedController.h"
 
+#include "core/Layers.h"
 #include "core/SoundCues.h"
+#include "enemies/KindSetup.h"
 #include "platform/World.h"
 
 namespace zarvik {
+
+void AlliedController::SetUp(const BoardKind& kind, const KindSetup& setup) {
+    TurnCharacter::SetUp(kind, setup);
+    enemyMask = LayerSets::enemy;
+    playerMask = LayerSets::player;
+    wallMask = LayerSets::wall;
+    explosion = *setup.hitEffect;
+    cursor = Marker(gameObject(), gameObject().position(), "cursor_hit");
+}
 
 void AlliedController::MakeAction() {
     emptyPositions.clear();
@@ -42,7 +53,7 @@ void AlliedController::AlliedAttack() {
         if (EnemyLocker* locker = target->GetComponent<EnemyLocker>()) locker->AddLock();
     ShowMarkerAt(cursor, enemyPos);
     ZK_INVOKE(HideCursor, 1.0f);
-    EndTurn();
+    TurnEnds();
 }
 
 void AlliedController::AlliedMove() {

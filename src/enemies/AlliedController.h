@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "core/BoardKinds.h"
 #include "enemies/TurnCharacter.h"
 #include "platform/Template.h"
 
@@ -19,6 +20,7 @@ class AlliedController : public TurnCharacter {
     Template explosion;  // the hit effect on the target's cell
     ObjectRef cursor;    // shown on the target's cell at a hit
 
+    void SetUp(const BoardKind& kind, const KindSetup& setup);
     void MakeAction();
     void AlliedAttack();
     void AlliedMove();
@@ -32,6 +34,11 @@ class AlliedController : public TurnCharacter {
     bool WillAttack() const override { return attackEnemy; }
     std::vector<Cell> AttackCells() const override { return {enemyPos}; }
     Cell WalkGuard() const override { return enemyPos; }
+};
+
+template <>
+struct KindCode<Objects::allied> {
+    using type = AlliedController;
 };
 
 }  // namespace zarvik

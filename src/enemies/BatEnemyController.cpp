@@ -3,9 +3,11 @@
 #include "board/BoardManager.h"
 #include "core/GameFlow.h"
 #include "core/LabelCues.h"
+#include "core/Layers.h"
 #include "core/PrisonerBody.h"
 #include "core/SoundCues.h"
 #include "core/Tags.h"
+#include "enemies/KindSetup.h"
 #include "platform/World.h"
 
 namespace zarvik {
@@ -23,6 +25,14 @@ bool WallInGrid(const World& world, const BoardGrid* grid, Cell c) {
     return o && o->tag == Tags::Wall;
 }
 }  // namespace
+
+void BatEnemyController::SetUp(const BoardKind& kind, const KindSetup& setup) {
+    TurnCharacter::SetUp(kind, setup);
+    enemyMask = LayerSets::enemy;
+    alliedMask = LayerSets::allied;
+    explosion = *setup.hitEffect;
+    cursor = Marker(gameObject(), gameObject().position(), "cursor_hit");
+}
 
 void BatEnemyController::MakeAction() {
     CheckPlayerPosition();
@@ -68,7 +78,7 @@ void BatEnemyController::EnemyAttack() {
         ShowMarkerAt(cursor, playerPos);
         ZK_INVOKE(HideCursor, 1.0f);
     }
-    EndTurn();
+    TurnEnds();
 }
 
 void BatEnemyController::EnemyMove() {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/BoardGrid.h"
+#include "core/BoardKinds.h"
 #include "enemies/TurnCharacter.h"
 #include "platform/Template.h"
 
@@ -23,6 +24,7 @@ class BatEnemyController : public TurnCharacter {
     // threat preview's) brings its own.
     const BoardGrid* wallGrid = nullptr;
 
+    void SetUp(const BoardKind& kind, const KindSetup& setup);
     void MakeAction();
     void CheckPlayerPosition();
     void CheckTiles();
@@ -38,6 +40,11 @@ class BatEnemyController : public TurnCharacter {
     bool WillAttack() const override { return attackPlayer && !PrisonerInvisible(); }
     std::vector<Cell> AttackCells() const override { return {playerPos}; }
     Cell WalkGuard() const override { return playerPos; }
+};
+
+template <>
+struct KindCode<Objects::batEnemy> {
+    using type = BatEnemyController;
 };
 
 }  // namespace zarvik

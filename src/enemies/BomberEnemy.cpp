@@ -1,32 +1,31 @@
 #include "enemies/BomberEnemy.h"
 
-#include "core/GameFlow.h"
 #include "core/SoundCues.h"
+#include "enemies/KindSetup.h"
 #include "hazards/BombScript.h"
 #include "platform/World.h"
 
 namespace zarvik {
 
-namespace {
-// A throw needs some distance: a prisoner one or two cells away is never a target.
-constexpr size_t kShortestThrow = 3;
-}  // namespace
+void BomberEnemy::SetUp(const BoardKind& kind, const KindSetup& setup) {
+    TurnCharacter::SetUp(kind, setup);
+    WatchTheBoard();
+    attackDistance = kind.reach;
+    shortestThrow = kind.nearest;
+    cursors = MarkerSet(gameObject(), kind.reach);
+    bombTemplate = setup.kinds->Of(Objects::bomb);
+}
 
 void BomberEnemy::Awake() {
     TurnCharacter::Awake();
     TakeCursorPlaces(gameObject().position());
 }
 
-void BomberEnemy::Update() {
-    TurnCharacter::Update();
-    KeepCursorsAround(gameObject().position());
-}
-
 void BomberEnemy::CheckTilesAndAction() {
     // The line of fire is built exactly as the gun enemy's, but a throw needs some distance.
     Cell own = OpenWatch(*this);
     bool clear = AimAt(*this, own, playerPos, attackDistance, Blockers());
-    if (attackDirection.size() >= kShortestThrow && clear) {
+    if (attackDirection.size() >= static_cast<size_t>(shortestThrow) && clear) {
         attackPlayer = true;
         return;
     }
@@ -55,12 +54,12 @@ void BomberEnemy::LaunchBomb() {
     // The bomb is made before the bomber rests, then launched at where the prisoner stood.
     GameObject* bomb =
         bombTemplate ? &world().Instantiate(bombTemplate, {from.x, from.y, 0.0f}) : nullptr;
-    if (EnemyLocker* locker = enemyLocker.get()) locker->lockedTurns = 2;
+    if (EnemyLocker* locker = enemyLocker.get()) locker->Lock(2);
     if (BombScript* script = bomb ? bomb->GetComponent<BombScript>() : nullptr) {
         script->positionToGo = playerPos.ToWorld();
         script->startLaunch = true;
     }
-    EndTurn();
+    TurnEnds();
 }
 
 void BomberEnemy::EnemyMove() {

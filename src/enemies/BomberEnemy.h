@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/BoardKinds.h"
 #include "enemies/TurnCharacter.h"
 #include "platform/Template.h"
 
@@ -16,10 +17,11 @@ class BomberEnemy : public TurnCharacter,
   public:
     std::vector<Cell> emptyPositions;
     int32_t attackDistance = 4;  // the longest throw
+    int32_t shortestThrow = 3;   // a prisoner nearer than this is never a target
     Template bombTemplate;
 
     void Awake() override;
-    void Update() override;
+    void SetUp(const BoardKind& kind, const KindSetup& setup);
 
     void CheckTilesAndAction();
     void LaunchBomb();
@@ -30,11 +32,17 @@ class BomberEnemy : public TurnCharacter,
     void Decide() override { CheckTilesAndAction(); }
     void Act() override;
     void Face() override { FaceColumn(playerPos.x); }
+    void KeepAround() override { KeepCursorsAround(gameObject().position()); }
     // An invisible prisoner is not attacked; nextPos is then the own cell and the turn ends.
     bool WillAttack() const override { return attackPlayer && !PrisonerInvisible(); }
     // The bomb lands on the cell where the prisoner stood.
     std::vector<Cell> AttackCells() const override { return {playerPos}; }
     Cell WalkGuard() const override { return playerPos; }
+};
+
+template <>
+struct KindCode<Objects::bomberEnemy> {
+    using type = BomberEnemy;
 };
 
 }  // namespace zarvik

@@ -11,6 +11,11 @@ namespace {
 constexpr int32_t kSedatedCycles = 3;  // he misses the next three turn cycles
 }  // namespace
 
+void DoctorEnemy::SetUp(const BoardKind& kind, const KindSetup& setup) {
+    TurnCharacter::SetUp(kind, setup);
+    WatchTheBoard();
+}
+
 void DoctorEnemy::CheckTilesAndAction() {
     StrikeOrPursue(*this);
 }
@@ -31,7 +36,7 @@ void DoctorEnemy::EnemyAttack() {
         if (LabelCues* l = Labels()) l->PrisonerHeld(gameObject(), kSedatedCycles);
         SetAttackTrigger();
     }
-    EndTurn();
+    TurnEnds();
 }
 
 void DoctorEnemy::EnemyMove() {

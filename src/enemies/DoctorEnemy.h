@@ -1,4 +1,5 @@
 #pragma once
+#include "core/BoardKinds.h"
 #include "enemies/TurnCharacter.h"
 
 namespace zarvik {
@@ -7,10 +8,10 @@ namespace zarvik {
 // sedates him: he misses his next three turn cycles.
 class DoctorEnemy : public TurnCharacter, public TurnCharacter::ClampedWatch {
   public:
-
-    void CheckTilesAndAction();
-    void EnemyAttack();
-    void EnemyMove();
+      void SetUp(const BoardKind& kind, const KindSetup& setup);
+      void CheckTilesAndAction();
+      void EnemyAttack();
+      void EnemyMove();
 
   protected:
     void Decide() override { CheckTilesAndAction(); }
@@ -20,6 +21,11 @@ class DoctorEnemy : public TurnCharacter, public TurnCharacter::ClampedWatch {
     bool WillAttack() const override { return attackPlayer && !PrisonerInvisible(); }
     std::vector<Cell> AttackCells() const override { return {playerPos}; }
     Cell WalkGuard() const override { return playerPos; }
+};
+
+template <>
+struct KindCode<Objects::doctorEnemy> {
+    using type = DoctorEnemy;
 };
 
 }  // namespace zarvik

@@ -5,17 +5,27 @@
 namespace zarvik {
 
 void EnemyLocker::AddLock() {
-    lockedTurns = 2;
-    if (LabelCues* l = Labels()) l->CharacterStunned(gameObject(), lockedTurns);
+    Lock(2);
+    if (LabelCues* l = LabelsOf(world())) l->CharacterStunned(gameObject(), lockedTurns);
+}
+
+void EnemyLocker::Lock(int32_t turns) {
+    turns_ = turns;
+    SetUpdating(true);
+}
+
+void EnemyLocker::SpendLockedTurn() {
+    turns_ -= 1;
 }
 
 void EnemyLocker::Update() {
     ParticleEffect* stars = starsParticles.get();
-    if (!stars) return;
-    if (lockedTurns <= 0)
-        stars->Stop();
-    else if (!stars->IsPlaying())
-        stars->Play();
+    if (turns_ <= 0) {
+        if (stars) stars->Stop();
+        SetUpdating(false);  // until it is stunned again
+        return;
+    }
+    if (stars && !stars->IsPlaying()) stars->Play();
 }
 
 }  // namespace zarvik

@@ -13,7 +13,7 @@ namespace zarvik {
 namespace {
 void Stun(GameObject& who) {
     if (EnemyLocker* locker = who.GetComponent<EnemyLocker>()) {
-        locker->lockedTurns = 2;
+        locker->Lock(2);
         if (LabelCues* l = Labels()) l->CharacterStunned(who, locker->lockedTurns);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/PrisonerBody.h"
 #include "core/SoundCues.h"
+#include "enemies/KindSetup.h"
 
 namespace zarvik {
 
@@ -10,9 +11,11 @@ void GunEnemyController::Awake() {
     TakeCursorPlaces(gameObject().position());
 }
 
-void GunEnemyController::Update() {
-    TurnCharacter::Update();
-    KeepCursorsAround(gameObject().position());
+void GunEnemyController::SetUp(const BoardKind& kind, const KindSetup& setup) {
+    TurnCharacter::SetUp(kind, setup);
+    WatchTheBoard();
+    attackDistance = kind.reach;
+    cursors = MarkerSet(gameObject(), kind.reach);
 }
 
 void GunEnemyController::CheckTilesAndAction() {
@@ -55,7 +58,7 @@ void GunEnemyController::EnemyAttack() {
     if (PrisonerBody* pc = Prisoner(player)) {
         pc->ReceiveAttackFromEnemy(KindName());
     }
-    EndTurn();
+    TurnEnds();
 }
 
 const char* GunEnemyController::KindName() const {

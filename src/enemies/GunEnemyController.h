@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/BoardKinds.h"
 #include "enemies/TurnCharacter.h"
 
 namespace zarvik {
@@ -15,7 +16,7 @@ class GunEnemyController : public TurnCharacter,
     int32_t attackDistance = 2;
 
     void Awake() override;
-    void Update() override;
+    void SetUp(const BoardKind& kind, const KindSetup& setup);
 
     void CheckTilesAndAction();
     void EnemyAttack();
@@ -28,10 +29,25 @@ class GunEnemyController : public TurnCharacter,
     void Decide() override { CheckTilesAndAction(); }
     void Act() override;
     void Face() override { FaceColumn(playerPos.x); }
+    void KeepAround() override { KeepCursorsAround(gameObject().position()); }
     // An invisible prisoner is not attacked; nextPos is then the own cell and the turn ends.
     bool WillAttack() const override { return attackPlayer && !PrisonerInvisible(); }
     std::vector<Cell> AttackCells() const override { return attackDirection; }
     Cell WalkGuard() const override { return playerPos; }
+};
+
+// The gun, the shotgun and the rifle: one controller, their kind's reach.
+template <>
+struct KindCode<Objects::gunEnemy> {
+    using type = GunEnemyController;
+};
+template <>
+struct KindCode<Objects::shotGunEnemy> {
+    using type = GunEnemyController;
+};
+template <>
+struct KindCode<Objects::rifleEnemy> {
+    using type = GunEnemyController;
 };
 
 }  // namespace zarvik

@@ -1,10 +1,27 @@
 #include "enemies/HazardLayer.h"
 
+#include "core/Layers.h"
 #include "core/SoundCues.h"
+#include "enemies/KindSetup.h"
 #include "hazards/MineScript.h"
 #include "platform/World.h"
 
 namespace zarvik {
+
+void HazardLayer::SetUp(const BoardKind& kind, const KindSetup& setup) {
+    TurnCharacter::SetUp(kind, setup);
+    const bool mines = kind.code == Objects::minesEnemy;
+    enemyMask = LayerSets::enemy;
+    wallMask = LayerSets::wall;
+    hazardMask = mines ? LayerSets::mine : LayerSets::trap;
+    alliedMask = LayerSets::allied;
+    walksBetween = kind.every;
+    // The mine layer throws its mines; the trap layer digs hole traps where it stands to face you.
+    throws = mines;
+    facesPlayer = !mines;
+    hazard = setup.kinds->Of(mines ? Objects::mine : Objects::trap);
+    if (!mines) placeEffect = *setup.placeEffect;
+}
 
 void HazardLayer::MakeAction() {
     CheckPlayerPosition();
@@ -52,7 +69,7 @@ void HazardLayer::Throw() {
             script->startLaunch = true;
         }
     }
-    EndTurn();
+    TurnEnds();
 }
 
 void HazardLayer::Dig() {
@@ -65,7 +82,7 @@ void HazardLayer::Dig() {
         if (placeEffect) world().Instantiate(placeEffect, nextPos);
         if (hazard) world().Instantiate(hazard, nextPos);
     }
-    EndTurn();
+    TurnEnds();
 }
 
 void HazardLayer::EnemyMove() {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/BoardKinds.h"
 #include "enemies/TurnCharacter.h"
 #include "platform/Template.h"
 
@@ -19,12 +20,13 @@ public:
     std::vector<Cell> emptyPositions;
     LayerMask enemyMask, wallMask, hazardMask, alliedMask;  // hazardMask: the cells holding its hazard
     int32_t counter = 0;                                    // walks still to go before the next hazard
-    int32_t walksBetween = 0;  // set by its kind: 6 for the mine layer, 10 for the trap layer
+    int32_t walksBetween = 0;                               // its kind's: 6 for the mine layer, 10 for the trap layer
     bool throws = false;       // the mine layer's way; else the hazard is dug where it goes
     bool facesPlayer = false;  // turns to face the prisoner's column
     Template hazard;           // the mine or the trap
     Template placeEffect;      // the puff where a dug hazard is placed
 
+    void SetUp(const BoardKind& kind, const KindSetup& setup);
     void MakeAction();
     void CheckPlayerPosition();
     void CheckTiles();
@@ -44,6 +46,16 @@ protected:
 private:
     void Throw();
     void Dig();
+};
+
+// The mine layer and the trap layer: one controller, their hazard and how they lay it.
+template <>
+struct KindCode<Objects::minesEnemy> {
+    using type = HazardLayer;
+};
+template <>
+struct KindCode<Objects::trapEnemy> {
+    using type = HazardLayer;
 };
 
 }  // namespace zarvik

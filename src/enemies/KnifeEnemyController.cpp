@@ -5,6 +5,12 @@
 
 namespace zarvik {
 
+void KnifeEnemyController::SetUp(const BoardKind& kind, const KindSetup& setup) {
+    TurnCharacter::SetUp(kind, setup);
+    WatchTheBoard();
+    cursor = Marker(gameObject(), gameObject().position(), "cursor_hit");
+}
+
 void KnifeEnemyController::CheckTilesAndAction() {
     StrikeOrPursue(*this);
 }
@@ -24,7 +30,7 @@ void KnifeEnemyController::EnemyAttack() {
     SetAttackTrigger();
     ShowMarkerAt(cursor, playerPos);
     ZK_INVOKE(HideCursor, 1.0f);
-    EndTurn();
+    TurnEnds();
 }
 
 void KnifeEnemyController::EnemyMove() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/BoardKinds.h"
 #include "enemies/TurnCharacter.h"
 
 namespace zarvik {
@@ -9,6 +10,7 @@ class KnifeEnemyController : public TurnCharacter, public TurnCharacter::Clamped
   public:
     ObjectRef cursor;  // shown on the prisoner's cell at a stab
 
+    void SetUp(const BoardKind& kind, const KindSetup& setup);
     void CheckTilesAndAction();
     void EnemyAttack();
     void EnemyMove();
@@ -22,6 +24,11 @@ class KnifeEnemyController : public TurnCharacter, public TurnCharacter::Clamped
     bool WillAttack() const override { return attackPlayer && !PrisonerInvisible(); }
     std::vector<Cell> AttackCells() const override { return {playerPos}; }
     Cell WalkGuard() const override { return playerPos; }
+};
+
+template <>
+struct KindCode<Objects::knifeEnemy> {
+    using type = KnifeEnemyController;
 };
 
 }  // namespace zarvik

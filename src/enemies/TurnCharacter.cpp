@@ -5,18 +5,65 @@
 
 #include "board/BoardManager.h"
 #include "core/BoardConstants.h"
+#include "core/BoardKinds.h"
 #include "core/CellQuery.h"
-#include "core/GameFlow.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
+#include "core/Layers.h"
 #include "core/PrisonerBody.h"
 #include "core/SoundCues.h"
 #include "core/Tags.h"
+#include "enemies/KindSetup.h"
 #include "platform/GameObject.h"
+#include "platform/ParticleEffect.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
+#include "platform/SpriteRenderer.h"
 
 namespace zarvik {
+
+namespace {
+constexpr float kBodyRadius = 0.3f;
+constexpr int kCharacterOrder = 5;
+constexpr int kMarkerOrder = 8;
+}  // namespace
+
+void TurnCharacter::MakeBody(GameObject& o, const BoardKind& kind) {
+    o.tag = kind.tag;
+    o.layer = kind.enemy ? Layers::Enemy : Layers::Allied;
+    o.collider = Collider::Circle(kBodyRadius);
+    o.body = true;
+    o.AddComponent<SpriteRenderer>(kind.sprite, "Board", kCharacterOrder);
+    ParticleEffect& stars = o.AddComponent<ParticleEffect>("stars", 1.0f, true);
+    EnemyLocker& locker = o.AddComponent<EnemyLocker>();
+    locker.starsParticles = &stars;
+    Animator& a = o.AddComponent<Animator>();
+    a.AddState("Idle", 0.8f, true);
+    a.AddState("Attack", 0.4f, false, "Idle");
+    a.AddTriggerTransition("", "Attack", "Attack");
+}
+
+void TurnCharacter::SetUp(const BoardKind& /*kind*/, const KindSetup& setup) {
+    enemySpeed = setup.speed;
+}
+
+ObjectRef TurnCharacter::Marker(GameObject& owner, Vec3 at, const char* sprite) {
+    GameObject& m = owner.world().CreateObject("cursor", at, owner.handle());
+    m.AddComponent<SpriteRenderer>(sprite, "Board", kMarkerOrder);
+    m.SetActive(false);
+    return ObjectRef(&m);
+}
+
+std::vector<ObjectRef> TurnCharacter::MarkerSet(GameObject& owner, int reach) {
+    std::vector<ObjectRef> set;
+    Vec3 p = owner.position();
+    for (Cell step : {kLeft, kUp, kRight, kDown})
+        for (int k = 1; k <= reach; ++k) {
+            Vec3 at{p.x + static_cast<float>(step.x * k), p.y + static_cast<float>(step.y * k), 0.0f};
+            set.push_back(Marker(owner, at, "cursor_fire"));
+        }
+    return set;
+}
 
 void TurnCharacter::Awake() {
     enemyLocker = gameObject().GetComponent<EnemyLocker>();
@@ -24,21 +71,27 @@ void TurnCharacter::Awake() {
     STARTACTION = false;
 }
 
-void TurnCharacter::Update() {
-    GameFlow* gm = Flow();
-    if (gm && gm->ACTIVECHARACTER.get() == &gameObject() && !STARTACTION) {
-        if (Stunned()) {
-            // A stunned character spends the whole turn on counting down.
-            enemyLocker->lockedTurns -= 1;
-            EndTurn();
-        } else {
-            STARTACTION = true;
-            Decide();
-        }
+void TurnCharacter::Start() {
+    Face();
+    KeepAround();
+}
+
+void TurnCharacter::BeginTurn() {
+    if (STARTACTION) return;  // an action taken back unfinished goes on
+    if (Stunned()) {
+        // A stunned character spends the whole turn on counting down.
+        enemyLocker->SpendLockedTurn();
+        return;
     }
-    // The first frame of a turn both decides and takes the first step.
+    STARTACTION = true;
+    Decide();
+}
+
+TurnStep TurnCharacter::StepTurn() {
     if (STARTACTION) Act();
     Face();
+    KeepAround();
+    return STARTACTION ? TurnStep::going : TurnStep::over;
 }
 
 bool TurnCharacter::Stunned() const {
@@ -100,7 +153,7 @@ void TurnCharacter::WalkStep() {
     // Never onto the prisoner (or the ally's target): the turn is spent standing still; and
     // once on the cell the walk is over.
     if (!WalkTarget(WalkGuard())) {
-        EndTurn();
+        TurnEnds();
         OnWalkEnded();
         return;
     }
@@ -111,14 +164,13 @@ void TurnCharacter::WalkStep() {
     gameObject().SetPosition(step);
 }
 
-void TurnCharacter::EndTurn() {
+void TurnCharacter::TurnEnds() {
     STARTACTION = false;
-    if (GameFlow* gm = FlowOf(world())) gm->EndTurn();
 }
 
 void TurnCharacter::PickRandom(const std::vector<Cell>& cells) {
     if (cells.empty()) {
-        EndTurn();
+        TurnEnds();
         return;
     }
     int last = static_cast<int>(cells.size()) - 1;
@@ -161,7 +213,13 @@ void TurnCharacter::Pursue(Cell own, Cell target, const std::array<Cell, 4>& n,
             return;
         }
     }
-    EndTurn();
+    TurnEnds();
+}
+
+void TurnCharacter::ClampedWatch::WatchTheBoard() {
+    enemyLayer = LayerSets::enemy;
+    wallLayer = LayerSets::wall;
+    alliedLayer = LayerSets::allied;
 }
 
 Cell TurnCharacter::OpenWatch(ClampedWatch& w) {

@@ -8,6 +8,7 @@
 #include "core/SoundCues.h"
 #include "core/StatsCues.h"
 #include "core/Tags.h"
+#include "flow/GameOverManager.h"
 #include "flow/LevelVariables.h"
 #include "flow/ScoreManager.h"
 #include "player/PlayerController.h"
@@ -102,7 +103,7 @@ void GameManager::PrepareTurnManager() {
     for (auto& a : allieds) characters.push_back(a);
 
     if (characters.empty()) return;
-    ACTIVECHARACTER = characters.front();
+    Hand(characters.front());
     if (State().prisoner.invisible > 0) State().prisoner.invisible -= 1;
     if (GAMESTART) ZK_INVOKE(SaveGame, 1.0f);
 }
@@ -117,15 +118,31 @@ void GameManager::SpawnNextTurn() {
         EndTurn();
         return;
     }
-    ACTIVECHARACTER = next;
+    Hand(next);
 }
 
 void GameManager::EndTurn() {
     if (SoundCues* a = Sounds()) a->StopWalkAudio();
-    ACTIVECHARACTER = ObjectRef();
+    Hand(ObjectRef());
     if (StatsCues* s = StatsBar()) s->CheckPlayerStats();
     turnIndex += 1;
+    // This paces nothing: the next frame's handout (Update) gives the next character the turn
+    // long before this falls due, and it then hands the holder the turn it already holds. Only
+    // when it falls due in a frame whose steps have just ended a turn does it hand out the next
+    // turn (or start the next cycle) itself, at that frame's end instead of at the next frame's
+    // handout: about one call in a hundred in the bot's games, and the stored games play it so.
     ZK_INVOKE(SpawnNextTurn, 0.3f);
+}
+
+void GameManager::TakeTurnBack() {
+    Hand(ObjectRef());
+}
+
+void GameManager::Hand(const ObjectRef& next) {
+    HandTurn(next);
+    const GameObject* o = next.get();
+    if (GameObject* g = gameOverManager.get())
+        if (auto* watcher = g->GetComponent<GameOverManager>()) watcher->WatchTurn(o && o->tag == Tags::Player);
 }
 
 void GameManager::HoldPlayerTurn(int32_t num) {
@@ -219,7 +236,7 @@ void GameManager::GoNextLevel() {
         }
         level += 1;
         LevelVariables::GenerateLevelVars(level);
-        ACTIVECHARACTER = ObjectRef();
+        Hand(ObjectRef());
         State().prisoner.stamina += 50;
         if (BoardManager* bm = BoardManager::instance()) bm->InstantiateNewLevel();
         return;

@@ -13,10 +13,10 @@
 namespace zarvik {
 
 // The game controller: the menu's start/continue, more-games and rate-the-game buttons, new
-// game, continue, tutorial, pause and resume, the level change, and the turn scheduler that
-// makes sure exactly one character holds the turn and saves the game at every new turn cycle.
-// Its flags, the turn holder and the turn and level operations are the GameFlow the board, the
-// cards, the hazards, the characters and the save reach it by.
+// game, continue, tutorial, pause and resume, the level change, and the turn scheduler: it keeps
+// the turn cycle, hands the turn to one character at a time from its own frame step, and saves
+// the game at every new turn cycle. Its flags, the turn holder and the turn and level operations
+// are the GameFlow the board, the cards, the hazards, the characters and the save reach it by.
 class GameManager : public Component, public Singleton<GameManager>, public GameFlow {
 public:
     // Snapshots by tag taken at the start of the current turn cycle.
@@ -53,8 +53,9 @@ public:
 
     void PrepareTurnManager() override;
     void SpawnNextTurn();
-    void EndTurn() override;
     void HoldPlayerTurn(int32_t num) override;
+    // Nobody holds the turn any more; the next frame's handout goes on with the cycle.
+    void TakeTurnBack();
     void GoNextLevel() override;
     void StartGame() override;
     void LoadGame();
@@ -70,6 +71,13 @@ public:
     void StartButtonImageChanger();
     // The saved game is given up (the player chose a new game over it): nothing to continue.
     void AbandonSavedGame();
+
+private:
+    // The holder's step said its turn is over, or the holder is gone.
+    void TurnOver() override { EndTurn(); }
+    void EndTurn();
+    // The turn goes to `next`; the game-over watcher looks on while it is the prisoner's.
+    void Hand(const ObjectRef& next);
 };
 
 }  // namespace zarvik

@@ -3,6 +3,7 @@
 #include "board/BoardManager.h"
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
+#include "core/CardTable.h"
 #include "core/CellQuery.h"
 #include "core/GameState.h"
 #include "core/HistoryCues.h"
@@ -34,14 +35,17 @@ void SetInteractable(const ComponentRef<Button>& b, bool on) {
 
 // Shovel and shoes get him out of anything; a weapon only clears a character out of the way.
 bool OpensWayOut(const CardController& card, bool fourWalls) {
-    if (card.subject == CardSubject::shovel || card.subject == CardSubject::shoes) return true;
-    return !fourWalls && card.type == CardType::WeaponCard;
+    const CardKind* row = FindCard(card.subject);
+    const WayOut out = row ? row->wayOut : WayOut::never;
+    return out == WayOut::always || (out == WayOut::pastCharacters && !fourWalls);
 }
 }  // namespace
 
 void GameOverManager::Start() {
     player = ObjectRef(world().FindWithTag(Tags::Player));
     directions = {};
+    // Off at launch and switched on once a game is under way: it wakes only for his turn.
+    SetUpdating(watching_);
     ComponentRef<GameOverManager> self(this);
     if (Button* b = mainMenuButton.get())
         b->AddListener([self] {
@@ -53,17 +57,18 @@ void GameOverManager::Start() {
         });
 }
 
-void GameOverManager::Update() {
-    if (!player) player = ObjectRef(world().FindWithTag(Tags::Player));
-    GameManager* gm = GameManager::instance();
-    if (!gm || !gm->GAMESTART || !player || gm->ACTIVECHARACTER.get() != player.get()) return;
+void GameOverManager::WatchTurn(bool on) {
+    watching_ = on;
+    SetUpdating(on);
+}
 
+void GameOverManager::Update() {
+    GameManager* gm = GameManager::instance();
     player = ObjectRef(world().FindWithTag(Tags::Player));
+    if (!gm || !gm->GAMESTART || !player) return;
+
     if (TextLabel* s = scoreText.get()) s->ShowNumber(ScoreManager::instance() ? ScoreManager::instance()->score : 0);
     if (TextLabel* l = levelText.get()) l->ShowNumber(gm->level);
-
-    GameObject* p = player.get();
-    if (!p || gm->ACTIVECHARACTER.get() != p) return;
     CheckPrisonerGameOver();
     // One ending per game: a prisoner who has just given up is not also killed.
     if (gm->GAMESTART) CheckPlayerLifes();

@@ -16,7 +16,8 @@ namespace zarvik {
 
 class CardController;
 
-// Watches the prisoner on every frame of his turn and ends the game: he surrenders when he is
+// Watches the prisoner on every frame of his turn (the game controller wakes it when he gets the
+// turn, and it rests when he has it no more) and ends the game: he surrenders when he is
 // closed in with no card that gets him out or his stamina is spent (the "prisoner" ending), and
 // he dies when his lives are gone (the "died" ending). Two seconds later the panel slides in with
 // the matching pictures, the score and the level; the saved game is forgotten, the board cleared,
@@ -44,6 +45,8 @@ class GameOverManager : public Component {
 
     void Start() override;
     void Update() override;
+    // The prisoner holds the turn (or no longer does): it looks on from the next frame.
+    void WatchTurn(bool on);
 
     void CheckPrisonerGameOver();
     void CheckPlayerLifes();
@@ -84,6 +87,7 @@ class GameOverManager : public Component {
 
     std::string ending_;
     std::string subtitle_;
+    bool watching_ = false;
 };
 
 }  // namespace zarvik

@@ -1,6 +1,7 @@
 #include "flow/LevelVariables.h"
 
-#include <array>
+#include <algorithm>
+#include <vector>
 
 #include "core/BoardKinds.h"
 #include "core/GameState.h"
@@ -8,54 +9,25 @@
 
 namespace zarvik {
 
-namespace {
-// MAXEYE, MAXWEAPON, knife, bat, gun, shotgun, rifle, bomber, mine layer, trap layer, doctor.
-constexpr std::array<std::array<int32_t, 11>, 11> kTable = {{
-    {3, 6, 1, 1, 1, 0, 0, 0, 0, 0, 0},  // 0: the tutorial shares level 1's row
-    {3, 6, 1, 1, 1, 0, 0, 0, 0, 0, 0},
-    {3, 6, 2, 1, 1, 0, 0, 0, 0, 0, 0},
-    {3, 6, 2, 1, 2, 0, 0, 0, 0, 0, 0},
-    {3, 6, 2, 1, 1, 1, 0, 0, 0, 0, 1},
-    {3, 6, 1, 0, 2, 2, 2, 0, 0, 0, 1},
-    {4, 8, 1, 0, 1, 1, 2, 0, 0, 0, 2},
-    {4, 8, 1, 0, 2, 1, 2, 1, 0, 0, 1},
-    {4, 8, 1, 0, 1, 1, 2, 1, 1, 0, 2},
-    {4, 8, 1, 0, 1, 1, 2, 1, 1, 1, 1},
-    {4, 8, 0, 0, 1, 1, 2, 2, 1, 1, 2},
-}};
-}  // namespace
-
 void LevelVariables::GenerateLevelVars(int32_t level) {
     if (level < 0) return;
     LevelVarsState& v = State().levelVars;
-    if (level <= 10) {
-        const auto& r = kTable[static_cast<size_t>(level)];
-        v.MAXEYE = r[0];
-        v.MAXWEAPON = r[1];
-        v.knifeEnemies = r[2];
-        v.batEnemies = r[3];
-        v.gunEnemies = r[4];
-        v.shotGunEnemies = r[5];
-        v.rifleEnemies = r[6];
-        v.bomberEnemies = r[7];
-        v.minesEnemy = r[8];
-        v.trapEnemies = r[9];
-        v.doctorEnemies = r[10];
+    if (level < static_cast<int32_t>(kFixedLevels)) {
+        for (const BoardKind& k : kBoardKinds) v[k.code] = k.levels.fixed[static_cast<size_t>(level)];
         return;
     }
-    // Endless mode: drawn anew for every level, in this order.
+    // Endless mode: the drawing kinds draw anew for every level, in their order; the others are fixed.
+    std::vector<const BoardKind*> drawing;
+    for (const BoardKind& k : kBoardKinds) {
+        if (k.levels.drawOrder > 0)
+            drawing.push_back(&k);
+        else
+            v[k.code] = k.levels.low;
+    }
+    std::sort(drawing.begin(), drawing.end(),
+              [](const BoardKind* a, const BoardKind* b) { return a->levels.drawOrder < b->levels.drawOrder; });
     Random& rng = GameRandom();
-    v.MAXEYE = rng.Range(4, 5);
-    v.MAXWEAPON = rng.Range(8, 9);
-    v.batEnemies = rng.Range(0, 1);
-    v.knifeEnemies = rng.Range(1, 2);
-    v.gunEnemies = rng.Range(1, 2);
-    v.shotGunEnemies = rng.Range(1, 2);
-    v.rifleEnemies = rng.Range(1, 2);
-    v.bomberEnemies = 1;
-    v.minesEnemy = 1;
-    v.trapEnemies = 1;
-    v.doctorEnemies = 1;
+    for (const BoardKind* k : drawing) v[k->code] = rng.Range(k->levels.low, k->levels.high);
 }
 
 int32_t LevelVariables::TotalEnemies() {
@@ -63,7 +35,7 @@ int32_t LevelVariables::TotalEnemies() {
     const LevelVarsState& v = State().levelVars;
     int32_t total = 0;
     for (const BoardKind& k : kBoardKinds)
-        if (k.enemy && k.perLevel) total += v.*(k.perLevel);
+        if (k.enemy) total += v[k.code];
     return total;
 }
 

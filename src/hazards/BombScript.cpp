@@ -8,9 +8,9 @@ namespace {
 constexpr float kRemoveDelay = 0.5f;
 }
 
-void BombScript::Update() {
-    FlightStep();
-    if (bombReady && !fired && IsActiveCharacter()) Fire();
+TurnStep BombScript::StepTurn() {
+    if (bombReady && !fired) Fire();
+    return TurnStep::going;
 }
 
 void BombScript::Fire() {

@@ -8,8 +8,8 @@ namespace zarvik {
 // It never ends its turn itself: the turn passes when it is gone. While it still flies, its
 // turn waits for the landing.
 class BombScript : public ThrownHazard {
-public:
-    void Update() override;
+protected:
+    TurnStep StepTurn() override;
 
 private:
     void Fire();

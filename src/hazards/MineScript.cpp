@@ -1,7 +1,6 @@
 #include "hazards/MineScript.h"
 
 #include "core/CellQuery.h"
-#include "core/GameFlow.h"
 #include "core/Globals.h"
 #include "core/MedalCues.h"
 #include "core/PrisonerBody.h"
@@ -11,19 +10,14 @@ namespace zarvik {
 
 namespace {
 constexpr float kRemoveDelay = 0.5f;
-
-void PassTurn() {
-    if (GameFlow* gm = Flow()) gm->EndTurn();
-}
 }  // namespace
 
-void MineScript::Update() {
-    FlightStep();
-    if (bombReady) {
-        if (!fired && IsActiveCharacter()) FiringTest();
-    } else if (IsActiveCharacter()) {
-        PassTurn();
-    }
+TurnStep MineScript::StepTurn() {
+    // One in flight passes; one gone off waits to be gone.
+    if (!bombReady) return TurnStep::over;
+    if (fired) return TurnStep::going;
+    FiringTest();
+    return TurnStep::over;
 }
 
 void MineScript::FiringTest() {
@@ -31,10 +25,7 @@ void MineScript::FiringTest() {
     GameObject* enemy = CellQuery(c, enemyMask);
     GameObject* player = CellQuery(c, playerMask);
     GameObject* ally = CellQuery(c, alliedMask);
-    if (!enemy && !player && !ally) {
-        PassTurn();
-        return;
-    }
+    if (!enemy && !player && !ally) return;
     fired = true;
     GameObject* made = Explode(gameObject().position());
     const BombExplosion* blast = made ? made->GetComponent<BombExplosion>() : nullptr;
@@ -46,7 +37,6 @@ void MineScript::FiringTest() {
             pc->ReceiveAttackFromEnemy("mine");
         }
     BombExplosion::TiltCamera();
-    PassTurn();
     world().Destroy(handle(), kRemoveDelay);
     DebugLogLine("Fire");
 }

@@ -11,7 +11,8 @@ class MineScript : public ThrownHazard {
 public:
     LayerMask enemyMask, playerMask, alliedMask;
 
-    void Update() override;
+protected:
+    TurnStep StepTurn() override;
 
 private:
     void FiringTest();

@@ -2,7 +2,6 @@
 
 #include "board/BoardManager.h"
 #include "core/BoardConstants.h"
-#include "core/GameFlow.h"
 #include "core/Globals.h"
 
 namespace zarvik {
@@ -25,8 +24,8 @@ void ThrownHazard::Start() {
     }
 }
 
-void ThrownHazard::FlightStep() {
-    if (!startLaunch) return;
+bool ThrownHazard::EveryFrame() {
+    if (!startLaunch) return false;
     GameObject& o = gameObject();
     if (!SamePosition(o.position(), positionToGo))
         o.SetPosition(MoveTowards(o.position(), positionToGo, speed * DeltaTime()));
@@ -35,11 +34,7 @@ void ThrownHazard::FlightStep() {
         startLaunch = false;
         bombReady = true;
     }
-}
-
-bool ThrownHazard::IsActiveCharacter() const {
-    const GameFlow* gm = Flow();
-    return gm && gm->ACTIVECHARACTER.handle() == handle();
+    return startLaunch;
 }
 
 GameObject* ThrownHazard::Explode(Vec3 at) const {

@@ -1,15 +1,15 @@
 #pragma once
 #include "core/Cell.h"
-#include "platform/Component.h"
+#include "core/TurnTaker.h"
 #include "platform/Template.h"
 #include "platform/Vec.h"
 
 namespace zarvik {
 
 // What a bomb and a mine share: they are thrown onto a cell, fly there in a straight line over
-// anything in the way, and then wait armed for their turns as characters of their own. Both go
-// under the board container when they start, so a new level clears them.
-class ThrownHazard : public Component {
+// anything in the way, and then wait armed for their turns as characters of their own (resting
+// between them). Both go under the board container when they start, so a new level clears them.
+class ThrownHazard : public TurnTaker {
 public:
     Vec3 positionToGo{};       // the landing cell, z = 0
     bool startLaunch = false;  // in flight
@@ -25,9 +25,8 @@ public:
 
 protected:
     // One frame of the flight: toward positionToGo by at most speed x the frame's duration,
-    // armed once there.
-    void FlightStep();
-    bool IsActiveCharacter() const;
+    // armed once there. Flies every frame, its turn or not; at rest once landed.
+    bool EveryFrame() override;
     // Creates the explosion template at a point, or nothing without one.
     GameObject* Explode(Vec3 at) const;
     static int32_t MaxGrid();

@@ -1,5 +1,6 @@
 #include "player/BodyController.h"
 
+#include "core/CardTable.h"
 #include "core/GameState.h"
 
 namespace zarvik {
@@ -11,16 +12,8 @@ Vec3 Mirrored(Vec3 offset, float facing) { return {offset.x * facing, offset.y, 
 void BodyController::Start() { animator_.Set(gameObject().GetComponent<Animator>()); }
 
 std::string BodyController::WeaponSprite() const {
-    switch (State().prisoner.ACTION) {
-        case CardSubject::knife: return knifeSp;
-        case CardSubject::baton: return batSp;
-        case CardSubject::gun: return gunSp;
-        case CardSubject::shotgun: return shotGunSp;
-        case CardSubject::rifle: return rifleSp;
-        case CardSubject::mine: return mineSp;
-        case CardSubject::bomb: return bombSp;
-        default: return "";
-    }
+    const CardKind* row = FindCard(State().prisoner.ACTION);
+    return row ? row->held : "";
 }
 
 void BodyController::Update() {

@@ -14,9 +14,7 @@ namespace zarvik {
 // hand, takes the aiming pose and fires the muzzle flash once per weapon gesture.
 class BodyController : public Component {
 public:
-    ComponentRef<SpriteRenderer> gunRend;  // the weapon in his hand
-    // One picture per weapon subject.
-    std::string knifeSp, batSp, gunSp, shotGunSp, rifleSp, mineSp, bombSp;
+    ComponentRef<SpriteRenderer> gunRend;  // the weapon in his hand (its picture the card table's)
     Template gunExplosion;  // the muzzle flash
     // Where the flash appears, from the body's centre as he faces right (mirrored when he
     // faces left).

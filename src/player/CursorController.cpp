@@ -1,5 +1,6 @@
 #include "player/CursorController.h"
 
+#include "core/CardTable.h"
 #include "core/GameState.h"
 
 namespace zarvik {
@@ -7,25 +8,8 @@ namespace zarvik {
 void CursorController::Awake() { renderer_.Set(gameObject().GetComponent<SpriteRenderer>()); }
 
 std::string CursorController::CursorSprite() const {
-    switch (State().prisoner.ACTION) {
-        case CardSubject::knife: return knifeCursor;
-        case CardSubject::baton: return batonCursor;
-        case CardSubject::gun:
-        case CardSubject::shotgun:
-        case CardSubject::rifle: return gunsCursor;
-        case CardSubject::mine: return mineCursor;
-        case CardSubject::bomb: return bombCursor;
-        case CardSubject::cam: return camCursor;
-        case CardSubject::heart: return heartCursor;
-        case CardSubject::potion: return potionCursor;
-        case CardSubject::shield: return shieldCursor;
-        case CardSubject::syringe: return syringeCursor;
-        case CardSubject::shovel: return shovelCursor;
-        case CardSubject::walk: return walkCursor;
-        case CardSubject::shoes:
-        case CardSubject::nothing: return "";
-    }
-    return "";
+    const CardKind* row = FindCard(State().prisoner.ACTION);
+    return row ? row->cursor : "";
 }
 
 void CursorController::OnEnable() {

@@ -7,12 +7,10 @@
 
 namespace zarvik {
 
-// One aim marker: each time it is shown it takes the picture of the action being aimed.
+// One aim marker: each time it is shown it takes the picture of the action being aimed (its
+// cursor in the card table).
 class CursorController : public Component {
 public:
-    std::string walkCursor, gunsCursor, bombCursor, syringeCursor, potionCursor, camCursor, heartCursor,
-        shovelCursor, knifeCursor, batonCursor, mineCursor, shieldCursor;
-
     void Awake() override;
     void OnEnable() override;
 

@@ -8,6 +8,7 @@
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
 #include "core/BoardConstants.h"
+#include "core/CardTable.h"
 #include "core/CellQuery.h"
 #include "core/GameFlow.h"
 #include "core/GameState.h"
@@ -34,20 +35,6 @@ int32_t ClampInt(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v
 
 int32_t Sign(int32_t v) { return (v > 0) - (v < 0); }
 
-// Supply walks stop one cell before a character; everything else may target the character.
-bool StopsBeforeCharacters(CardSubject a) {
-    switch (a) {
-        case CardSubject::cam:
-        case CardSubject::heart:
-        case CardSubject::potion:
-        case CardSubject::shield:
-        case CardSubject::walk:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool IsWeaponCard(const CardController* card) { return card && card->type == CardType::WeaponCard; }
 }  // namespace
 
@@ -66,7 +53,7 @@ void PlayerController::EndAction() {
     prisoner.actionPosition = prisoner.playerStartPos;
     prisoner.STARTACTION = false;
     prisoner.singleActionMade = false;
-    if (GameFlow* gm = Flow()) gm->EndTurn();
+    if (holdsTurn()) actionEnded_ = true;
     if (SoundCues* a = Sounds()) a->StopWalkAudio();
 }
 
@@ -100,8 +87,9 @@ void PlayerController::Start() {
     if (BoardManager* bm = BoardManager::instance()) gridLength = bm->MAXGRID;
 }
 
-void PlayerController::Update() {
-    PrisonerState& prisoner = State().prisoner;
+bool PlayerController::EveryFrame() {
+    const PrisonerState& prisoner = State().prisoner;
+    // Asked again by this frame's step, which comes right after and changes nothing of it first.
     KeepChildrenWithPlayer(MayAim());
 
     if (GameObject* cloak = invisibleTovel.get()) cloak->SetActive(prisoner.invisible > 0);
@@ -113,42 +101,36 @@ void PlayerController::Update() {
             stars->Stop();
         }
     }
+    return true;
+}
 
+TurnStep PlayerController::StepTurn() {
+    PrisonerState& prisoner = State().prisoner;
     if (MayAim()) {
         prisoner.ACTION = CheckActionCard();
         CheckInput();
     }
 
     if (prisoner.STARTACTION && prisoner.lifes > 0 && prisoner.stamina > 0) RunActionStep();
+    if (!actionEnded_) return TurnStep::going;
+    actionEnded_ = false;
+    return TurnStep::over;
 }
 
 bool PlayerController::MayAim() const {
     const GameFlow* gm = Flow();
     const PrisonerState& prisoner = State().prisoner;
-    return gm && gm->ACTIVECHARACTER.get() == &gameObject() && !gm->GAMEPAUSED && !prisoner.STARTACTION &&
-           prisoner.lifes > 0 && prisoner.stamina > 0;
+    return gm && holdsTurn() && !gm->GAMEPAUSED && !prisoner.STARTACTION && prisoner.lifes > 0 && prisoner.stamina > 0;
 }
 
 void PlayerController::RunActionStep() {
-    switch (State().prisoner.ACTION) {
-        case CardSubject::knife: StabEnemy(); break;
-        case CardSubject::baton: UseBaton(); break;
-        case CardSubject::gun:
-        case CardSubject::shotgun:
-        case CardSubject::rifle: ShootEnemy(); break;
-        case CardSubject::mine: LaunchBombOrMine(mineTemplate); break;
-        case CardSubject::bomb: LaunchBombOrMine(bombTemplate); break;
-        case CardSubject::cam: MakeInvisible(); break;
-        case CardSubject::heart: AddLifes(); break;
-        case CardSubject::potion: AddStamina(); break;
-        case CardSubject::shield: AddShield(); break;
-        case CardSubject::syringe: UseSyringe(); break;
-        case CardSubject::shovel: UseShovel(); break;
-        case CardSubject::walk: WalkAction(); break;
-        case CardSubject::shoes:    // the jump runs inside the aiming step
-        case CardSubject::nothing:  // never started
-            break;
-    }
+    // The jump lands in the aiming step, and nothing is never started.
+    if (const CardKind* row = FindCard(State().prisoner.ACTION); row && row->act) (this->*(row->act))();
+}
+
+void PlayerController::ActionSound() {
+    const CardKind* row = FindCard(State().prisoner.ACTION);
+    if (SoundCues* a = Sounds(); a && row && row->sound) (a->*(row->sound))();
 }
 
 // His markers, body and cloaks are children, and children do not move with their parent: they
@@ -303,7 +285,9 @@ void PlayerController::CheckWallAndEnemiesBound(int maxDistance) {
 
     BoardManager* bm = BoardManager::instance();
     bool wallsStop = prisoner.ACTION != CardSubject::shovel;
-    bool beforeCharacters = StopsBeforeCharacters(prisoner.ACTION);
+    // Supply walks stop one cell before a character; everything else may target the character.
+    const CardKind* row = FindCard(prisoner.ACTION);
+    bool beforeCharacters = row && row->walks;
 
     // Walks outward from him one cell at a time; answers the first stop, or `edge`.
     auto scan = [&](Cell step, int32_t cells, int32_t edge) {
@@ -447,7 +431,7 @@ GameObject* PlayerController::EnemyOrAllyOn(Cell c) const {
 
 void PlayerController::StabEnemy() {
     PrisonerState& prisoner = State().prisoner;
-    if (SoundCues* a = Sounds()) a->KnifeAudio();
+    ActionSound();
     if (GameObject* target = EnemyOrAllyOn(prisoner.actionPosition)) {
         CreateEffect(enemyExplosion, prisoner.actionPosition.ToWorld());
         if (enemyLayer.Contains(target->layer)) {
@@ -466,13 +450,7 @@ void PlayerController::StabEnemy() {
 
 void PlayerController::ShootEnemy() {
     PrisonerState& prisoner = State().prisoner;
-    if (SoundCues* a = Sounds()) {
-        if (prisoner.ACTION == CardSubject::rifle)
-            a->RifleAudio();
-        else if (prisoner.ACTION == CardSubject::gun)
-            a->GunAudio();
-        else a->ShotGunAudio();
-    }
+    ActionSound();
     if (GameObject* target = EnemyOrAllyOn(prisoner.actionPosition)) {
         CreateEffect(enemyExplosion, prisoner.actionPosition.ToWorld());
         bool enemy = enemyLayer.Contains(target->layer);
@@ -491,7 +469,7 @@ void PlayerController::ShootEnemy() {
 }
 
 void PlayerController::UseBaton() {
-    if (SoundCues* a = Sounds()) a->BatAudio();
+    ActionSound();
     if (GameObject* target = EnemyOrAllyOn(State().prisoner.actionPosition)) {
         if (auto* locker = target->GetComponent<EnemyLocker>()) locker->AddLock();
     } else if (LabelCues* l = Labels()) {
@@ -503,7 +481,7 @@ void PlayerController::UseBaton() {
 void PlayerController::LaunchBombOrMine(const Template& t) {
     PrisonerState& prisoner = State().prisoner;
     if (!prisoner.STARTACTION) return;
-    if (SoundCues* a = Sounds()) a->ReleaseAudio();
+    ActionSound();
     prisoner.STARTACTION = false;
     GameObject& thrown = world().Instantiate(t, gameObject().position());
     if (thrown.tag == Tags::Bomb) {
@@ -547,7 +525,7 @@ void PlayerController::JumpAction(int cardBound) {
         prisoner.STARTACTION = true;
         CreateEffect(shovelExplosion, to.ToWorld());
         gameObject().SetPosition(to.ToWorld());
-        if (SoundCues* a = Sounds()) a->CardAudio();
+        ActionSound();
         EndAction();
     } else if (t.phase == TouchPhase::Ended) {
         ResetInput();
@@ -559,7 +537,7 @@ void PlayerController::JumpAction(int cardBound) {
 
 bool PlayerController::GrantBenefitOnce() {
     if (State().prisoner.singleActionMade) return false;
-    if (SoundCues* a = Sounds()) a->EyeBenefitAudio();
+    ActionSound();
     State().prisoner.singleActionMade = true;
     if (GameObject* fog = eyeCardFog.get()) fog->SetActive(true);
     return true;
@@ -586,7 +564,7 @@ void PlayerController::AddShield() {
 }
 
 void PlayerController::UseSyringe() {
-    if (SoundCues* a = Sounds()) a->KnifeAudio();
+    ActionSound();
     if (GameObject* enemy = CellQuery(State().prisoner.actionPosition, enemyLayer)) {
         CountMedal("zarvik.brainwash");
         AddScore(100);
@@ -604,7 +582,7 @@ void PlayerController::UseSyringe() {
 
 void PlayerController::UseShovel() {
     PrisonerState& prisoner = State().prisoner;
-    if (SoundCues* a = Sounds()) a->BombAudio();
+    ActionSound();
     if (GameObject* wall = CellQuery(prisoner.actionPosition, wallLayer)) {
         CreateEffect(shovelExplosion, prisoner.actionPosition.ToWorld());
         // The exit monitor cannot be dug away.

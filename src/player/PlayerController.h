@@ -8,9 +8,10 @@
 #include "core/CardKinds.h"
 #include "core/Cell.h"
 #include "core/GameState.h"
+#include "core/PrisonerActions.h"
 #include "core/PrisonerBody.h"
+#include "core/TurnTaker.h"
 #include "platform/Animator.h"
-#include "platform/Component.h"
 #include "platform/ComponentRef.h"
 #include "platform/Followers.h"
 #include "platform/Input.h"
@@ -26,16 +27,17 @@ class CardController;
 // The prisoner. Lets him aim an action with one finger gesture while it is his turn, and runs
 // the chosen action frame by frame until it ends his turn through EndAction.
 //
-// Per frame: the invisibility cloak, the stun stars, then (on his turn, alive, with stamina,
-// not paused, no action running) the aiming step, then one step of the running action.
-class PlayerController : public Component, public PrisonerBody {
+// Every frame: his markers kept around him, the invisibility cloak, the stun stars. In each
+// frame of his turn, after them: (alive, with stamina, not paused, no action running) the aiming
+// step, then one step of the running action.
+class PlayerController : public TurnTaker, public PrisonerBody, public PrisonerActions {
 public:
     // The prisoner's game-wide state (lives, stamina, the aimed action...) is the world's:
     // State().prisoner.
 
-    // Ends the running action and the player's turn: charges and spends the selected card,
-    // clears the aim, hands the turn on and stops the steps.
-    static void EndAction();
+    // Ends the running action: charges and spends the selected card, clears the aim and stops
+    // the steps; his turn is over with this frame's step.
+    void EndAction();
 
     // --- Instance state ---------------------------------------------------------------------
     int32_t gridLength = 10;
@@ -65,7 +67,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
-    void Update() override;
 
     // He holds the turn and may aim: alive, with stamina, not paused, no action running.
     bool MayAim() const;
@@ -86,31 +87,39 @@ public:
     static std::vector<Cell> PathCells(Cell from, Cell to);
 
     // Walking.
-    void WalkAction();
+    void WalkAction() override;
     void CheckWhatIsBehindAndNext();
     // A trap or a mine on the cell ends a walk there.
     bool StopsWalkOn(Cell c) const;
 
     // Weapons and the jump.
-    void StabEnemy();
-    void UseBaton();
-    void ShootEnemy();
+    void StabEnemy() override;
+    void UseBaton() override;
+    void ShootEnemy() override;
+    void LaunchMine() override { LaunchBombOrMine(mineTemplate); }
+    void LaunchBomb() override { LaunchBombOrMine(bombTemplate); }
     void LaunchBombOrMine(const Template& t);
     void JumpAction(int cardBound);
 
     // Supplies.
-    void MakeInvisible();
-    void AddLifes();
-    void AddStamina();
-    void AddShield();
-    void UseSyringe();
-    void UseShovel();
+    void MakeInvisible() override;
+    void AddLifes() override;
+    void AddStamina() override;
+    void AddShield() override;
+    void UseSyringe() override;
+    void UseShovel() override;
 
     // The cells a jump of this reach may land on from his cell, x by x, y upward within x.
     std::vector<Cell> JumpLandingCells(Cell s, int cardBound) const;
 
+protected:
+    bool EveryFrame() override;
+    TurnStep StepTurn() override;
+
 private:
     void RunActionStep();
+    // The sound the aimed card's action makes as it acts.
+    static void ActionSound();
     void KeepChildrenWithPlayer(bool mayAim);
     // The benefit half of a supply card: true once per action, in its first frame.
     bool GrantBenefitOnce();
@@ -124,6 +133,7 @@ private:
 
     // Every object under him, kept where it sits relative to him.
     Followers followers_;
+    bool actionEnded_ = false;  // EndAction ran in this turn: the step says it is over
     // The cell the finger's slide asks for along the aim's direction, before walls, characters
     // and the reach cut it short; none until the slide has a direction. Only told, never acted on.
     std::optional<Cell> wanted_;

@@ -8,7 +8,7 @@ namespace zarvik {
 
 Objects KindOf(const GameObject& o) {
     for (const BoardKind& k : kBoardKinds) {
-        if (!k.made || o.tag != k.tag || o.name() != k.name) continue;
+        if (k.code == Objects::empty || o.tag != k.tag || o.name() != k.name) continue;
         // The gun, shotgun and rifle share one controller and differ only in their reach; a reach
         // the save does not know is not a kind it can rebuild.
         if (auto* gun = o.GetComponent<GunEnemyController>(); gun && gun->attackDistance != k.reach)

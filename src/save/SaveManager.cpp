@@ -10,6 +10,7 @@
 #include "board/BoardManager.h"
 #include "cards/CardBoardManager.h"
 #include "cards/CardController.h"
+#include "core/CardTable.h"
 #include "core/CellQuery.h"
 #include "core/GameFlow.h"
 #include "core/GameState.h"
@@ -20,10 +21,18 @@
 #include "save/ObjectKind.h"
 #include "savefile/NrbfReader.h"
 #include "savefile/NrbfWriter.h"
+#include "savefile/SavedGameboard.h"
 
 namespace zarvik {
 
 namespace fs = std::filesystem;
+
+// What a saved hand may hold is what the cards are: a new card subject, or a new card type, is a
+// new value the saved board's reader must take (savefile/SavedGameboard.h).
+static_assert(static_cast<int32_t>(LastCardSubject()) == kSavedCardSubjectMax,
+              "the saved hand's subjects are the cards' (savefile's kSavedCardSubjectMax)");
+static_assert(static_cast<int32_t>(CardType::EyeCard) == kSavedCardTypeMax,
+              "the saved hand's card types are the cards' (savefile's kSavedCardTypeMax)");
 
 namespace {
 

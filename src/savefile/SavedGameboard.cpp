@@ -25,11 +25,12 @@ std::optional<std::string> SavedCardProblem(const SavedCard& card) {
     if (auto p = SavedNumberProblem("effectbound", card.effectbound, kSavedCardDigit)) return p;
     if (auto p = SavedNumberProblem("staminaSub", card.staminaSub, kSavedCardDigit)) return p;
     if (card.type < 0 || card.type > kSavedCardTypeMax) {
-        return "card type " + std::to_string(card.type) + " is not a card type (0..1)";
+        return "card type " + std::to_string(card.type) + " is not a card type (0.." +
+               std::to_string(kSavedCardTypeMax) + ")";
     }
     if (card.subject < 0 || card.subject > kSavedCardSubjectMax) {
-        return "card subject " + std::to_string(card.subject) +
-               " is not a hand card subject (0..13)";
+        return "card subject " + std::to_string(card.subject) + " is not a hand card subject (0.." +
+               std::to_string(kSavedCardSubjectMax) + ")";
     }
     return std::nullopt;
 }

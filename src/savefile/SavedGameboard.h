@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/Objects.h"
+#include "savefile/Objects.h"
 
 namespace zarvik {
 

@@ -105,9 +105,9 @@ void BuildOuterColliders(World& w, GameObject& root) {
 }  // namespace
 
 void AddBoardTemplates(SceneTemplates& t) {
-    t.wall = {"Wall", BuildWall};
-    t.tvWall = {"TvWallExit", BuildTvWall};
-    t.oilStain = {"OilStain", BuildOilStain};
+    t.Of(Objects::wall) = {"Wall", BuildWall};
+    t.Of(Objects::tvWall) = {"TvWallExit", BuildTvWall};
+    t.Of(Objects::oilStain) = {"OilStain", BuildOilStain};
     t.cardAppearance = {"CardAppearance", BuildCardAppearance};
 }
 

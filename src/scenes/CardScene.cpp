@@ -72,20 +72,6 @@ void BuildCard(GameObject& o, CardType type) {
 
     CardController& c = o.AddComponent<CardController>();
     c.type = type;
-    c.knife = "card_face_knife";
-    c.baton = "card_face_baton";
-    c.gun = "card_face_gun";
-    c.shotgun = "card_face_shotgun";
-    c.rifle = "card_face_rifle";
-    c.mine = "card_face_mine";
-    c.bomb = "card_face_bomb";
-    c.cam = "card_face_cam";
-    c.heart = "card_face_heart";
-    c.potion = "card_face_potion";
-    c.shield = "card_face_shield";
-    c.syringe = "card_face_syringe";
-    c.shovel = "card_face_shovel";
-    c.shoes = "card_face_shoes";
     c.weaponCard = "card_back_weapon";
     c.eyeCard = "card_back_eye";
     for (size_t i = 0; i < c.numbers.size(); ++i) c.numbers[i] = "digit_" + std::to_string(i);
@@ -130,8 +116,8 @@ void LayOutHand(World& w, bool leftHanded) {
 }
 
 void AddCardTemplates(SceneTemplates& t) {
-    t.weaponCard = {"WeaponCard", [](GameObject& o) { BuildCard(o, CardType::WeaponCard); }};
-    t.eyeCard = {"EyeCard", [](GameObject& o) { BuildCard(o, CardType::EyeCard); }};
+    t.Of(Objects::weaponCard) = {"WeaponCard", [](GameObject& o) { BuildCard(o, CardType::WeaponCard); }};
+    t.Of(Objects::eyecard) = {"EyeCard", [](GameObject& o) { BuildCard(o, CardType::EyeCard); }};
 }
 
 void BuildCardPart(World& w, SceneRefs& r) {
@@ -143,8 +129,8 @@ void BuildCardPart(World& w, SceneRefs& r) {
     hand.slots.assign(std::begin(SceneSettings::handSlots), std::end(SceneSettings::handSlots));
     hand.actionCardSlot = SceneSettings::actionCardSlot;
     hand.cardMask = LayerSets::card;
-    hand.eyecard = Templates().eyeCard;
-    hand.weaponCard = Templates().weaponCard;
+    hand.eyecard = Templates().Of(Objects::eyecard);
+    hand.weaponCard = Templates().Of(Objects::weaponCard);
     for (size_t i = 0; i < hand.slots.size(); ++i)
         AddSlotFrame(w, o, ("HandSlot" + std::to_string(i)).c_str(), hand.slots[i], "hand_slot");
     AddSlotFrame(w, o, "ActionCardSlot", hand.actionCardSlot, "hand_slot_selected");

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CardKinds.h"
+#include "core/BoardKinds.h"
+#include "core/CardTable.h"
 #include "core/Layers.h"
 #include "core/PlayerWords.h"
 #include "core/SoundLibrary.h"
@@ -139,21 +140,33 @@ void BuildStatsBar(World& w, SceneRefs& r) {
 // mean and what lies on the board.
 const std::vector<std::string>& TipLines() {
     static const std::vector<std::string> lines = [] {
-        auto card = [](CardSubject s) { return std::string(ActionName(s)) + ": " + PlayerWords::CardDoes(s); };
         std::vector<std::string> l = {
             "HOW TO PLAY",
-            std::string("WALK: ") + PlayerWords::CardDoes(CardSubject::walk),
+            PlayerWords::CardTip(Card(CardSubject::walk)),
             "Every card costs stamina when it is used",
             "No enemy left: rest in front of the EXIT",
-            "WEAPON CARDS",
         };
-        for (CardSubject s : {CardSubject::knife, CardSubject::baton, CardSubject::gun, CardSubject::shotgun,
-                              CardSubject::rifle, CardSubject::mine, CardSubject::bomb})
-            l.push_back(card(s));
-        l.push_back("EYE CARDS");
-        for (CardSubject s : {CardSubject::cam, CardSubject::heart, CardSubject::potion, CardSubject::shield,
-                              CardSubject::syringe, CardSubject::shovel, CardSubject::shoes})
-            l.push_back(card(s));
+        // Every card of each deck, as the card table has them.
+        for (auto [deck, heading] : {std::pair{Deck::weapon, "WEAPON CARDS"}, std::pair{Deck::eye, "EYE CARDS"}}) {
+            l.push_back(heading);
+            for (const CardKind& k : kCards)
+                if (k.deck == deck) l.push_back(PlayerWords::CardTip(k));
+        }
+        // What each kind that takes turns does, from its row of the kinds table: the enemies in the
+        // order the levels place them, then the ally.
+        for (const char* line :
+             {"ENEMIES", "A hit takes your shield, or a heart", "Beside: the 4 cells around it, not diagonal",
+              "In line: its row or column, nothing between"})
+            l.push_back(line);
+        std::vector<const BoardKind*> enemies;
+        for (const BoardKind& k : kBoardKinds)
+            if (k.enemy) enemies.push_back(&k);
+        std::sort(enemies.begin(), enemies.end(),
+                  [](const BoardKind* a, const BoardKind* b) { return a->placeOrder < b->placeOrder; });
+        for (const BoardKind* k : enemies) l.push_back(PlayerWords::KindTip(*k));
+        for (const BoardKind& k : kBoardKinds)
+            if (k.character && !k.enemy) l.push_back(PlayerWords::KindTip(k));
+        l.push_back("While you hide, no one attacks you");
         for (const char* more : {
                  "THE CARD NUMBERS",
                  "TOP LEFT: its reach, the cells it acts up to",
@@ -203,8 +216,8 @@ void BuildTipsBoard(World& w, SceneRefs& r) {
     }
     // The foot stays where it is while the lines scroll: they pass under it, and CLOSE on it covers none.
     ScreenPicture(Child(w, panel, "TipsFoot"), "tips_panel", kTipsFoot, kTipsOrder + 2);
-    Button& close = MakeButton(w, panel, "CloseTipsButton", "CLOSE",
-                               {170, kTipsFoot.y + 14, 200, kTipsFoot.h - 24}, kTipsOrder + 3);
+    Button& close = MakeButton(w, panel, "CloseTipsButton", "CLOSE", {170, kTipsFoot.y + 14, 200, kTipsFoot.h - 24},
+                               kTipsOrder + 3);
     TipsBoardController& tips = panel.AddComponent<TipsBoardController>();
     tips.tipsTransform = &panel;
     tips.yMin = kTipsYMin;
@@ -323,12 +336,12 @@ void BuildTutorialOverlay(World& w, SceneRefs& r) {
     GameObject& bannerPanel = Child(w, overlay, "TutorialBannerPanel");
     constexpr UiRect kBanner{6, 838, 528, 118};
     constexpr float kFrameX = 16, kFrameY = 12;  // the picture's frame, in logical pixels
-    constexpr UiRect kSkip{kBanner.x + kBanner.w - kFrameX - 8 - 104, kBanner.y + (kBanner.h - ButtonGrid::kMinSide) / 2,
-                           104, ButtonGrid::kMinSide};
+    constexpr UiRect kSkip{kBanner.x + kBanner.w - kFrameX - 8 - 104,
+                           kBanner.y + (kBanner.h - ButtonGrid::kMinSide) / 2, 104, ButtonGrid::kMinSide};
     ScreenPicture(bannerPanel, "tutorial_banner", kBanner, kTutorialOrder);
     TextLabel& banner = Label(w, bannerPanel, "TutorialBanner", "",
-                              {kBanner.x + kFrameX, kBanner.y + kFrameY, kSkip.x - ButtonGrid::kGap - kBanner.x - kFrameX,
-                               kBanner.h - 2 * kFrameY},
+                              {kBanner.x + kFrameX, kBanner.y + kFrameY,
+                               kSkip.x - ButtonGrid::kGap - kBanner.x - kFrameX, kBanner.h - 2 * kFrameY},
                               17, kTutorialOrder + 1);
     Button& skip = MakeButton(w, overlay, "SkipTutorialButton", "SKIP", kSkip, kTutorialOrder + 2);
     // Points at the cell the second step asks for.
@@ -337,7 +350,7 @@ void BuildTutorialOverlay(World& w, SceneRefs& r) {
     target.SetActive(false);
 
     TutorialManager& t = overlay.AddComponent<TutorialManager>();
-    t.weaponCardTemplate = Templates().weaponCard;
+    t.weaponCardTemplate = Templates().Of(Objects::weaponCard);
     t.bannerText = &banner;
     t.tipsButton = r.tipsButton;
     t.menuButton = r.pauseButton;

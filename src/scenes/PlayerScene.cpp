@@ -59,13 +59,6 @@ void AddBody(GameObject& o, PlayerController& pc) {
 
     auto& bc = body.AddComponent<BodyController>();
     bc.gunRend = &gunRend;
-    bc.knifeSp = "weapon_knife";
-    bc.batSp = "weapon_baton";
-    bc.gunSp = "weapon_gun";
-    bc.shotGunSp = "weapon_shotgun";
-    bc.rifleSp = "weapon_rifle";
-    bc.mineSp = "weapon_mine";
-    bc.bombSp = "weapon_bomb";
     bc.gunExplosion = Templates().muzzleFlash;
     bc.gunHoldOffset = {0.25f, -0.05f, 0};
     bc.gunExplosionPos = {0.5f, 0.0f, 0};
@@ -76,19 +69,7 @@ void AddBody(GameObject& o, PlayerController& pc) {
 void AddCursor(GameObject& o, PlayerController& pc, Vec3 at) {
     GameObject& m = Child(o, "AimMarker", at);
     m.AddComponent<SpriteRenderer>("cursor_walk", "Board", 5);
-    auto& cc = m.AddComponent<CursorController>();
-    cc.walkCursor = "cursor_walk";
-    cc.gunsCursor = "cursor_guns";
-    cc.bombCursor = "cursor_bomb";
-    cc.syringeCursor = "cursor_syringe";
-    cc.potionCursor = "cursor_potion";
-    cc.camCursor = "cursor_cam";
-    cc.heartCursor = "cursor_heart";
-    cc.shovelCursor = "cursor_shovel";
-    cc.knifeCursor = "cursor_knife";
-    cc.batonCursor = "cursor_baton";
-    cc.mineCursor = "cursor_mine";
-    cc.shieldCursor = "cursor_shield";
+    m.AddComponent<CursorController>();
     pc.cursors.emplace_back(&m);  // hidden until an aim shows it
 }
 
@@ -151,11 +132,11 @@ void BuildPrisoner(GameObject& o) {
     const SceneTemplates& t = Templates();
     pc.enemyExplosion = t.enemyExplosion;
     pc.shovelExplosion = t.shovelExplosion;
-    pc.bombTemplate = t.bomb;
-    pc.mineTemplate = t.mine;
-    pc.trapTemplate = t.trap;
+    pc.bombTemplate = t.Of(Objects::bomb);
+    pc.mineTemplate = t.Of(Objects::mine);
+    pc.trapTemplate = t.Of(Objects::trap);
     pc.syringeEffect = t.syringeEffect;
-    pc.allyTemplate = t.ally;
+    pc.allyTemplate = t.Of(Objects::allied);
 
     pc.starsParticles = &o.AddComponent<ParticleEffect>("stars", 1.0f, true);
     pc.hitParticles = &o.AddComponent<ParticleEffect>("hit", kEffectLife, false);
@@ -167,7 +148,7 @@ void BuildPrisoner(GameObject& o) {
 }  // namespace
 
 void AddPlayerTemplates(SceneTemplates& t) {
-    t.prisoner = {"Prisoner", BuildPrisoner};
+    t.Of(Objects::player) = {"Prisoner", BuildPrisoner};
     t.enemyExplosion = Effect("EnemyExplosion", "enemyExplosion");
     t.shovelExplosion = Effect("ShovelExplosion", "shovelExplosion");
     t.syringeEffect = Effect("SyringeEffect", "syringe");

@@ -18,10 +18,8 @@ inline constexpr float playerSpeed = 4.0f;          // cells per second
 inline constexpr float enemySpeed = 4.0f;
 inline constexpr float bombSpeed = 8.0f;
 inline constexpr float cardSpeed = 14.0f;
-// The characters' reaches are the kinds table's (core/BoardKinds.h).
-// Walks a hazard layer makes between two of its hazards.
-inline constexpr int32_t walksBetweenMines = 6;
-inline constexpr int32_t walksBetweenTraps = 10;
+// The characters' reaches and the hazard layers' walks between two hazards are the kinds table's
+// (core/BoardKinds.h).
 inline constexpr int potionStaminaCost = 1;  // the potion card's cost on the eye-card template
 
 // Where the hand lies: below the board, in world units.

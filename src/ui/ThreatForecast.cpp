@@ -7,6 +7,7 @@
 #include "board/BoardManager.h"
 #include "core/BoardConstants.h"
 #include "core/BoardKinds.h"
+#include "core/CardTable.h"
 #include "core/GameState.h"
 #include "core/Layers.h"
 #include "core/Tags.h"
@@ -42,21 +43,15 @@ const Template* CharacterTemplate(const BoardManager& bm, const std::string& nam
     return nullptr;
 }
 
-bool WalksThere(CardSubject a) {
-    switch (a) {
-        case CardSubject::walk:
-        case CardSubject::cam:
-        case CardSubject::heart:
-        case CardSubject::potion:
-        case CardSubject::shield:
-            return true;
-        default:
-            return false;
-    }
+// What the aimed action does to the character on its target.
+Strike StrikeOf(CardSubject a) {
+    const CardKind* row = FindCard(a);
+    return row ? row->strike : Strike::none;
 }
 
-bool Kills(CardSubject a) {
-    return a == CardSubject::knife || a == CardSubject::gun || a == CardSubject::shotgun || a == CardSubject::rifle;
+bool WalksThere(CardSubject a) {
+    const CardKind* row = FindCard(a);
+    return row && row->walks;
 }
 
 // A walk that depends on a draw: where the character stands and where it may go.
@@ -153,14 +148,16 @@ bool ThreatForecast::ReadCharacters(World& game, const BoardManager& bm, CardSub
         }
         return alliesToo ? ally : nullptr;
     };
-    if (Kills(action)) {
+    if (WalksThere(action)) {
+        // The prisoner goes to the aimed cell (the copy's prisoner is placed there).
+    } else if (StrikeOf(action) == Strike::kills) {
         if (Character* c = struck(true)) out.erase(out.begin() + (c - out.data()));
-    } else if (action == CardSubject::baton) {
+    } else if (StrikeOf(action) == Strike::stuns) {
         if (Character* c = struck(true)) c->stun = true;
-    } else if (action == CardSubject::syringe) {
+    } else if (StrikeOf(action) == Strike::turns) {
         // The enemy becomes an ally, which first acts in the next cycle.
         if (Character* c = struck(false)) {
-            c->made = &bm.templates.ally;
+            c->made = &bm.templates.Of(Objects::allied);
             c->ally = true;
             c->acts = false;
         }
@@ -224,7 +221,8 @@ std::vector<ThreatForecast::CharacterThreat> ThreatForecast::Forecast(World& gam
     prisoner_->SetPosition((WalksThere(action) ? target : CellOf(prisoner->position())).ToWorld());
     PrisonerState& state = StateOf(world_).prisoner;
     state = StateOf(game).prisoner;
-    if (action == CardSubject::cam && state.invisible <= 0) state.invisible = 1;
+    const CardKind* row = FindCard(action);
+    if (row && row->gives == Gives::hiding && state.invisible <= 0) state.invisible = 1;
     // Every forecast draws from the same fresh stream.
     services_.random.Seed(1);
     services_.random.ClearInjected();
@@ -236,7 +234,7 @@ std::vector<ThreatForecast::CharacterThreat> ThreatForecast::Forecast(World& gam
         m.object->SetPosition(c.cell.ToWorld());
         m.turns->STARTACTION = false;
         if (m.locker) {
-            m.locker->lockedTurns = c.lockedTurns;
+            m.locker->Lock(c.lockedTurns);
             if (c.stun) m.locker->AddLock();
         }
         if (m.hazard) m.hazard->counter = c.counter;

@@ -73,7 +73,7 @@ bool ThreatPreview::enabled() const {
 }
 
 bool ThreatPreview::standingEnabled() const {
-    return enabled() && GameSettings(Prefs()).On(GameSettings::Switch::DangerMarks);
+    return enabled() && standingSwitch_.On(Prefs());
 }
 
 bool ThreatPreview::ReadAim(CardSubject& action, Cell& target) const {

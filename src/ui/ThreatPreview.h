@@ -142,6 +142,7 @@ private:
     int64_t recomputes_ = 0;
     std::unique_ptr<ThreatForecast> forecast_;  // made at the first forecast
     mutable CachedSwitch switch_{GameSettings::Switch::ThreatPreview};
+    mutable CachedSwitch standingSwitch_{GameSettings::Switch::DangerMarks};
 };
 
 }  // namespace zarvik

@@ -2,6 +2,7 @@
 
 #include "board/BoardManager.h"
 #include "core/CardKinds.h"
+#include "core/CardTable.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Tags.h"
@@ -33,8 +34,10 @@ constexpr const char* kBanners[] = {
     "EXIT to play",
 };
 
+// No card's action: the walk, and nothing, which counts as it.
 bool Walking(CardSubject a) {
-    return a == CardSubject::walk || a == CardSubject::nothing;
+    const CardKind* row = FindCard(a);
+    return row && row->deck == Deck::none;
 }
 
 void SpawnWeaponCards(int count) {

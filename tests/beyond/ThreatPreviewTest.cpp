@@ -409,7 +409,7 @@ TEST_F(Preview, TheSwitchTurnsItOff) {
 TEST_F(Preview, ACharacterOutsideTheCyclesListIsNotForeseen) {
     Board({"..........", "..........", "..........", "..........", "..........", "..........", "..........",
            "....P.....", "..........", ".........."});
-    GameObject& knife = g.world->Instantiate(Templates().knifeEnemy, Cell{4, 4}.ToWorld());
+    GameObject& knife = g.world->Instantiate(Templates().Of(Objects::knifeEnemy), Cell{4, 4}.ToWorld());
     Aim(PlayerCell(), {4, 3});
     EXPECT_TRUE(preview().shown());
     EXPECT_TRUE(preview().threats().empty());

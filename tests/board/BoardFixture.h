@@ -67,7 +67,7 @@ protected:
     // Steps frames, ending each of the prisoner's turns at once.
     void PassTurns(int frames) {
         for (int i = 0; i < frames; ++i) {
-            if (g.PlayerMayAim()) PlayerController::EndAction();
+            if (g.PlayerMayAim()) g.EndPlayerTurn();
             g.Step();
         }
     }

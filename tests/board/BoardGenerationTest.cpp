@@ -2,6 +2,8 @@
 
 #include "board/BoardFixture.h"
 #include "core/GameState.h"
+#include "hazards/BombScript.h"
+#include "scenes/SceneTemplates.h"
 #include "ui/AudioManager.h"
 
 namespace zarvik {
@@ -83,8 +85,8 @@ TEST_F(BoardTest, ZeroCountsPlaceNothingOfThatKindAndStillTheRest) {
     bm().MAXWALLS = 0;
     bm().MAXOIL = 0;
     State().levelVars = {};
-    State().levelVars.knifeEnemies = 2;
-    State().levelVars.MAXEYE = 1;
+    State().levelVars[Objects::knifeEnemy] = 2;
+    State().levelVars[Objects::eyecard] = 1;
     bm().BuildBoardAndStart();
     EXPECT_TRUE(Walls().empty());
     EXPECT_TRUE(Tagged(Tags::OilStain).empty());
@@ -111,7 +113,7 @@ TEST_P(FullRegionTest, PlacesWhatFitsAndLogsOneLine) {
     bm().MAXWALLS = fc.walls;
     bm().MAXOIL = fc.oil;
     State().levelVars = {};
-    State().levelVars.knifeEnemies = fc.knives;
+    State().levelVars[Objects::knifeEnemy] = fc.knives;
     bm().BuildBoardAndStart();
     EXPECT_EQ(Walls().size(), fc.wallsPlaced);
     EXPECT_EQ(Tagged(Tags::Enemy).size(), fc.knivesPlaced);
@@ -172,8 +174,8 @@ TEST_F(BoardTest, SupplyCardsLandOnFreeCellsByTheDraw) {
     GameObject* weapon = g.At({7, 6}, LayerSets::card);
     ASSERT_NE(eye, nullptr) << g.Map();
     ASSERT_NE(weapon, nullptr) << g.Map();
-    EXPECT_EQ(eye->name(), Templates().eyeCard.name);
-    EXPECT_EQ(weapon->name(), Templates().weaponCard.name);
+    EXPECT_EQ(eye->name(), Templates().Of(Objects::eyecard).name);
+    EXPECT_EQ(weapon->name(), Templates().Of(Objects::weaponCard).name);
     EXPECT_EQ(eye->parent(), bm().boardContainer.get());
     EXPECT_EQ(bm().board.Get({2, 0}), nullptr);
 
@@ -221,4 +223,24 @@ TEST_F(BoardTest, RebuildingInOneFrameLeavesOneMonitor) {
     EXPECT_EQ(TeleTvSuppliesAndDoor::instance(), Monitor());
 }
 
+}  // namespace zarvik
+
+namespace zarvik {
+namespace {
+
+// A blast in a corner leaves the ring of colliders just outside the board standing (a blast
+// takes walls, and the ring is in the wall layer).
+TEST(BoardEdge, ACornerBlastLeavesTheOuterCollidersStanding) {
+    TestGame g(3);
+    g.LoadBoard(std::vector<std::string>(10, ".........."));
+    const size_t outer = g.world->FindAllWithTag(Tags::BoardCollider).size();
+    ASSERT_EQ(outer, 4u);
+    ComponentRef<BombScript> bomb =
+        g.world->Instantiate(Templates().Of(Objects::bomb), Cell{0, 0}.ToWorld()).GetComponent<BombScript>();
+    ASSERT_TRUE(g.StepUntil([&] { return bomb && bomb->fired; }, 600));
+    g.Step(2);
+    EXPECT_EQ(g.world->FindAllWithTag(Tags::BoardCollider).size(), outer);
+}
+
+}  // namespace
 }  // namespace zarvik

@@ -13,7 +13,7 @@ void Stun(GameObject* enemy) {
     ASSERT_NE(enemy, nullptr);
     auto* l = enemy->GetComponent<EnemyLocker>();
     ASSERT_NE(l, nullptr);
-    l->lockedTurns = 100000;
+    l->Lock(100000);
 }
 }  // namespace
 

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "core/BoardKinds.h"
+#include "core/PlayerWords.h"
+#include "enemies/TurnCharacter.h"
 #include "harness/TestGame.h"
 #include "platform/GameObject.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/TextLabel.h"
 #include "save/ObjectKind.h"
 #include "savefile/SavedGameboard.h"
 #include "scenes/SceneTemplates.h"
@@ -31,14 +34,14 @@ void CollectSprites(World& w, GameObject& o, std::set<std::string>& out) {
 
 TEST(KindsTable, EveryKindsTemplateMakesWhatItsRowSays) {
     TestGame g(5);
-    int made = 0;
+    size_t made = 0;
     for (const BoardKind& k : kBoardKinds) {
         SCOPED_TRACE(ObjectsName(k.code));
-        if (!k.made) {
-            EXPECT_EQ(k.code, Objects::empty) << "only the empty cell has no template";
+        const Template& t = Templates().Of(k.code);
+        if (k.code == Objects::empty) {
+            EXPECT_FALSE(t) << "the empty cell is made of nothing";
             continue;
         }
-        const Template& t = Templates().*(k.made);
         ASSERT_TRUE(t) << "the scene gives the kind no template";
         EXPECT_EQ(t.name, k.name);
         GameObject& o = g.world->Instantiate(t, Cell{4, 4}.ToWorld());
@@ -47,30 +50,44 @@ TEST(KindsTable, EveryKindsTemplateMakesWhatItsRowSays) {
         std::set<std::string> sprites;
         CollectSprites(*g.world, o, sprites);
         EXPECT_TRUE(sprites.count(k.sprite)) << "its picture " << k.sprite << " is not on it";
+        EXPECT_EQ(o.GetComponent<TurnCharacter>() != nullptr, k.character) << "its code takes its turns";
         g.world->Destroy(o.handle());
         g.Step();
         ++made;
     }
-    EXPECT_EQ(made, kObjectsMax);
+    EXPECT_EQ(made, kObjectsCount - 1);
 }
 
 TEST(KindsTable, MapCharactersAndNamesAreTheirKindsAlone) {
     std::set<char> legend;
-    std::set<std::string> names;
+    std::set<std::string> names, inner;
     for (const BoardKind& k : kBoardKinds) {
         EXPECT_TRUE(legend.insert(k.legend).second) << "map character " << k.legend << " twice";
-        if (k.made) {
+        if (k.code != Objects::empty) {
             EXPECT_TRUE(names.insert(k.name).second) << "object name " << k.name << " twice";
         }
-        if (k.enemy) {
-            EXPECT_TRUE(k.character) << k.name << ": an enemy takes turns";
-            EXPECT_TRUE(k.perLevel) << k.name << ": a level says how many it gets";
-        }
-        // Whatever takes turns is named in the game's lines (a death's cause, the line under the board).
-        if (k.character) {
-            EXPECT_STRNE(k.inner, "") << k.name << " has no name for the player";
+        if (*k.inner) {
+            EXPECT_TRUE(inner.insert(k.inner).second) << "inner name " << k.inner << " twice";
         }
     }
+}
+
+// The tips board tells what every kind that takes turns does, its numbers read from its row.
+TEST(KindsTable, TheTipsSayWhatEachKindThatTakesTurnsDoes) {
+    TestGame g(5);
+    std::set<std::string> lines;
+    for (GameObject* o : g.world->Objects())
+        if (o->name() == "TipLine")
+            if (auto* l = o->GetComponent<TextLabel>()) lines.insert(l->text);
+    for (const BoardKind& k : kBoardKinds) {
+        if (!k.character) continue;
+        const std::string tip = PlayerWords::KindTip(k);
+        EXPECT_TRUE(lines.count(tip)) << "no tips line for the " << k.playerName << ": " << tip;
+        EXPECT_EQ(tip.find('{'), std::string::npos) << tip;
+    }
+    EXPECT_EQ(PlayerWords::KindTip(Kind(Objects::rifleEnemy)), "GUARD WITH A RIFLE: fires 5 cells in line");
+    EXPECT_EQ(PlayerWords::KindTip(Kind(Objects::bomberEnemy)), "BOMBER: throws bombs 3 to 4 cells in line");
+    EXPECT_EQ(PlayerWords::KindTip(Kind(Objects::minesEnemy)), "MINE LAYER: lays a mine every 6 steps");
 }
 
 // The save checker is C#: its enumeration of the saved kinds is read from its source.
@@ -93,7 +110,7 @@ TEST(KindsTable, TheSaveCheckerDeclaresTheSameSavedKinds) {
     }
     std::vector<std::string> table;
     for (const BoardKind& k : kBoardKinds) table.push_back(ObjectsName(k.code));
-    EXPECT_EQ(declared, table) << "tests/interop/SaveChecker.cs must declare the kinds of core/Objects.h, in order";
+    EXPECT_EQ(declared, table) << "tests/interop/SaveChecker.cs must declare the kinds of savefile/Objects.h, in order";
 }
 
 }  // namespace

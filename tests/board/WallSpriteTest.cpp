@@ -59,7 +59,7 @@ TEST_F(BoardTest, AWallArrivingAtACornerLaterStillGoesWithItsNeighbour) {
     g.Step(5);
     ASSERT_EQ(Walls().size(), 2u);
 
-    bm().PlaceAt(Templates().wall, {4, 3});  // touches (3, 2) at a corner
+    bm().PlaceAt(Templates().Of(Objects::wall), {4, 3});  // touches (3, 2) at a corner
     g.Step();
     EXPECT_EQ(g.At({4, 3}, LayerSets::wall), nullptr) << g.Map();
     EXPECT_EQ(g.At({3, 2}, LayerSets::wall), nullptr) << g.Map();
@@ -68,7 +68,7 @@ TEST_F(BoardTest, AWallArrivingAtACornerLaterStillGoesWithItsNeighbour) {
     // A wall moved next to another at a corner is seen there too.
     GameObject* left = g.At({2, 2}, LayerSets::wall);
     ASSERT_NE(left, nullptr);
-    bm().PlaceAt(Templates().wall, {6, 6});
+    bm().PlaceAt(Templates().Of(Objects::wall), {6, 6});
     g.Step(3);
     left->SetPosition({5, 5, 0});
     g.Step();

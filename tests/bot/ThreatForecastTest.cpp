@@ -65,7 +65,7 @@ void Perturb(World& w, int round) {
         for (GameObject* o : w.FindAllWithTag(tag)) {
             ++k;
             if (auto* h = o->GetComponent<HazardLayer>()) h->counter = k % 3;
-            if (auto* l = o->GetComponent<EnemyLocker>(); l && k % 4 == 1) l->lockedTurns = 1;
+            if (auto* l = o->GetComponent<EnemyLocker>(); l && k % 4 == 1) l->Lock(1);
             if (auto* a = o->GetComponent<AlliedController>()) a->enemyPos = {k % 10, (k * 3) % 10};
         }
     StateOf(w).prisoner.invisible = round % 2;

@@ -46,7 +46,8 @@ protected:
 
     // A fresh card far off the board, where nothing touches it.
     CardController& NewCard(CardType type) {
-        const Template& t = type == CardType::EyeCard ? Templates().eyeCard : Templates().weaponCard;
+        const Template& t =
+            type == CardType::EyeCard ? Templates().Of(Objects::eyecard) : Templates().Of(Objects::weaponCard);
         GameObject& o = g.world->Instantiate(t, {40, 40, 0});
         return *o.GetComponent<CardController>();
     }

@@ -124,7 +124,8 @@ TEST_F(PickupTest, WithEverySlotFullTheCardWaitsUntilTheSelectedCardIsSpent) {
     Board("P.........");
     FullHand(Saved(CardSubject::rifle, 7, 1));
     // A card dropped where he stands, with no slot for it.
-    auto* card = g.world->Instantiate(Templates().weaponCard, Cell{0, 4}.ToWorld()).GetComponent<CardController>();
+    auto* card =
+        g.world->Instantiate(Templates().Of(Objects::weaponCard), Cell{0, 4}.ToWorld()).GetComponent<CardController>();
     g.StepSeconds(1);
     EXPECT_EQ(card->slot, -1) << "no slot free: it stays on the board";
     EXPECT_EQ(CardAt({0, 4}), card);
@@ -145,12 +146,12 @@ TEST_F(PickupTest, WithEverySlotFullTheCardWaitsUntilTheSelectedCardIsSpent) {
 
 TEST_F(PickupTest, OnlyThePrisonerTakesCards) {
     Board("P........K");
-    GameObject& enemyCard = g.world->Instantiate(Templates().weaponCard, Cell{9, 4}.ToWorld());
+    GameObject& enemyCard = g.world->Instantiate(Templates().Of(Objects::weaponCard), Cell{9, 4}.ToWorld());
     GameObject& stranger = g.world->CreateObject("Stranger", Cell{5, 4}.ToWorld());
     stranger.tag = Tags::Allied;
     stranger.collider = Collider::Circle(0.3f);
     stranger.body = true;
-    GameObject& allyCard = g.world->Instantiate(Templates().eyeCard, Cell{5, 4}.ToWorld());
+    GameObject& allyCard = g.world->Instantiate(Templates().Of(Objects::eyecard), Cell{5, 4}.ToWorld());
     g.StepSeconds(2);
     for (GameObject* o : {&enemyCard, &allyCard}) {
         auto* c = o->GetComponent<CardController>();

@@ -1,11 +1,11 @@
 #pragma once
-// A real main scene with a board from ASCII rows, and the turn-by-turn driving the enemy tests
-// share: the prisoner's turns are passed (he ends them at once), and a character's next turn is
-// played out and timed. Walls never touch at a corner on these boards (the board removes such
-// walls); allies, pinned enemies or the prisoner close the other sides.
+// The rules' own board with a board from ASCII rows, and the turn-by-turn driving the enemy tests
+// share: a test hands a character its turn and plays it out, timed; the prisoner is a body that
+// keeps the hits he takes, and the flow a double that keeps the holds it is asked for. Walls never
+// touch at a corner on these boards (the game's board removes such walls); allies, pinned enemies
+// or the prisoner close the other sides.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -15,27 +15,22 @@
 #include "core/Layers.h"
 #include "core/Tags.h"
 #include "enemies/EnemyLocker.h"
-#include "flow/GameManager.h"
-#include "harness/TestGame.h"
 #include "platform/World.h"
-#include "player/PlayerController.h"
-#include "scenes/SceneTemplates.h"
-#include "ui/AudioManager.h"
+#include "rules/RulesBoard.h"
 
 namespace zarvik {
 
 class EnemyBoard : public ::testing::Test {
   protected:
-    TestGame g{7};
-    bool passPrisoner = true;  // the prisoner ends each of his turns at once
+      RulesBoard g{7};
 
-    World& world() { return *g.world; }
-    GameManager& gm() { return *g.gm(); }
+      World& world() { return *g.world; }
+      FlowDouble& flow() { return g.flow(); }
 
-    struct Piece {
-        char c;
-        Cell at;
-    };
+      struct Piece {
+          char c;
+          Cell at;
+      };
     // A 10 x 10 board holding these pieces, everything else empty.
     static std::vector<std::string> Rows(std::initializer_list<Piece> pieces) {
         std::vector<std::string> rows(10, std::string(10, '.'));
@@ -43,12 +38,7 @@ class EnemyBoard : public ::testing::Test {
             rows[static_cast<size_t>(9 - p.at.y)][static_cast<size_t>(p.at.x)] = p.c;
         return rows;
     }
-    // The scene runs its first frame before the board is placed, as in a game (the game
-    // controller starts with an empty turn list on its first frame).
-    void Load(const std::vector<std::string>& rows) {
-        g.Step();
-        g.LoadBoard(rows);
-    }
+    void Load(const std::vector<std::string>& rows) { g.Load(rows); }
     void Load(std::initializer_list<Piece> pieces) { Load(Rows(pieces)); }
     void Load(std::initializer_list<Piece> pieces, const std::vector<std::pair<char, Cell>>& more) {
         std::vector<std::string> rows = Rows(pieces);
@@ -57,8 +47,8 @@ class EnemyBoard : public ::testing::Test {
         Load(rows);
     }
     // An enemy that stays put: stunned, it spends its turns counting down.
-    void Pin(Cell c) { At<EnemyLocker>(c)->lockedTurns = 2; }
-    PlayerController& prisoner() { return *g.player()->GetComponent<PlayerController>(); }
+    void Pin(Cell c) { At<EnemyLocker>(c)->Lock(2); }
+    PrisonerDouble& prisoner() { return *g.prisoner(); }
 
     GameObject* CharacterAt(Cell c) { return g.At(c, LayerSets::characters); }
     template <class T>
@@ -68,66 +58,14 @@ class EnemyBoard : public ::testing::Test {
     }
     static Cell CellOfObject(const GameObject* o) { return CellOf(o->position()); }
 
-    // Steps frames (passing the prisoner's turns) until `done` holds; false if it never did.
-    bool Run(const std::function<bool()>& done, int maxFrames = 3000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            if (passPrisoner && g.PlayerMayAim()) {
-                PlayerController::EndAction();
-                if (done()) return true;
-            }
-            g.Step();
-        }
-        return done();
-    }
-
-    // Index of `h` in the current turn list, or -1.
-    int IndexInCycle(ObjectHandle h) {
-        auto& ch = gm().characters;
-        for (size_t i = 0; i < ch.size(); ++i)
-            if (ch[i].handle() == h) return static_cast<int>(i);
-        return -1;
-    }
-
     // Plays the next turn of `o` to its end; returns the frames it held the turn (1 = it ended
-    // in the frame it began), or -1 when the turn never came or never ended.
-    int PlayTurn(GameObject* o, int maxFrames = 3000) {
-        ObjectHandle h = o->handle();
-        int idx = -1;
-        bool due = Run(
-            [&] {
-                idx = IndexInCycle(h);
-                return idx >= 0 && gm().turnIndex == idx;
-            },
-            maxFrames);
-        if (!due) return -1;
-        uint64_t cycle = gm().cyclesStarted;
-        int frames = 0;
-        bool ended = Run(
-            [&] {
-                if (gm().cyclesStarted != cycle || gm().turnIndex > idx) return true;
-                ++frames;
-                return false;
-            },
-            maxFrames);
-        return ended ? frames : -1;
-    }
+    // in the frame it began), or -1 when it never ended.
+    int PlayTurn(GameObject* o, int maxFrames = 3000) { return g.PlayTurn(o, maxFrames); }
 
     // Plays turns of `o` until it has taken `n` of them.
     void PlayTurns(GameObject* o, int n) {
         for (int i = 0; i < n; ++i)
             ASSERT_GT(PlayTurn(o), 0) << "turn " << i + 1 << "\n" << g.Map();
-    }
-
-    // Whole turn cycles that go by until the prisoner may aim again (he is not passed).
-    int CyclesUntilPrisonerTurn() {
-        bool was = passPrisoner;
-        passPrisoner = false;
-        uint64_t start = gm().cyclesStarted;
-        bool ok = g.UntilPlayerTurn(20000);
-        passPrisoner = was;
-        EXPECT_TRUE(ok) << g.Map();
-        return static_cast<int>(gm().cyclesStarted - start);
     }
 
     std::vector<GameObject*> Tagged(const char* tag) { return world().FindAllWithTag(tag); }
@@ -137,8 +75,8 @@ class EnemyBoard : public ::testing::Test {
             if (o->name() == name && !o->destroyRequested()) out.push_back(o);
         return out;
     }
-    static int Plays(const ComponentRef<AudioSource>& s) { return s ? s->playCount : -1; }
-    AudioManager& audio() { return *AudioManager::instance(); }
+    // How many times the rules asked for a sound ("KnifeAudio").
+    int Plays(const std::string& cue) const { return g.sounds().Plays(cue); }
 };
 
 }  // namespace zarvik

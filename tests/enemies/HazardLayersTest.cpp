@@ -14,14 +14,14 @@ TEST_F(MineLayer, SendsAMineOnTurnsOneAndEightAndWalksInBetween) {
     Load({{'M', {4, 4}}, {'P', {9, 9}}});
     auto* layer = At<HazardLayer>({4, 4});
     GameObject& m = layer->gameObject();
-    int releases = Plays(audio().release);
+    int releases = Plays("ReleaseAudio");
     GameRandom().Inject({3});  // left, up, right, down
     ASSERT_GT(PlayTurn(&m), 0);
     EXPECT_EQ(CellOfObject(&m), (Cell{4, 4})) << "it does not move when it releases";
     auto mines = Tagged(Tags::Mine);
     ASSERT_EQ(mines.size(), 1u);
     EXPECT_EQ(mines[0]->GetComponent<MineScript>()->positionToGo, (Vec3{4, 3, 0}));
-    EXPECT_EQ(Plays(audio().release), releases + 1);
+    EXPECT_EQ(Plays("ReleaseAudio"), releases + 1);
     EXPECT_EQ(m.GetComponent<Animator>()->triggerCount("Attack"), 1);
     EXPECT_EQ(layer->counter, 6);
 
@@ -72,15 +72,15 @@ TEST_F(TrapLayer, DigsATrapOnTurnsOneAndTwelve) {
     Load({{'X', {4, 4}}, {'P', {0, 0}}});
     auto* layer = At<HazardLayer>({4, 4});
     GameObject& x = layer->gameObject();
-    int bombs = Plays(audio().bomb);
+    int bombs = Plays("BombAudio");
     GameRandom().Inject({1});  // up
     ASSERT_GT(PlayTurn(&x), 0);
     EXPECT_EQ(CellOfObject(&x), (Cell{4, 4}));
     GameObject* trap = g.At({4, 5}, LayerSets::trap);
     ASSERT_NE(trap, nullptr);
-    EXPECT_EQ(trap->name(), Templates().trap.name) << "the trap layer digs hole traps";
-    EXPECT_EQ(Named(Templates().trapPlaceEffect.name).size(), 1u);
-    EXPECT_EQ(Plays(audio().bomb), bombs + 1);
+    EXPECT_EQ(trap->name(), g.kinds.Of(Objects::trap).name) << "the trap layer digs hole traps";
+    EXPECT_EQ(Named(g.placeEffect.name).size(), 1u);
+    EXPECT_EQ(Plays("BombAudio"), bombs + 1);
     EXPECT_EQ(x.transform.localScale.x, -1.0f) << "it faces the prisoner";
 
     for (int turn = 2; turn <= 11; ++turn) {
@@ -103,11 +103,11 @@ TEST_F(TrapLayer, NeverDigsWhereATrapAWallAnEnemyOrAnAllyIs) {
 TEST_F(TrapLayer, BoxedInItPlacesNothing) {
     Load({{'X', {0, 0}}, {'W', {1, 0}}, {'t', {0, 1}}, {'P', {9, 9}}});
     auto* layer = At<HazardLayer>({0, 0});
-    int bombs = Plays(audio().bomb);
+    int bombs = Plays("BombAudio");
     ASSERT_EQ(PlayTurn(&layer->gameObject()), 1);
     EXPECT_EQ(Tagged(Tags::Trap).size(), 1u);
     EXPECT_EQ(layer->counter, 0);
-    EXPECT_EQ(Plays(audio().bomb), bombs);
+    EXPECT_EQ(Plays("BombAudio"), bombs);
 }
 
 }  // namespace

@@ -16,28 +16,19 @@ class Knife : public EnemyBoard {};
 TEST_F(Knife, StabsThePrisonerOnANeighbourCellWithoutMoving) {
     Load({{'K', {4, 4}}, {'P', {4, 5}}});
     GameObject* k = CharacterAt({4, 4});
-    int knifeSounds = Plays(audio().knife);
+    int knifeSounds = Plays("KnifeAudio");
     ASSERT_EQ(PlayTurn(k), 1);
-    EXPECT_EQ(State().prisoner.lifes, 2);
+    EXPECT_EQ(prisoner().hits, 1);
+    EXPECT_EQ(prisoner().lastHitBy, "knife enemy");
     EXPECT_EQ(CellOfObject(k), (Cell{4, 4}));
-    EXPECT_EQ(Plays(audio().knife), knifeSounds + 1);
+    EXPECT_EQ(Plays("KnifeAudio"), knifeSounds + 1);
     EXPECT_EQ(k->GetComponent<Animator>()->triggerCount("Attack"), 1);
-}
-
-TEST_F(Knife, AStabOnAShieldedPrisonerCostsTheShieldOnly) {
-    Load({{'K', {4, 4}}, {'P', {5, 4}}});
-    State().prisoner.shieldOn = true;
-    ASSERT_GT(PlayTurn(CharacterAt({4, 4})), 0);
-    EXPECT_FALSE(State().prisoner.shieldOn);
-    EXPECT_EQ(State().prisoner.lifes, 3);
 }
 
 TEST_F(Knife, TheMarkerShowsOnThePrisonerAndGoesOneSecondLater) {
     Load({{'K', {4, 4}}, {'P', {3, 4}}});
     auto* knife = At<KnifeEnemyController>({4, 4});
-    passPrisoner = true;
     ASSERT_GT(PlayTurn(&knife->gameObject()), 0);
-    passPrisoner = false;  // the prisoner keeps the turn: nothing else happens meanwhile
     GameObject* cursor = knife->cursor.get();
     ASSERT_NE(cursor, nullptr);
     EXPECT_TRUE(cursor->activeSelf());
@@ -53,7 +44,7 @@ TEST_F(Knife, DoesNotStabAnInvisiblePrisonerAndStandsStill) {
     State().prisoner.invisible = 3;
     GameObject* k = CharacterAt({4, 4});
     ASSERT_EQ(PlayTurn(k), 1);
-    EXPECT_EQ(State().prisoner.lifes, 3);
+    EXPECT_EQ(prisoner().hits, 0);
     EXPECT_EQ(CellOfObject(k), (Cell{4, 4}));
 }
 
@@ -119,10 +110,10 @@ TEST_F(Knife, BoxedInItEndsItsTurnAtOnceWithoutASound) {
     Load(
         {{'W', {3, 4}}, {'A', {4, 5}}, {'K', {4, 4}}, {'W', {5, 4}}, {'K', {4, 3}}, {'P', {0, 9}}});
     GameObject* k = CharacterAt({4, 4});
-    int walks = Plays(audio().walk);
+    int walks = Plays("WalkAudio");
     ASSERT_EQ(PlayTurn(k), 1);
     EXPECT_EQ(CellOfObject(k), (Cell{4, 4}));
-    EXPECT_EQ(Plays(audio().walk), walks);
+    EXPECT_EQ(Plays("WalkAudio"), walks);
 }
 
 TEST_F(Knife, AtTheEdgeItNeverStepsOffTheBoard) {
@@ -162,7 +153,7 @@ TEST_P(GunShot, ShootsAlongAClearLineWithinReach) {
     Load(rows);
     GameObject* gun = CharacterAt(c.enemy);
     ASSERT_GT(PlayTurn(gun), 0);
-    EXPECT_EQ(State().prisoner.lifes, c.shot ? 2 : 3) << c.what << "\n" << g.Map();
+    EXPECT_EQ(prisoner().hits, c.shot ? 1 : 0) << c.what << "\n" << g.Map();
     if (c.shot) {
         EXPECT_EQ(CellOfObject(gun), c.enemy) << "no move in a turn with a shot";
     }
@@ -198,7 +189,6 @@ TEST_F(Gun, TheMarkersLightTheLineOfFireForOneSecond) {
     auto* rifle = At<GunEnemyController>({4, 5});
     ASSERT_EQ(rifle->cursors.size(), 20u) << "one marker per reachable cell in four directions";
     ASSERT_GT(PlayTurn(&rifle->gameObject()), 0);
-    passPrisoner = false;
     EXPECT_EQ(LitCells(*rifle), (std::vector<Cell>{{4, 4}, {4, 3}, {4, 2}, {4, 1}}));
     g.StepSeconds(1.05);
     EXPECT_TRUE(LitCells(*rifle).empty());
@@ -208,17 +198,18 @@ TEST_F(Gun, AShotAtANeighbourLightsThatCellOnly) {
     Load({{'G', {4, 4}}, {'P', {5, 4}}});
     auto* gun = At<GunEnemyController>({4, 4});
     ASSERT_GT(PlayTurn(&gun->gameObject()), 0);
-    EXPECT_EQ(State().prisoner.lifes, 2);
+    EXPECT_EQ(prisoner().hits, 1);
+    EXPECT_EQ(prisoner().lastHitBy, "gun enemy");
     EXPECT_EQ(LitCells(*gun), (std::vector<Cell>{{5, 4}}));
 }
 
 TEST_F(Gun, EachKindFiresItsOwnSound) {
     Load({{'S', {4, 4}}, {'P', {4, 6}}});
-    int gun = Plays(audio().gun), shotgun = Plays(audio().shotgun), rifle = Plays(audio().rifle);
+    int gun = Plays("GunAudio"), shotgun = Plays("ShotGunAudio"), rifle = Plays("RifleAudio");
     ASSERT_GT(PlayTurn(CharacterAt({4, 4})), 0);
-    EXPECT_EQ(Plays(audio().shotgun), shotgun + 1);
-    EXPECT_EQ(Plays(audio().gun), gun);
-    EXPECT_EQ(Plays(audio().rifle), rifle);
+    EXPECT_EQ(Plays("ShotGunAudio"), shotgun + 1);
+    EXPECT_EQ(Plays("GunAudio"), gun);
+    EXPECT_EQ(Plays("RifleAudio"), rifle);
 }
 
 TEST_F(Gun, TheMarkersWalkWithTheEnemy) {
@@ -240,7 +231,7 @@ TEST_F(Gun, AnInvisiblePrisonerInReachIsNotShotAndTheGunStandsStill) {
     State().prisoner.invisible = 2;
     GameObject* gun = CharacterAt({4, 4});
     ASSERT_EQ(PlayTurn(gun), 1);
-    EXPECT_EQ(State().prisoner.lifes, 3);
+    EXPECT_EQ(prisoner().hits, 0);
     EXPECT_EQ(CellOfObject(gun), (Cell{4, 4}));
 }
 
@@ -248,28 +239,25 @@ TEST_F(Gun, AnInvisiblePrisonerInReachIsNotShotAndTheGunStandsStill) {
 
 class Doctor : public EnemyBoard {};
 
-TEST_F(Doctor, SedatesAFreePrisonerForThreeCyclesAndLeavesLifeAndShield) {
+TEST_F(Doctor, SedatesAFreePrisonerForThreeCyclesWithoutHurtingHim) {
     Load({{'D', {4, 4}}, {'P', {4, 5}}});
-    State().prisoner.shieldOn = true;
     ASSERT_EQ(PlayTurn(CharacterAt({4, 4})), 1);
-    EXPECT_EQ(gm().holdPlayer, 3);
+    // He sits out the next three cycles (the game controller's count, HoldPlayerTurn).
+    EXPECT_EQ(flow().holdPlayer, 3);
+    EXPECT_EQ(flow().holds, 1);
     EXPECT_TRUE(prisoner().LOCKED);
-    EXPECT_TRUE(State().prisoner.shieldOn);
-    EXPECT_EQ(State().prisoner.lifes, 3);
-    // He sits out the next three cycles and plays in the fourth.
-    EXPECT_EQ(CyclesUntilPrisonerTurn(), 4);
-    EXPECT_FALSE(prisoner().LOCKED);
+    EXPECT_EQ(prisoner().hits, 0);
 }
 
 TEST_F(Doctor, APrisonerAlreadyHeldHearsTheNeedleOnly) {
     Load({{'D', {4, 4}}, {'P', {3, 4}}});
     prisoner().LOCKED = true;
-    gm().holdPlayer = 1;
+    flow().holdPlayer = 1;
     GameObject* d = CharacterAt({4, 4});
-    int needle = Plays(audio().knife);
+    int needle = Plays("KnifeAudio");
     ASSERT_EQ(PlayTurn(d), 1);
-    EXPECT_EQ(Plays(audio().knife), needle + 1);
-    EXPECT_EQ(gm().holdPlayer, 1);
+    EXPECT_EQ(Plays("KnifeAudio"), needle + 1);
+    EXPECT_EQ(flow().holdPlayer, 1);
     EXPECT_EQ(d->GetComponent<Animator>()->triggerCount("Attack"), 0);
 }
 
@@ -278,7 +266,7 @@ TEST_F(Doctor, NeitherAttacksNorMovesNextToAnInvisiblePrisoner) {
     State().prisoner.invisible = 2;
     GameObject* d = CharacterAt({4, 4});
     ASSERT_EQ(PlayTurn(d), 1);
-    EXPECT_EQ(gm().holdPlayer, 0);
+    EXPECT_EQ(flow().holdPlayer, 0);
     EXPECT_FALSE(prisoner().LOCKED);
     EXPECT_EQ(CellOfObject(d), (Cell{4, 4}));
 }

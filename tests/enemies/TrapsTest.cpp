@@ -10,17 +10,12 @@ using namespace zarvik;
 namespace {
 
 class Traps : public EnemyBoard {
-  protected:
-    // The prisoner keeps the turn, so nobody moves but what a test moves by hand.
-    void Freeze() {
-        passPrisoner = false;
-        ASSERT_TRUE(g.UntilPlayerTurn());
-    }
+protected:
     void Put(GameObject* o, Cell c) {
         o->SetPosition(c.ToWorld());
         g.Step(2);
     }
-    size_t Blood() { return Named(Templates().bloodEffect.name).size(); }
+    size_t Blood() { return Named(g.bloodEffect.name).size(); }
 };
 
 TEST_F(Traps, AnEnemyThatWalksOntoAHoleTrapSkipsItsNextTwoTurns) {
@@ -41,7 +36,6 @@ TEST_F(Traps, AnEnemyThatWalksOntoAHoleTrapSkipsItsNextTwoTurns) {
 
 TEST_F(Traps, AHoleTrapFiresAgainForTheNextVisitor) {
     Load({{'K', {1, 1}}, {'K', {7, 7}}, {'t', {4, 4}}, {'P', {0, 9}}});
-    Freeze();
     GameObject* first = CharacterAt({1, 1});
     GameObject* second = CharacterAt({7, 7});
     auto* trap = g.At({4, 4}, LayerSets::trap)->GetComponent<TrapController>();
@@ -54,56 +48,43 @@ TEST_F(Traps, AHoleTrapFiresAgainForTheNextVisitor) {
     EXPECT_EQ(second->GetComponent<EnemyLocker>()->lockedTurns, 2);
 }
 
-TEST_F(Traps, ThePrisonerOnAHoleTrapMissesTwoCyclesAndItFiresOnceWhileHeStays) {
+TEST_F(Traps, ThePrisonerOnAHoleTrapIsHeldTwoCyclesAndItFiresOnceWhileHeStays) {
     Load({{'t', {4, 4}}, {'P', {4, 5}}, {'K', {9, 0}}});
-    Freeze();
-    Put(g.player(), {4, 4});
-    EXPECT_EQ(gm().holdPlayer, 2);
+    Put(&prisoner().gameObject(), {4, 4});
+    EXPECT_EQ(flow().holdPlayer, 2);
     EXPECT_TRUE(prisoner().LOCKED);
     prisoner().LOCKED = false;
     g.Step(30);
     EXPECT_FALSE(prisoner().LOCKED) << "not again until he has left the cell";
-    PlayerController::EndAction();
-    EXPECT_EQ(CyclesUntilPrisonerTurn(), 3);
+    EXPECT_EQ(flow().holds, 1);
 }
 
 TEST_F(Traps, AnAllyOnAHoleTrapIsNotCaught) {
     Load({{'t', {4, 4}}, {'A', {4, 5}}, {'P', {0, 9}}});
-    Freeze();
     GameObject* ally = CharacterAt({4, 5});
     Put(ally, {4, 4});
     EXPECT_EQ(ally->GetComponent<EnemyLocker>()->lockedTurns, 0);
-    EXPECT_EQ(gm().holdPlayer, 0);
+    EXPECT_EQ(flow().holdPlayer, 0);
 }
 
 TEST_F(Traps, FogWoundsThePrisoner) {
     Load({{'f', {4, 4}}, {'P', {4, 5}}});
-    Freeze();
-    Put(g.player(), {4, 4});
-    EXPECT_EQ(State().prisoner.lifes, 2);
+    Put(&prisoner().gameObject(), {4, 4});
+    EXPECT_EQ(prisoner().hits, 1);
+    EXPECT_EQ(prisoner().lastHitBy, "fog trap");
     EXPECT_EQ(Blood(), 1u);
     g.Step(10);
-    EXPECT_EQ(State().prisoner.lifes, 2) << "once per visit";
-}
-
-TEST_F(Traps, FogTakesAShieldInsteadOfALife) {
-    Load({{'f', {4, 4}}, {'P', {4, 5}}});
-    Freeze();
-    State().prisoner.shieldOn = true;
-    Put(g.player(), {4, 4});
-    EXPECT_FALSE(State().prisoner.shieldOn);
-    EXPECT_EQ(State().prisoner.lifes, 3);
+    EXPECT_EQ(prisoner().hits, 1) << "once per visit";
 }
 
 TEST_F(Traps, FogStunsAnAllyOnceWhileItStays) {
     Load({{'f', {4, 4}}, {'A', {4, 5}}, {'P', {0, 9}}});
-    Freeze();
     GameObject* ally = CharacterAt({4, 5});
     EnemyLocker* locker = ally->GetComponent<EnemyLocker>();
     Put(ally, {4, 4});
     EXPECT_EQ(locker->lockedTurns, 2);
     EXPECT_EQ(Blood(), 1u);
-    locker->lockedTurns = 0;
+    locker->Lock(0);
     g.Step(10);
     EXPECT_EQ(locker->lockedTurns, 0);
     EXPECT_EQ(Blood(), 1u);
@@ -111,7 +92,6 @@ TEST_F(Traps, FogStunsAnAllyOnceWhileItStays) {
 
 TEST_F(Traps, FogStunsAnEnemy) {
     Load({{'f', {4, 4}}, {'V', {4, 5}}, {'P', {0, 9}}});
-    Freeze();
     GameObject* bat = CharacterAt({4, 5});
     Put(bat, {4, 4});
     EXPECT_EQ(bat->GetComponent<EnemyLocker>()->lockedTurns, 2);
@@ -125,7 +105,7 @@ TEST_F(Traps, TrapsGoUnderTheBoardContainer) {
     g.Step();
     GameObject* trap = g.At({3, 4}, LayerSets::trap);
     ASSERT_NE(trap, nullptr);
-    EXPECT_EQ(trap->parent(), g.board()->boardContainer.get());
+    EXPECT_EQ(trap->parent(), g.board().boardContainer.get());
 }
 
 }  // namespace

@@ -16,35 +16,33 @@ class Bat : public EnemyBoard {};
 
 TEST_F(Bat, StunsAFreePrisonerForOneCycleWithoutHurtingHim) {
     Load({{'V', {4, 4}}, {'P', {5, 4}}});
-    State().prisoner.shieldOn = true;
     auto* bat = At<BatEnemyController>({4, 4});
     GameRandom().Inject({0});  // the move it would have made
     ASSERT_EQ(PlayTurn(&bat->gameObject()), 1);
     EXPECT_EQ(CellOfObject(&bat->gameObject()), (Cell{4, 4}));
-    EXPECT_EQ(gm().holdPlayer, 1);
+    EXPECT_EQ(flow().holdPlayer, 1);
     EXPECT_TRUE(prisoner().LOCKED);
-    EXPECT_EQ(State().prisoner.lifes, 3);
-    EXPECT_TRUE(State().prisoner.shieldOn);
-    auto hits = Named(Templates().hitEffect.name);
+    EXPECT_EQ(prisoner().hits, 0);
+    auto hits = Named(g.hitEffect.name);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(CellOfObject(hits[0]), (Cell{5, 4}));
     ASSERT_TRUE(bat->cursor);
     EXPECT_TRUE(bat->cursor->activeSelf());
     EXPECT_EQ(CellOfObject(bat->cursor.get()), (Cell{5, 4}));
-    EXPECT_EQ(CyclesUntilPrisonerTurn(), 2);
+    EXPECT_EQ(flow().holds, 1);
 }
 
 TEST_F(Bat, APrisonerAlreadyHeldOnlyHearsIt) {
     Load({{'V', {4, 4}}, {'P', {4, 5}}});
     prisoner().LOCKED = true;
-    gm().holdPlayer = 2;
+    flow().holdPlayer = 2;
     auto* bat = At<BatEnemyController>({4, 4});
-    int sounds = Plays(audio().bat);
+    int sounds = Plays("BatAudio");
     GameRandom().Inject({0});
     ASSERT_EQ(PlayTurn(&bat->gameObject()), 1);
-    EXPECT_EQ(Plays(audio().bat), sounds + 1);
-    EXPECT_EQ(gm().holdPlayer, 2);
-    EXPECT_TRUE(Named(Templates().hitEffect.name).empty());
+    EXPECT_EQ(Plays("BatAudio"), sounds + 1);
+    EXPECT_EQ(flow().holdPlayer, 2);
+    EXPECT_TRUE(Named(g.hitEffect.name).empty());
     EXPECT_FALSE(bat->cursor->activeSelf());
 }
 
@@ -114,7 +112,7 @@ TEST_F(Bat, NextToAnInvisiblePrisonerItWandersButNeverOntoHim) {
     GameRandom().Inject({0});
     ASSERT_GT(PlayTurn(bat), 1);
     EXPECT_EQ(CellOfObject(bat), (Cell{3, 4}));
-    EXPECT_EQ(gm().holdPlayer, 0);
+    EXPECT_EQ(flow().holdPlayer, 0);
     EXPECT_FALSE(prisoner().LOCKED);
 }
 
@@ -192,17 +190,17 @@ class Ally : public EnemyBoard {};
 
 TEST_F(Ally, StunsTheEnemyMetLastLeftUpRightDown) {
     Load({{'K', {3, 4}}, {'A', {4, 4}}, {'K', {4, 3}}, {'P', {9, 9}}});
-    Pin({3, 4});
-    Pin({4, 3});
+    // Both enemies have a turn of stun left; the ally stuns the one below anew.
+    At<EnemyLocker>({3, 4})->Lock(1);
+    At<EnemyLocker>({4, 3})->Lock(1);
     auto* ally = At<AlliedController>({4, 4});
     GameRandom().Inject({0});
     ASSERT_EQ(PlayTurn(&ally->gameObject()), 1);
-    // Both enemies skipped a turn (2 -> 1); the ally then stunned the one below again.
     EXPECT_EQ(At<EnemyLocker>({3, 4})->lockedTurns, 1);
     EXPECT_EQ(At<EnemyLocker>({4, 3})->lockedTurns, 2);
     EXPECT_EQ(ally->enemyPos, (Cell{4, 3}));
     EXPECT_EQ(CellOfObject(&ally->gameObject()), (Cell{4, 4}));
-    EXPECT_EQ(Named(Templates().hitEffect.name).size(), 1u);
+    EXPECT_EQ(Named(g.hitEffect.name).size(), 1u);
     EXPECT_TRUE(ally->cursor->activeSelf());
     EXPECT_EQ(CellOfObject(ally->cursor.get()), (Cell{4, 3}));
     EXPECT_EQ(ally->gameObject().transform.localScale.x, 1.0f);  // faces its target's column
@@ -225,10 +223,10 @@ TEST_F(Ally, AStunnedEnemyShowsStarsAndSkipsItsNextTwoTurns) {
 
 TEST_F(Ally, BoxedInByAnEnemyWallsAndThePrisonerItDoesNothing) {
     Load({{'W', {4, 5}}, {'K', {3, 4}}, {'A', {4, 4}}, {'P', {5, 4}}, {'W', {4, 3}}});
-    Pin({3, 4});
+    At<EnemyLocker>({3, 4})->Lock(1);
     ASSERT_EQ(PlayTurn(CharacterAt({4, 4})), 1);
     EXPECT_EQ(At<EnemyLocker>({3, 4})->lockedTurns, 1);
-    EXPECT_TRUE(Named(Templates().hitEffect.name).empty());
+    EXPECT_TRUE(Named(g.hitEffect.name).empty());
 }
 
 TEST_F(Ally, NeverStepsOntoThePrisonerNorHarmsHim) {
@@ -237,7 +235,7 @@ TEST_F(Ally, NeverStepsOntoThePrisonerNorHarmsHim) {
     GameRandom().Inject({2});  // left, up, down: his cell is no candidate
     ASSERT_GT(PlayTurn(ally), 1);
     EXPECT_EQ(CellOfObject(ally), (Cell{4, 3}));
-    EXPECT_EQ(State().prisoner.lifes, 3);
+    EXPECT_EQ(prisoner().hits, 0);
     EXPECT_FALSE(prisoner().LOCKED);
 }
 

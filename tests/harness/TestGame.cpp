@@ -25,13 +25,13 @@ namespace {
 // The map legend is the kinds table's.
 const BoardKind* KindOfChar(char c) {
     for (const BoardKind& k : kBoardKinds)
-        if (k.made && k.legend == c) return &k;
+        if (k.code != Objects::empty && k.legend == c) return &k;
     return nullptr;
 }
 
 char CharOf(const GameObject& o) {
     for (const BoardKind& k : kBoardKinds)
-        if (k.made && k.tag == o.tag && k.name == o.name()) return k.legend;
+        if (k.code != Objects::empty && k.tag == o.tag && k.name == o.name()) return k.legend;
     return '?';
 }
 }  // namespace
@@ -65,7 +65,7 @@ GameObject* TestGame::player() const { return world->FindWithTag(Tags::Player); 
 
 CardController* TestGame::GiveCard(CardSubject subject, int reach, int cost, int slot) {
     const bool eye = subject >= CardSubject::cam;
-    const Template& t = eye ? Templates().eyeCard : Templates().weaponCard;
+    const Template& t = eye ? Templates().Of(Objects::eyecard) : Templates().Of(Objects::weaponCard);
     const bool selected = slot == 5;
     GameObject& o = world->Instantiate(
         t, selected ? SceneSettings::actionCardSlot : SceneSettings::handSlots[static_cast<size_t>(slot)]);
@@ -93,6 +93,13 @@ bool TestGame::StepUntil(const std::function<bool()>& condition, int maxFrames) 
 }
 
 bool TestGame::PlayerMayAim() const { return GameQueries::PlayerMayAim(); }
+
+void TestGame::EndPlayerTurn() {
+    auto* pc = player() ? player()->GetComponent<PlayerController>() : nullptr;
+    if (!pc) return;
+    pc->EndAction();
+    if (pc->holdsTurn()) Step();
+}
 
 bool TestGame::UntilPlayerTurn(int maxFrames) {
     return StepUntil([this] { return PlayerMayAim(); }, maxFrames);
@@ -126,13 +133,13 @@ void TestGame::LoadBoard(const std::vector<std::string>& rows, int level) {
             const BoardKind* k = KindOfChar(ch);
             if (!k) throw std::invalid_argument(std::string("unknown map character ") + ch);
             if (k->code == Objects::tvWall) {
-                bm->tvWallExit = &bm->PlaceAt(Templates().tvWall, c, true, false);
+                bm->tvWallExit = &bm->PlaceAt(Templates().Of(Objects::tvWall), c, true, false);
             } else {
-                bm->PlaceAt(Templates().*(k->made), c, true, true);
+                bm->PlaceAt(Templates().Of(k->code), c, true, true);
             }
         }
     }
-    if (prisonerCell.x >= 0) bm->player = &bm->PlaceAt(Templates().prisoner, prisonerCell, true, false);
+    if (prisonerCell.x >= 0) bm->player = &bm->PlaceAt(Templates().Of(Objects::player), prisonerCell, true, false);
     g->GAMESTART = true;
     g->GAMEPAUSED = false;
 }

@@ -58,6 +58,9 @@ public:
     // Steps until the prisoner holds the turn and may aim.
     bool UntilPlayerTurn(int maxFrames = 10000);
     bool PlayerMayAim() const;
+    // Ends the prisoner's action as every action of his does, and steps the frame whose step ends
+    // his turn.
+    void EndPlayerTurn();
 
     // Places a board from rows (top row first) on the running scene and sets the game running
     // at `level`. The prisoner is created last, so his first turn cycle holds everyone.

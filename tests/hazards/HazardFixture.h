@@ -7,28 +7,30 @@
 
 #include "board/BoardManager.h"
 #include "core/Tags.h"
-#include "flow/GameManager.h"
-#include "flow/ScoreManager.h"
-#include "harness/TestGame.h"
 #include "hazards/BombExplosion.h"
 #include "hazards/BombScript.h"
 #include "hazards/MineScript.h"
-#include "player/PlayerController.h"
-#include "scenes/SceneTemplates.h"
+#include "rules/RulesBoard.h"
 
 namespace zarvik {
 
-// A running board on which bombs and mines are dropped by hand, as a thrower would.
+// The rules' own board on which bombs and mines are dropped by hand, as a thrower would, and
+// handed their turns by the test.
 class HazardTest : public ::testing::Test {
 protected:
-    TestGame g;
+    RulesBoard g;
 
     static std::vector<std::string> EmptyRows() { return std::vector<std::string>(10, ".........."); }
+    // A board of these rows, at `level` (what a kill scores on).
+    void Load(const std::vector<std::string>& rows, int level = 1) {
+        g.flow().level = level;
+        g.Load(rows);
+    }
 
     // A hazard resting on a cell without a throw: it is armed where it stands.
-    GameObject& Drop(const Template& t, Cell c) { return g.world->Instantiate(t, c.ToWorld()); }
-    ComponentRef<BombScript> DropBomb(Cell c) { return Drop(Templates().bomb, c).GetComponent<BombScript>(); }
-    ComponentRef<MineScript> DropMine(Cell c) { return Drop(Templates().mine, c).GetComponent<MineScript>(); }
+    GameObject& Drop(Objects kind, Cell c) { return g.world->Instantiate(g.kinds.Of(kind), c.ToWorld()); }
+    ComponentRef<BombScript> DropBomb(Cell c) { return Drop(Objects::bomb, c).GetComponent<BombScript>(); }
+    ComponentRef<MineScript> DropMine(Cell c) { return Drop(Objects::mine, c).GetComponent<MineScript>(); }
 
     // The cells of the blast cells on the board now.
     std::vector<Cell> BlastCells() const {
@@ -39,20 +41,17 @@ protected:
         return out;
     }
 
-    // Steps until the bomb has gone off and its blast cells have struck.
+    // The bomb's turn comes: it goes off, and its blast cells strike.
     void UntilFired(const ComponentRef<BombScript>& bomb) {
+        ASSERT_TRUE(bomb);
+        g.flow().Give(ObjectRef(bomb.handle()));
         ASSERT_TRUE(g.StepUntil([&] { return bomb && bomb->fired; }, 600)) << g.Map();
         g.Step();
     }
 
-    // The prisoner ends his turn, as every action of his does.
-    void PassPlayerTurn() {
-        ASSERT_TRUE(g.UntilPlayerTurn(600)) << g.Map();
-        PlayerController::EndAction();
-    }
-
     size_t LogCount(const char* line) const { return g.services.log.Count(line); }
-    int32_t Score() const { return ScoreManager::instance()->score; }
+    int32_t Score() const { return g.flow().score; }
+    int Kills() const { return g.medals().Deeds("zarvik.killer"); }
 };
 
 }  // namespace zarvik

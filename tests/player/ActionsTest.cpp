@@ -31,7 +31,7 @@ TEST_P(StrikeTest, ActsOnTheTargetCellAndSpendsTheCard) {
     std::string row = "..P.......";
     row[3] = c.target == 'B' ? 'K' : c.target;
     Board(Line(row));
-    if (c.target == 'B') g.world->Instantiate(Templates().ally, kTarget.ToWorld());
+    if (c.target == 'B') g.world->Instantiate(Templates().Of(Objects::allied), kTarget.ToWorld());
     ObjectHandle card = GiveCard(c.weapon, c.reach, 2)->handle();
     int score = Score();
     int medal = *c.medal ? Pref(c.medal) : 0;

@@ -67,16 +67,14 @@ struct HostileCase {
     const char* name;
     const char* fixture;
     std::function<void(Bytes&)> damage;
-    const char* expected;  // part of the error message
+    std::string expected;  // part of the error message
 };
 
 const std::vector<HostileCase>& HostileCases() {
     static const std::vector<HostileCase> cases = {
         {"empty", "midgame-slots-1-3-null", [](Bytes& s) { s.clear(); }, "empty stream"},
-        {"no header", "midgame-slots-1-3-null", [](Bytes& s) { s[0] = 0x05; },
-         "no SerializedStreamHeader"},
-        {"version 2.0", "midgame-slots-1-3-null", [](Bytes& s) { s[9] = 2; },
-         "unsupported stream version 2.0"},
+        {"no header", "midgame-slots-1-3-null", [](Bytes& s) { s[0] = 0x05; }, "no SerializedStreamHeader"},
+        {"version 2.0", "midgame-slots-1-3-null", [](Bytes& s) { s[9] = 2; }, "unsupported stream version 2.0"},
         {"huge string length", "midgame-slots-1-3-null",
          [](Bytes& s) {
              Replace(s, {0x40, 'Z'}, {0xff, 0xff, 0xff, 0xff, 0x07, 'Z'});
@@ -102,17 +100,12 @@ const std::vector<HostileCase>& HostileCases() {
          },
          "has 2147483647 members"},
         {"another class", "midgame-slots-1-3-null",
-         [](Bytes& s) {
-             Replace(s, Text("SaveManager+SavedGameboard"), Text("SaveManager+SavedGameboarX"));
-         },
+         [](Bytes& s) { Replace(s, Text("SaveManager+SavedGameboard"), Text("SaveManager+SavedGameboarX")); },
          "class \"SaveManager+SavedGameboarX\" is not part of a saved board"},
         {"another item class", "midgame-slots-1-3-null",
-         [](Bytes& s) {
-             Replace(s, Text("SaveManager+Objects\x02"), Text("System.Objectsxxxxx\x02"));
-         },
+         [](Bytes& s) { Replace(s, Text("SaveManager+Objects\x02"), Text("System.Objectsxxxxx\x02")); },
          "array of \"System.Objectsxxxxx\""},
-        {"member renamed", "midgame-slots-1-3-null",
-         [](Bytes& s) { Replace(s, Text("lifes"), Text("lives")); },
+        {"member renamed", "midgame-slots-1-3-null", [](Bytes& s) { Replace(s, Text("lifes"), Text("lives")); },
          "has member \"lives\" where \"lifes\" belongs"},
         {"member type changed", "midgame-slots-1-3-null",
          [](Bytes& s) {
@@ -132,22 +125,18 @@ const std::vector<HostileCase>& HostileCases() {
              Replace(s, Concat({Le32(2), Le32(2), Ref(3)}), Concat({Le32(2), Le32(9), Ref(3)}));
          },
          "unknown library id 9"},
-        {"wrong root kind", "midgame-slots-1-3-null", [](Bytes& s) { s[1] = 3; },
-         "root record is a grid"},
-        {"root names nothing", "midgame-slots-1-3-null", [](Bytes& s) { s[1] = 99; },
-         "root id 99 names no record"},
+        {"wrong root kind", "midgame-slots-1-3-null", [](Bytes& s) { s[1] = 3; }, "root record is a grid"},
+        {"root names nothing", "midgame-slots-1-3-null", [](Bytes& s) { s[1] = 99; }, "root id 99 names no record"},
         {"duplicate id", "midgame-slots-1-3-null",
          [](Bytes& s) {
              Replace(s, Concat({{0x07}, Le32(4)}), Concat({{0x07}, Le32(3)}));
          },
          "duplicate object id 3"},
-        {"dangling reference", "midgame-slots-1-3-null",
-         [](Bytes& s) { Replace(s, Ref(5), Ref(77)); },
+        {"dangling reference", "midgame-slots-1-3-null", [](Bytes& s) { Replace(s, Ref(5), Ref(77)); },
          "cards refers to object id 77, which the stream does not hold"},
-        {"reference to the wrong kind", "midgame-slots-1-3-null",
-         [](Bytes& s) { Replace(s, Ref(4), Ref(5)); }, "world is a card array, expected a grid"},
-        {"cell refers to its own grid", "midgame-slots-1-3-null",
-         [](Bytes& s) { Replace(s, kSecondCell, Ref(3)); },
+        {"reference to the wrong kind", "midgame-slots-1-3-null", [](Bytes& s) { Replace(s, Ref(4), Ref(5)); },
+         "world is a card array, expected a grid"},
+        {"cell refers to its own grid", "midgame-slots-1-3-null", [](Bytes& s) { Replace(s, kSecondCell, Ref(3)); },
          "characters[0,1] is a grid, expected an object kind"},
         {"null cell", "midgame-slots-1-3-null", [](Bytes& s) { Replace(s, kSecondCell, {0x0a}); },
          "characters[0,1] is null"},
@@ -158,11 +147,11 @@ const std::vector<HostileCase>& HostileCases() {
              Replace(s, kSecondCell, Concat({{kClassWithId}, Le32(-8), Le32(-9999), Le32(0)}));
          },
          "unknown class metadata id -9999"},
-        {"object kind 21", "midgame-slots-1-3-null",
+        {"the object kind past the last", "midgame-slots-1-3-null",
          [](Bytes& s) {
-             Replace(s, kSecondCell, Concat({{kClassWithId}, Le32(-8), Le32(-7), Le32(21)}));
+             Replace(s, kSecondCell, Concat({{kClassWithId}, Le32(-8), Le32(-7), Le32(kObjectsMax + 1)}));
          },
-         "characters[0,1] holds 21, not an object kind"},
+         "characters[0,1] holds " + std::to_string(kObjectsMax + 1) + ", not an object kind"},
         {"object kind -1", "midgame-slots-1-3-null",
          [](Bytes& s) {
              Replace(s, kSecondCell, Concat({{kClassWithId}, Le32(-8), Le32(-7), Le32(-1)}));
@@ -174,18 +163,16 @@ const std::vector<HostileCase>& HostileCases() {
                      Concat({Le32(-211), Le32(-209), Le32(2)}));
          },
          "cards[0]: card type 2 is not a card type"},
-        {"card subject walk", "midgame-slots-1-3-null",
+        {"the card subject past the hand's (walk)", "midgame-slots-1-3-null",
          [](Bytes& s) {
              Replace(s, Concat({Le32(-212), Le32(-210), Le32(5)}),
-                     Concat({Le32(-212), Le32(-210), Le32(14)}));
+                     Concat({Le32(-212), Le32(-210), Le32(kSavedCardSubjectMax + 1)}));
          },
-         "cards[0]: card subject 14 is not a hand card subject"},
-        {"unknown record type", "midgame-slots-1-3-null", [](Bytes& s) { s.back() = 0x7f; },
-         "unknown record type 127"},
+         "cards[0]: card subject " + std::to_string(kSavedCardSubjectMax + 1) + " is not a hand card subject"},
+        {"unknown record type", "midgame-slots-1-3-null", [](Bytes& s) { s.back() = 0x7f; }, "unknown record type 127"},
         {"string record", "midgame-slots-1-3-null", [](Bytes& s) { s.back() = 0x06; },
          "BinaryObjectString record is not part of a saved board"},
-        {"no MessageEnd", "midgame-slots-1-3-null", [](Bytes& s) { s.pop_back(); },
-         "stream ends inside a record type"},
+        {"no MessageEnd", "midgame-slots-1-3-null", [](Bytes& s) { s.pop_back(); }, "stream ends inside a record type"},
         {"trailing garbage", "midgame-slots-1-3-null", [](Bytes& s) { s.push_back(0); },
          "1 trailing bytes after MessageEnd"},
         {"grid 10 x 11", "midgame-slots-1-3-null",
@@ -248,8 +235,8 @@ const std::vector<HostileCase>& HostileCases() {
              Replace(s, Concat({Ref(5), {0x0a}}), Concat({Ref(5), {0x0d, 0x01}}));
          },
          "ObjectNullMultiple256 outside an array"},
-        {"null outside an object", "midgame-slots-1-3-null",
-         [](Bytes& s) { s.insert(s.end() - 1, 0x0a); }, "ObjectNull outside an object"},
+        {"null outside an object", "midgame-slots-1-3-null", [](Bytes& s) { s.insert(s.end() - 1, 0x0a); },
+         "ObjectNull outside an object"},
         {"too many libraries", "midgame-slots-1-3-null",
          [](Bytes& s) {
              Bytes extra;
@@ -264,8 +251,7 @@ const std::vector<HostileCase>& HostileCases() {
              s.insert(s.end() - 1, extra.begin(), extra.end());
          },
          "duplicate library id 2"},
-        {"too large", "midgame-slots-1-3-null",
-         [](Bytes& s) { s.resize(NrbfReader::kMaxStreamBytes + 1); },
+        {"too large", "midgame-slots-1-3-null", [](Bytes& s) { s.resize(NrbfReader::kMaxStreamBytes + 1); },
          "too large for a saved board"},
     };
     return cases;

@@ -90,12 +90,12 @@ TEST_F(SaveRecord, OddObjectsOnTheBoard) {
     World& w = *game().world;
     BoardManager& bm = *game().board();
     // A lit bomb lying on (6, 2) counts with the characters.
-    w.Instantiate(Templates().bomb, Cell{6, 2}.ToWorld());
+    w.Instantiate(Templates().Of(Objects::bomb), Cell{6, 2}.ToWorld());
     // A gun of a reach the save knows no kind for.
-    GameObject& odd = bm.PlaceAt(Templates().gunEnemy, {6, 7});
+    GameObject& odd = bm.PlaceAt(Templates().Of(Objects::gunEnemy), {6, 7});
     odd.GetComponent<GunEnemyController>()->attackDistance = 4;
     // A trap laid on the oil stain at (8, 2): one object per layer and cell is kept.
-    bm.PlaceAt(Templates().trap, {8, 2}, false);
+    bm.PlaceAt(Templates().Of(Objects::trap), {8, 2}, false);
     // Something of no saved kind in the wall layer.
     GameObject& marker = w.CreateObject("Marker", Cell{3, 7}.ToWorld());
     marker.layer = Layers::Wall;

@@ -37,10 +37,10 @@ Cell CellOfObject(const GameObject* o) {
 TEST_F(SaveRoundTrip, EveryKindComesBackButTheLitBomb) {
     Launch();
     game().LoadBoard(kEveryKindBoard, 4);
-    game().world->Instantiate(Templates().bomb, Cell{6, 2}.ToWorld());
+    game().world->Instantiate(Templates().Of(Objects::bomb), Cell{6, 2}.ToWorld());
     game()
         .board()
-        ->PlaceAt(Templates().gunEnemy, {6, 7})
+        ->PlaceAt(Templates().Of(Objects::gunEnemy), {6, 7})
         .GetComponent<GunEnemyController>()
         ->attackDistance = 4;
     State().prisoner.stamina = 57;

@@ -1,21 +1,36 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
+#include "core/BoardKinds.h"
 #include "core/GameState.h"
 #include "flow/LevelVariables.h"
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "savefile/SavedGameboard.h"
 
 using namespace zarvik;
 
 namespace {
-using Row = std::array<int32_t, 11>;
+// The level table's columns: MAXEYE, MAXWEAPON and the nine enemies.
+constexpr Objects kColumns[] = {Objects::eyecard,    Objects::weaponCard,   Objects::knifeEnemy, Objects::batEnemy,
+                                Objects::gunEnemy,   Objects::shotGunEnemy, Objects::rifleEnemy, Objects::bomberEnemy,
+                                Objects::minesEnemy, Objects::trapEnemy,    Objects::doctorEnemy};
+using Row = std::array<int32_t, std::size(kColumns)>;
 Row Current() {
     const LevelVarsState& l = State().levelVars;
-    return {l.MAXEYE,       l.MAXWEAPON,     l.knifeEnemies, l.batEnemies,  l.gunEnemies,   l.shotGunEnemies,
-            l.rifleEnemies, l.bomberEnemies, l.minesEnemy,   l.trapEnemies, l.doctorEnemies};
+    Row r{};
+    for (size_t i = 0; i < r.size(); ++i) r[i] = l[kColumns[i]];
+    // Nothing else is counted by a level.
+    for (const BoardKind& k : kBoardKinds) {
+        if (std::find(std::begin(kColumns), std::end(kColumns), k.code) == std::end(kColumns)) {
+            EXPECT_EQ(l[k.code], 0) << ObjectsName(k.code);
+        }
+    }
+    return r;
 }
 
 struct LevelTable : ::testing::Test {

@@ -9,8 +9,6 @@
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/headless/FrameDriver.h"
-#include "player/PlayerController.h"
-#include "scenes/MainScene.h"
 
 using namespace zarvik;
 
@@ -19,26 +17,25 @@ constexpr float kFrame = FrameDriver::kFrameSeconds;
 
 // Ends its turn `framesToEnd` frames after it receives it (0: at once, like a mine with nobody on
 // it), or destroys itself while holding the turn.
-struct StandIn : Component {
+struct StandIn : TurnTaker {
     int framesToEnd = 0;
     bool destroyOnTurn = false;
     std::vector<std::string>* played = nullptr;
     int left = -1;
-    void Update() override {
-        GameManager* gm = GameManager::instance();
-        if (gm->ACTIVECHARACTER.get() != &gameObject()) {
-            left = -1;
-            return;
-        }
-        if (left < 0) {
-            left = framesToEnd;
-            played->push_back(gameObject().name());
-            if (destroyOnTurn) {
-                world().Destroy(handle());
-                return;
-            }
-        }
-        if (left-- == 0) gm->EndTurn();
+    int framesOutOfTurn = 0;  // frames the frame loop called it without its holding the turn
+
+    bool EveryFrame() override {
+        if (!holdsTurn()) ++framesOutOfTurn;
+        return false;
+    }
+    void BeginTurn() override {
+        left = framesToEnd;
+        played->push_back(gameObject().name());
+        if (destroyOnTurn) world().Destroy(handle());
+    }
+    TurnStep StepTurn() override {
+        if (destroyOnTurn) return TurnStep::going;  // gone at the frame's end
+        return left-- == 0 ? TurnStep::over : TurnStep::going;
     }
 };
 
@@ -112,6 +109,35 @@ TEST_F(Scheduler, TheNextCharacterGetsTheTurnOnTheFirstStepAfterEndTurn) {
     EXPECT_EQ(gm->turnIndex, 2);
 }
 
+TEST_F(Scheduler, ACharacterOutOfItsTurnRests) {
+    GameObject& prisoner = Add("prisoner", Tags::Player, 5);
+    GameObject& enemy = Add("enemy", Tags::Enemy, 3);
+    gm->GAMESTART = true;
+    PlayTurns(10);
+    // The prisoner holds the turn from his first frame on; the enemy is called once out of its
+    // turns, on its first frame, where it finds it has nothing of its own to do.
+    EXPECT_EQ(prisoner.GetComponent<StandIn>()->framesOutOfTurn, 0);
+    EXPECT_EQ(enemy.GetComponent<StandIn>()->framesOutOfTurn, 1);
+}
+
+TEST_F(Scheduler, ATurnTakenBackIsNotSteppedAndTheCycleGoesOn) {
+    GameObject& prisoner = Add("prisoner", Tags::Player, 1000);
+    Add("enemy", Tags::Enemy);
+    gm->GAMESTART = true;
+    Step();
+    ASSERT_EQ(gm->ACTIVECHARACTER.get(), &prisoner);
+    auto* p = prisoner.GetComponent<StandIn>();
+    EXPECT_TRUE(p->holdsTurn());
+    gm->TakeTurnBack();
+    EXPECT_FALSE(p->holdsTurn());
+    const int left = p->left;
+    // The next handout goes on with the entry at the turn index: the prisoner's turn, anew.
+    Step();
+    EXPECT_EQ(gm->ACTIVECHARACTER.get(), &prisoner);
+    EXPECT_EQ(played, (std::vector<std::string>{"prisoner", "prisoner"}));
+    EXPECT_EQ(p->left, 999) << "begun again, not carried on from " << left;
+}
+
 TEST_F(Scheduler, ACharacterDestroyedWhileItHoldsTheTurnIsPassedOver) {
     Add("prisoner", Tags::Player);
     Add("bomb", Tags::Bomb, 0, /*destroyOnTurn=*/true);
@@ -175,7 +201,7 @@ TEST_F(Scheduler, TheGameIsSavedOneSecondAfterEachCycleStartsWhileAGameRuns) {
     };
     gm->PrepareTurnManager();  // no game running: no save
     EXPECT_EQ(saveCalls(), 0);
-    gm->ACTIVECHARACTER = ObjectRef();
+    gm->TakeTurnBack();
     gm->GAMESTART = true;
     Step();
     ASSERT_EQ(saveCalls(), 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/BoardKinds.h"
+#include "core/CardTable.h"
 
 namespace zarvik {
 
@@ -12,12 +13,9 @@ const std::vector<std::string>& SpriteNames::All() {
             // Board.
             "floor", "wall", "wall_black", "wall_top_single", "wall_top_full", "tv_monitor", "tv_door", "tv_screen",
             "caption_supplies", "caption_exit", "oil", "oil_stain",
-            // The prisoner and what he holds.
-            "prisoner", "weapon_knife", "weapon_baton", "weapon_gun", "weapon_shotgun", "weapon_rifle", "weapon_mine",
-            "weapon_bomb", "invisible_tovel", "eye_card_fog",
-            // Aim markers.
-            "cursor_walk", "cursor_guns", "cursor_bomb", "cursor_syringe", "cursor_potion", "cursor_cam",
-            "cursor_heart", "cursor_shovel", "cursor_knife", "cursor_baton", "cursor_mine", "cursor_shield",
+            // The prisoner and what he wears.
+            "prisoner", "invisible_tovel", "eye_card_fog",
+            // Aim markers beside the cards' own.
             "cursor_jump", "cursor_fire", "cursor_hit", "jump_marker", "enemy_cursor", "threat_attack", "threat_move",
             // Cards.
             "card_back_weapon", "card_back_eye", "hand_slot", "hand_slot_selected",
@@ -35,13 +33,18 @@ const std::vector<std::string>& SpriteNames::All() {
             "hint_finger", "door_front",
             // Labels over the board where a blow lands, and the badges under a card's numbers.
             "label_plate", "digit_badge"};
-        for (const char* subject : {"knife", "baton", "gun", "shotgun", "rifle", "mine", "bomb", "cam", "heart",
-                                    "potion", "shield", "syringe", "shovel", "shoes"})
-            n.push_back(std::string("card_face_") + subject);
         for (int d = 0; d <= 9; ++d) n.push_back("digit_" + std::to_string(d));
+        auto add = [&n](const char* sprite) {
+            if (*sprite && std::find(n.begin(), n.end(), sprite) == n.end()) n.push_back(sprite);
+        };
         // Every kind's picture on the board: the guards and friends, and a new kind's too.
-        for (const BoardKind& k : kBoardKinds)
-            if (*k.sprite && std::find(n.begin(), n.end(), k.sprite) == n.end()) n.push_back(k.sprite);
+        for (const BoardKind& k : kBoardKinds) add(k.sprite);
+        // Every card's face, its aim markers' picture and the weapon he holds, a new card's too.
+        for (const CardKind& k : kCards) {
+            add(k.face);
+            add(k.cursor);
+            add(k.held);
+        }
         return n;
     }();
     return names;
