@@ -272,12 +272,12 @@ private:
     std::vector<RegisteredComponent> registry_;
     // Per key (hashed by its address), 1 + its place in registry_ when it was last found there;
     // checked before use, since a scene load empties the registry.
-    mutable std::array<uint32_t, 32> registryHints_{};
+    mutable std::array<uint32_t, 256> registryHints_{};
     // The keys are the addresses of one-byte markers, often side by side: a multiplicative hash
-    // spreads neighbours over the 32 places.
+    // spreads neighbours over the 256 places (the game registers some fifty).
     static size_t HintOf(const void* key) {
         return static_cast<size_t>((static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ull) >>
-                                   59);
+                                   56);
     }
     const RegisteredComponent* FindRegistered(const void* key) const;
     std::map<std::string, std::function<void(World&)>> scenes_;
