@@ -83,10 +83,9 @@ public:
                 if (test(*o)) return true;
             return false;
         }
-        auto it = tagged_.find(tag);
-        if (it == tagged_.end()) return false;
-        for (uint32_t i : it->second)
-            if (GameObject* o = slots_[i].get(); o->activeInHierarchy() && test(*o)) return true;
+        if (const std::vector<uint32_t>* list = Tagged(tag))
+            for (uint32_t i : *list)
+                if (GameObject* o = slots_[i].get(); o->activeInHierarchy() && test(*o)) return true;
         return false;
     }
 
@@ -207,6 +206,30 @@ private:
     void Renamed(GameObject& o, const std::string& old);
     void IndexInsert(Index& index, const std::string& key, const GameObject& o) const;
     void IndexRemove(Index& index, const std::string& key, const GameObject& o) const;
+    // The objects carrying a tag (none: null). A few tags are asked for many times a frame (the
+    // prisoner's; the enemies', also when there are none): what each came to last is looked at
+    // before the index. A tag's list lives as long as the tag is carried, so only a tag first
+    // carried or no longer carried at all forgets what was found.
+    const std::vector<uint32_t>* Tagged(std::string_view tag) const {
+        TagMemo& m = tagMemo_[(tag.size() ^ static_cast<unsigned char>(tag.front()) * 31u ^
+                               static_cast<unsigned char>(tag.back()) * 131u) %
+                              tagMemo_.size()];
+        if (m.known && m.tag == tag) return m.list;
+        auto it = tagged_.find(tag);
+        m.tag = tag;
+        m.list = it == tagged_.end() ? nullptr : &it->second;
+        m.known = true;
+        return m.list;
+    }
+    void ForgetTags() const {
+        for (TagMemo& m : tagMemo_) m.known = false;
+    }
+    struct TagMemo {
+        std::string tag;
+        const std::vector<uint32_t>* list = nullptr;
+        bool known = false;
+    };
+    mutable std::array<TagMemo, 16> tagMemo_{};
     GameObject& Make(std::string name, Vec3 position, ObjectHandle parent);
     void DestroyNow(GameObject& o);
     void CollectSubtree(GameObject& o, std::vector<GameObject*>& out);

@@ -63,7 +63,7 @@ Button* GameQueries::FindButton(const World& w, const std::string& name) {
 
 GameQueries::Shows GameQueries::ScreenShown(const World& w) {
     if (w.sceneName() == "LastScene") return Shows::ending;
-    if (GameObject* intro = w.FindByName("IntroPanel"); intro && intro->activeInHierarchy() && intro->GetComponent<IntroManager>())
+    if (const IntroManager* intro = IntroManager::In(w); intro && intro->gameObject().activeInHierarchy())
         return Shows::intro;
     // A panel open over the menu or the game is the screen the player sees (its close button
     // shows), asked of the panels themselves: this is asked every frame.
