@@ -5,6 +5,7 @@
 
 #include "core/BoardConstants.h"
 #include "core/CellQuery.h"
+#include "core/GameFlow.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Layers.h"
@@ -81,8 +82,11 @@ void GestureHint::Update() {
     }
     const double now = world().time().time;
     const bool shortHint = now < shortUntil_;
-    // The cheap questions first: once the gesture is learned it shows only after a tap.
-    const bool wanted = !pressing_ && (shortHint || !learned_) && State().prisoner.ACTION == CardSubject::walk;
+    // The cheap questions first: it shows only in a game, and once the gesture is learned only
+    // after a tap.
+    const GameFlow* gm = Flow();
+    const bool wanted = gm && gm->GAMESTART && !pressing_ && (shortHint || !learned_) &&
+                        State().prisoner.ACTION == CardSubject::walk;
     GameObject* prisoner = wanted ? world().FindWithTag(Tags::Player) : nullptr;
     const bool show = prisoner && GameQueries::PlayerMayAim();
     std::optional<Cell> to = show ? WalkableNeighbour(CellOf(prisoner->position())) : std::nullopt;
