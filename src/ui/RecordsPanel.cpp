@@ -46,9 +46,14 @@ void RecordsPanel::Awake() {
 }
 
 void RecordsPanel::Update() {
-    // The medal keeper asks the service for its leaderboard view: this panel is it.
-    auto* local = dynamic_cast<LocalGamesService*>(world().services().games);
-    if (local && local->TakeLeaderboardViewRequest()) Open();
+    // The medal keeper asks the service for its leaderboard view: this panel is it. (Which
+    // service that is changes only with the services, so it is told once.)
+    GamesService* games = world().services().games;
+    if (games != askedService_) {
+        askedService_ = games;
+        local_ = dynamic_cast<LocalGamesService*>(games);
+    }
+    if (local_ && local_->TakeLeaderboardViewRequest()) Open();
 }
 
 void RecordsPanel::Open() {

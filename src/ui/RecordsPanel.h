@@ -10,6 +10,9 @@
 
 namespace zarvik {
 
+class GamesService;
+class LocalGamesService;
+
 // The local games service's own view, opened by the menu's RECORDS button (the medal keeper asks
 // the service for its leaderboard view; this panel is that view): the best score and level, the
 // leaderboard of the best runs, and every medal with its progress ("Knifer 37 / 100").
@@ -41,6 +44,8 @@ public:
 
 private:
     void Fill();
+    GamesService* askedService_ = nullptr;  // the services' games service when last looked at...
+    LocalGamesService* local_ = nullptr;    // ...and it as the local one, when it is
 };
 
 }  // namespace zarvik
