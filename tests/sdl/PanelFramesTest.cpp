@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,49 @@ TEST_F(PanelFrames, TheTipsLinesLieInsideTheirFrameAndItNeverCoversTheStatsBar) 
         }
         ASSERT_TRUE(frame);
         ExpectInside(g, *board, Inside(Drawn(*g.world, *frame), frame->sprite, 2), {"TipsFoot", "CloseTipsButton"});
+    }
+}
+
+// The menu in each of its states (at launch, over a saved run, over a paused game in a window) and
+// the settings over it (with EXPORT and IMPORT) keep their title and every button on the menu's
+// dark ground, inside its frame.
+TEST_F(PanelFrames, TheMenusAndTheSettingsTitleAndButtonsLieInsideTheirFrame) {
+    struct Screen {
+        const char* name;
+        const char* root;
+        std::function<void(TestGame&)> show;
+    };
+    const Screen screens[] = {
+        {"menu", "Menu", [](TestGame&) {}},
+        {"menu over a saved run", "Menu",
+         [](TestGame& g) {
+             g.prefs.SetInt("SavedGame", 1);
+             g.gm()->gameSavedToLoad = true;
+         }},
+        {"pause panel", "Menu",
+         [](TestGame& g) {
+             g.TapButton(*g.world->FindByName("StartButtonL")->GetComponent<Button>());
+             g.Step(40);
+             ASSERT_TRUE(g.UntilPlayerTurn());
+             g.services.quit = [] {};
+             g.TapButton(*g.world->FindByName("PauseButton")->GetComponent<Button>());
+             ASSERT_TRUE(g.gm()->GAMEPAUSED);
+         }},
+        {"settings", "SettingsView",
+         [](TestGame& g) { g.TapButton(*g.world->FindByName("SettingsButton")->GetComponent<Button>()); }},
+    };
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.name);
+        TestGame g(7);
+        g.services.offerFile = [](const std::string&, const std::vector<uint8_t>&) {};
+        g.services.pickFile = [] {};
+        g.world->LoadSceneNow("MainScene");
+        g.Step();
+        s.show(g);
+        g.Step(140);
+        GameObject* root = g.world->FindByName(s.root);
+        ASSERT_TRUE(root && root->activeInHierarchy());
+        ExpectInside(g, *root, Inside(PanelPlaces::kMenu, "menu_panel", 2));
     }
 }
 
