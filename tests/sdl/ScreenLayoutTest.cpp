@@ -1,6 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <string>
+
+#include "flow/GameManager.h"
+#include "harness/TestGame.h"
+#include "platform/Button.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TextLabel.h"
 #include "platform/sdl/ScreenLayout.h"
+#include "scenes/ScreenForms.h"
 
 namespace zarvik {
 namespace {
@@ -89,6 +99,51 @@ TEST(ScreenLayout, APanelInAWideWindowStandsBesideTheGameUnderItAndTakesEveryTou
             EXPECT_NEAR(back.x, own.x + own.w / 2, 2);
         }
     EXPECT_FALSE(ScreenLayout::Make(390, 844, {ScreenForm::Kind::Panel, UiRect{16, 196, 508, 688}}).wide);
+}
+
+// In a wide window the board's screen is cut in two columns under the board: every piece of the
+// interface it shows (the stats bar, the line under the board, a notice's plate, the hand, the
+// tutorial's banner) lies whole in one of them, never half in each.
+TEST(ScreenLayout, EveryPieceOfTheBoardsInterfaceLiesWholeInOneColumnOfAWideWindow) {
+    for (bool tutorial : {false, true}) {
+        TestGame g(7, !tutorial);
+        if (tutorial) {
+            g.gm()->ShowTutorial();
+            g.Step(200);
+        } else {
+            g.LoadBoard({"..........", "..........", "..........", "..........", "..........", "..........",
+                         "..........", "..........", "..........", "P........K"});
+        }
+        g.services.Notify("Progress cannot be saved in /somewhere: No space left on device. Play goes on.");
+        g.Step(5);
+        const ScreenForm form = ScreenForms::Of(*g.world);
+        ASSERT_EQ(form.kind, ScreenForm::Kind::Board);
+        for (const auto& [w, h] : {std::pair{1600, 900}, std::pair{844, 390}}) {
+            const ScreenLayout l = ScreenLayout::Make(w, h, form);
+            ASSERT_TRUE(l.wide);
+            int pieces = 0;
+            for (GameObject* o : g.world->Objects()) {
+                if (!o->activeInHierarchy()) continue;
+                for (auto& c : o->components()) {
+                    UiRect r{};
+                    if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()); sr && sr->screenSpace && !sr->sprite.empty())
+                        r = sr->rect;
+                    else if (auto* t = dynamic_cast<TextLabel*>(c.get()); t && !t->worldSpace && !t->text.empty())
+                        r = t->rect;
+                    else if (auto* b = dynamic_cast<Button*>(c.get()); b && b->enabled)
+                        r = b->rect;
+                    if (r.w <= 0 || !c->enabled) continue;
+                    ++pieces;
+                    const bool whole = std::any_of(l.pieces.begin(), l.pieces.end(), [&](const ScreenLayout::Piece& p) {
+                        return r.y >= p.from.y - 0.5f && r.y + r.h <= p.from.y + p.from.h + 0.5f;
+                    });
+                    EXPECT_TRUE(whole) << (tutorial ? "tutorial: " : "") << o->name() << " from y " << r.y << " to "
+                                       << r.y + r.h << " is cut at y " << ScreenLayout::kSplitY;
+                }
+            }
+            EXPECT_GT(pieces, 10);
+        }
+    }
 }
 
 }  // namespace
