@@ -10,6 +10,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "platform/sdl/ScreenLayout.h"
+#include "scenes/GameQueries.h"
 #include "scenes/ScreenForms.h"
 
 namespace zarvik {
@@ -144,6 +145,31 @@ TEST(ScreenLayout, EveryPieceOfTheBoardsInterfaceLiesWholeInOneColumnOfAWideWind
             EXPECT_GT(pieces, 10);
         }
     }
+}
+
+// The question before the tutorial is skipped is asked over the game in play: a wide window shows
+// it over the board in the board's columns, as a phone does. A column cut round it would show the
+// board a second time under it, beside the board dimmed. Asked over the menu, it takes the menu's
+// column.
+TEST(ScreenLayout, AQuestionOverTheBoardStaysOverTheBoardInAWideWindow) {
+    TestGame g(7, false);
+    g.TapButton(*g.world->FindByName("StartButtonL")->GetComponent<Button>());
+    g.Step(240);
+    g.TapButton(*g.world->FindByName("SkipTutorialButton")->GetComponent<Button>());
+    g.Step();
+    ASSERT_EQ(GameQueries::Screen(*g.world), "question");
+    EXPECT_EQ(ScreenForms::Of(*g.world).kind, ScreenForm::Kind::Board);
+    const ScreenLayout l = ScreenLayout::Make(1600, 900, ScreenForms::Of(*g.world));
+    EXPECT_FALSE(l.HasUnder());
+
+    TestGame menu(7);
+    menu.prefs.SetInt("SavedGame", 1);
+    menu.gm()->gameSavedToLoad = true;
+    menu.Step();
+    menu.TapButton(*menu.world->FindByName("NewGameButton")->GetComponent<Button>());
+    menu.Step();
+    ASSERT_EQ(GameQueries::Screen(*menu.world), "question");
+    EXPECT_EQ(ScreenForms::Of(*menu.world).kind, ScreenForm::Kind::Panel);
 }
 
 }  // namespace
