@@ -11,6 +11,8 @@ struct PanelPlaces {
     static constexpr UiRect kHistory{16, 160, 508, 784};   // its CLOSE under the frame
     static constexpr UiRect kGameOver{20, 152, 500, 620};
     static constexpr UiRect kTips{10, 150, 520, 810};      // from under the stats bar to the foot
+    // The intro's picture: its night above this height, the band of its story below.
+    static constexpr float kIntroNightFoot = 500;
 };
 
 }  // namespace zarvik

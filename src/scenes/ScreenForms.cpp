@@ -35,7 +35,9 @@ ScreenForm ScreenForms::Of(const World& w) {
         return Panel(PanelPlaces::kMenu);
     }
     if (screen == "menu" || screen == "paused" || screen == "settings") return Panel(PanelPlaces::kMenu);
-    return {};  // the intro and the ending: one picture for a tall screen
+    // The intro: its night beside its story.
+    if (screen == "intro") return {ScreenForm::Kind::Board, {}, &kPanels, PanelPlaces::kIntroNightFoot};
+    return {};  // the ending: one picture for a tall screen
 }
 
 }  // namespace zarvik

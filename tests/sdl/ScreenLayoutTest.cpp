@@ -102,6 +102,38 @@ TEST(ScreenLayout, APanelInAWideWindowStandsBesideTheGameUnderItAndTakesEveryTou
     EXPECT_FALSE(ScreenLayout::Make(390, 844, {ScreenForm::Kind::Panel, UiRect{16, 196, 508, 688}}).wide);
 }
 
+// Every piece of the interface a screen shows (under `root`, if given; a backdrop meant to span
+// the screen aside) lies whole in one column of the layout, never half in each; how many there are.
+int ExpectEachWholeInOneColumn(const TestGame& g, const ScreenLayout& l, const std::string& what,
+                               const GameObject* root = nullptr) {
+    auto under = [root](const GameObject* o) {
+        for (; o; o = o->parent())
+            if (o == root) return true;
+        return !root;
+    };
+    int pieces = 0;
+    for (GameObject* o : g.world->Objects()) {
+        if (!o->activeInHierarchy() || !under(o)) continue;
+        for (auto& c : o->components()) {
+            UiRect r{};
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()); sr && sr->screenSpace && !sr->sprite.empty())
+                r = sr->rect;
+            else if (auto* t = dynamic_cast<TextLabel*>(c.get()); t && !t->worldSpace && !t->text.empty())
+                r = t->rect;
+            else if (auto* b = dynamic_cast<Button*>(c.get()); b && b->enabled && !b->swallowsOnly)
+                r = b->rect;
+            if (r.w <= 0 || !c->enabled) continue;
+            ++pieces;
+            const bool whole = std::any_of(l.pieces.begin(), l.pieces.end(), [&](const ScreenLayout::Piece& p) {
+                return r.y >= p.from.y - 0.5f && r.y + r.h <= p.from.y + p.from.h + 0.5f;
+            });
+            EXPECT_TRUE(whole) << what << ": " << o->name() << " from y " << r.y << " to " << r.y + r.h
+                               << " is cut between two columns";
+        }
+    }
+    return pieces;
+}
+
 // In a wide window the board's screen is cut in two columns under the board: every piece of the
 // interface it shows (the stats bar, the line under the board, a notice's plate, the hand, the
 // tutorial's banner) lies whole in one of them, never half in each.
@@ -122,29 +154,30 @@ TEST(ScreenLayout, EveryPieceOfTheBoardsInterfaceLiesWholeInOneColumnOfAWideWind
         for (const auto& [w, h] : {std::pair{1600, 900}, std::pair{844, 390}}) {
             const ScreenLayout l = ScreenLayout::Make(w, h, form);
             ASSERT_TRUE(l.wide);
-            int pieces = 0;
-            for (GameObject* o : g.world->Objects()) {
-                if (!o->activeInHierarchy()) continue;
-                for (auto& c : o->components()) {
-                    UiRect r{};
-                    if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()); sr && sr->screenSpace && !sr->sprite.empty())
-                        r = sr->rect;
-                    else if (auto* t = dynamic_cast<TextLabel*>(c.get()); t && !t->worldSpace && !t->text.empty())
-                        r = t->rect;
-                    else if (auto* b = dynamic_cast<Button*>(c.get()); b && b->enabled)
-                        r = b->rect;
-                    if (r.w <= 0 || !c->enabled) continue;
-                    ++pieces;
-                    const bool whole = std::any_of(l.pieces.begin(), l.pieces.end(), [&](const ScreenLayout::Piece& p) {
-                        return r.y >= p.from.y - 0.5f && r.y + r.h <= p.from.y + p.from.h + 0.5f;
-                    });
-                    EXPECT_TRUE(whole) << (tutorial ? "tutorial: " : "") << o->name() << " from y " << r.y << " to "
-                                       << r.y + r.h << " is cut at y " << ScreenLayout::kSplitY;
-                }
-            }
-            EXPECT_GT(pieces, 10);
+            EXPECT_GT(ExpectEachWholeInOneColumn(g, l, tutorial ? "tutorial" : "board"), 10);
         }
     }
+}
+
+// A first launch's intro in a wide window (a desktop's, a phone on its side) is its night beside
+// its story, each as tall as the window lets it be: on a phone on its side the whole tall picture
+// came out 390 pixels high, its words 8 pixels and CLOSE 32.
+TEST(ScreenLayout, TheIntroInAWideWindowIsItsNightBesideItsStory) {
+    TestGame g(7, true, {}, true);
+    g.Step();
+    ASSERT_EQ(GameQueries::Screen(*g.world), "intro");
+    const ScreenForm form = ScreenForms::Of(*g.world);
+    const Button& close = *g.world->FindByName("CloseIntroButton")->GetComponent<Button>();
+    for (const auto& [w, h] : {std::pair{1600, 900}, std::pair{844, 390}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const ScreenLayout l = ScreenLayout::Make(w, h, form);
+        ASSERT_TRUE(l.wide);
+        ASSERT_EQ(l.pieces.size(), 2u);
+        EXPECT_GT(ExpectEachWholeInOneColumn(g, l, "intro", g.world->FindByName("IntroPanel")), 5);
+        EXPECT_GE(close.rect.h * l.scale, 44.0f) << "CLOSE, in the window's pixels";
+        EXPECT_GT(l.scale, ScreenLayout::Make(w, h, {}).scale * 1.5f) << "larger than the portrait screen";
+    }
+    EXPECT_FALSE(ScreenLayout::Make(390, 844, form).wide) << "a tall window keeps the portrait screen";
 }
 
 // The question before the tutorial is skipped is asked over the game in play: a wide window shows
