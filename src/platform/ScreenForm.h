@@ -6,9 +6,9 @@
 
 namespace zarvik {
 
-// What the screen shown asks of a wide window: nothing (the ending: one picture made for a tall
-// screen), two columns side by side (the board in play: the board, and what lies under it; the
-// intro: its night, and its story), or a panel open over the menu or the game, and where that
+// What the screen shown asks of a wide window: nothing (one picture made for a tall screen), two
+// columns side by side (the board in play: the board, and what lies under it; the intro and the
+// ending: their night, and their words), or a panel open over the menu or the game, and where that
 // panel lies on the 540 x 960 logical screen.
 struct ScreenForm {
     enum class Kind { Portrait, Board, Panel };

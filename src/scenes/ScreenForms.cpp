@@ -35,9 +35,10 @@ ScreenForm ScreenForms::Of(const World& w) {
         return Panel(PanelPlaces::kMenu);
     }
     if (screen == "menu" || screen == "paused" || screen == "settings") return Panel(PanelPlaces::kMenu);
-    // The intro: its night beside its story.
+    // The intro and the ending: their night beside their words.
     if (screen == "intro") return {ScreenForm::Kind::Board, {}, &kPanels, PanelPlaces::kIntroNightFoot};
-    return {};  // the ending: one picture for a tall screen
+    if (screen == "ending") return {ScreenForm::Kind::Board, {}, &kPanels, PanelPlaces::kEndingNightFoot};
+    return {};
 }
 
 }  // namespace zarvik

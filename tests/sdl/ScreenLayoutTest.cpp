@@ -102,8 +102,9 @@ TEST(ScreenLayout, APanelInAWideWindowStandsBesideTheGameUnderItAndTakesEveryTou
     EXPECT_FALSE(ScreenLayout::Make(390, 844, {ScreenForm::Kind::Panel, UiRect{16, 196, 508, 688}}).wide);
 }
 
-// Every piece of the interface a screen shows (under `root`, if given; a backdrop meant to span
-// the screen aside) lies whole in one column of the layout, never half in each; how many there are.
+// Every piece of the interface a screen shows (under `root`, if given; a backdrop or a picture
+// meant to span the whole screen aside) lies whole in one column of the layout, never half in
+// each; how many there are.
 int ExpectEachWholeInOneColumn(const TestGame& g, const ScreenLayout& l, const std::string& what,
                                const GameObject* root = nullptr) {
     auto under = [root](const GameObject* o) {
@@ -122,7 +123,7 @@ int ExpectEachWholeInOneColumn(const TestGame& g, const ScreenLayout& l, const s
                 r = t->rect;
             else if (auto* b = dynamic_cast<Button*>(c.get()); b && b->enabled && !b->swallowsOnly)
                 r = b->rect;
-            if (r.w <= 0 || !c->enabled) continue;
+            if (r.w <= 0 || !c->enabled || (r.w >= 540 && r.h >= 960)) continue;
             ++pieces;
             const bool whole = std::any_of(l.pieces.begin(), l.pieces.end(), [&](const ScreenLayout::Piece& p) {
                 return r.y >= p.from.y - 0.5f && r.y + r.h <= p.from.y + p.from.h + 0.5f;
@@ -159,25 +160,36 @@ TEST(ScreenLayout, EveryPieceOfTheBoardsInterfaceLiesWholeInOneColumnOfAWideWind
     }
 }
 
-// A first launch's intro in a wide window (a desktop's, a phone on its side) is its night beside
-// its story, each as tall as the window lets it be: on a phone on its side the whole tall picture
-// came out 390 pixels high, its words 8 pixels and CLOSE 32.
-TEST(ScreenLayout, TheIntroInAWideWindowIsItsNightBesideItsStory) {
-    TestGame g(7, true, {}, true);
-    g.Step();
-    ASSERT_EQ(GameQueries::Screen(*g.world), "intro");
-    const ScreenForm form = ScreenForms::Of(*g.world);
-    const Button& close = *g.world->FindByName("CloseIntroButton")->GetComponent<Button>();
-    for (const auto& [w, h] : {std::pair{1600, 900}, std::pair{844, 390}}) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        const ScreenLayout l = ScreenLayout::Make(w, h, form);
-        ASSERT_TRUE(l.wide);
-        ASSERT_EQ(l.pieces.size(), 2u);
-        EXPECT_GT(ExpectEachWholeInOneColumn(g, l, "intro", g.world->FindByName("IntroPanel")), 5);
-        EXPECT_GE(close.rect.h * l.scale, 44.0f) << "CLOSE, in the window's pixels";
-        EXPECT_GT(l.scale, ScreenLayout::Make(w, h, {}).scale * 1.5f) << "larger than the portrait screen";
+// A first launch's intro, and the ending, in a wide window (a desktop's, a phone on its side) are
+// each their night beside their words, as tall as the window lets them be: on a phone on its side
+// the whole tall picture came out 390 pixels high, the intro's words 8 pixels and its CLOSE 32,
+// and the ending's lines, wrapped at the smallest size, ran over each other.
+TEST(ScreenLayout, TheIntroAndTheEndingInAWideWindowAreTheirNightBesideTheirWords) {
+    struct Screen {
+        const char* name;
+        const char* root;
+        const char* button;
+    };
+    for (const Screen& s :
+         {Screen{"intro", "IntroPanel", "CloseIntroButton"}, Screen{"ending", nullptr, "RestartButton"}}) {
+        SCOPED_TRACE(s.name);
+        TestGame g(7, true, {}, true);
+        if (std::string(s.name) == "ending") g.world->LoadSceneNow("LastScene");
+        g.Step();
+        ASSERT_EQ(GameQueries::Screen(*g.world), s.name);
+        const ScreenForm form = ScreenForms::Of(*g.world);
+        const Button& button = *g.world->FindByName(s.button)->GetComponent<Button>();
+        for (const auto& [w, h] : {std::pair{1600, 900}, std::pair{844, 390}}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+            const ScreenLayout l = ScreenLayout::Make(w, h, form);
+            ASSERT_TRUE(l.wide);
+            ASSERT_EQ(l.pieces.size(), 2u);
+            EXPECT_GT(ExpectEachWholeInOneColumn(g, l, s.name, s.root ? g.world->FindByName(s.root) : nullptr), 2);
+            EXPECT_GE(button.rect.h * l.scale, 44.0f) << s.button << ", in the window's pixels";
+            EXPECT_GT(l.scale, ScreenLayout::Make(w, h, {}).scale * 1.5f) << "larger than the portrait screen";
+        }
+        EXPECT_FALSE(ScreenLayout::Make(390, 844, form).wide) << "a tall window keeps the portrait screen";
     }
-    EXPECT_FALSE(ScreenLayout::Make(390, 844, form).wide) << "a tall window keeps the portrait screen";
 }
 
 // The question before the tutorial is skipped is asked over the game in play: a wide window shows

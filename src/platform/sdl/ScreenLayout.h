@@ -12,7 +12,7 @@ namespace zarvik {
 // columns side by side, each as tall as the window lets it be:
 // - the board in play: the stats bar and the board, and beside them everything under the board
 //   (the hand, the banners and the card texts), so the board grows to the window's height; the
-//   intro alike, its night beside its story (cut where the form says);
+//   intro and the ending alike, their night beside their words (cut where the form says);
 // - a panel: the game under it (the stats bar and the board, dimmed, as they stand without the
 //   panel: `under` pieces, which take no touch) and beside it the panel, as tall as the window.
 // Each column has its scale, the window's pixels per logical pixel: the front end draws the
