@@ -175,5 +175,16 @@ TEST_F(PanelFrames, TheMenusAndTheSettingsTitleAndButtonsLieInsideTheirFrame) {
     }
 }
 
+// The game-over panel keeps its words and RETRY and MENU on its dark ground, inside its red frame.
+TEST_F(PanelFrames, TheGameOverPanelsWordsAndButtonsLieInsideItsFrame) {
+    TestGame g(7);
+    if (GameObject* panel = g.world->FindByName("GameOverPanel")) panel->SetActive(true);
+    GameObject* canvas = g.world->FindByName("GameOverCanvas");
+    ASSERT_TRUE(canvas);
+    canvas->SetActive(true);
+    g.Step();
+    ExpectInside(g, *canvas, Inside(PanelPlaces::kGameOver, "gameover_panel", 2));
+}
+
 }  // namespace
 }  // namespace zarvik
