@@ -107,7 +107,7 @@ void BuildBeyondPart(World& w, SceneRefs& r) {
     RunHistory& h = history.AddComponent<RunHistory>();
     if (GameObject* panel = r.gameOverManager.get()) h.gameOver = panel->GetComponent<GameOverManager>();
     h.causeLabel = GameOverLabel(w, r, "GameOverCause", {40, 415, 460, 29}, kCauseColour);
-    h.dailyLabel = GameOverLabel(w, r, "GameOverDaily", {40, 648, 460, 21}, kDailyColour);  // above the buttons
+    h.dailyLabel = GameOverLabel(w, r, "GameOverDaily", {60, 648, 420, 21}, kDailyColour);  // above the buttons
     if (GameObject* bar = r.statsBar.get()) {
         // Under the hearts, while the day's run is played.
         GameObject& mark = w.CreateObject("StatsBarDaily", {}, bar->handle());

@@ -275,9 +275,10 @@ void BuildGameOverPanel(World& w, SceneRefs& r) {
     Label(w, canvas, "LevelCaption", "LEVEL", {270, 582, 200, 23}, 16, kGameOverOrder + 1).color = kCaptionColour;
     TextLabel& score = Label(w, canvas, "GameOverScore", "0", {70, 605, 200, 43}, 32, kGameOverOrder + 1);
     TextLabel& level = Label(w, canvas, "GameOverLevel", "1", {270, 605, 200, 43}, 32, kGameOverOrder + 1);
-    // On the panel's dark ground, above its red frame's lower edge (y 733).
-    Button& retry = MakeButton(w, canvas, "RetryButton", "RETRY", {64, 667, 196, 64}, kGameOverOrder + 1);
-    Button& mainMenu = MakeButton(w, canvas, "MainMenuButton", "MENU", {280, 667, 196, 64}, kGameOverOrder + 1);
+    // On the panel's dark ground, under the daily mark (to y 669) and above the red frame's lower
+    // edge (y 733).
+    Button& retry = MakeButton(w, canvas, "RetryButton", "RETRY", {64, 669, 196, 64}, kGameOverOrder + 1);
+    Button& mainMenu = MakeButton(w, canvas, "MainMenuButton", "MENU", {280, 669, 196, 64}, kGameOverOrder + 1);
     retry.interactable = false;  // the slide-in makes them pressable
     mainMenu.interactable = false;
     canvas.SetActive(false);

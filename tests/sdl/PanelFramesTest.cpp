@@ -175,7 +175,8 @@ TEST_F(PanelFrames, TheMenusAndTheSettingsTitleAndButtonsLieInsideTheirFrame) {
     }
 }
 
-// The game-over panel keeps its words and RETRY and MENU on its dark ground, inside its red frame.
+// The game-over panel keeps its words and RETRY and MENU on its dark ground, inside its red frame,
+// and a daily run's mark over the buttons clear of them.
 TEST_F(PanelFrames, TheGameOverPanelsWordsAndButtonsLieInsideItsFrame) {
     TestGame g(7);
     if (GameObject* panel = g.world->FindByName("GameOverPanel")) panel->SetActive(true);
@@ -183,7 +184,15 @@ TEST_F(PanelFrames, TheGameOverPanelsWordsAndButtonsLieInsideItsFrame) {
     ASSERT_TRUE(canvas);
     canvas->SetActive(true);
     g.Step();
+    GameObject* daily = g.world->FindByName("GameOverDaily");
+    ASSERT_TRUE(daily);
+    TextLabel& mark = *daily->GetComponent<TextLabel>();
+    mark.text = "DAILY 2026-12-21";
     ExpectInside(g, *canvas, Inside(PanelPlaces::kGameOver, "gameover_panel", 2));
+    for (const char* name : {"RetryButton", "MainMenuButton"}) {
+        const UiRect b = g.world->FindByName(name)->GetComponent<Button>()->rect;
+        EXPECT_TRUE(mark.rect.y + mark.rect.h <= b.y + 0.5f) << "the daily mark runs under " << name;
+    }
 }
 
 }  // namespace
