@@ -195,5 +195,23 @@ TEST_F(PanelFrames, TheGameOverPanelsWordsAndButtonsLieInsideItsFrame) {
     }
 }
 
+// The past runs, a full page of them at either text size, keep every line on the history panel's
+// ground, inside its blue frame (three pixels of its art), CLOSE under it.
+TEST_F(PanelFrames, ThePastRunsLieInsideTheirFrame) {
+    TestGame g(7);
+    g.TapButton(*g.world->FindByName("HistoryButton")->GetComponent<Button>());
+    g.Step(5);
+    GameObject* view = g.world->FindByName("HistoryView");
+    ASSERT_TRUE(view && view->activeInHierarchy());
+    // Every line as long as a run's lines come.
+    for (GameObject* o : g.world->Objects())
+        if (TextLabel* l = o->GetComponent<TextLabel>();
+            l && o->activeInHierarchy() && o->name().rfind("HistoryRow", 0) == 0)
+            l->text = o->name().rfind("HistoryRowCause", 0) == 0 ? "killed by a guard with a shotgun on level 10"
+                                                                 : "2026-12-21   SCORE 1250";
+    const SpriteRenderer* frame = g.world->FindByName("HistoryFrame")->GetComponent<SpriteRenderer>();
+    ExpectInside(g, *view, Inside(frame->rect, "history_panel", 3), {"CloseHistoryButton"});
+}
+
 }  // namespace
 }  // namespace zarvik
