@@ -61,7 +61,12 @@ AppOptions AppOptions::Parse(int argc, char** argv, std::optional<int>& exitCode
         "0..18446744073709551615");
     app.add_option("--seed", o.seed, "Seed of the game's random source (a seed and the inputs replay a game)")
         ->check(seedRange);
-    app.add_option("--data-dir", o.dataDir, "Data directory (default $XDG_DATA_HOME/zarvik or ~/.local/share/zarvik)");
+    // An empty one (a script's unset variable) is no directory: taken as none, it would have the
+    // bot or a replay play over the player's own saved game, history and records.
+    app.add_option("--data-dir", o.dataDir, "Data directory (default $XDG_DATA_HOME/zarvik or ~/.local/share/zarvik)")
+        ->check([](const std::string& v) -> std::string {
+            return v.empty() ? "a data directory is a path, not empty (leave out --data-dir for the usual one)" : "";
+        });
     app.add_option("--frames", o.frames, "Frames to run (headless: stop after N frames)")->check(CLI::Range(uint64_t{0}, uint64_t{1} << 40));
     app.add_option("--script", o.script, "Headless input script")->check(CLI::ExistingFile);
     app.add_option("--dump", o.dump, "Write the game's JSON dump to FILE when the run ends ('-' for standard output)");

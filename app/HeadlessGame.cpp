@@ -25,6 +25,7 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
     if (auto err = DataDirectory::Ensure(dir)) error = *err;
     bool usable = error.empty() && saving;
     std::string lockLine;
+    bool lockOutOfReach = false;
     if (usable) {
         // One game per data directory, before any of its files is read.
         lock = std::make_unique<DirectoryLock>(dir);
@@ -35,7 +36,13 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
                         : lock->error() + "; the game cannot tell whether another Zarvik is using " + dir.string();
             return;
         }
-        if (lock->state() == DirectoryLock::State::held)
+        if (lock->state() == DirectoryLock::State::outOfReach) {
+            // Another user's lock (a first run with sudo made it): this game may play, touching
+            // nothing in the directory, whoever holds it.
+            lockOutOfReach = true;
+            usable = false;
+            error = lock->error();
+        } else if (lock->state() == DirectoryLock::State::held)
             DataDirectory::SweepTemporaries(dir, {"prefs.txt", SaveManager::kFileName,
                                                   std::string(SaveManager::kFileName) + SaveManager::kBackupSuffix,
                                                   RunHistory::kFileName, LocalGamesService::kFileName});
@@ -43,13 +50,11 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
             lockLine = "Data directory not locked (" + lock->error() + ")";
     }
     prefs = usable ? std::make_unique<PrefStore>(dir / "prefs.txt", syncToDisk) : std::make_unique<PrefStore>();
-    // Preferences that are there but cannot be read say whether a run is on offer, and which: no
-    // file of the directory may be written without them (the Services tell the player why).
+    // Preferences that are there but cannot be read say whether a run is on offer, and which: the
+    // run is not saved without them (the save manager holds back), but the history and the
+    // games service keep their own files (the Services tell the player).
     const bool prefsOutOfReach = prefs->readError().has_value();
-    if (prefsOutOfReach) {
-        usable = false;
-        error = *prefs->readError();
-    }
+    if (prefsOutOfReach) error = *prefs->readError();
     games = std::make_unique<LocalGamesService>(usable ? dir : std::filesystem::path());
     services = std::make_unique<Services>(*prefs, seed);
     services->log.echo = verbose;
@@ -59,7 +64,8 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
     games->syncToDisk = syncToDisk;
     if (usable) services->dataDir = dir;
     if (!lockLine.empty()) services->log.Log(lockLine);
-    if (!usable && !prefsOutOfReach) {
+    if (lockOutOfReach) services->SavesHeld(error, "It is left as it is; nothing is saved this run");
+    if (!usable && !prefsOutOfReach && !lockOutOfReach) {
         // Said the same way whatever the reason, so a replay of this run (which has none) says it too.
         services->unsavedNoticeGiven = true;
         services->Notify(kNoDataDirectoryNotice);

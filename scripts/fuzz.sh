@@ -17,9 +17,11 @@ artifacts="${ZARVIK_FUZZ_ARTIFACTS:-fuzz/artifacts}"
 # clang and libFuzzer come with the project's setup (the test command installs them too).
 bash scripts/setup.sh
 # The libraries under test are instrumented too: without coverage from them the fuzzer is blind
-# to which inputs reach new code in the reader and keeps only what is new in the harness.
+# to which inputs reach new code in the reader and keeps only what is new in the harness. Undefined
+# behaviour stops the input as a crash does (as in the sanitizer build): left to recover, it was
+# printed and the run passed.
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer" -DZARVIK_FUZZ=ON -DZARVIK_WERROR=ON -DZARVIK_BUILD_TESTS=OFF -DZARVIK_BUILD_BENCH=OFF -DZARVIK_WITH_SDL=OFF > /dev/null
+  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" -DZARVIK_FUZZ=ON -DZARVIK_WERROR=ON -DZARVIK_BUILD_TESTS=OFF -DZARVIK_BUILD_BENCH=OFF -DZARVIK_WITH_SDL=OFF > /dev/null
 cmake --build "$build" -j "${ZARVIK_JOBS:-$(nproc)}" --target fuzz_saved_board fuzz_prefs fuzz_script fuzz_replay fuzz_claim
 mkdir -p "$artifacts"
 # The targets run side by side, as many at once as there are cores (ZARVIK_FUZZ_JOBS=N to choose):

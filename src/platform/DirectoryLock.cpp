@@ -45,6 +45,13 @@ DirectoryLock::DirectoryLock(const std::filesystem::path& dir) {
             error_ = "cannot make " + file.string() + ": " + std::strerror(made);
             return;
         }
+        // Another user's lock file, or a directory this user cannot look into: told as any file
+        // out of reach is.
+        if (opened == EACCES || opened == EPERM) {
+            state_ = State::outOfReach;
+            error_ = "cannot read " + file.string() + ": " + std::strerror(opened);
+            return;
+        }
         refuse(std::strerror(opened));
         return;
     }

@@ -10,10 +10,13 @@ Services::Services(PrefStore& p, uint64_t seed) : prefs(p), random(seed), cosmet
     prefs.warnings.clear();
     prefs.onWriteError = [this](const std::string& error) { WriteFailed("Preference write failed: " + error); };
     if (prefs.writeError()) WriteFailed("Preference write failed: " + *prefs.writeError());
-    if (prefs.readError()) {
-        unsavedNoticeGiven = true;  // this is the one notice: nothing is written to be refused
-        OutOfReach(*prefs.readError(), "It is left as it is; nothing is saved this run");
-    }
+    // The history and the games service keep their own files: only the run is not saved.
+    if (prefs.readError()) SavesHeld(*prefs.readError(), "It is left as it is; this run is not saved");
+}
+
+void Services::SavesHeld(const std::string& readError, const std::string& instead) {
+    unsavedNoticeGiven = true;  // this is the one notice: what would be refused is not written
+    OutOfReach(readError, instead);
 }
 
 Services::~Services() {

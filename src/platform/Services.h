@@ -69,9 +69,13 @@ public:
     // whatever shows notices (headless, the log and the dump's "notice" carry it).
     void Notify(const std::string& text);
     // A file of the player's that is there but cannot be read (no permission): it is left as it
-    // is, and the player is told once what the game does instead ("cannot read DIR/prefs.txt:
-    // Permission denied. It is left as it is; nothing is saved this run.").
+    // is, and the player is told once what the game does instead ("cannot read DIR/history.txt:
+    // Permission denied. It is left as it is; this run's games are not added.").
     void OutOfReach(const std::string& readError, const std::string& instead);
+    // A file out of reach that says what may be written (the preferences say which run is on
+    // offer, the directory's lock whether another game plays): what this run does not write in
+    // its stead (`instead`) is its one notice.
+    void SavesHeld(const std::string& readError, const std::string& instead);
     // The games service this run reports to, whose failed writes are told as the preferences'
     // are ("Games service write failed: REASON"); what reading its file found is logged, or told
     // when the file is out of reach.

@@ -55,6 +55,9 @@ std::string_view AsText(const std::vector<uint8_t>& bytes) {
 
 void SaveManager::Awake() {
     if (!RegisterSingleton(this)) return;
+    // Preferences out of reach say which run is on offer: no save of this one may stand in for
+    // it, so none is written (the player was told as they were read).
+    heldBack_ = Prefs().readError().has_value();
 }
 
 fs::path SaveManager::SavePath() const {

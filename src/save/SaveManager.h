@@ -25,7 +25,8 @@ class GameObject;
 // does not read when the key claims one falls back to the `.bak`, and failing that is moved
 // aside as `.bad` (never deleted), the player is told, and a new game starts. A save that is
 // there but cannot be read (no permission) is no damage: it stays on offer as it is, and the new
-// game that starts in its place is not saved.
+// game that starts in its place is not saved; nor is any run whose preferences, which say which
+// run is on offer, cannot be read.
 //
 // A run that ended is never continued: its end deletes the key, and where the preference file
 // cannot take that (a full disk), its board is renamed `.ended` and its backup removed, neither
@@ -103,7 +104,7 @@ class SaveManager : public Component, public Singleton<SaveManager> {
     // The run on offer is there but cannot be read: the player is told, a new game starts, and
     // this session leaves the save, its backup and the key as they are (it saves nothing).
     void HoldBack(const std::string& readError);
-    bool heldBack_ = false;
+    bool heldBack_ = false;  // this session saves nothing: see HoldBack, and the preferences out of reach
 
     // The bytes this manager last wrote and whether they read back: when the file still holds
     // exactly them, the next save keeps them as the backup without parsing them again.

@@ -6,9 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
-#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +18,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "core/RulesVersion.h"
 #include "harness/OutOfReachFile.h"
@@ -121,7 +122,7 @@ TEST_F(CommandLine, TheDumpCarriesEveryKeyToolsRead) {
     EXPECT_EQ(j["hand"].size(), 4u);
 }
 
-TEST_F(CommandLine, TheBotWithoutADataDirectoryLeavesThePlayersFilesAlone) {
+TEST_F(CommandLine, TheBotWithoutADataDirectoryOrWithAnEmptyOneLeavesThePlayersFilesAlone) {
     // The player's data directory (from XDG_DATA_HOME) with a game in progress and a record.
     fs::path home = dir / "share";
     fs::create_directories(home / "zarvik");
@@ -138,6 +139,14 @@ TEST_F(CommandLine, TheBotWithoutADataDirectoryLeavesThePlayersFilesAlone) {
     EXPECT_EQ(std::distance(fs::directory_iterator(home / "zarvik"), fs::directory_iterator()), 1)
         << "the bot wrote into the player's data directory";
     EXPECT_TRUE(fs::is_empty(runtime)) << "the bot's scratch directory was left behind";
+
+    // An empty --data-dir (a caller's unset variable) is refused, not taken for the player's own.
+    const RunResult empty = Shell(env + kZarvik + " --bot --games 1 --seed 3 --headless --data-dir '' 2>&1");
+    EXPECT_EQ(empty.status, 2) << empty.out;
+    EXPECT_NE(empty.out.find("zarvik: --data-dir: a data directory is a path, not empty"), std::string::npos)
+        << empty.out;
+    EXPECT_EQ(std::distance(fs::directory_iterator(home / "zarvik"), fs::directory_iterator()), 1)
+        << "the bot wrote into the player's data directory";
 }
 
 // A bot run cut short counts the game it stopped in; one that played its games out has none stopped.
@@ -296,10 +305,51 @@ TEST_F(CommandLine, PipesInPlaceOfTheDataFilesNeitherHangTheGameNorGetLost) {
 }
 
 // Preferences that are there but cannot be read (after a run with sudo) say whether a run is on
-// offer: the game says so once, plays without saving, and leaves every file as it was.
-TEST_F(CommandLine, APreferenceFileThatCannotBeReadIsToldAndNothingIsWrittenOverIt) {
+// offer, and a lock file that cannot be read says whether another game plays: either way the game
+// says so once, plays without saving the run, and leaves every file as it was. So it does when the
+// whole directory is another user's.
+TEST_F(CommandLine, AFileThatSaysWhatMayBeWrittenAndCannotBeReadIsToldAndNothingIsWrittenOverIt) {
     const fs::path data = dir / "data";
     // A run that saved a game, a best score and its records.
+    ASSERT_EQ(Zarvik("--bot --headless --games 1 --seed 5 --frames 900 --data-dir " + data.string()).status, 0);
+    ASSERT_TRUE(fs::exists(data / "SavedGameboard.zvk"));
+    const auto before = Listing(data);
+    struct Case {
+        fs::path outOfReach;
+        fs::path named;       // the file the game says it cannot read
+        const char* instead;  // what the notice says the game does
+    };
+    const Case cases[] = {
+        {data / "prefs.txt", data / "prefs.txt", "It is left as it is; this run is not saved."},
+        {data / "zarvik.lock", data / "zarvik.lock", "It is left as it is; nothing is saved this run."},
+        {data, data / "zarvik.lock", "It is left as it is; nothing is saved this run."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outOfReach.string());
+        zarvik::OutOfReachFile guard(c.outOfReach);
+        if (!guard.holds()) GTEST_SKIP() << zarvik::OutOfReachFile::kWhyNot;
+        if (Shell(zarvik::OutOfReachFile::Without("true") + " 2>&1").status != 0)
+            GTEST_SKIP() << "setpriv cannot run the game without root's reading of every file here";
+        const std::string script = Script("start\nwait 200\n");
+        const RunResult r = Shell(zarvik::OutOfReachFile::Without(kZarvik + " " + Common() + " --script " + script +
+                                                                  " --dump " + (dir / "dump.json").string() + " 2>&1"));
+        EXPECT_EQ(r.status, 0) << r.out;
+        const std::string why = "cannot read " + c.named.string() + ": Permission denied";
+        EXPECT_NE(r.out.find("zarvik: " + why + " (playing without saving)"), std::string::npos) << r.out;
+        const nlohmann::json dump = Dump();
+        size_t told = 0;
+        for (const auto& line : dump["log"]) told += line.get<std::string>().rfind("Notice: ", 0) == 0;
+        EXPECT_EQ(told, 1u) << dump["log"].dump(1);
+        EXPECT_EQ(dump.value("notice", ""), why + ". " + c.instead);
+        EXPECT_EQ(dump["gameStart"], true) << "play goes on";
+    }
+    EXPECT_EQ(Listing(data), before) << "a file of the player's was touched";
+}
+
+// Without its preferences the game saves no run, but a game played to its end still has its line
+// in the history: the history is a file of its own, which says nothing of the run on offer.
+TEST_F(CommandLine, WithoutItsPreferencesAGamesEndStillGoesIntoTheHistory) {
+    const fs::path data = dir / "data";
     ASSERT_EQ(Zarvik("--bot --headless --games 1 --seed 5 --frames 900 --data-dir " + data.string()).status, 0);
     ASSERT_TRUE(fs::exists(data / "SavedGameboard.zvk"));
     const auto before = Listing(data);
@@ -308,20 +358,18 @@ TEST_F(CommandLine, APreferenceFileThatCannotBeReadIsToldAndNothingIsWrittenOver
         if (!guard.holds()) GTEST_SKIP() << zarvik::OutOfReachFile::kWhyNot;
         if (Shell(zarvik::OutOfReachFile::Without("true") + " 2>&1").status != 0)
             GTEST_SKIP() << "setpriv cannot run the game without root's reading of every file here";
-        const std::string script = Script("start\nwait 200\n");
-        const RunResult r = Shell(zarvik::OutOfReachFile::Without(kZarvik + " " + Common() + " --script " + script +
-                                                                  " --dump " + (dir / "dump.json").string() + " 2>&1"));
+        const RunResult r = Shell(zarvik::OutOfReachFile::Without(
+            kZarvik + " --bot --headless --games 1 --seed 6 --data-dir " + data.string() + " 2>&1"));
         EXPECT_EQ(r.status, 0) << r.out;
-        const std::string why = "cannot read " + (data / "prefs.txt").string() + ": Permission denied";
-        EXPECT_NE(r.out.find("zarvik: " + why + " (playing without saving)"), std::string::npos) << r.out;
-        const nlohmann::json dump = Dump();
-        size_t told = 0;
-        for (const auto& line : dump["log"]) told += line.get<std::string>().rfind("Notice: ", 0) == 0;
-        EXPECT_EQ(told, 1u) << dump["log"].dump(1);
-        EXPECT_EQ(dump.value("notice", ""), why + ". It is left as it is; nothing is saved this run.");
-        EXPECT_EQ(dump["gameStart"], true) << "play goes on";
     }
-    EXPECT_EQ(Listing(data), before) << "a file of the player's was touched";
+    auto after = Listing(data);
+    ASSERT_TRUE(after.count("history.txt")) << "the game's end was not recorded";
+    std::ifstream in(data / "history.txt");
+    const std::string history((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 1) << history;
+    EXPECT_EQ(history.rfind("6\t", 0), 0u) << "the line of the game seeded 6: " << history;
+    for (const char* name : {"prefs.txt", "SavedGameboard.zvk", "SavedGameboard.zvk.bak"})
+        EXPECT_EQ(after.at(name), before.at(name)) << name << " was written over";
 }
 
 // An output the player named that cannot be written is said, and the run ends with status 2,

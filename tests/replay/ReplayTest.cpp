@@ -106,7 +106,7 @@ TEST(ReplayText, TouchesReadBackExactlyAsRecorded) {
         in.touchCount = 0;
         rec.Frame(in);
         in.touchCount = 1;
-        in.touches[0] = {TouchPhase::Ended, {-3.25f, 1e9f}};
+        in.touches[0] = {TouchPhase::Ended, {-3.25f, 999999.94f}};  // near the farthest point a replay takes
         rec.Frame(in);
         rec.Frame(Input{});
     }
@@ -141,7 +141,7 @@ TEST(ReplayText, TouchesReadBackExactlyAsRecorded) {
     EXPECT_EQ(got[2].touches[0].position, (Vec2{1.0f / 3.0f, 2e-7f}));
     EXPECT_EQ(got[2].touches[1].phase, TouchPhase::Cancelled);
     EXPECT_EQ(got[3].touchCount, 0);
-    EXPECT_EQ(got[4].touches[0].position, (Vec2{-3.25f, 1e9f}));
+    EXPECT_EQ(got[4].touches[0].position, (Vec2{-3.25f, 999999.94f}));
     EXPECT_EQ(got[5].touchCount, 0);
 }
 
@@ -177,6 +177,8 @@ TEST(ReplayText, ADamagedReplayNamesItsFirstBadLine) {
         {"zarvik-replay 1 seed 1\n5 began 1 1\n5 ended 1 1\n", "line 3: frame 5 does not come after frame 5"},
         {"zarvik-replay 1 seed 1\n5 pressed 1 1\n", "line 2: unknown touch phase 'pressed'"},
         {"zarvik-replay 1 seed 1\n5 began nan 1\n", "line 2: a touch's screen point"},
+        {"zarvik-replay 1 seed 1\n5 began 1 87777777777777777777777704\n", "line 2: a touch's screen point"},
+        {"zarvik-replay 1 seed 1\n5 began -1000000 1\n", "line 2: a touch's screen point"},
         {"zarvik-replay 1 seed 1\n5 began 1\n", "line 2: a frame line is"},
         {"zarvik-replay 1 seed 1\n5 began 1 1 moved 2 2 moved 3 3\n", "line 2: a frame line is"},
         {"zarvik-replay 1 seed 1\n5 began 1 1\nend 5\n", "line 3: the end (5 frames) comes before the last touch"},

@@ -20,9 +20,14 @@ std::optional<T> Number(std::string_view w) {
     return v;
 }
 
+// A screen point in logical pixels: a window is at most 16384 across, and a finger dragged out of
+// it stays near it. A point a million pixels away is no recording's, and one far past that would
+// leave the range of the board's cells when the game turns it into one.
+constexpr float kMaxCoordinate = 1e6f;
+
 std::optional<float> Coordinate(std::string_view w) {
     auto v = Number<float>(w);
-    if (!v || !std::isfinite(*v)) return std::nullopt;
+    if (!v || !std::isfinite(*v) || std::abs(*v) >= kMaxCoordinate) return std::nullopt;
     return v;
 }
 
@@ -170,7 +175,8 @@ ReplayParseResult InputReplayer::Parse(std::string_view text) {
                 auto phase = InputRecorder::PhaseFromName(w[1 + 3 * t]);
                 if (!phase) return fail("unknown touch phase '" + std::string(w[1 + 3 * t]) + "'");
                 auto x = Coordinate(w[2 + 3 * t]), y = Coordinate(w[3 + 3 * t]);
-                if (!x || !y) return fail("a touch's screen point must be two finite numbers");
+                if (!x || !y)
+                    return fail("a touch's screen point must be two numbers between -1000000 and 1000000");
                 f.touches.push_back(Touch{*phase, Vec2{*x, *y}});
             }
             r.frames.push_back(std::move(f));
