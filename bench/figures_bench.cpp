@@ -3,13 +3,20 @@
 //   - a saved board written and read in memory, against .NET's BinaryFormatter on Mono doing the
 //     same work on the same bytes in the same run (the C# checker of tests/interop);
 //   - bot games, `zarvik --bot --games 20 --seed 1 --headless`, the game in its scratch
-//     directory in memory, and the same with `--data-dir` on a disk.
+//     directory in memory, the same with `--data-dir` on a disk, and on that disk again while
+//     four writers keep it busy (each writing 16 MB files and flushing them to the disk, as
+//     builds and linkers do), against the quiet disk's figure of the same run.
 // The bot games run the game program itself, exactly as the command line does; their reference
 // is a stored figure, with the command that made it.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sched.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +25,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "savefile/NrbfReader.h"
@@ -185,14 +193,88 @@ void BotGamesInMemory(benchmark::State& state) {
 BENCHMARK(BotGamesInMemory)->Iterations(1)->Repetitions(kRounds)->ReportAggregatesOnly(true)->Unit(benchmark::kSecond);
 
 // On a disk: ZARVIK_BENCH_DISK_DIR, else the build tree.
-void BotGamesOnDisk(benchmark::State& state) {
+fs::path DiskDir() {
     const char* chosen = std::getenv("ZARVIK_BENCH_DISK_DIR");
     const fs::path dir = chosen && *chosen ? fs::path(chosen) : fs::path(ZARVIK_BENCH_DISK_DIR);
     std::error_code error;
     fs::create_directories(dir, error);
+    return dir;
+}
+
+// The quiet disk's rounds of this run, for the busy disk's figure.
+std::vector<double> quietDiskRounds;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void BotGamesOnDisk(benchmark::State& state) {
+    const fs::path dir = DiskDir();
     BotGames(state, dir, kBotGamesOnDiskReference);
+    quietDiskRounds.push_back(state.counters["simulatedSecondsPerWallSecond"]);
     state.SetLabel(std::string("--data-dir on ") + FileSystemName(dir) + " (" + dir.string() + "); reference: 324c5c7");
 }
 BENCHMARK(BotGamesOnDisk)->Iterations(1)->Repetitions(kRounds)->ReportAggregatesOnly(true)->Unit(benchmark::kSecond);
+
+// Four writers in `dir`, each writing a 16 MB file and flushing it to the disk, again and again,
+// for as long as it lives. They run on the cores the benchmark was not given (taskset), so what
+// they take from the game is the disk, not its core.
+class BusyDisk {
+public:
+    explicit BusyDisk(const fs::path& dir) {
+        cpu_set_t given, others;
+        CPU_ZERO(&others);
+        const bool pinned = sched_getaffinity(0, sizeof given, &given) == 0;
+        const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+        for (long c = 0; pinned && c < cores && c < CPU_SETSIZE; ++c)
+            if (!CPU_ISSET(c, &given)) CPU_SET(c, &others);
+        for (int i = 0; i < 4; ++i)
+            writers_.emplace_back(
+                [this, others, file = dir / ("busy-" + std::to_string(getpid()) + "-" + std::to_string(i))] {
+                    if (CPU_COUNT(&others) > 0) sched_setaffinity(0, sizeof others, &others);
+                    const std::vector<char> block(1 << 20, 'z');
+                    while (!stop_) {
+                        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                        if (fd < 0) return;
+                        for (int mb = 0; mb < 16 && !stop_; ++mb)
+                            if (::write(fd, block.data(), block.size()) < 0) break;
+                        ::fsync(fd);
+                        ::close(fd);
+                    }
+                    ::unlink(file.c_str());
+                });
+        std::this_thread::sleep_for(std::chrono::seconds(1));  // under way
+    }
+    ~BusyDisk() {
+        stop_ = true;
+        for (std::thread& t : writers_) t.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> writers_;
+};
+
+void BotGamesOnBusyDisk(benchmark::State& state) {
+    const fs::path dir = DiskDir();
+    if (quietDiskRounds.empty()) {
+        state.SkipWithError("the quiet disk's figure comes first: run BotGamesOnDisk with it");
+        return;
+    }
+    {
+        BusyDisk busy(dir);
+        BotGames(state, dir, Median(quietDiskRounds));
+    }
+    // The reference is the quiet disk's median: timesReference under 1 is how much slower.
+    state.counters["timesSlowerThanQuiet"] = 1.0 / state.counters["timesReference"];
+    state.SetLabel(std::string("--data-dir on ") + FileSystemName(dir) +
+                   " kept busy by four writers; reference: the quiet disk, this run");
+}
+BENCHMARK(BotGamesOnBusyDisk)
+    ->Iterations(1)
+    ->Repetitions(kRounds)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

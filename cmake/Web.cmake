@@ -12,9 +12,13 @@ if(NOT CMAKE_PREFIX_PATH)
                       "build it with bash scripts/web.sh build")
 endif()
 
-# The rules read saves and scripts with exceptions for their errors.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The rules read saves and scripts with exceptions for their errors. WebAssembly's own exceptions
+# (every browser since 2022) cost nothing until one is thrown; Emscripten's JavaScript ones sent
+# every call that may throw through JavaScript: a bot game ran about a quarter slower, and the
+# code was 3% larger (bench/web/README.md).
+set(ZARVIK_WEB_EXCEPTIONS "-fwasm-exceptions" CACHE STRING "How the web build compiles exceptions")
+add_compile_options(${ZARVIK_WEB_EXCEPTIONS})
+add_link_options(${ZARVIK_WEB_EXCEPTIONS})
 # What this Emscripten's C++ library lacks of C++20, ahead of every source.
 add_compile_options("SHELL:-include ${PROJECT_SOURCE_DIR}/src/platform/web/StdGaps.h")
 

@@ -8,9 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    std::map<std::string, int32_t> values;
+    zarvik::PrefStore::Values values;
     zarvik::PrefStore::Parse(text, values);
-    std::map<std::string, int32_t> again;
+    zarvik::PrefStore::Values again;
     if (!zarvik::PrefStore::Parse(zarvik::PrefStore::Format(values), again).empty() || again != values) std::abort();
     return 0;
 }

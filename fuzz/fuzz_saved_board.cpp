@@ -1,5 +1,6 @@
 // The saved-board reader takes any bytes: it answers a board or an error, never a crash. A board
-// it accepts holds only numbers a game saves and writes back to bytes it accepts again; what it
+// it accepts holds only numbers a game saves and writes back to bytes it accepts again, and what
+// its quick path takes the full reader reads as the same board of the same library; what it
 // answers, as the game logs and prints it, makes valid JSON whatever bytes its error quotes.
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     nlohmann::ordered_json answer;
     if (r.board) {
         if (zarvik::SavedNumbersProblem(*r.board) || !zarvik::SavedGameboardReadsBack(*r.board)) std::abort();
+        auto full = zarvik::NrbfReader::ReadFully(std::span<const uint8_t>(data, size));
+        if (!full.board || !(*full.board == *r.board) || full.libraryName != r.libraryName) std::abort();
         auto bytes = zarvik::NrbfWriter::Write(*r.board, zarvik::NrbfWriter::kDefaultLibraryName);
         auto again = zarvik::NrbfReader::Read(bytes);
         if (!again.board || !(*again.board == *r.board)) std::abort();

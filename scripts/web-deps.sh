@@ -9,7 +9,7 @@
 # Nothing is downloaded but Debian's own source packages: Emscripten's ports would fetch theirs
 # from the internet. The packages themselves (emscripten, dpkg-dev) come from scripts/web.sh.
 set -euo pipefail
-recipe=2
+recipe=3
 sources=(zlib libsdl2 freetype libsdl2-ttf libsdl2-mixer)
 cache="${ZARVIK_WEB_CACHE:-$HOME/.cache/zarvik-web}"
 jobs="${ZARVIK_WEB_JOBS:-$(nproc)}"
@@ -73,10 +73,13 @@ for s in "${sources[@]}"; do
 done
 dir_of() { find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
 stage="$prefix"
+# The libraries serve the drawing, the text and the sound, none of them the game's rules: they are
+# built for size (the site's download), the game's own code for speed (cmake/Web.cmake).
 cmake_web() {
     local src="$1"
     shift
     emcmake cmake -S "$src" -B "$src/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        "-DCMAKE_C_FLAGS_RELEASE=-Os -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-Os -DNDEBUG" \
         -DCMAKE_INSTALL_PREFIX="$stage" -DCMAKE_PREFIX_PATH="$stage" -DCMAKE_FIND_ROOT_PATH="$stage" \
         -DBUILD_SHARED_LIBS=OFF "$@" > "$src/configure.log" 2>&1 || { cat "$src/configure.log" >&2; exit 1; }
     cmake --build "$src/build-web" -j "$jobs" > "$src/build.log" 2>&1 || { tail -50 "$src/build.log" >&2; exit 1; }
@@ -90,12 +93,21 @@ zlib_src="$(dir_of zlib)"
     emmake make -j "$jobs" libz.a > build.log 2>&1 && emmake make install > install.log 2>&1) ||
     { tail -50 "$zlib_src"/*.log >&2; exit 1; }
 
+# The page plays with a touch screen, a mouse and keys: no joysticks, haptics, sensors or power.
 log "SDL2"
-cmake_web "$(dir_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
+cmake_web "$(dir_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
+    -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF
+# The game's one font is TrueType: FreeType keeps the modules that read and draw it (the TrueType
+# driver and its tables, the auto-hinter, the smooth and the monochrome rasterisers, PostScript
+# names), not the other formats' drivers, which the linker then leaves out.
 log "FreeType"
-# FreeType's gzip support uses the zlib above (its own copy would clash with it at the link).
-cmake_web "$(dir_of freetype)" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+printf '%s\n' 'FT_USE_MODULE( FT_Module_Class, autofit_module_class )' \
+    'FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )' 'FT_USE_MODULE( FT_Module_Class, psnames_module_class )' \
+    'FT_USE_MODULE( FT_Module_Class, sfnt_module_class )' 'FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )' \
+    'FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )' > "$work/zarvik-ftmodule.h"
+cmake_web "$(dir_of freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+    "-DCMAKE_C_FLAGS=-I$work '-DFT_CONFIG_MODULES_H=<zarvik-ftmodule.h>'"
 log "SDL2_ttf"
 cmake_web "$(dir_of libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 # Every clip is synthesised in the game: the mixer needs no decoder.

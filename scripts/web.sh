@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 mode="${1:-serve}"
 # What the web build needs besides the desktop's: the compiler, the source packages' tools, the
 # test library's sources (scripts/web-test.sh adds the browser for its tests).
-packages=(emscripten dpkg-dev googletest nlohmann-json3-dev fonts-dejavu-core python3 ${ZARVIK_WEB_EXTRA_PACKAGES:-})
+packages=(emscripten dpkg-dev googletest nlohmann-json3-dev fonts-dejavu-core python3 python3-fonttools ${ZARVIK_WEB_EXTRA_PACKAGES:-})
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

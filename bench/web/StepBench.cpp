@@ -1,14 +1,16 @@
 // The game's own figures in any build, timed with the steady clock: a crowded board's frame and
 // whole bot games, the same code natively and in WebAssembly under Node, so the two builds are
 // compared on one machine (bench/web/README.md).
-//   zarvik_step_bench [SECONDS_PER_MEASURE]          natively
-//   node --no-experimental-fetch zarvik_step_bench.js    in WebAssembly
-// Prints one JSON object.
+//   zarvik_step_bench [SECONDS_PER_MEASURE [ROUNDS [SEED...]]]  natively (seeds 3 and 7 unless named)
+//   node --no-experimental-fetch zarvik_step_bench.js [...]    in WebAssembly
+// Each bot game is played ROUNDS times (default 5); its figure is the median. Prints one JSON object.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../BenchGame.h"
 #include "bot/BotDriver.h"
@@ -60,12 +62,19 @@ double BotGameMilliseconds(uint64_t seed, long& frames) {
 
 int main(int argc, char** argv) {
     const double budget = argc > 1 ? std::atof(argv[1]) : 3.0;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     long crowdedFrames = 0;
-    const double crowded = CrowdedFrameMicroseconds(budget, crowdedFrames);
+    const double crowded = budget > 0 ? CrowdedFrameMicroseconds(budget, crowdedFrames) : 0;
+    std::vector<uint64_t> seeds;
+    for (int i = 3; i < argc; ++i) seeds.push_back(std::strtoull(argv[i], nullptr, 10));
+    if (seeds.empty()) seeds = {3, 7};
     std::string games;
-    for (uint64_t seed : {3, 7}) {
+    for (uint64_t seed : seeds) {
         long frames = 0;
-        const double ms = BotGameMilliseconds(seed, frames);
+        std::vector<double> each;
+        for (int r = 0; r < rounds; ++r) each.push_back(BotGameMilliseconds(seed, frames));
+        std::sort(each.begin(), each.end());
+        const double ms = each[each.size() / 2];
         if (!games.empty()) games += ", ";
         games += "{\"seed\": " + std::to_string(seed) + ", \"ms\": " + std::to_string(ms) +
                  ", \"frames\": " + std::to_string(frames) + "}";

@@ -6,16 +6,16 @@ BUILD_DIR is the web build tree (build/web); the desktop's build/release is used
 step figures. Prints one line per figure and, last, all of them as one JSON object.
 
 - the site's download: every file a first visit fetches, raw and gzip-compressed (level 9, what
-  a static host sends), target 2 MB compressed or less;
+  a static host sends), target 1 MB compressed or less;
 - load to first frame in headless chromium, from the navigation's start to the game's first
   shown frame: a first visit (a new profile: nothing cached) and a return (the service worker
-  serves the kept site), the median of RUNS each, target 1.5 s or less;
+  serves the kept site), the median of RUNS each, target 0.8 s or less for a first visit;
 - a crowded board's frame in the browser: a level-11 saved game dense with hazards imported and
   continued, every frame drawn, the game's own time per shown frame (its game frames and its
   drawing calls, WebGL on software rendering);
 - the page's memory once that board plays: the JavaScript heap and the WebAssembly memory;
 - the step benchmark (a crowded board's game frame, two whole bot games) in WebAssembly under
-  Node and natively.
+  Node and natively, target a bot game in WebAssembly no more than 2 times native.
 """
 import gzip
 import json
@@ -117,13 +117,13 @@ def step_bench():
 def main():
     results = {"download": download_size()}
     d = results["download"]
-    print("download: %.2f MB raw, %.2f MB gzip (target 2 MB or less)" % (d["bytes"] / 1e6, d["gzip"] / 1e6), flush=True)
+    print("download: %.2f MB raw, %.2f MB gzip (target 1 MB or less)" % (d["bytes"] / 1e6, d["gzip"] / 1e6), flush=True)
     server = Server(SITE)
     url = server.url
     try:
         results["load"] = load_times(url)
         ld = results["load"]
-        print("load to first frame: first visit %.0f ms, return visit %.0f ms (median of %d; target 1500 ms or less)"
+        print("load to first frame: first visit %.0f ms, return visit %.0f ms (median of %d; target 800 ms or less for a first visit)"
               % (ld["firstVisitMs"], ld["returnVisitMs"], RUNS), flush=True)
         results["crowdedBoard"], results["memory"] = crowded_board(url)
         c = results["crowdedBoard"]
@@ -140,6 +140,11 @@ def main():
         print("%s: crowded board's game frame %.2f us; bot games %s" % (
             build, r["crowdedFrameUs"], ", ".join("seed %d %.0f ms (%d frames)" % (g["seed"], g["ms"], g["frames"])
                                                   for g in r["botGames"])), flush=True)
+    if "wasm" in results["step"] and "native" in results["step"]:
+        native = {g["seed"]: g["ms"] for g in results["step"]["native"]["botGames"]}
+        print("bot games in WebAssembly against native: %s (target 2 times or less)" % ", ".join(
+            "seed %d %.2f times" % (g["seed"], g["ms"] / native[g["seed"]])
+            for g in results["step"]["wasm"]["botGames"] if native.get(g["seed"])), flush=True)
     print(json.dumps(results))
 
 

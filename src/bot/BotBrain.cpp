@@ -261,28 +261,43 @@ double BotBrain::Room(const BoardView& v, const Outcome& o) const {
 // ---- Prospects: how near the end brings him to what he wants. ----
 
 BoardView::Grid<int> BotBrain::Distances(const BoardView& v, const std::vector<Cell>& from, Cell opened) {
-    BoardView::Grid<int> distance;
-    for (auto& col : distance) col.fill(kFar);
+    // What stops a walk is read once a search, on a board framed by stops so that a step never
+    // asks whether it left the board: walls (but the opened one) and the other characters, who
+    // stand in the way of a walk.
+    constexpr int kSide = kBoardSize + 2;
+    constexpr auto At = [](Cell c) { return static_cast<size_t>((c.x + 1) * kSide + c.y + 1); };
+    std::array<bool, static_cast<size_t>(kSide * kSide)> stop;
+    stop.fill(true);
+    for (int x = 0; x < kBoardSize; ++x)
+        for (int y = 0; y < kBoardSize; ++y) {
+            const Cell c{x, y};
+            stop[At(c)] = (v.IsWall(c) && c != opened) || v.OtherCharacterAt(c);
+        }
+    std::array<int, static_cast<size_t>(kSide * kSide)> distance;
+    distance.fill(kFar);
     // A cell joins the queue once, when its distance is set: the board bounds the queue, so it
     // lives on the stack.
-    std::array<Cell, static_cast<size_t>(kBoardSize * kBoardSize)> queue;
+    std::array<size_t, static_cast<size_t>(kBoardSize * kBoardSize)> queue;
     size_t head = 0, tail = 0;
     for (Cell c : from) {
-        if (distance[c.x][c.y] == 0) continue;  // already a start
-        distance[c.x][c.y] = 0;
-        queue[tail++] = c;
+        if (distance[At(c)] == 0) continue;  // already a start
+        distance[At(c)] = 0;
+        queue[tail++] = At(c);
     }
+    constexpr std::array<ptrdiff_t, 4> kStepsApart = {-kSide, 1, kSide, -1};  // left, up, right, down
     while (head < tail) {
-        Cell a = queue[head++];
-        for (Cell s : kSteps) {
-            Cell n = a + s;
-            if (!BoardView::Inside(n) || (v.IsWall(n) && n != opened) || distance[n.x][n.y] != kFar) continue;
-            if (v.OtherCharacterAt(n)) continue;  // characters stand in the way of a walk
-            distance[n.x][n.y] = distance[a.x][a.y] + 1;
+        const size_t a = queue[head++];
+        for (ptrdiff_t s : kStepsApart) {
+            const size_t n = static_cast<size_t>(static_cast<ptrdiff_t>(a) + s);
+            if (stop[n] || distance[n] != kFar) continue;
+            distance[n] = distance[a] + 1;
             queue[tail++] = n;
         }
     }
-    return distance;
+    BoardView::Grid<int> out;
+    for (int x = 0; x < kBoardSize; ++x)
+        for (int y = 0; y < kBoardSize; ++y) out[x][y] = distance[At({x, y})];
+    return out;
 }
 
 std::vector<Cell> BotBrain::FiringCells(const BoardView& v, Cell enemy, int reach, Cell opened) {

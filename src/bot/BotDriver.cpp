@@ -144,20 +144,21 @@ void BotDriver::Frame() {
         return;
     }
     if (done()) return;
-    std::string screen = GameQueries::Screen(world_);
+    using Shows = GameQueries::Shows;
+    const Shows screen = GameQueries::ScreenShown(world_);
     GameManager* gm = GameManager::instance();
-    if (screen == "intro") {
+    if (screen == Shows::intro) {
         TapButton("close-intro");
-    } else if (screen == "menu") {
+    } else if (screen == Shows::menu) {
         TapButton(startWith.c_str());
-    } else if (screen == "question" && startWith == "daily") {
+    } else if (screen == Shows::question && startWith == "daily") {
         TapButton("yes");  // the day's run is not ranked this time: play it
-    } else if (screen == "paused") {
+    } else if (screen == Shows::paused) {
         TapButton("start");
-    } else if (screen == "ending") {
+    } else if (screen == Shows::ending) {
         if (gameRunning_) EndGame("finished");
         TapButton("restart");
-    } else if (screen == "gameOver") {
+    } else if (screen == Shows::gameOver) {
         if (gameRunning_) {
             GameObject* o = MainSceneRefs().gameOverManager.get();
             auto* g = o ? o->GetComponent<GameOverManager>() : nullptr;

@@ -71,18 +71,18 @@ void CardBoardManager::SelectActionCard() {
         if (e < 0) return;  // the hand is full: the card stays selected
         ACTIONCARD.Reset();
         c->slot = e;
-        c->moveCardInPosition = true;
+        c->Fly();
         return;
     }
     const int32_t s = c->slot;
     if (!IsHandSlot(s)) return;  // only a card resting in the hand can be selected
     cards[static_cast<size_t>(s)].Reset();
     c->slot = CardController::kActionSlot;
-    c->moveCardInPosition = true;
+    c->Fly();
     if (selected) {
         // The two cards change places.
         selected->slot = s;
-        selected->moveCardInPosition = true;
+        selected->Fly();
     }
 }
 

@@ -49,6 +49,7 @@ void CardController::Start() { moveCardInPosition = false; }
 
 void CardController::Update() {
     if (moveCardInPosition) MoveToPosition(slot);
+    if (!moveCardInPosition) SetUpdating(false);  // until it flies again
 }
 
 void CardController::MakeTheCard() {
@@ -95,7 +96,7 @@ void CardController::AudioCard() {
 
 void CardController::TakeTheCard() {
     revealDone_ = true;
-    if (!cardLoaded_ && !spent_) moveCardInPosition = true;
+    if (!cardLoaded_ && !spent_) Fly();
 }
 
 void CardController::LoadCard(int32_t effNumber, int32_t stamNumber, CardSubject subj, int32_t cardSlot) {

@@ -39,7 +39,7 @@ public:
     ComponentRef<SpriteRenderer> boundRenderer;    // the reach digit
     ComponentRef<SpriteRenderer> staminaRenderer;  // the stamina digit
 
-    bool moveCardInPosition = false;  // flying to the slot in `slot`
+    bool moveCardInPosition = false;  // flying to the slot in `slot`: set by Fly()
     float cardSpeed = 1.0f;           // world units per second
     int32_t slot = kNoSlot;           // -1 none, 0..MAXCARDS-1 a hand slot, 5 the selected-card slot
     bool clickable = false;           // a tap may select it
@@ -48,6 +48,12 @@ public:
     void Start() override;
     void Update() override;
     void OnTriggerStay(GameObject& other) override;
+    // Sends the card on its flight to the slot in `slot`. Between flights a card has nothing to
+    // do each frame: it rests until sent off again.
+    void Fly() {
+        moveCardInPosition = true;
+        SetUpdating(true);
+    }
 
     // Reveal: draws subject, reach and cost on a fresh card (a restored one keeps its values),
     // then draws the face.

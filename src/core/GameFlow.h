@@ -41,6 +41,10 @@ protected:
 inline GameFlow* Flow() {
     return State().outlets.flow.get();
 }
+// The game controller of `world`, or none (a copy of the board has none).
+inline GameFlow* FlowOf(World& world) {
+    return StateOf(world).outlets.flow.get(world);
+}
 inline ScoreKeeper* Score() {
     return State().outlets.score.get();
 }

@@ -33,5 +33,9 @@ protected:
 inline LabelCues* Labels() {
     return State().outlets.labels.get();
 }
+// The board labels of `world`, or none (a copy of the board has none).
+inline LabelCues* LabelsOf(World& world) {
+    return StateOf(world).outlets.labels.get(world);
+}
 
 }  // namespace zarvik

@@ -19,8 +19,10 @@ public:
     }
     I* get() const {
         if (!owner_ || !World::hasCurrent()) return nullptr;
-        return World::current().Get(owner_) ? impl_ : nullptr;
+        return get(World::current());
     }
+    // As filled in `world` (the world whose state holds the outlet).
+    I* get(const World& world) const { return owner_ && world.Get(owner_) ? impl_ : nullptr; }
 
 private:
     ObjectHandle owner_{};

@@ -11,8 +11,10 @@ class Singleton {
 public:
     static T* instance() {
         if (!World::hasCurrent()) return nullptr;
-        return static_cast<T*>(World::current().Registered(&kKey));
+        return In(World::current());
     }
+    // The instance of `world`, current or not.
+    static T* In(const World& world) { return static_cast<T*>(world.Registered(&kKey)); }
 
 protected:
     // Call from Awake; false when this copy is a second one and destroys itself.

@@ -6,7 +6,7 @@ namespace zarvik {
 
 // How one frame of a turn ends. A step must say it, and saying `over` is the only way a turn
 // ends: the scheduler then ends it, once.
-enum class [[nodiscard]] TurnStep { going, over };
+enum class [[nodiscard]] TurnStep{going, over};
 
 class TurnScheduler;
 

@@ -1,6 +1,5 @@
 #include "enemies/AlliedController.h"
 
-#include "core/CellQuery.h"
 #include "core/Layers.h"
 #include "core/SoundCues.h"
 #include "enemies/KindSetup.h"
@@ -21,10 +20,11 @@ void AlliedController::MakeAction() {
     emptyPositions.clear();
     bool found = false;
     Cell own = OwnCell();
+    const int32_t size = MaxGrid();
     for (Cell step : {kLeft, kUp, kRight, kDown}) {
         Cell c = own + step;
-        if (!OnBoard(c)) continue;
-        GameObject* foe = CellQuery(c, enemyMask);
+        if (!OnBoard(c, size)) continue;
+        GameObject* foe = At(c, enemyMask);
         if (!foe && Free(c, playerMask) && Free(c, wallMask)) emptyPositions.push_back(c);
         if (foe) {
             // The last one met in the order left, up, right, down is the target.

@@ -16,9 +16,9 @@ namespace {
 constexpr int32_t kStunCycles = 1;  // he misses the next turn cycle
 
 // Walls as the board was built: a removed wall reads as empty and stops nobody.
-bool WallInGrid(const BoardGrid* grid, Cell c) {
+bool WallInGrid(const World& world, const BoardGrid* grid, Cell c) {
     if (!grid) {
-        BoardManager* bm = BoardManager::instance();
+        BoardManager* bm = BoardManager::In(world);
         grid = bm ? &bm->board : nullptr;
     }
     GameObject* o = grid ? grid->Get(c) : nullptr;
@@ -47,11 +47,12 @@ void BatEnemyController::CheckTiles() {
     emptyPositions.clear();
     bool inReach = false;
     Cell own = OwnCell();
+    const int32_t size = MaxGrid();
     for (Cell step : {kLeft, kUp, kRight, kDown}) {
         Cell c = own + step;
-        if (!OnBoard(c)) continue;  // off the board: no candidate
+        if (!OnBoard(c, size)) continue;  // off the board: no candidate
         if (!Free(c, enemyMask | alliedMask)) continue;
-        if (!WallInGrid(wallGrid, c)) emptyPositions.push_back(c);
+        if (!WallInGrid(world(), wallGrid, c)) emptyPositions.push_back(c);
         if (c == playerPos) inReach = true;
     }
     // The prisoner's cell counts as free, so next to him the bat always reaches its attack.

@@ -24,7 +24,7 @@ void BomberEnemy::Awake() {
 void BomberEnemy::CheckTilesAndAction() {
     // The line of fire is built exactly as the gun enemy's, but a throw needs some distance.
     Cell own = OpenWatch(*this);
-    bool clear = AimAt(own, playerPos, attackDistance, Blockers());
+    bool clear = AimAt(*this, own, playerPos, attackDistance, Blockers());
     if (attackDirection.size() >= static_cast<size_t>(shortestThrow) && clear) {
         attackPlayer = true;
         return;

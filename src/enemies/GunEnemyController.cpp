@@ -21,7 +21,7 @@ void GunEnemyController::SetUp(const BoardKind& kind, const KindSetup& setup) {
 void GunEnemyController::CheckTilesAndAction() {
     Cell own = OpenWatch(*this);
     // Anything on the line, the prisoner's own cell included, stops the shot.
-    bool clear = AimAt(own, playerPos, attackDistance, Blockers());
+    bool clear = AimAt(*this, own, playerPos, attackDistance, Blockers());
     if (!attackDirection.empty() && clear) {
         attackPlayer = true;
         return;

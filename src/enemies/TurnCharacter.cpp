@@ -16,6 +16,8 @@
 #include "enemies/KindSetup.h"
 #include "platform/GameObject.h"
 #include "platform/ParticleEffect.h"
+#include "platform/Random.h"
+#include "platform/Services.h"
 #include "platform/SpriteRenderer.h"
 
 namespace zarvik {
@@ -93,23 +95,37 @@ TurnStep TurnCharacter::StepTurn() {
 }
 
 bool TurnCharacter::Stunned() const {
-    const EnemyLocker* locker = enemyLocker.get();
+    const EnemyLocker* locker = enemyLocker.get(world());
     return locker && locker->lockedTurns != 0;
 }
 
 std::vector<TurnOutcome> TurnCharacter::Preview() {
-    if (Stunned()) return {TurnOutcome{}};
-    drawChoices_.clear();
-    TurnOutcome first = PreviewOnce();
-    std::vector<int> choices = drawChoices_;
-    if (choices.empty()) return {first};
     std::vector<TurnOutcome> all;
-    all.reserve(choices.size());
-    for (int v : choices) {
-        GameRandom().Inject({v});
-        all.push_back(PreviewOnce());
+    if (Stunned()) {
+        all.emplace_back();
+        return all;
     }
+    // The decision as its first choice of the draw goes (when it draws at all), then again for
+    // each other choice: every outcome once, and nothing drawn from any stream.
+    drawChoices_.clear();
+    previewDraw_ = kFirstChoice;
+    all.push_back(PreviewOnce());
+    if (!drawChoices_.empty()) {
+        // Each decision sets the choices anew: they are read from a copy.
+        previewChoices_.assign(drawChoices_.begin() + 1, drawChoices_.end());
+        all.reserve(previewChoices_.size() + 1);
+        for (int v : previewChoices_) {
+            previewDraw_ = v;
+            all.push_back(PreviewOnce());
+        }
+    }
+    previewDraw_.reset();
     return all;
+}
+
+int TurnCharacter::Draw(int lo, int hi) {
+    if (!previewDraw_) return Draws().Range(lo, hi);
+    return *previewDraw_ == kFirstChoice ? drawChoices_.front() : *previewDraw_;
 }
 
 TurnOutcome TurnCharacter::PreviewOnce() {
@@ -160,7 +176,7 @@ void TurnCharacter::PickRandom(const std::vector<Cell>& cells) {
     int last = static_cast<int>(cells.size()) - 1;
     drawChoices_.resize(cells.size());
     for (int i = 0; i <= last; ++i) drawChoices_[static_cast<size_t>(i)] = i;
-    nextPos = cells[static_cast<size_t>(GameRandom().Range(0, last))].ToWorld();
+    nextPos = cells[static_cast<size_t>(Draw(0, last))].ToWorld();
 }
 
 void TurnCharacter::Pursue(Cell own, Cell target, const std::array<Cell, 4>& n,
@@ -178,7 +194,7 @@ void TurnCharacter::Pursue(Cell own, Cell target, const std::array<Cell, 4>& n,
     constexpr int kSplit = 50;
     drawChoices_ = {0, kSplit};
     std::array<Cell, 4> order;
-    if (GameRandom().Range(0, 99) < kSplit) {
+    if (Draw(0, 99) < kSplit) {
         // A low draw prefers the horizontal step toward the prisoner.
         if (target.x == own.x)
             order = {towardY, left, right, awayY};
@@ -211,10 +227,11 @@ Cell TurnCharacter::OpenWatch(ClampedWatch& w) {
     ReadPlayerCell(w.player, w.playerPos);
     Cell own = OwnCell();
     nextPos = own.ToWorld();  // until a move is chosen it stays where it is
-    w.leftDir = ClampToBoard(own + kLeft);
-    w.upDir = ClampToBoard(own + kUp);
-    w.rightDir = ClampToBoard(own + kRight);
-    w.downDir = ClampToBoard(own + kDown);
+    const int32_t size = MaxGrid();
+    w.leftDir = ClampToBoard(own + kLeft, size);
+    w.upDir = ClampToBoard(own + kUp, size);
+    w.rightDir = ClampToBoard(own + kRight, size);
+    w.downDir = ClampToBoard(own + kDown, size);
     return own;
 }
 
@@ -232,9 +249,10 @@ void TurnCharacter::PickFreeNeighbour(std::vector<Cell>& emptyPositions, LayerMa
     nextPos = gameObject().position();
     emptyPositions.clear();
     Cell own = OwnCell();
+    const int32_t size = MaxGrid();
     for (Cell step : {kLeft, kUp, kRight, kDown}) {
         Cell c = own + step;
-        if (!OnBoard(c)) continue;
+        if (!OnBoard(c, size)) continue;
         if (Free(c, blockers)) emptyPositions.push_back(c);
     }
     PickRandom(emptyPositions);
@@ -265,11 +283,10 @@ void TurnCharacter::LineOfFireCursors::KeepCursorsAround(Vec3 origin) {
     cursorPlaces_.LineUp(origin);
 }
 
-bool TurnCharacter::LineOfFireCursors::AimAt(Cell own, Cell target, int32_t reach,
+bool TurnCharacter::LineOfFireCursors::AimAt(const TurnCharacter& self, Cell own, Cell target, int32_t reach,
                                              LayerMask blockers) {
-    attackDirection = LineOfFire(own, target, reach);
-    return std::all_of(attackDirection.begin(), attackDirection.end(),
-                       [&](Cell c) { return Free(c, blockers); });
+    LineOfFire(own, target, reach, attackDirection);
+    return std::all_of(attackDirection.begin(), attackDirection.end(), [&](Cell c) { return self.Free(c, blockers); });
 }
 
 void TurnCharacter::FaceColumn(int32_t column) {
@@ -294,8 +311,8 @@ void TurnCharacter::HideMarker(const ObjectRef& marker) {
     if (GameObject* m = marker.get()) m->SetActive(false);
 }
 
-std::vector<Cell> TurnCharacter::LineOfFire(Cell own, Cell target, int32_t reach) {
-    std::vector<Cell> line;
+void TurnCharacter::LineOfFire(Cell own, Cell target, int32_t reach, std::vector<Cell>& line) {
+    line.clear();
     if (target.y == own.y) {
         int32_t d = own.x - target.x;
         if (std::abs(d) <= reach) {
@@ -312,7 +329,6 @@ std::vector<Cell> TurnCharacter::LineOfFire(Cell own, Cell target, int32_t reach
                 line.push_back({own.x, y});
         }
     }
-    return line;
 }
 
 void TurnCharacter::LightMarkersOn(const std::vector<ObjectRef>& markers,
@@ -333,30 +349,33 @@ Cell TurnCharacter::OwnCell() const {
     return CellOf(gameObject().position());
 }
 
-int32_t TurnCharacter::MaxGrid() {
-    BoardManager* bm = BoardManager::instance();
+int32_t TurnCharacter::MaxGrid() const {
+    BoardManager* bm = BoardManager::In(world());
     return bm ? bm->MAXGRID : kBoardSize;
 }
 
-bool TurnCharacter::OnBoard(Cell c) {
-    int32_t m = MaxGrid();
-    return c.x >= 0 && c.y >= 0 && c.x < m && c.y < m;
-}
-
-Cell TurnCharacter::ClampToBoard(Cell c) {
-    int32_t hi = MaxGrid() - 1;
+Cell TurnCharacter::ClampToBoard(Cell c, int32_t size) {
+    int32_t hi = size - 1;
     return {std::clamp(c.x, 0, hi), std::clamp(c.y, 0, hi)};
 }
 
-bool TurnCharacter::Free(Cell c, LayerMask blockers) {
-    return CellQuery(c, blockers) == nullptr;
+GameObject* TurnCharacter::At(Cell c, LayerMask mask) const {
+    return world().OverlapCircle(c.ToWorld2(), kCellQueryRadius, mask);
 }
 
-void TurnCharacter::ReadPlayerCell(ObjectRef& player, Cell& playerPos) {
-    if (GameObject* p = World::current().FindWithTag(Tags::Player)) {
+bool TurnCharacter::Free(Cell c, LayerMask blockers) const {
+    return At(c, blockers) == nullptr;
+}
+
+void TurnCharacter::ReadPlayerCell(ObjectRef& player, Cell& playerPos) const {
+    if (GameObject* p = world().FindWithTag(Tags::Player)) {
         player = ObjectRef(p);
         playerPos = CellOf(p->position());
     }
+}
+
+Random& TurnCharacter::Draws() const {
+    return world().services().random;
 }
 
 PrisonerBody* TurnCharacter::Prisoner(const ObjectRef& player) {
@@ -364,8 +383,8 @@ PrisonerBody* TurnCharacter::Prisoner(const ObjectRef& player) {
     return p ? p->GetComponent<PrisonerBody>() : nullptr;
 }
 
-bool TurnCharacter::PrisonerInvisible() {
-    return State().prisoner.invisible != 0;
+bool TurnCharacter::PrisonerInvisible() const {
+    return StateOf(world()).prisoner.invisible != 0;
 }
 
 }  // namespace zarvik

@@ -15,6 +15,7 @@
 namespace zarvik {
 
 class PrisonerBody;
+class Random;
 struct BoardKind;
 struct KindSetup;
 
@@ -30,7 +31,7 @@ struct TurnOutcome {
 // Out of its turn it rests. Each kind says how it decides, what its attack does and toward whom
 // it faces.
 class TurnCharacter : public TurnTaker {
-  public:
+public:
     float enemySpeed = 4.0f;   // cells per second
     Vec3 nextPos{};            // where the current walk ends; z stays 0
     bool STARTACTION = false;  // the turn is under way
@@ -76,10 +77,10 @@ class TurnCharacter : public TurnTaker {
         void TakeCursorPlaces(Vec3 origin);
         void KeepCursorsAround(Vec3 origin);
         // The line toward `target` (see LineOfFire) becomes attackDirection; true when nothing
-        // of `blockers` stands on it, the target's own cell included.
-        bool AimAt(Cell own, Cell target, int32_t reach, LayerMask blockers);
+        // of `blockers` stands on it in `self`'s world, the target's own cell included.
+        bool AimAt(const TurnCharacter& self, Cell own, Cell target, int32_t reach, LayerMask blockers);
 
-      private:
+    private:
         Followers cursorPlaces_;
     };
 
@@ -95,82 +96,98 @@ class TurnCharacter : public TurnTaker {
     virtual int32_t LookRange() const { return 1; }
 
   protected:
-    // The turn gate: a stunned character counts down, any other decides.
-    void BeginTurn() override;
-    // The action's frame (the first frame of a turn both decides and takes the first step),
-    // then the facing.
-    TurnStep StepTurn() override;
+      // The turn gate: a stunned character counts down, any other decides.
+      void BeginTurn() override;
+      // The action's frame (the first frame of a turn both decides and takes the first step),
+      // then the facing.
+      TurnStep StepTurn() override;
 
-    virtual void Decide() = 0;  // the kind's decision step, at the first frame of its turn
-    virtual void Act() = 0;     // one frame of the action: the attack or the walk step
-    virtual void Face() = 0;    // after each frame of its turn, and as it starts
-    // What it keeps around it (the gun's and the bomber's markers), after the facing.
-    virtual void KeepAround() {}
-    virtual void OnWalkEnded() {}
-    // Whether the decided turn is an attack (or a release), the cells it acts on, and the cell
-    // the walk never ends on (where the prisoner, or the ally's target, was seen).
-    virtual bool WillAttack() const = 0;
-    virtual std::vector<Cell> AttackCells() const = 0;
-    virtual Cell WalkGuard() const = 0;
+      virtual void Decide() = 0;  // the kind's decision step, at the first frame of its turn
+      virtual void Act() = 0;     // one frame of the action: the attack or the walk step
+      virtual void Face() = 0;    // after each frame of its turn, and as it starts
+      // What it keeps around it (the gun's and the bomber's markers), after the facing.
+      virtual void KeepAround() {}
+      virtual void OnWalkEnded() {}
+      // Whether the decided turn is an attack (or a release), the cells it acts on, and the cell
+      // the walk never ends on (where the prisoner, or the ally's target, was seen).
+      virtual bool WillAttack() const = 0;
+      virtual std::vector<Cell> AttackCells() const = 0;
+      virtual Cell WalkGuard() const = 0;
 
-    // The walk step: ends the turn at once when the walk would end on WalkGuard() (where the
-    // prisoner, or the ally's target, was seen), walks toward nextPos, or ends the turn there.
-    void WalkStep();
-    // Where the decided walk ends; none when it ends where it stands.
-    std::optional<Cell> WalkTarget(Cell guard) const;
-    // Clears STARTACTION: this frame's step says the turn is over.
-    void TurnEnds();
-    // nextPos becomes one of the cells, drawn uniformly; with none the turn ends standing still.
-    void PickRandom(const std::vector<Cell>& cells);
-    // The pursuit of the knife, the gun kinds and the doctor: the first free one of the four
-    // neighbours (left, up, right, down) in an order drawn at random that prefers the steps
-    // toward `target`; with none free the turn ends standing still.
-    void Pursue(Cell own, Cell target, const std::array<Cell, 4>& neighbours, LayerMask blockers);
+      // The walk step: ends the turn at once when the walk would end on WalkGuard() (where the
+      // prisoner, or the ally's target, was seen), walks toward nextPos, or ends the turn there.
+      void WalkStep();
+      // Where the decided walk ends; none when it ends where it stands.
+      std::optional<Cell> WalkTarget(Cell guard) const;
+      // Clears STARTACTION: this frame's step says the turn is over.
+      void TurnEnds();
+      // nextPos becomes one of the cells, drawn uniformly; with none the turn ends standing still.
+      void PickRandom(const std::vector<Cell>& cells);
+      // The pursuit of the knife, the gun kinds and the doctor: the first free one of the four
+      // neighbours (left, up, right, down) in an order drawn at random that prefers the steps
+      // toward `target`; with none free the turn ends standing still.
+      void Pursue(Cell own, Cell target, const std::array<Cell, 4>& neighbours, LayerMask blockers);
 
-    // The opening of a watching decision: no attack yet, where the prisoner stands, the turn
-    // starting where it stands, the neighbours clamped. Returns the own cell.
-    Cell OpenWatch(ClampedWatch& w);
-    // The knife's decision, which the doctor shares: with the prisoner on one of the clamped
-    // neighbours it attacks, otherwise it pursues him.
-    void StrikeOrPursue(ClampedWatch& w);
-    // The hazard layers' choice: nextPos becomes one of the free neighbour cells on the board,
-    // drawn uniformly (the prisoner's cell is not excluded); with none the turn ends standing.
-    void PickFreeNeighbour(std::vector<Cell>& emptyPositions, LayerMask blockers);
-    // The cell a hazard goes to: the chosen one; none when the layer stays where it stands.
-    std::vector<Cell> HazardCells() const;
+      // The opening of a watching decision: no attack yet, where the prisoner stands, the turn
+      // starting where it stands, the neighbours clamped. Returns the own cell.
+      Cell OpenWatch(ClampedWatch& w);
+      // The knife's decision, which the doctor shares: with the prisoner on one of the clamped
+      // neighbours it attacks, otherwise it pursues him.
+      void StrikeOrPursue(ClampedWatch& w);
+      // The hazard layers' choice: nextPos becomes one of the free neighbour cells on the board,
+      // drawn uniformly (the prisoner's cell is not excluded); with none the turn ends standing.
+      void PickFreeNeighbour(std::vector<Cell>& emptyPositions, LayerMask blockers);
+      // The cell a hazard goes to: the chosen one; none when the layer stays where it stands.
+      std::vector<Cell> HazardCells() const;
 
-    void FaceColumn(int32_t column);
-    void SetAttackTrigger();
-    // An attack marker made on the character's template, hidden until an attack shows it.
-    static ObjectRef Marker(GameObject& owner, Vec3 at, const char* sprite);
-    // One marker on each cell a line of fire can reach: the four directions up to `reach`.
-    static std::vector<ObjectRef> MarkerSet(GameObject& owner, int reach);
-    // Moves a marker to a cell, shows it.
-    static void ShowMarkerAt(const ObjectRef& marker, Cell c);
-    static void HideMarker(const ObjectRef& marker);
+      void FaceColumn(int32_t column);
+      void SetAttackTrigger();
+      // An attack marker made on the character's template, hidden until an attack shows it.
+      static ObjectRef Marker(GameObject& owner, Vec3 at, const char* sprite);
+      // One marker on each cell a line of fire can reach: the four directions up to `reach`.
+      static std::vector<ObjectRef> MarkerSet(GameObject& owner, int reach);
+      // Moves a marker to a cell, shows it.
+      static void ShowMarkerAt(const ObjectRef& marker, Cell c);
+      static void HideMarker(const ObjectRef& marker);
 
-    // The gun's and the bomber's line of fire: the cells from the neighbour toward `target` up
-    // to and including it, when it is in the same row or column at most `reach` cells away.
-    static std::vector<Cell> LineOfFire(Cell own, Cell target, int32_t reach);
-    static void LightMarkersOn(const std::vector<ObjectRef>& markers,
-                               const std::vector<Cell>& cells);
-    static void DarkenMarkers(const std::vector<ObjectRef>& markers);
+      // The gun's and the bomber's line of fire into `line`: the cells from the neighbour toward
+      // `target` up to and including it, when it is in the same row or column at most `reach`
+      // cells away (else none).
+      static void LineOfFire(Cell own, Cell target, int32_t reach, std::vector<Cell>& line);
+      static void LightMarkersOn(const std::vector<ObjectRef>& markers, const std::vector<Cell>& cells);
+      static void DarkenMarkers(const std::vector<ObjectRef>& markers);
 
-    Cell OwnCell() const;
-    static int32_t MaxGrid();
-    static bool OnBoard(Cell c);
-    static Cell ClampToBoard(Cell c);
-    static bool Free(Cell c, LayerMask blockers);
-    // The prisoner's object and cell; with no prisoner on the board both keep their last value.
-    static void ReadPlayerCell(ObjectRef& player, Cell& playerPos);
-    static PrisonerBody* Prisoner(const ObjectRef& player);
-    static bool PrisonerInvisible();
+      // What a decision reads, all of it in the character's own world: the live board, or the
+      // threat preview's copy of it.
+      Cell OwnCell() const;
+      int32_t MaxGrid() const;
+      bool OnBoard(Cell c) const { return OnBoard(c, MaxGrid()); }
+      Cell ClampToBoard(Cell c) const { return ClampToBoard(c, MaxGrid()); }
+      // The same on a board of `size` cells a side, for a decision that asks of several cells.
+      static bool OnBoard(Cell c, int32_t size) { return c.x >= 0 && c.y >= 0 && c.x < size && c.y < size; }
+      static Cell ClampToBoard(Cell c, int32_t size);
+      // What of `mask` stands on the cell (a cell query), and whether nothing of `blockers` does.
+      GameObject* At(Cell c, LayerMask mask) const;
+      bool Free(Cell c, LayerMask blockers) const;
+      // The prisoner's object and cell; with no prisoner on the board both keep their last value.
+      void ReadPlayerCell(ObjectRef& player, Cell& playerPos) const;
+      bool PrisonerInvisible() const;
+      // The world's draws (the game's seeded stream; the preview's copy has a stream of its own).
+      Random& Draws() const;
+      static PrisonerBody* Prisoner(const ObjectRef& player);
 
   private:
-    TurnOutcome PreviewOnce();
-    // The values that stand for each outcome of the last draw of a decision (the preview
-    // replays the decision with each of them).
-    std::vector<int> drawChoices_;
+      TurnOutcome PreviewOnce();
+      // A decision's draw of lo..hi, after it named the values that stand for each of its outcomes
+      // in drawChoices_: from the game's stream in play; in a preview, the choice it plays.
+      int Draw(int lo, int hi);
+      // The values that stand for each outcome of the last draw of a decision (the preview
+      // replays the decision with each of them).
+      std::vector<int> drawChoices_;
+      std::vector<int> previewChoices_;  // Preview's copy of them, kept for its capacity
+      // While a preview plays the decision: the choice its draw takes (kFirstChoice: the first).
+      static constexpr int kFirstChoice = -1;
+      std::optional<int> previewDraw_;
 };
 
 }  // namespace zarvik

@@ -23,7 +23,7 @@ void SetInteractable(const ComponentRef<Button>& b, bool on) {
     if (Button* x = b.get()) x->interactable = on;
 }
 void SetSprite(const ComponentRef<Button>& b, const std::string& sprite) {
-    if (Button* x = b.get()) x->sprite = sprite;
+    if (Button* x = b.get(); x && x->sprite != sprite) x->sprite = sprite;
 }
 void Trigger(const ComponentRef<Animator>& a, const char* name) {
     if (Animator* x = a.get()) x->SetTrigger(name);
@@ -136,7 +136,9 @@ void GameManager::EndTurn() {
     ZK_INVOKE(SpawnNextTurn, 0.3f);
 }
 
-void GameManager::TakeTurnBack() { Hand(ObjectRef()); }
+void GameManager::TakeTurnBack() {
+    Hand(ObjectRef());
+}
 
 void GameManager::Hand(const ObjectRef& next) {
     HandTurn(next);

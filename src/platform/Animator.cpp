@@ -10,6 +10,7 @@ Animator::State& Animator::AddState(std::string name, float length, bool loop, s
     states_.push_back(State{std::move(name), length, loop, std::move(next), {}});
     if (current_.empty()) current_ = states_.back().name;
     currentKnown_ = false;
+    InputsChanged();
     Wake();
     return states_.back();
 }
@@ -23,28 +24,35 @@ void Animator::AddEvent(const std::string& state, float time, std::string name, 
 void Animator::AddTriggerTransition(std::string from, std::string trigger, std::string to) {
     if (trigger.empty()) ++untriggeredTransitions_;  // taken like one on a bool that is never set
     transitions_.push_back(Transition{std::move(from), std::move(trigger), "", false, std::move(to)});
+    InputsChanged();
     Wake();
 }
 
 void Animator::AddBoolTransition(std::string from, std::string boolName, bool value, std::string to) {
     transitions_.push_back(Transition{std::move(from), "", std::move(boolName), value, std::move(to)});
     ++untriggeredTransitions_;
+    InputsChanged();
     Wake();
 }
 
 void Animator::SetTrigger(const std::string& name) {
     triggers_.insert(name);
     ++triggerCounts_[name];
+    InputsChanged();
     Wake();
 }
 
-void Animator::ResetTrigger(const std::string& name) { triggers_.erase(name); }
+void Animator::ResetTrigger(const std::string& name) {
+    triggers_.erase(name);
+    InputsChanged();
+}
 
 void Animator::SetBool(const std::string& name, bool value) {
     // Set to what it holds (the prisoner's body tells its aim every frame): nothing to take.
     auto [at, added] = bools_.try_emplace(name, value);
     if (!added && at->second == value) return;
     at->second = value;
+    InputsChanged();
     Wake();
 }
 
@@ -82,6 +90,7 @@ const Animator::State* Animator::Current() const {
 void Animator::Enter(const std::string& name) {
     current_ = name;
     currentKnown_ = false;
+    InputsChanged();
     stateTime_ = 0;
     freshState_ = true;
 }
@@ -93,25 +102,29 @@ float Animator::normalizedTime() const {
 }
 
 const Animator::Transition* Animator::DueTransition() const {
+    if (dueFor_ == inputs_) return due_;
+    dueFor_ = inputs_;
+    due_ = nullptr;
     // With no trigger set only the transitions on a bool can be taken.
-    if (triggers_.empty() && untriggeredTransitions_ == 0) return nullptr;
+    if (triggers_.empty() && untriggeredTransitions_ == 0) return due_;
     for (const auto& t : transitions_) {
         if (!t.from.empty() && t.from != current_) continue;
         if (!t.trigger.empty()) {
-            if (triggers_.count(t.trigger)) return &t;
+            if (triggers_.count(t.trigger)) return due_ = &t;
             continue;
         }
         if (GetBool(t.boolName) != t.boolValue) continue;
         if (t.to == current_) continue;  // a bool that already holds
-        return &t;
+        return due_ = &t;
     }
-    return nullptr;
+    return due_;
 }
 
 bool Animator::TakeTransition() {
     const Transition* t = DueTransition();
     if (!t) return false;
     if (!t->trigger.empty()) triggers_.erase(t->trigger);  // a trigger is spent by the transition it fires
+    InputsChanged();
     Enter(std::string(t->to));
     return true;
 }

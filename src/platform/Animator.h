@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -86,6 +87,13 @@ private:
     mutable bool currentKnown_ = false;  // currentIndex_ (or its absence) is up to date
     mutable bool currentFound_ = false;
     size_t untriggeredTransitions_ = 0;  // transitions without a trigger: the others wait for one
+    // What the due transition hangs on (the state, the triggers, the bools, the transitions)
+    // moves on with every change of it; the answer is kept until then: a looping clip asks it
+    // every frame, of the same state and parameters.
+    uint64_t inputs_ = 1;
+    mutable uint64_t dueFor_ = 0;
+    mutable const Transition* due_ = nullptr;
+    void InputsChanged() { ++inputs_; }
     float stateTime_ = 0;
     bool freshState_ = true;  // events at time 0 fire on the first step in a state
 };

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace zarvik {
@@ -51,6 +52,57 @@ bool WriteEvery(int fd, std::string_view bytes) {
     return true;
 }
 
+AtomicFile::Stamp StampFrom(const struct stat& st) {
+    AtomicFile::Stamp s;
+    s.device = static_cast<uint64_t>(st.st_dev);
+    s.inode = static_cast<uint64_t>(st.st_ino);
+    s.size = static_cast<int64_t>(st.st_size);
+    s.modifiedSeconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+    s.modifiedNanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
+    return s;
+}
+
+// How a swap of two names went.
+enum class Swap { swapped, noTarget, unsupported, failed };
+
+// Gives `from` the name `to` and `to` the name `from`, in one step.
+Swap SwapNames(const fs::path& from, const fs::path& to) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) return Swap::swapped;
+    if (errno == ENOENT) return Swap::noTarget;  // `from` was just made: it is `to` that is missing
+    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return Swap::unsupported;
+    return Swap::failed;
+#else
+    (void)from;
+    (void)to;
+    return Swap::unsupported;
+#endif
+}
+
+// The file at `tmp` (this process's own name) takes the name `to`: swapped where the file system
+// can, the file `to` named before then unlinked, or else renamed over it.
+std::optional<std::string> PutInPlace(const fs::path& tmp, const fs::path& to, Swap swap) {
+    switch (swap) {
+        case Swap::swapped:
+            if (::unlink(tmp.c_str()) != 0 && errno == EISDIR) {
+                // `to` was a directory, which a rename never replaces: it goes back.
+                SwapNames(tmp, to);
+                ::unlink(tmp.c_str());
+                return "cannot replace " + to.string() + ": " + std::strerror(EISDIR);
+            }
+            return std::nullopt;
+        case Swap::noTarget:
+        case Swap::unsupported:
+            if (::rename(tmp.c_str(), to.c_str()) == 0) return std::nullopt;
+            break;
+        case Swap::failed:
+            break;
+    }
+    std::string err = "cannot replace " + to.string() + ": " + Reason();
+    ::unlink(tmp.c_str());
+    return err;
+}
+
 std::string SizeText(size_t bytes) {
     if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
     return std::to_string(bytes) + " bytes";
@@ -81,8 +133,40 @@ bool AtomicFile::IsTemporaryName(const std::string& fileName, const std::string&
     return true;
 }
 
+std::optional<AtomicFile::Stamp> AtomicFile::StampOf(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return StampFrom(st);
+}
+
+#ifdef __EMSCRIPTEN__
+namespace {
+// In a browser the data directory lives in memory and reaches the lasting storage a whole sync at
+// a time, between frames (platform/web/WebStorage): nothing ever sees a file half written, so it
+// is written over in place, without the temporary file and the renames each of which costs a walk
+// of the paths in Emscripten's file system.
+std::optional<std::string> WriteInPlace(const fs::path& path, std::string_view bytes, AtomicFile::Stamp* written,
+                                        unsigned mode = 0644) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0) return "cannot write " + path.string() + ": " + Reason();
+    struct stat st {};
+    const bool ok = WriteEvery(fd, bytes) && (!written || ::fstat(fd, &st) == 0);
+    std::string err = ok ? std::string() : "cannot write " + path.string() + ": " + Reason();
+    if (::close(fd) != 0 && ok) err = "cannot write " + path.string() + ": " + Reason();
+    if (!err.empty()) return err;
+    if (written) *written = StampFrom(st);
+    return std::nullopt;
+}
+}  // namespace
+#endif
+
 std::optional<std::string> AtomicFile::Write(const fs::path& path, std::string_view bytes, bool syncToDisk,
-                                             unsigned mode) {
+                                             Stamp* written, KeepPrevious* keep, unsigned mode) {
+#ifdef __EMSCRIPTEN__
+    (void)syncToDisk;  // the storage's sync is the browser's
+    if (keep) keep->error = WriteInPlace(keep->as, keep->bytes, nullptr);
+    return WriteInPlace(path, bytes, written, mode);
+#endif
     const fs::path tmp = TemporaryFor(path);
     int fd = CreateTemporary(tmp, static_cast<mode_t>(mode));
     if (fd < 0) return "cannot create " + tmp.string() + ": " + Reason();
@@ -94,14 +178,24 @@ std::optional<std::string> AtomicFile::Write(const fs::path& path, std::string_v
     };
     if (!WriteEvery(fd, bytes)) return fail("cannot write");
     if (syncToDisk && ::fsync(fd) != 0) return fail("cannot flush");
+    struct stat st {};
+    if (written && ::fstat(fd, &st) != 0) return fail("cannot look at");
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0) return fail("cannot write");
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::string err = "cannot replace " + path.string() + ": " + Reason();
-        ::unlink(tmp.c_str());
-        return err;
+    const Swap swap = SwapNames(tmp, path);
+    if (keep && swap == Swap::swapped) {
+        // The replaced file has the temporary name now: it takes the name it is kept under.
+        keep->error = PutInPlace(tmp, keep->as, SwapNames(tmp, keep->as));
+    } else {
+        if (keep && swap == Swap::unsupported) {
+            // The file about to be replaced gets its second name first, or a copy of its bytes.
+            if (AtomicFile::Link(path, keep->as, syncToDisk))
+                keep->error = AtomicFile::Write(keep->as, keep->bytes, syncToDisk);
+        }
+        if (auto err = PutInPlace(tmp, path, swap)) return err;
     }
+    if (written) *written = StampFrom(st);
     if (syncToDisk) SyncDirectoryOf(path);
     return std::nullopt;
 }
@@ -116,12 +210,11 @@ std::optional<std::string> AtomicFile::Link(const fs::path& from, const fs::path
         linked = linkTmp();
     }
     if (linked != 0) return "cannot link " + from.string() + " as " + tmp.string() + ": " + Reason();
-    const bool renamed = ::rename(tmp.c_str(), to.c_str()) == 0;
-    std::string err = renamed ? std::string() : "cannot replace " + to.string() + ": " + Reason();
-    // Where `to` is already a name of the same file (the save that failed after its backup
-    // was made), the rename does nothing and leaves the temporary name behind.
-    ::unlink(tmp.c_str());
-    if (!renamed) return err;
+    const Swap swap = SwapNames(tmp, to);
+    if (auto err = PutInPlace(tmp, to, swap)) return err;
+    // A rename onto a name of the same file (the backup of a save that failed after it was made)
+    // does nothing and leaves the temporary name behind; where no swap told, only unlinking does.
+    if (swap == Swap::unsupported) ::unlink(tmp.c_str());
     if (syncToDisk) SyncDirectoryOf(to);
     return std::nullopt;
 }

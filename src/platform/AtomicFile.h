@@ -14,12 +14,37 @@ namespace zarvik {
 //
 // Temporary names carry the process id (`prefs.txt.1234.tmp`), so two processes never write
 // through the same one; a name left by a killed process is swept when the data directory is taken.
+//
+// Where the file system can swap two names in one step (Linux), the new file takes the old one's
+// name that way and the old file is then unlinked: a rename over a file whose bytes are not on
+// the disk yet makes ext4 start writing them first, which waits for a busy disk.
 class AtomicFile {
 public:
-    // Returns an error message, or nothing on success. `mode` is the new file's permissions
-    // (before the umask): 0600 for a secret only its owner may read.
+    // What tells a file again without reading it: its identity, size and last change. A file
+    // replaced by another is a new file; one written over in place has a new size or time.
+    struct Stamp {
+        uint64_t device = 0, inode = 0;
+        int64_t size = -1;
+        int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+        friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
+    // The stamp of the file at `path`; none when there is none (or it cannot be asked).
+    static std::optional<Stamp> StampOf(const std::filesystem::path& path);
+
+    // The file a write replaces, kept under another name: `as`, replaced whole. `bytes` are its
+    // bytes, written under `as` where the file system has no way to give a file a second name.
+    struct KeepPrevious {
+        std::filesystem::path as;
+        std::string_view bytes;
+        std::optional<std::string> error;  // why it could not be kept (the new file is in place)
+    };
+
+    // Returns an error message, or nothing on success. `written` receives the new file's stamp.
+    // With `keep`, the file replaced (when there was one) stays as `keep->as`. `mode` is the new
+    // file's permissions (before the umask): 0600 for a secret only its owner may read.
     static std::optional<std::string> Write(const std::filesystem::path& path, std::string_view bytes,
-                                            bool syncToDisk = true, unsigned mode = 0644);
+                                            bool syncToDisk = true, Stamp* written = nullptr,
+                                            KeepPrevious* keep = nullptr, unsigned mode = 0644);
     // Gives the file at `from` the name `to` as well, replacing whatever `to` was in one step, so
     // that `to` holds exactly `from`'s bytes without their being copied. Fails (leaving `to` as
     // it was) where the file system has no second names for a file; the bytes can be written then.

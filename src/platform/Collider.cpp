@@ -12,12 +12,7 @@ float SqrDistancePointBox(Vec2 p, Vec2 centre, Vec2 half) {
 }
 }  // namespace
 
-bool Collider::OverlapsCircle(Vec2 at, Vec2 p, float r) const {
-    Vec2 c = at + offset;
-    if (shape == Shape::Circle) {
-        float rr = radius + r;
-        return (p - c).SqrLength() < rr * rr;
-    }
+bool Collider::OverlapsCircleAsBox(Vec2 c, Vec2 p, float r) const {
     return SqrDistancePointBox(p, c, size * 0.5f) < r * r;
 }
 

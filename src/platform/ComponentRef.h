@@ -17,8 +17,10 @@ public:
     void Reset() { Set(nullptr); }
     T* get() const {
         if (!handle_ || !World::hasCurrent()) return nullptr;
-        return World::current().Get(handle_) ? ptr_ : nullptr;
+        return get(World::current());
     }
+    // The component, looked for in `world` (the world of whoever holds the reference).
+    T* get(const World& world) const { return handle_ && world.Get(handle_) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     ObjectHandle handle() const { return handle_; }
@@ -35,6 +37,7 @@ public:
     ObjectRef(GameObject* o) : handle_(o ? o->handle() : ObjectHandle{}) {}  // NOLINT
     ObjectRef(ObjectHandle h) : handle_(h) {}                                 // NOLINT
     GameObject* get() const { return handle_ && World::hasCurrent() ? World::current().Get(handle_) : nullptr; }
+    GameObject* get(const World& world) const { return world.Get(handle_); }
     GameObject* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     ObjectHandle handle() const { return handle_; }

@@ -39,6 +39,8 @@ void GameObject::RefreshActiveInHierarchy() {
     const GameObject* p = parent();
     bool now = activeSelf_ && (!p || p->activeInHierarchy_);
     if (now == activeInHierarchy_) return;  // the children's answers hang on this one only
+    // A follower left out of its set's lineups while hidden takes its place before it shows.
+    if (now && followers_) followers_->Shown(followerEntry_);
     activeInHierarchy_ = now;
     world_->WorkChanged(*this);
     if (collider.has_value()) world_->ColliderIndexChanged();

@@ -142,6 +142,7 @@ void LocalGamesService::Enqueue(Request r) {
 }
 
 void LocalGamesService::Pump() {
+    if (queue_.empty()) return;  // most frames: a deque made and freed for nothing
     // Answers of requests made by the callbacks themselves wait for the next Pump.
     std::deque<Request> due;
     due.swap(queue_);

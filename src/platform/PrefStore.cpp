@@ -1,5 +1,6 @@
 #include "platform/PrefStore.h"
 
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -61,7 +62,7 @@ std::optional<PrefStore::Range> PrefStore::RangeOf(const std::string& key) {
     return it->second;
 }
 
-std::vector<std::string> PrefStore::Parse(const std::string& text, std::map<std::string, int32_t>& out) {
+std::vector<std::string> PrefStore::Parse(const std::string& text, Values& out) {
     std::vector<std::string> problems;
     std::istringstream in(text);
     std::string line;
@@ -98,29 +99,47 @@ std::vector<std::string> PrefStore::Parse(const std::string& text, std::map<std:
     return problems;
 }
 
-std::string PrefStore::Format(const std::map<std::string, int32_t>& values) {
+std::string PrefStore::Format(const Values& values) {
     std::string s;
     for (auto& [k, v] : values) s += k + "=" + std::to_string(v) + "\n";
     return s;
 }
 
-bool PrefStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+uint64_t PrefStore::NextChange() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
-int32_t PrefStore::GetInt(const std::string& key, int32_t fallback) const {
+bool PrefStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+int32_t PrefStore::GetInt(std::string_view key, int32_t fallback) const {
     auto it = values_.find(key);
     return it == values_.end() ? fallback : it->second;
 }
 
-bool PrefStore::SetInt(const std::string& key, int32_t value) {
+bool PrefStore::SetInt(std::string_view key, int32_t value) {
     auto it = values_.find(key);
     // An unchanged value is not written again, unless the file is behind (a write failed).
-    if (it != values_.end() && it->second == value && !writeError_) return true;
-    values_[key] = value;
+    if (it != values_.end() && it->second == value) {
+        if (!writeError_) return true;
+    } else {
+        if (it == values_.end()) it = values_.emplace(std::string(key), value).first;
+        it->second = value;
+        changes_ = NextChange();
+    }
     return Flush();
 }
 
-bool PrefStore::DeleteKey(const std::string& key) {
-    if (!values_.erase(key) && !writeError_) return true;
+bool PrefStore::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        values_.erase(it);
+        changes_ = NextChange();
+    } else if (!writeError_) {
+        return true;
+    }
     return Flush();
 }
 

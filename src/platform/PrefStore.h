@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zarvik {
@@ -22,21 +23,26 @@ public:
         int32_t min = 0;
         int32_t max = 0;
     };
+    // The values by key; a key is looked up as it is written, without a string made for it.
+    using Values = std::map<std::string, int32_t, std::less<>>;
 
     PrefStore() = default;
     explicit PrefStore(std::filesystem::path file, bool syncToDisk = true);
 
-    bool HasKey(const std::string& key) const;
-    int32_t GetInt(const std::string& key, int32_t fallback = 0) const;
+    bool HasKey(std::string_view key) const;
+    int32_t GetInt(std::string_view key, int32_t fallback = 0) const;
     // Both return whether the file holds the store as it now stands (always, in memory).
-    bool SetInt(const std::string& key, int32_t value);
-    bool DeleteKey(const std::string& key);
-    const std::map<std::string, int32_t>& values() const { return values_; }
+    bool SetInt(std::string_view key, int32_t value);
+    bool DeleteKey(std::string_view key);
+    const Values& values() const { return values_; }
+    // Moves on whenever a value comes, changes or goes, to a number no store had before: what
+    // remembers something read of a store reads it again only when this moved.
+    uint64_t changes() const { return changes_; }
 
     // Reads the file's text line by line into `out`: every line that reads is kept; returns why
     // each other line does not ("line 3 has a bad integer"), in order.
-    static std::vector<std::string> Parse(const std::string& text, std::map<std::string, int32_t>& out);
-    static std::string Format(const std::map<std::string, int32_t>& values);
+    static std::vector<std::string> Parse(const std::string& text, Values& out);
+    static std::string Format(const Values& values);
     static bool ValidKey(const std::string& key);
     // The values one of the game's keys can take; none for a key that takes any integer.
     static std::optional<Range> RangeOf(const std::string& key);
@@ -56,7 +62,9 @@ private:
     bool Flush();
     std::filesystem::path file_;
     bool sync_ = true;
-    std::map<std::string, int32_t> values_;
+    Values values_;
+    uint64_t changes_ = NextChange();
+    static uint64_t NextChange();
     std::optional<std::string> writeError_;
     std::optional<std::string> readError_;
 };

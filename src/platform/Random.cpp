@@ -26,9 +26,9 @@ uint32_t Random::NextU32() {
 
 int Random::Range(int a, int b) {
     ++draws_;
-    if (!injected_.empty()) {
-        int v = injected_.front();
-        injected_.pop_front();
+    if (nextInjected_ < injected_.size()) {
+        int v = injected_[nextInjected_++];
+        if (nextInjected_ == injected_.size()) ClearInjected();
         if (v < a || v > b) {
             std::fprintf(stderr, "injected draw %d outside %d..%d\n", v, a, b);
             std::abort();

@@ -1,8 +1,8 @@
 #pragma once
-#include <cstdint>
 #include <cstddef>
-#include <deque>
+#include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 namespace zarvik {
 
@@ -18,15 +18,21 @@ public:
     uint32_t NextU32();
 
     void Inject(std::initializer_list<int> values) { injected_.insert(injected_.end(), values); }
-    void ClearInjected() { injected_.clear(); }
-    size_t injectedLeft() const { return injected_.size(); }
+    void ClearInjected() {
+        injected_.clear();
+        nextInjected_ = 0;
+    }
+    size_t injectedLeft() const { return injected_.size() - nextInjected_; }
     uint64_t draws() const { return draws_; }
 
 private:
     uint64_t state_ = 0;
     uint64_t inc_ = 0;
     uint64_t draws_ = 0;
-    std::deque<int> injected_;
+    // Handed out from nextInjected_ on; emptied once all are out (the threat preview injects one
+    // value at a time, many times a forecast).
+    std::vector<int> injected_;
+    size_t nextInjected_ = 0;
 };
 
 }  // namespace zarvik

@@ -14,7 +14,9 @@ uint64_t g_nextSerial = 1;
 constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
 
-World::World(Services& services) : services_(services), previous_(current_) { current_ = this; }
+World::World(Services& services, Made made) : services_(services), previous_(current_) {
+    if (made == Made::current) current_ = this;
+}
 
 World::~World() {
     ClearAll();
@@ -101,7 +103,10 @@ void World::Destroy(ObjectHandle h, float delay) {
 
 void World::IndexInsert(Index& index, const std::string& key, const GameObject& o) const {
     auto found = index.find(key);
-    if (found == index.end()) found = index.emplace(key, std::vector<uint32_t>()).first;
+    if (found == index.end()) {
+        found = index.emplace(key, std::vector<uint32_t>()).first;
+        if (&index == &tagged_) ForgetTags();
+    }
     std::vector<uint32_t>& list = found->second;
     // Mostly the newest object: its place is at the end.
     auto at = list.end();
@@ -116,7 +121,10 @@ void World::IndexRemove(Index& index, const std::string& key, const GameObject& 
     // Each object is listed once; the oldest, which goes first when a world is cleared, leads.
     auto at = std::find(list.begin(), list.end(), o.index_);
     if (at != list.end()) list.erase(at);
-    if (list.empty()) index.erase(it);
+    if (list.empty()) {
+        if (&index == &tagged_) ForgetTags();
+        index.erase(it);
+    }
 }
 
 void World::Retagged(GameObject& o, const std::string& old) {
@@ -140,10 +148,9 @@ GameObject* World::FindWithTag(std::string_view tag) const {
         }
         return nullptr;
     }
-    auto it = tagged_.find(tag);
-    if (it == tagged_.end()) return nullptr;
-    for (uint32_t i : it->second)
-        if (GameObject* o = slots_[i].get(); o->activeInHierarchy()) return o;
+    if (const std::vector<uint32_t>* list = Tagged(tag))
+        for (uint32_t i : *list)
+            if (GameObject* o = slots_[i].get(); o->activeInHierarchy()) return o;
     return nullptr;
 }
 
@@ -156,10 +163,9 @@ std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
         }
         return out;
     }
-    auto it = tagged_.find(tag);
-    if (it == tagged_.end()) return out;
-    for (uint32_t i : it->second)
-        if (GameObject* o = slots_[i].get(); o->activeInHierarchy()) out.push_back(o);
+    if (const std::vector<uint32_t>* list = Tagged(tag))
+        for (uint32_t i : *list)
+            if (GameObject* o = slots_[i].get(); o->activeInHierarchy()) out.push_back(o);
     return out;
 }
 
@@ -172,16 +178,13 @@ GameObject* World::FindByName(std::string_view name) const {
     return it == named_.end() || it->second.empty() ? nullptr : slots_[it->second.front()].get();
 }
 
-const ColliderIndex& World::Colliders() const {
-    if (colliderIndex_.stale()) {
-        indexScratch_.clear();
-        for (uint32_t i : order_) {
-            GameObject* o = slots_[i].get();
-            if (o->collider && o->activeInHierarchy()) indexScratch_.push_back(o);
-        }
-        colliderIndex_.Rebuild(indexScratch_);
+void World::RebuildColliders() const {
+    indexScratch_.clear();
+    for (uint32_t i : order_) {
+        GameObject* o = slots_[i].get();
+        if (o->collider && o->activeInHierarchy()) indexScratch_.push_back(o);
     }
-    return colliderIndex_;
+    colliderIndex_.Rebuild(indexScratch_);
 }
 
 template <class Hit>
@@ -391,24 +394,25 @@ void World::RunContacts() {
         contactsChange_ = index.ChangeStamp();
     }
     // The lists are read as they stand now, whatever the reports change: they are made anew
-    // only at the start of a pass.
+    // only at the start of a pass. Pieces far apart are passed over without a look at their
+    // shapes while the index still follows every piece; a report may change that, so it is
+    // asked again after each.
+    auto indexFollows = [&] { return !colliderIndex_.stale() && colliderIndex_.generation() == generation; };
+    bool follows = indexFollows();
     for (const auto& [th, ti] : triggers_) {
         for (const auto& [bh, bi] : bodies_) {
+            if (follows && ColliderIndex::Apart(entries[ti], entries[bi])) continue;
             if (th == bh) continue;
-            // Pieces far apart are passed over without a look at their shapes, while the index
-            // still follows every piece (a contact report may change that).
-            if (!colliderIndex_.stale() && colliderIndex_.generation() == generation &&
-                ColliderIndex::Apart(entries[ti], entries[bi]))
-                continue;
             GameObject* t = Get(th);
             GameObject* b = Get(bh);
             if (!t || !b || !t->activeInHierarchy() || !b->activeInHierarchy()) continue;
             if (!t->collider->Overlaps(t->transform.position.xy(), *b->collider, b->transform.position.xy())) continue;
             for (size_t i = 0; i < t->components_.size(); ++i)
                 if (t->components_[i]->enabled && t->components_[i]->awoken_) t->components_[i]->OnTriggerStay(*b);
-            if (!Get(bh) || !Get(th)) continue;
-            for (size_t i = 0; i < b->components_.size(); ++i)
-                if (b->components_[i]->enabled && b->components_[i]->awoken_) b->components_[i]->OnTriggerStay(*t);
+            if (Get(bh) && Get(th))
+                for (size_t i = 0; i < b->components_.size(); ++i)
+                    if (b->components_[i]->enabled && b->components_[i]->awoken_) b->components_[i]->OnTriggerStay(*t);
+            follows = indexFollows();
         }
     }
 }

@@ -38,7 +38,10 @@ public:
 //   5. the destructions requested during the frame, and a requested scene change.
 class World {
 public:
-    explicit World(Services& services);
+    // A world is made current (the game's static operations act on it) unless it is made
+    // apart: a copy that is asked only through its own objects, such as the threat preview's.
+    enum class Made { current, apart };
+    explicit World(Services& services, Made made = Made::current);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -80,10 +83,9 @@ public:
                 if (test(*o)) return true;
             return false;
         }
-        auto it = tagged_.find(tag);
-        if (it == tagged_.end()) return false;
-        for (uint32_t i : it->second)
-            if (GameObject* o = slots_[i].get(); o->activeInHierarchy() && test(*o)) return true;
+        if (const std::vector<uint32_t>* list = Tagged(tag))
+            for (uint32_t i : *list)
+                if (GameObject* o = slots_[i].get(); o->activeInHierarchy() && test(*o)) return true;
         return false;
     }
 
@@ -181,22 +183,56 @@ private:
     friend class Component;
     [[noreturn]] static void NoCurrentWorld();
     // The index, built afresh when it went stale.
-    const ColliderIndex& Colliders() const;
+    const ColliderIndex& Colliders() const {
+        if (colliderIndex_.stale()) RebuildColliders();
+        return colliderIndex_;
+    }
+    void RebuildColliders() const;
     // The earliest created active object of the mask, near the box [lo, hi], that `hit` says
     // overlaps; none if there is none.
     template <class Hit>
     GameObject* FirstHit(Vec2 lo, Vec2 hi, LayerMask mask, Hit&& hit) const;
     void RegisterButtonObject(GameObject& o);
     // The tag and name indexes: per tag (or name), the objects carrying it in creation order.
+    // Tags and names are short: FNV-1a hashes them in a few steps a byte (the indexes are only
+    // ever looked up, never walked, so the hash decides no order).
     struct KeyHash {
         using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+        size_t operator()(std::string_view s) const {
+            uint64_t h = 14695981039346656037ull;
+            for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+            return static_cast<size_t>(h);
+        }
     };
     using Index = std::unordered_map<std::string, std::vector<uint32_t>, KeyHash, std::equal_to<>>;
     void Retagged(GameObject& o, const std::string& old);
     void Renamed(GameObject& o, const std::string& old);
     void IndexInsert(Index& index, const std::string& key, const GameObject& o) const;
     void IndexRemove(Index& index, const std::string& key, const GameObject& o) const;
+    // The objects carrying a tag (none: null). A few tags are asked for many times a frame (the
+    // prisoner's; the enemies', also when there are none): what each came to last is looked at
+    // before the index. A tag's list lives as long as the tag is carried, so only a tag first
+    // carried or no longer carried at all forgets what was found.
+    const std::vector<uint32_t>* Tagged(std::string_view tag) const {
+        TagMemo& m = tagMemo_[(tag.size() ^ static_cast<unsigned char>(tag.front()) * 31u ^
+                               static_cast<unsigned char>(tag.back()) * 131u) %
+                              tagMemo_.size()];
+        if (m.known && m.tag == tag) return m.list;
+        auto it = tagged_.find(tag);
+        m.tag = tag;
+        m.list = it == tagged_.end() ? nullptr : &it->second;
+        m.known = true;
+        return m.list;
+    }
+    void ForgetTags() const {
+        for (TagMemo& m : tagMemo_) m.known = false;
+    }
+    struct TagMemo {
+        std::string tag;
+        const std::vector<uint32_t>* list = nullptr;
+        bool known = false;
+    };
+    mutable std::array<TagMemo, 16> tagMemo_{};
     GameObject& Make(std::string name, Vec3 position, ObjectHandle parent);
     void DestroyNow(GameObject& o);
     void CollectSubtree(GameObject& o, std::vector<GameObject*>& out);
@@ -262,8 +298,13 @@ private:
     std::vector<RegisteredComponent> registry_;
     // Per key (hashed by its address), 1 + its place in registry_ when it was last found there;
     // checked before use, since a scene load empties the registry.
-    mutable std::array<uint32_t, 32> registryHints_{};
-    static size_t HintOf(const void* key) { return (reinterpret_cast<uintptr_t>(key) >> 3) & 31; }
+    mutable std::array<uint32_t, 256> registryHints_{};
+    // The keys are the addresses of one-byte markers, often side by side: a multiplicative hash
+    // spreads neighbours over the 256 places (the game registers some fifty).
+    static size_t HintOf(const void* key) {
+        return static_cast<size_t>((static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ull) >>
+                                   56);
+    }
     const RegisteredComponent* FindRegistered(const void* key) const;
     std::map<std::string, std::function<void(World&)>> scenes_;
     std::string sceneName_;

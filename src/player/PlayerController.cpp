@@ -89,7 +89,8 @@ void PlayerController::Start() {
 
 bool PlayerController::EveryFrame() {
     const PrisonerState& prisoner = State().prisoner;
-    KeepChildrenWithPlayer();
+    // Asked again by this frame's step, which comes right after and changes nothing of it first.
+    KeepChildrenWithPlayer(MayAim());
 
     if (GameObject* cloak = invisibleTovel.get()) cloak->SetActive(prisoner.invisible > 0);
 
@@ -119,8 +120,7 @@ TurnStep PlayerController::StepTurn() {
 bool PlayerController::MayAim() const {
     const GameFlow* gm = Flow();
     const PrisonerState& prisoner = State().prisoner;
-    return gm && holdsTurn() && !gm->GAMEPAUSED && !prisoner.STARTACTION && prisoner.lifes > 0 &&
-           prisoner.stamina > 0;
+    return gm && holdsTurn() && !gm->GAMEPAUSED && !prisoner.STARTACTION && prisoner.lifes > 0 && prisoner.stamina > 0;
 }
 
 void PlayerController::RunActionStep() {
@@ -134,10 +134,11 @@ void PlayerController::ActionSound() {
 }
 
 // His markers, body and cloaks are children, and children do not move with their parent: they
-// keep the place they were given around him, lined up at the start of every frame, before the
-// aim reads the markers' cells.
-void PlayerController::KeepChildrenWithPlayer() {
-    followers_.LineUp(gameObject().position());
+// keep the place they were given around him, lined up at the start of every frame. The hidden
+// markers' cells are read only by the aim: while he walks (or waits for his turn) they wait for
+// their place until they are shown, or until he may aim again.
+void PlayerController::KeepChildrenWithPlayer(bool mayAim) {
+    followers_.LineUp(gameObject().position(), mayAim);
 }
 
 void PlayerController::CollectFollowers(const GameObject& o) {

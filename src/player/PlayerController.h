@@ -120,7 +120,7 @@ private:
     void RunActionStep();
     // The sound the aimed card's action makes as it acts.
     static void ActionSound();
-    void KeepChildrenWithPlayer();
+    void KeepChildrenWithPlayer(bool mayAim);
     // The benefit half of a supply card: true once per action, in its first frame.
     bool GrantBenefitOnce();
     void SetRun(bool on);

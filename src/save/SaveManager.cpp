@@ -148,29 +148,37 @@ bool SaveManager::ContinueOnOffer(PrefStore& prefs, const fs::path& dataDir) {
 std::optional<std::string> SaveManager::WriteDurably(const fs::path& path, const std::vector<uint8_t>& bytes,
                                                      bool readsBack, bool sync, bool sameRun) {
     const fs::path backup = AtomicFile::WithSuffix(path, kBackupSuffix);
+    const std::optional<AtomicFile::Stamp> found = AtomicFile::StampOf(path);
+    // The file as this manager left it: its bytes need no reading to be known.
+    const bool ours = found && lastStamp_ && *found == *lastStamp_;
+    if (ours && sameRun && bytes == lastWritten_) return std::nullopt;  // nothing new to write
+    std::optional<std::vector<uint8_t>> previous;
+    bool keepPrevious = false;
     if (!sameRun) {
         // A finished run's backup would be continued should this run's first save go bad.
-        if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
+        if (!backupGone_ && ::unlink(backup.c_str()) != 0 && errno != ENOENT)
             return "cannot remove the finished run's " + backup.filename().string() + ": " + std::strerror(errno);
-    } else if (Exists(path)) {
+        backupGone_ = true;
+    } else if (ours) {
+        keepPrevious = lastWrittenReads_;
+    } else if (found) {
         // Only a previous save that reads may replace the backup: a damaged one must not push
         // out the last good copy.
-        if (auto previous = AtomicFile::ReadAll(path, nullptr, NrbfReader::kMaxStreamBytes)) {
-            const bool ours = !lastWritten_.empty() && *previous == lastWritten_;
-            const bool reads = ours ? lastWrittenReads_ : static_cast<bool>(NrbfReader::Read(*previous));
-            // The file as it stands becomes the backup, under a second name where the file
-            // system allows, else as a copy of its bytes.
-            if (reads && AtomicFile::Link(path, backup, sync)) {
-                if (auto error = AtomicFile::Write(backup, AsText(*previous), sync)) return error;
-            }
-        }
+        previous = AtomicFile::ReadAll(path, nullptr, NrbfReader::kMaxStreamBytes);
+        keepPrevious = previous && NrbfReader::Read(*previous);
     }
-    if (auto error = AtomicFile::Write(path, AsText(bytes), sync)) {
-        lastWritten_.clear();
+    AtomicFile::KeepPrevious keep{backup, previous ? AsText(*previous) : AsText(lastWritten_), std::nullopt};
+    AtomicFile::Stamp stamp;
+    if (auto error = AtomicFile::Write(path, AsText(bytes), sync, &stamp, keepPrevious ? &keep : nullptr)) {
+        lastStamp_.reset();
         return error;
     }
     lastWritten_ = bytes;
     lastWrittenReads_ = readsBack;
+    lastStamp_ = stamp;
+    if (keepPrevious) backupGone_ = false;
+    // The new save is in place; the backup stays as it was.
+    if (keep.error) return "the save is written, but the previous one cannot be kept: " + *keep.error;
     return std::nullopt;
 }
 
@@ -295,7 +303,7 @@ void SaveManager::ResetSaveManager() {
         else
             line += "; cannot move " + std::string(kFileName) + " aside: " + std::strerror(errno);
     }
-    lastWritten_.clear();
+    lastStamp_.reset();
     DebugLogLine(line);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "platform/AtomicFile.h"
 #include "platform/Component.h"
 #include "platform/LayerMask.h"
 #include "platform/PrefStore.h"
@@ -106,10 +107,14 @@ class SaveManager : public Component, public Singleton<SaveManager> {
     void HoldBack(const std::string& readError);
     bool heldBack_ = false;  // this session saves nothing: see HoldBack, and the preferences out of reach
 
-    // The bytes this manager last wrote and whether they read back: when the file still holds
-    // exactly them, the next save keeps them as the backup without parsing them again.
+    // The bytes this manager last wrote, whether they read back, and the stamp of the file it
+    // wrote them into: while the file is that one, the next save keeps it as the backup without
+    // reading it again, and a save of the same bytes writes nothing.
     std::vector<uint8_t> lastWritten_;
     bool lastWrittenReads_ = false;
+    std::optional<AtomicFile::Stamp> lastStamp_;
+    // No backup is left: this manager removed it, and has kept none since.
+    bool backupGone_ = false;
 };
 
 }  // namespace zarvik

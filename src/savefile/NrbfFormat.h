@@ -3,6 +3,7 @@
 // Record layout shared by the saved-board writer and reader: the record tags, type tags and the
 // names the saved board's classes carry in the stream.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -96,5 +97,28 @@ inline constexpr MemberLayout kCardMembers[] = {
 inline constexpr MemberLayout kEnumMembers[] = {
     {kEnumValueMember, BinaryType::Primitive, PrimitiveType::Int32, {}},
 };
+
+// Sizes of records as the saved board's writer lays them out (the reader's quick path for the
+// game's own layout skips them by these).
+constexpr size_t StringSize(std::string_view text) {
+    size_t prefix = 1;
+    for (size_t length = text.size(); length >= 0x80; length >>= 7) ++prefix;
+    return prefix + text.size();
+}
+// ClassWithMembersAndTypes: tag, id, name, member count, names, binary types, additional type
+// infos (a primitive's type, or a class name and its library), library id.
+template <size_t N>
+constexpr size_t ClassMetadataSize(std::string_view className, const MemberLayout (&members)[N]) {
+    size_t size = 1 + 4 + StringSize(className) + 4 + N + 4;
+    for (const MemberLayout& m : members)
+        size += StringSize(m.name) + (m.binaryType == BinaryType::Primitive ? 1 : StringSize(m.className) + 4);
+    return size;
+}
+// BinaryArray of one class: tag, id, array type, rank, lengths, item type, class name, library id.
+constexpr size_t ClassArrayHeaderSize(int32_t rank, std::string_view className) {
+    return 1 + 4 + 1 + 4 + 4 * static_cast<size_t>(rank) + 1 + StringSize(className) + 4;
+}
+// ClassWithId with one 32-bit member: tag, id, metadata id, the value.
+inline constexpr size_t kClassWithIdValueSize = 13;
 
 }  // namespace zarvik::nrbf

@@ -3,10 +3,12 @@
 #include <array>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "savefile/NrbfFormat.h"
+#include "savefile/NrbfWriter.h"
 
 namespace zarvik {
 
@@ -25,6 +27,11 @@ constexpr size_t kMaxSlots = 4096;
 constexpr size_t kMaxLibraries = 16;
 // Board -> card -> enumeration value is the deepest legitimate nesting of inline records.
 constexpr int kMaxInlineDepth = 4;
+
+int32_t Le32(const uint8_t* p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
 
 // What a record is, decided by its class name or its array item type.
 enum class Kind : uint8_t {
@@ -450,12 +457,6 @@ class StreamParser {
         return true;
     }
 
-    static int32_t Le32(const uint8_t* p) {
-        return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                    static_cast<uint32_t>(p[2]) << 16 |
-                                    static_cast<uint32_t>(p[3]) << 24);
-    }
-
     // ClassInfo and MemberTypeInfo of a ClassWithMembersAndTypes: only the five known shapes pass.
     void ReadMetadata(Kind& kind, int32_t& libraryId) {
         const size_t nameAt = pos_;
@@ -769,9 +770,145 @@ class StreamParser {
     size_t slotCount_ = 0;
 };
 
+// The quick path for the layout the game's writer gives a board (and BinaryFormatter too): the
+// values are taken from where that layout puts them, then the board is written again and must
+// give exactly these bytes. Only a stream the writer would write for the board it holds is taken
+// here, and the full reader reads such a stream as that board; anything else (another writer's
+// choices, a damaged stream, a value out of range) is left to the full reader, which finds and
+// tells the fault.
+class OwnLayout {
+public:
+    explicit OwnLayout(std::span<const uint8_t> bytes) : at_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+
+    std::optional<NrbfReadResult> Read(std::span<const uint8_t> bytes) {
+        NrbfReadResult result;
+        SavedGameboard& board = result.board.emplace();
+        Skip(17);  // the header
+        Skip(5);   // the library record's tag and id
+        const std::string_view library = String();
+        Skip(nrbf::ClassMetadataSize(nrbf::kBoardClass, nrbf::kBoardMembers));
+        Skip(10);  // the references to the two grids
+        board.level = Int32();
+        board.stamina = Int32();
+        board.lifes = Int32();
+        board.points = Int32();
+        board.shield = Byte() != 0;
+        Skip(5);  // the reference to the card array
+        const bool actionCard = Byte() == static_cast<uint8_t>(RecordType::MemberReference);
+        if (actionCard) Skip(4);
+        bool first = true;
+        for (SavedLayer* layer : {&board.characters, &board.world}) {
+            Skip(nrbf::ClassArrayHeaderSize(2, nrbf::kObjectsClass));
+            for (auto& column : *layer)
+                for (Objects& cell : column) {
+                    Skip(first ? nrbf::ClassMetadataSize(nrbf::kObjectsClass, nrbf::kEnumMembers) : 9);
+                    first = false;
+                    cell = static_cast<Objects>(Int32());  // checked with the rest below
+                }
+        }
+        Skip(nrbf::ClassArrayHeaderSize(1, nrbf::kCardClass));
+        std::array<bool, kSaveHandSlots> held{};
+        for (size_t slot = 0; slot < held.size() && ok_;) {
+            switch (static_cast<RecordType>(Byte())) {
+                case RecordType::MemberReference:
+                    Skip(4);
+                    held[slot++] = true;
+                    break;
+                case RecordType::ObjectNull:
+                    ++slot;
+                    break;
+                case RecordType::ObjectNullMultiple256:
+                    slot += Byte();
+                    break;
+                default:
+                    return std::nullopt;
+            }
+        }
+        bool firstCard = true, firstType = true, firstSubject = true;
+        auto card = [&] {
+            SavedCard c;
+            Skip(firstCard ? nrbf::ClassMetadataSize(nrbf::kCardClass, nrbf::kCardMembers) : 9);
+            c.effectbound = Int32();
+            c.staminaSub = Int32();
+            Skip(firstType ? nrbf::ClassMetadataSize(nrbf::kCardTypeClass, nrbf::kEnumMembers) : 9);
+            c.type = Int32();
+            Skip(firstSubject ? nrbf::ClassMetadataSize(nrbf::kCardSubjectClass, nrbf::kEnumMembers) : 9);
+            c.subject = Int32();
+            firstCard = firstType = firstSubject = false;
+            return c;
+        };
+        if (actionCard) board.actionCard = card();
+        for (size_t slot = 0; slot < held.size(); ++slot)
+            if (held[slot]) board.cards[slot] = card();
+        Skip(1);  // the end
+        // The values as the full reader checks them: a kind in every cell, numbers a game saves,
+        // hand cards.
+        if (!ok_ || at_ != end_ || !SavedGameboardReadsBack(board)) return std::nullopt;
+
+        thread_local std::vector<uint8_t> again;
+        const size_t size = NrbfWriter::Encode(board, library, again);
+        if (size != bytes.size() || std::memcmp(again.data(), bytes.data(), size) != 0) return std::nullopt;
+        result.libraryName = std::string(library);
+        return result;
+    }
+
+private:
+    void Skip(size_t n) {
+        if (static_cast<size_t>(end_ - at_) < n) {
+            ok_ = false;
+            at_ = end_;
+            return;
+        }
+        at_ += n;
+    }
+    uint8_t Byte() {
+        if (at_ == end_) {
+            ok_ = false;
+            return 0;
+        }
+        return *at_++;
+    }
+    int32_t Int32() {
+        if (end_ - at_ < 4) {
+            ok_ = false;
+            at_ = end_;
+            return 0;
+        }
+        const int32_t v = Le32(at_);
+        at_ += 4;
+        return v;
+    }
+    std::string_view String() {
+        uint32_t length = 0;
+        for (int group = 0; group < 5; ++group) {
+            const uint8_t part = Byte();
+            length |= static_cast<uint32_t>(part & 0x7f) << (7 * group);
+            if ((part & 0x80) == 0) break;
+        }
+        if (length > NrbfReader::kMaxStringBytes || static_cast<size_t>(end_ - at_) < length) {
+            ok_ = false;
+            at_ = end_;
+            return {};
+        }
+        const std::string_view text(reinterpret_cast<const char*>(at_), length);
+        at_ += length;
+        return text;
+    }
+
+    const uint8_t* at_;
+    const uint8_t* end_;
+    bool ok_ = true;
+};
+
 }  // namespace
 
 NrbfReadResult NrbfReader::Read(std::span<const uint8_t> bytes) {
+    if (bytes.size() <= NrbfReader::kMaxStreamBytes)
+        if (auto own = OwnLayout(bytes).Read(bytes)) return std::move(*own);
+    return ReadFully(bytes);
+}
+
+NrbfReadResult NrbfReader::ReadFully(std::span<const uint8_t> bytes) {
     NrbfReadResult result;
     try {
         thread_local ReadStore store;

@@ -33,7 +33,11 @@ class NrbfReader {
     // Longest class, member or library name accepted.
     static constexpr size_t kMaxStringBytes = 1024;
 
+    // A stream laid out as the game's writer (and BinaryFormatter) lays out the board it holds is
+    // read by a quick path and checked by writing the board again; any other by ReadFully.
     static NrbfReadResult Read(std::span<const uint8_t> bytes);
+    // The full reader alone: every record parsed, resolved and checked, whatever its layout.
+    static NrbfReadResult ReadFully(std::span<const uint8_t> bytes);
 };
 
 }  // namespace zarvik

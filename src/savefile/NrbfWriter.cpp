@@ -1,6 +1,7 @@
 #include "savefile/NrbfWriter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "savefile/NrbfFormat.h"
@@ -21,21 +22,21 @@ constexpr size_t kExpectedBytes = 4096;
 constexpr int32_t kRootId = 1;
 
 // Writes into its buffer through a pointer, making room a block at a time: a save is a few
-// thousand bytes, nearly all of them in 13-byte enumeration records.
+// thousand bytes, nearly all of them in 13-byte enumeration records. The buffer keeps its size
+// from one save to the next (a new one would be zeroed first).
 class Encoder {
   public:
-    explicit Encoder(std::vector<uint8_t>& out, size_t expected) : out_(out) {
-        out_.resize(expected);
-        at_ = out_.data();
-        end_ = at_ + out_.size();
-    }
-    // The bytes written, and no more.
-    void Finish() { out_.resize(Used()); }
+      Encoder(std::vector<uint8_t>& out, size_t expected) : out_(out) {
+          if (out_.size() < expected) out_.resize(expected);
+          at_ = out_.data();
+          end_ = at_ + out_.size();
+      }
+      size_t Used() const { return static_cast<size_t>(at_ - out_.data()); }
 
-    void Byte(uint8_t value) {
-        Room(1);
-        *at_++ = value;
-    }
+      void Byte(uint8_t value) {
+          Room(1);
+          *at_++ = value;
+      }
     void Record(RecordType type) { Byte(static_cast<uint8_t>(type)); }
 
     void Int32(int32_t value) {
@@ -95,8 +96,20 @@ class Encoder {
         Int32(id);
     }
 
-  private:
-    size_t Used() const { return static_cast<size_t>(at_ - out_.data()); }
+    // Many enumeration values pointing at one class, with the object ids counting down.
+    void ValuesWithId(int32_t firstObjectId, int32_t metadataId, const Objects* values, size_t count) {
+        Room(count * nrbf::kClassWithIdValueSize);
+        uint8_t* p = at_;  // a local pointer: a byte stored through the member might be the member
+        for (size_t i = 0; i < count; ++i) {
+            *p++ = static_cast<uint8_t>(RecordType::ClassWithId);
+            p = Put32At(p, firstObjectId - static_cast<int32_t>(i));
+            p = Put32At(p, metadataId);
+            p = Put32At(p, static_cast<int32_t>(values[i]));
+        }
+        at_ = p;
+    }
+
+private:
     void Room(size_t n) {
         if (static_cast<size_t>(end_ - at_) >= n) return;
         const size_t used = Used();
@@ -104,13 +117,19 @@ class Encoder {
         at_ = out_.data() + used;
         end_ = out_.data() + out_.size();
     }
-    void Put32(int32_t value) {
+    void Put32(int32_t value) { at_ = Put32At(at_, value); }
+    // Little-endian, as the stream holds it; one store where the machine is little-endian too.
+    static uint8_t* Put32At(uint8_t* p, int32_t value) {
         const auto bits = static_cast<uint32_t>(value);
-        at_[0] = static_cast<uint8_t>(bits);
-        at_[1] = static_cast<uint8_t>(bits >> 8);
-        at_[2] = static_cast<uint8_t>(bits >> 16);
-        at_[3] = static_cast<uint8_t>(bits >> 24);
-        at_ += 4;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(p, &bits, 4);
+        } else {
+            p[0] = static_cast<uint8_t>(bits);
+            p[1] = static_cast<uint8_t>(bits >> 8);
+            p[2] = static_cast<uint8_t>(bits >> 16);
+            p[3] = static_cast<uint8_t>(bits >> 24);
+        }
+        return p + 4;
     }
 
     std::vector<uint8_t>& out_;
@@ -123,6 +142,12 @@ class Encoder {
 class IdCounter {
   public:
     int32_t Next() { return next_++; }
+    // `count` ids at once; the first of them.
+    int32_t Take(int32_t count) {
+        const int32_t first = next_;
+        next_ += count;
+        return first;
+    }
 
   private:
     int32_t next_ = kLibraryId + 1;
@@ -145,6 +170,14 @@ class EnumWriter {
         }
     }
 
+    void Values(IdCounter& ids, const Objects* values, size_t count) {
+        size_t i = 0;
+        if (metadataId_ == 0 && count > 0) Value(ids, static_cast<int32_t>(values[i++]));
+        if (i == count) return;
+        const int32_t first = -ids.Take(static_cast<int32_t>(count - i));
+        encoder_.ValuesWithId(first, metadataId_, values + i, count - i);
+    }
+
   private:
     Encoder& encoder_;
     std::string_view className_;
@@ -161,9 +194,7 @@ void WriteGrid(Encoder& encoder, IdCounter& ids, EnumWriter& objects, int32_t ar
     encoder.Int32(kSaveGrid);
     encoder.Byte(static_cast<uint8_t>(BinaryType::Class));
     encoder.ClassTypeInfo(nrbf::kObjectsClass);
-    for (const auto& column : layer) {
-        for (const Objects kind : column) objects.Value(ids, static_cast<int32_t>(kind));
-    }
+    for (const auto& column : layer) objects.Values(ids, column.data(), column.size());
 }
 
 void WriteNullRun(Encoder& encoder, int32_t count) {
@@ -181,7 +212,12 @@ void WriteNullRun(Encoder& encoder, int32_t count) {
 }  // namespace
 
 std::vector<uint8_t> NrbfWriter::Write(const SavedGameboard& board, std::string_view libraryName) {
-    std::vector<uint8_t> out;
+    thread_local std::vector<uint8_t> buffer;
+    const size_t size = Encode(board, libraryName, buffer);
+    return {buffer.begin(), buffer.begin() + static_cast<ptrdiff_t>(size)};
+}
+
+size_t NrbfWriter::Encode(const SavedGameboard& board, std::string_view libraryName, std::vector<uint8_t>& out) {
     // Room for the board's records as the game writes them, with every card held.
     Encoder encoder(out, kExpectedBytes + libraryName.size());
     IdCounter ids;
@@ -264,8 +300,7 @@ std::vector<uint8_t> NrbfWriter::Write(const SavedGameboard& board, std::string_
     }
 
     encoder.Record(RecordType::MessageEnd);
-    encoder.Finish();
-    return out;
+    return encoder.Used();
 }
 
 }  // namespace zarvik

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@ class NrbfWriter {
 
     static std::vector<uint8_t> Write(const SavedGameboard& board,
                                       std::string_view libraryName = kDefaultLibraryName);
+    // The same bytes into the front of `buffer`, which grows as needed and is never shrunk (so a
+    // buffer kept for the next call costs nothing to prepare); returns how many.
+    static size_t Encode(const SavedGameboard& board, std::string_view libraryName, std::vector<uint8_t>& buffer);
 };
 
 }  // namespace zarvik

@@ -112,7 +112,7 @@ void LayOutHand(World& w, bool leftHanded) {
     for (auto& c : hand->cards) held.push_back(c.get());
     held.push_back(hand->ACTIONCARD.get());
     for (CardController* c : held)
-        if (c && c->clickable) c->moveCardInPosition = true;
+        if (c && c->clickable) c->Fly();
 }
 
 void AddCardTemplates(SceneTemplates& t) {

@@ -9,7 +9,11 @@
 #include "flow/GameOverManager.h"
 #include "player/PlayerController.h"
 #include "scenes/MainScene.h"
+#include "ui/ConfirmPanel.h"
+#include "ui/HistoryPanel.h"
 #include "ui/IntroManager.h"
+#include "ui/RecordsPanel.h"
+#include "ui/SettingsPanel.h"
 #include "ui/TextEntryPanel.h"
 
 namespace zarvik {
@@ -77,26 +81,62 @@ Button* GameQueries::FindButton(const World& w, const std::string& name) {
     return o ? o->GetComponent<Button>() : nullptr;
 }
 
-std::string GameQueries::Screen(const World& w) {
-    if (w.sceneName() == "LastScene") return "ending";
-    if (GameObject* intro = w.FindByName("IntroPanel"); intro && intro->activeInHierarchy() && intro->GetComponent<IntroManager>())
-        return "intro";
-    // A panel open over the menu or the game is the screen the player sees (its close button shows).
-    static const std::pair<const char*, const char*> panels[] = {
-        {"text-cancel", "letters"},     {"no", "question"},           {"close-records", "records"},
-        {"close-settings", "settings"}, {"close-history", "history"}, {"close-tips", "tips"}};
-    for (const auto& [close, screen] : panels)
-        if (const Button* b = FindButton(w, close); b && b->gameObject().activeInHierarchy()) return screen;
+GameQueries::Shows GameQueries::ScreenShown(const World& w) {
+    if (w.sceneName() == "LastScene") return Shows::ending;
+    if (const IntroManager* intro = IntroManager::In(w); intro && intro->gameObject().activeInHierarchy())
+        return Shows::intro;
+    // A panel open over the menu or the game is the screen the player sees (its close button
+    // shows), asked of the panels themselves: this is asked every frame.
+    auto shows = [](const Button* close) { return close && close->gameObject().activeInHierarchy(); };
+    if (const TextEntryPanel* p = TextEntryPanel::In(w); p && shows(p->cancelButton.get(w))) return Shows::letters;
+    if (const ConfirmPanel* p = ConfirmPanel::In(w); p && shows(p->noButton.get(w))) return Shows::question;
+    if (const RecordsPanel* p = RecordsPanel::In(w); p && shows(p->closeButton.get(w))) return Shows::records;
+    if (const SettingsPanel* p = SettingsPanel::In(w); p && shows(p->closeButton.get(w))) return Shows::settings;
+    if (const HistoryPanel* p = HistoryPanel::In(w); p && shows(p->closeButton.get(w))) return Shows::history;
+    if (shows(MainSceneRefs().closeTipsButton.get(w))) return Shows::tips;
     GameObject* goObj = MainSceneRefs().gameOverManager.get();
-    if (auto* g = goObj ? goObj->GetComponent<GameOverManager>() : nullptr; g && !g->ending().empty()) return "gameOver";
+    if (auto* g = goObj ? goObj->GetComponent<GameOverManager>() : nullptr; g && !g->ending().empty())
+        return Shows::gameOver;
     const GameManager* gm = GameManager::instance();
-    if (!gm) return "menu";
-    if (gm->GAMESTART && gm->GAMEPAUSED) return "paused";
+    if (!gm) return Shows::menu;
+    if (gm->GAMESTART && gm->GAMEPAUSED) return Shows::paused;
     // The tutorial lasts until its overlay closes, also through its last step, which already
     // lets the door open as in a normal level.
     GameObject* overlay = MainSceneRefs().tutorialOverlay.get();
-    if (gm->GAMESTART && (gm->SHOWTUTORIAL || (overlay && overlay->activeInHierarchy()))) return "tutorial";
-    if (gm->GAMESTART) return "board";
+    if (gm->GAMESTART && (gm->SHOWTUTORIAL || (overlay && overlay->activeInHierarchy()))) return Shows::tutorial;
+    if (gm->GAMESTART) return Shows::board;
+    return Shows::menu;
+}
+
+std::string GameQueries::Screen(const World& w) {
+    switch (ScreenShown(w)) {
+        case Shows::intro:
+            return "intro";
+        case Shows::menu:
+            return "menu";
+        case Shows::tutorial:
+            return "tutorial";
+        case Shows::board:
+            return "board";
+        case Shows::paused:
+            return "paused";
+        case Shows::gameOver:
+            return "gameOver";
+        case Shows::ending:
+            return "ending";
+        case Shows::question:
+            return "question";
+        case Shows::records:
+            return "records";
+        case Shows::settings:
+            return "settings";
+        case Shows::history:
+            return "history";
+        case Shows::tips:
+            return "tips";
+        case Shows::letters:
+            return "letters";
+    }
     return "menu";
 }
 

@@ -5,12 +5,14 @@
 
 #include "core/BoardConstants.h"
 #include "core/CellQuery.h"
+#include "core/GameFlow.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Layers.h"
 #include "core/Tags.h"
 #include "platform/GameObject.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/UiEvents.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"
 #include "scenes/GameQueries.h"
@@ -46,7 +48,9 @@ void GestureHint::WatchTouch() {
             travel_ = 0;
             const Vec3 w = world().camera.ScreenToWorldPoint(t.position);
             const Cell c = CellOf(w);
-            pressOnBoard_ = OnBoard(c) && GameQueries::PlayerMayAim();
+            // A press a button takes (the tutorial's question lies over the board) is an answer
+            // to it, not a press on the board.
+            pressOnBoard_ = OnBoard(c) && GameQueries::PlayerMayAim() && !UiEvents::ButtonAt(world(), t.position);
             break;
         }
         case TouchPhase::Moved:
@@ -71,16 +75,23 @@ void GestureHint::Update() {
     if (instance() != this) return;
     WatchTouch();
     // Learned at his first walk (or on another launch, as the preferences keep it).
-    learned_ = learned_ || Prefs().GetInt(kLearnedKey, 0) == 1;
+    if (!learned_ && Prefs().changes() != learnedReadAt_) {
+        learned_ = Prefs().GetInt(kLearnedKey, 0) == 1;
+        learnedReadAt_ = Prefs().changes();
+    }
     if (!learned_ && State().prisoner.STARTACTION && State().prisoner.ACTION == CardSubject::walk) {
         learned_ = true;
         Prefs().SetInt(kLearnedKey, 1);
     }
     const double now = world().time().time;
     const bool shortHint = now < shortUntil_;
-    GameObject* prisoner = world().FindWithTag(Tags::Player);
-    const bool show = prisoner && GameQueries::PlayerMayAim() && !pressing_ && (shortHint || !learned_) &&
-                      State().prisoner.ACTION == CardSubject::walk;
+    // The cheap questions first: it shows only in a game, and once the gesture is learned only
+    // after a tap.
+    const GameFlow* gm = Flow();
+    const bool wanted =
+        gm && gm->GAMESTART && !pressing_ && (shortHint || !learned_) && State().prisoner.ACTION == CardSubject::walk;
+    GameObject* prisoner = wanted ? world().FindWithTag(Tags::Player) : nullptr;
+    const bool show = prisoner && GameQueries::PlayerMayAim();
     std::optional<Cell> to = show ? WalkableNeighbour(CellOf(prisoner->position())) : std::nullopt;
     if (!to) {
         if (shown_)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,7 @@ private:
     void Place(Cell from, Cell to, float t);
 
     bool learned_ = false;
+    uint64_t learnedReadAt_ = 0;  // the preferences' changes when "GestureLearned" was last read
     bool shown_ = false;
     double shortUntil_ = -1;
     double started_ = 0;

@@ -212,9 +212,10 @@ std::optional<Vec2> InfoLine::Pointed() {
 void InfoLine::Update() {
     if (instance() != this) return;
     const GameManager* gm = GameManager::instance();
-    const std::string screen = GameQueries::Screen(world());
-    const bool playing = gm && gm->GAMESTART && (screen == "board" || screen == "tutorial");
-    std::string next;
+    const auto screen = gm && gm->GAMESTART ? GameQueries::ScreenShown(world()) : GameQueries::Shows::menu;
+    const bool playing = screen == GameQueries::Shows::board || screen == GameQueries::Shows::tutorial;
+    static const std::string kNothing, kGesture(GestureHint::kText);
+    const std::string* next = nullptr;
     if (playing) {
         if (std::optional<Vec2> at = Pointed()) {
             // Described again only when the point, the turn or the board changed.
@@ -229,20 +230,28 @@ void InfoLine::Update() {
                 describedTurn_ = gm->turnIndex;
                 describedStamp_ = stamp;
             }
-            next = described_;
+            if (!described_.empty()) next = &described_;
         }
-        if (next.empty())
-            if (GestureHint* hint = GestureHint::instance()) next = hint->text();
-        if (next.empty())
+        if (!next)
+            if (GestureHint* hint = GestureHint::instance(); hint && hint->shown()) next = &kGesture;
+        if (!next)
             if (CardBoardManager* hand = CardBoardManager::instance())
-                if (CardController* card = hand->ACTIONCARD.get())
-                    next = PlayerWords::CardLine(card->subject, card->effectBound, card->staminaNumber);
+                if (CardController* card = hand->ACTIONCARD.get()) {
+                    // Its words are made again only for another card.
+                    const CardWords words{card->subject, card->effectBound, card->staminaNumber};
+                    if (!(cardWords_ == words)) {
+                        cardWords_ = words;
+                        cardLine_ = PlayerWords::CardLine(card->subject, card->effectBound, card->staminaNumber);
+                    }
+                    next = &cardLine_;
+                }
     } else {
         pressing_ = false;
         read_.reset();
     }
-    text_ = next;
-    if (TextLabel* l = label.get()) l->text = text_;
+    const std::string& shown = next ? *next : kNothing;
+    if (text_ != shown) text_ = shown;
+    if (TextLabel* l = label.get(); l && l->text != text_) l->text = text_;
 }
 
 }  // namespace zarvik

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CardKinds.h"
 #include "core/Cell.h"
 #include "core/Singleton.h"
 #include "enemies/TurnCharacter.h"
@@ -59,6 +60,14 @@ private:
     uint64_t describedStamp_ = 0;
     int32_t describedTurn_ = -1;
     std::string described_;
+    // The selected card's line, kept while the card shows the same.
+    struct CardWords {
+        CardSubject subject = CardSubject::nothing;
+        int32_t reach = -1, cost = -1;
+        friend bool operator==(const CardWords&, const CardWords&) = default;
+    };
+    CardWords cardWords_;
+    std::string cardLine_;
 };
 
 }  // namespace zarvik

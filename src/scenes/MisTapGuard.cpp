@@ -18,7 +18,7 @@ void MisTapGuard::Awake() {
 }
 
 bool MisTapGuard::enabled() const {
-    return GameSettings(Prefs()).On(GameSettings::Switch::MisTapGuard);
+    return switch_.On(Prefs());
 }
 
 std::string MisTapGuard::Danger() {

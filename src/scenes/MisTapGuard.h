@@ -48,6 +48,7 @@ private:
     Stage state_ = Stage::Idle;
     Touch held_{};
     Vec2 tapStart_{};
+    mutable CachedSwitch switch_{GameSettings::Switch::MisTapGuard};  // asked every frame
 };
 
 }  // namespace zarvik

@@ -56,4 +56,23 @@ private:
     PrefStore& prefs_;
 };
 
+// One switch as the preferences hold it, read again only once they changed: for what asks it
+// every frame (the mis-tap guard, the threat preview).
+class CachedSwitch {
+public:
+    explicit CachedSwitch(GameSettings::Switch which) : which_(which) {}
+    bool On(PrefStore& prefs) {
+        if (prefs.changes() != readAt_) {
+            on_ = GameSettings(prefs).On(which_);
+            readAt_ = prefs.changes();
+        }
+        return on_;
+    }
+
+private:
+    GameSettings::Switch which_;
+    uint64_t readAt_ = 0;  // no store's changes are ever 0
+    bool on_ = false;
+};
+
 }  // namespace zarvik

@@ -6,6 +6,7 @@
 namespace zarvik {
 
 void IntroManager::Awake() {
+    if (!RegisterSingleton(this)) return;
     if (!Prefs().HasKey(kIntroKey)) return;
     // Already seen: gone before it is ever drawn.
     gameObject().SetActive(false);

@@ -12,8 +12,8 @@
 namespace zarvik {
 
 namespace {
-constexpr UiRect kRecordsWide{60, 790, 420, 70};
-constexpr UiRect kRecordsHalf{60, 790, 200, 70};
+constexpr UiRect kRecordsWide{60, 782, 420, 70};
+constexpr UiRect kRecordsHalf{60, 782, 200, 70};
 
 void Show(const ComponentRef<Button>& b, bool on) {
     if (Button* x = b.get())
@@ -36,25 +36,35 @@ void MenuRows::Awake() {
             DebugLogLine("Quit");
             if (auto& q = World::current().services().quit) q();
         });
-    Lay();
+    Update();
 }
 
 void MenuRows::Update() {
-    Lay();
+    const Shown now = Now();
+    if (shown_ == now) return;
+    shown_ = now;
+    Lay(now);
 }
 
-void MenuRows::Lay() {
+MenuRows::Shown MenuRows::Now() const {
     const GameManager* gm = GameManager::instance();
-    const bool paused = gm && gm->GAMESTART;  // the menu is over a game: the pause panel
-    const bool saved = gm && !gm->GAMESTART && gm->gameSavedToLoad;
-    Show(moreGames, moreGamesLink && !paused);
-    Show(rateL, rateLink && !paused);
-    Show(rateR, rateLink && !paused);
-    Show(music, paused);
-    Show(sound, paused);
-    Show(quit, paused && static_cast<bool>(world().services().quit));
-    Show(newGame, saved);
-    if (Button* r = records.get()) r->rect = saved ? kRecordsHalf : kRecordsWide;
+    Shown s;
+    s.paused = gm && gm->GAMESTART;  // the menu is over a game: the pause panel
+    s.saved = gm && !gm->GAMESTART && gm->gameSavedToLoad;
+    s.quit = static_cast<bool>(world().services().quit);
+    s.prefs = Prefs().changes();
+    return s;
+}
+
+void MenuRows::Lay(const Shown& now) {
+    Show(moreGames, moreGamesLink && !now.paused);
+    Show(rateL, rateLink && !now.paused);
+    Show(rateR, rateLink && !now.paused);
+    Show(music, now.paused);
+    Show(sound, now.paused);
+    Show(quit, now.paused && now.quit);
+    Show(newGame, now.saved);
+    if (Button* r = records.get()) r->rect = now.saved ? kRecordsHalf : kRecordsWide;
     const GameSettings s(Prefs());
     if (Button* b = music.get()) b->label = SettingsPanel::LabelOf(SettingsPanel::Row::Music, s);
     if (Button* b = sound.get()) b->label = SettingsPanel::LabelOf(SettingsPanel::Row::Sound, s);

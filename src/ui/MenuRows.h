@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "core/Singleton.h"
 #include "platform/Button.h"
@@ -30,7 +32,15 @@ public:
     static void OverSavedRun(std::function<void()> start);
 
 private:
-    void Lay();
+    // What the rows are laid out from: laid again only when it changes.
+    struct Shown {
+        bool paused = false, saved = false, quit = false;
+        uint64_t prefs = 0;  // the preference store's changes (the switches' labels)
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    Shown Now() const;
+    void Lay(const Shown& s);
+    std::optional<Shown> shown_;
 };
 
 }  // namespace zarvik

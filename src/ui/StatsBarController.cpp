@@ -22,6 +22,10 @@ void SetNumber(const ComponentRef<TextLabel>& label, int64_t value) {
     if (TextLabel* l = label.get()) l->ShowNumber(value);
 }
 
+void ShowSprite(SpriteRenderer& r, const std::string& sprite) {
+    if (r.sprite != sprite) r.sprite = sprite;
+}
+
 // The menu lies over the board, or is sliding back over it.
 bool MenuShown(const GameManager& gm) {
     const Animator* a = gm.menuAnimator.get();
@@ -68,13 +72,22 @@ void StatsBarController::Update() {
         const PrisonerState fresh;
         saved_ = {false, true, 0, 0, fresh.stamina, fresh.lifes, fresh.shieldOn};
     }
-    const int32_t stamina = saved_.have ? saved_.stamina : State().prisoner.stamina;
-    if (TextLabel* s = staminaText.get()) s->color = stamina <= kLowStamina ? kRed : kWhite;
-    SetNumber(levelText, saved_.have ? saved_.level : gm ? gm->level : 0);
-    SetNumber(staminaText, stamina);
-    ScoreManager* score = ScoreManager::instance();
-    SetNumber(scoreText, saved_.have ? saved_.score : score ? score->score : 0);
-    SetText(actionText, ActionName(saved_.have ? CardSubject::walk : State().prisoner.ACTION));
+    const ScoreManager* score = ScoreManager::instance();
+    Shown now;
+    now.valid = true;
+    now.stamina = saved_.have ? saved_.stamina : State().prisoner.stamina;
+    now.level = saved_.have ? saved_.level : gm ? gm->level : 0;
+    now.score = saved_.have ? saved_.score : score ? score->score : 0;
+    now.action = saved_.have ? CardSubject::walk : State().prisoner.ACTION;
+    // The labels are written only when what they show changed.
+    if (shown_ != now) {
+        shown_ = now;
+        if (TextLabel* s = staminaText.get()) s->color = now.stamina <= kLowStamina ? kRed : kWhite;
+        SetNumber(levelText, now.level);
+        SetNumber(staminaText, now.stamina);
+        SetNumber(scoreText, now.score);
+        SetText(actionText, ActionName(now.action));
+    }
 
     GameObject* overlay = tutorial.get();
     if (!overlay || !overlay->activeInHierarchy()) {
@@ -86,12 +99,15 @@ void StatsBarController::Update() {
 }
 
 void StatsBarController::CheckPlayerStats() {
+    const int32_t lives = saved_.have ? saved_.lifes : State().prisoner.lifes;
+    const bool shielded = saved_.have ? saved_.shield : State().prisoner.shieldOn;
+    // The pictures are the bar's own: shown again only when what they stand for changed.
+    if (heartsShow_ && heartsShow_->lives == lives && heartsShow_->shield == shielded) return;
+    heartsShow_ = Hearts{lives, shielded};
     for (size_t i = 0; i < lifes.size(); ++i)
         if (SpriteRenderer* heart = lifes[i].get())
-            heart->sprite =
-                static_cast<int32_t>(i) < (saved_.have ? saved_.lifes : State().prisoner.lifes) ? heartOn : heartOff;
-    const bool shielded = saved_.have ? saved_.shield : State().prisoner.shieldOn;
-    if (SpriteRenderer* s = shield.get()) s->sprite = shielded ? shieldOn : shieldOff;
+            ShowSprite(*heart, static_cast<int32_t>(i) < lives ? heartOn : heartOff);
+    if (SpriteRenderer* s = shield.get()) ShowSprite(*s, shielded ? shieldOn : shieldOff);
 }
 
 void StatsBarController::PauseGame() {

@@ -1,8 +1,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "core/CardKinds.h"
 #include "core/Singleton.h"
 #include "core/StatsCues.h"
 #include "platform/Animator.h"
@@ -45,6 +47,14 @@ private:
     void ShowTips();
     void CloseTips();
     bool IsTheOne() const { return instance() == this; }
+    // What the labels show, written again only when it changes (anything else that writes
+    // them is the bar's own: the labels are its children).
+    struct Shown {
+        int32_t stamina = 0, level = 0, score = 0;
+        CardSubject action = CardSubject::nothing;
+        bool valid = false;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
     // Over the menu: with a game to continue, that game's level, score and stamina (read once a run
     // on offer); with none, a new run's.
     struct Saved {
@@ -53,6 +63,12 @@ private:
         bool shield = false;
     } saved_;
     bool played_ = false;  // a game has run under this bar
+    Shown shown_;
+    struct Hearts {
+        int32_t lives = 0;
+        bool shield = false;
+    };
+    std::optional<Hearts> heartsShow_;
 };
 
 }  // namespace zarvik

@@ -1,20 +1,10 @@
 #include "ui/ThreatPreview.h"
 
 #include <algorithm>
-#include <cstdlib>
 
-#include "board/BoardManager.h"
-#include "core/BoardConstants.h"
-#include "core/BoardKinds.h"
-#include "core/CardTable.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
-#include "core/Layers.h"
 #include "core/Tags.h"
-#include "enemies/AlliedController.h"
-#include "enemies/BatEnemyController.h"
-#include "enemies/EnemyLocker.h"
-#include "enemies/HazardLayer.h"
 #include "flow/GameManager.h"
 #include "platform/GameObject.h"
 #include "platform/PrefStore.h"
@@ -32,184 +22,6 @@ constexpr int kMoveOrder = 1;
 constexpr int kAttackOrder = 2;
 constexpr float kPossibleAlpha = 0.45f;
 
-// The template of a kind that takes turns, looked up by the name its objects carry (the board's
-// templates are the scene's).
-const Template* CharacterTemplate(const BoardManager& bm, const std::string& name) {
-    for (const BoardKind& k : kBoardKinds) {
-        if (!k.character || name != k.name) continue;
-        const Template& t = bm.TemplateOf(k.code);
-        return t ? &t : nullptr;
-    }
-    return nullptr;
-}
-
-// What the copy keeps of one character.
-struct CharacterCopy {
-    ObjectHandle real;
-    const Template* made = nullptr;
-    Cell cell;
-    bool ally = false;
-    int32_t lockedTurns = 0;
-    int32_t counter = 0;  // a hazard layer's walks to go
-    Cell enemyPos{};      // the ally's last target
-    bool acts = true;     // an ally made by this very action waits for the next cycle
-    bool stun = false;    // struck by the baton
-};
-
-// Anything else on the board that a decision may query: walls, the exit monitor, mines, traps...
-struct ObstacleCopy {
-    std::string tag;
-    int layer = 0;
-    Collider collider;
-    Vec3 position;
-};
-
-struct BoardCopy {
-    Cell prisoner;
-    Collider prisonerBody = Collider::Circle(0.3f);
-    std::vector<CharacterCopy> characters;  // in turn order
-    std::vector<ObstacleCopy> obstacles;
-    std::vector<Cell> gridWalls;  // the walls the board grid holds
-};
-
-// What the aimed action does to the character on its target.
-Strike StrikeOf(CardSubject a) {
-    const CardKind* row = FindCard(a);
-    return row ? row->strike : Strike::none;
-}
-
-// The character the action strikes on its target: an enemy before an ally.
-CharacterCopy* StruckOn(BoardCopy& b, Cell target, bool alliesToo) {
-    CharacterCopy* ally = nullptr;
-    for (CharacterCopy& c : b.characters) {
-        if (c.cell != target) continue;
-        if (!c.ally) return &c;
-        if (!ally) ally = &c;
-    }
-    return alliesToo ? ally : nullptr;
-}
-
-void AddCharacter(BoardCopy& b, const BoardManager& bm, GameObject& o, bool ally) {
-    auto* tc = o.GetComponent<TurnCharacter>();
-    const Template* t = CharacterTemplate(bm, o.name());
-    if (!tc || !t) return;
-    CharacterCopy c;
-    c.real = o.handle();
-    c.made = t;
-    c.cell = CellOf(o.position());
-    c.ally = ally;
-    if (EnemyLocker* locker = o.GetComponent<EnemyLocker>()) c.lockedTurns = locker->lockedTurns;
-    if (auto* h = o.GetComponent<HazardLayer>()) c.counter = h->counter;
-    if (auto* a = o.GetComponent<AlliedController>()) c.enemyPos = a->enemyPos;
-    b.characters.push_back(c);
-}
-
-// Reads the real board (the current world) and applies the aimed action's outcome.
-std::optional<BoardCopy> ReadBoard(CardSubject action, Cell target) {
-    World& w = World::current();
-    GameObject* prisoner = w.FindWithTag(Tags::Player);
-    const BoardManager* bm = BoardManager::instance();
-    if (!prisoner || !bm) return std::nullopt;
-    BoardCopy b;
-    b.prisoner = CellOf(prisoner->position());
-    if (prisoner->collider) b.prisonerBody = *prisoner->collider;
-    for (GameObject* o : w.FindAllWithTag(Tags::Enemy)) AddCharacter(b, *bm, *o, false);
-    for (GameObject* o : w.FindAllWithTag(Tags::Allied)) AddCharacter(b, *bm, *o, true);
-    for (GameObject* o : w.Objects()) {
-        // No decision looks off the board (the hand's cards, the board's outer colliders).
-        if (!o->collider || !o->activeInHierarchy() || !OnBoard(CellOf(o->position()))) continue;
-        if (o->layer == Layers::Player || o->layer == Layers::Enemy || o->layer == Layers::Allied ||
-            o->layer == Layers::Grid)
-            continue;
-        b.obstacles.push_back({o->tag, o->layer, *o->collider, o->position()});
-    }
-    for (int32_t x = 0; x < bm->board.size(); ++x)
-        for (int32_t y = 0; y < bm->board.size(); ++y)
-            if (GameObject* o = bm->board.Get({x, y}); o && o->tag == Tags::Wall) b.gridWalls.push_back({x, y});
-
-    // Only what acts before the prisoner's next turn is foreseen, as this cycle's turn list
-    // stands: a character made after the cycle began (a continued game's characters scanned
-    // after him) first acts in the next cycle.
-    if (const GameManager* gm = GameManager::instance(); gm && !gm->characters.empty()) {
-        const auto rest = gm->characters.begin() + std::min<ptrdiff_t>(gm->turnIndex + 1, std::ssize(gm->characters));
-        for (CharacterCopy& c : b.characters)
-            c.acts = std::any_of(rest, gm->characters.end(), [&](const ObjectRef& r) { return r.handle() == c.real; });
-    }
-    const CardKind* row = FindCard(action);
-    if (row && row->walks) {
-        b.prisoner = target;
-    } else if (StrikeOf(action) == Strike::kills) {
-        if (CharacterCopy* c = StruckOn(b, target, true))
-            b.characters.erase(b.characters.begin() + (c - b.characters.data()));
-    } else if (StrikeOf(action) == Strike::stuns) {
-        if (CharacterCopy* c = StruckOn(b, target, true)) c->stun = true;
-    } else if (StrikeOf(action) == Strike::turns) {
-        // The enemy becomes an ally, which first acts in the next cycle.
-        if (CharacterCopy* c = StruckOn(b, target, false)) {
-            c->made = &bm->templates.Of(Objects::allied);
-            c->ally = true;
-            c->acts = false;
-        }
-    }
-    return b;
-}
-
-// The copy of the board in a scratch world: the characters made from their templates.
-class Scratch {
-public:
-    Scratch(const BoardCopy& b, const GameState& state) : services_(prefs_, 1), world_(services_), grid_(kBoardSize) {
-        StateOf(world_) = state;
-        for (const ObstacleCopy& o : b.obstacles) {
-            GameObject& g = world_.CreateObject("Obstacle", o.position);
-            g.tag = o.tag;
-            g.layer = o.layer;
-            g.collider = o.collider;
-        }
-        for (Cell c : b.gridWalls) {
-            GameObject& g = world_.CreateObject("GridWall", c.ToWorld());
-            g.tag = Tags::Wall;
-            grid_.Set(c, &g);
-        }
-        GameObject& p = world_.CreateObject("Prisoner", b.prisoner.ToWorld());
-        p.tag = Tags::Player;
-        p.layer = Layers::Player;
-        p.collider = b.prisonerBody;
-        p.body = true;
-        for (const CharacterCopy& c : b.characters) {
-            GameObject& o = world_.Instantiate(*c.made, c.cell.ToWorld());
-            if (EnemyLocker* locker = o.GetComponent<EnemyLocker>()) {
-                locker->Lock(c.lockedTurns);
-                if (c.stun) locker->AddLock();
-            }
-            if (auto* h = o.GetComponent<HazardLayer>()) h->counter = c.counter;
-            if (auto* a = o.GetComponent<AlliedController>()) a->enemyPos = c.enemyPos;
-            if (auto* bat = o.GetComponent<BatEnemyController>()) bat->wallGrid = &grid_;
-            characters_.push_back(&o);
-        }
-    }
-    GameObject& character(size_t i) { return *characters_[i]; }
-
-private:
-    PrefStore prefs_;
-    Services services_;
-    World world_;  // current while the copy lives
-    BoardGrid grid_;
-    std::vector<GameObject*> characters_;
-};
-
-// A walk that depends on a draw: where the character stands and where it may go.
-struct UncertainWalk {
-    size_t index;
-    Vec3 from;
-    std::vector<Cell> cells;
-};
-
-// Whether a decision from `own` that looks `range` cells along its row and column can see `c`.
-bool InSight(Cell own, int32_t range, Cell c) {
-    Cell d = c - own;
-    return (d.x == 0 && std::abs(d.y) <= range) || (d.y == 0 && std::abs(d.x) <= range);
-}
-
 void AddUnique(std::vector<Cell>& v, Cell c) {
     if (std::find(v.begin(), v.end(), c) == v.end()) v.push_back(c);
 }
@@ -217,50 +29,12 @@ void AddUnique(std::vector<Cell>& v, Cell c) {
 }  // namespace
 
 std::vector<ThreatPreview::CharacterThreat> ThreatPreview::Forecast(CardSubject action, Cell target) {
-    std::optional<BoardCopy> board = ReadBoard(action, target);
-    if (!board) return {};
-    std::vector<CharacterThreat> threats;
-    // The copy plays on a copy of the game's state; the hide card's cloak is on in it before the
-    // enemies' turns: they see an invisible prisoner.
-    GameState state = State();
-    const CardKind* row = FindCard(action);
-    if (row && row->gives == Gives::hiding && state.prisoner.invisible <= 0) state.prisoner.invisible = 1;
-    Scratch scratch(*board, state);
-    std::vector<UncertainWalk> uncertain;
-    for (size_t i = 0; i < board->characters.size(); ++i) {
-        if (!board->characters[i].acts) continue;
-        GameObject& me = scratch.character(i);
-        auto* tc = me.GetComponent<TurnCharacter>();
-        CharacterThreat t{ObjectRef(board->characters[i].real), tc->Preview()};
-        // Every way an earlier walk may have gone, one at a time, where this one can see it.
-        const Cell own = CellOf(me.position());
-        const int32_t range = tc->LookRange();
-        for (const UncertainWalk& u : uncertain) {
-            bool seen = InSight(own, range, CellOf(u.from));
-            for (Cell c : u.cells) seen = seen || InSight(own, range, c);
-            if (!seen) continue;
-            GameObject& other = scratch.character(u.index);
-            for (Cell c : u.cells) {
-                other.SetPosition(c.ToWorld());
-                std::vector<TurnOutcome> more = tc->Preview();
-                t.outcomes.insert(t.outcomes.end(), more.begin(), more.end());
-            }
-            other.SetPosition(u.from);
-        }
-        const std::optional<Cell>& first = t.outcomes.front().walkTo;
-        bool sure = std::all_of(t.outcomes.begin(), t.outcomes.end(),
-                                [&](const TurnOutcome& o) { return o.walkTo == first; });
-        if (sure) {
-            if (first) me.SetPosition(first->ToWorld());
-        } else {
-            UncertainWalk u{i, me.position(), {}};
-            for (const TurnOutcome& o : t.outcomes)
-                if (o.walkTo) AddUnique(u.cells, *o.walkTo);
-            uncertain.push_back(std::move(u));
-        }
-        threats.push_back(std::move(t));
+    World& game = World::current();
+    if (ThreatPreview* preview = instance()) {
+        if (!preview->forecast_) preview->forecast_ = std::make_unique<ThreatForecast>();
+        return preview->forecast_->Forecast(game, action, target);
     }
-    return threats;
+    return ThreatForecast().Forecast(game, action, target);
 }
 
 std::vector<ThreatPreview::Mark> ThreatPreview::MarksOf(const std::vector<CharacterThreat>& threats) {
@@ -295,11 +69,11 @@ std::vector<ThreatPreview::Mark> ThreatPreview::MarksOf(const std::vector<Charac
 void ThreatPreview::Awake() { RegisterSingleton(this); }
 
 bool ThreatPreview::enabled() const {
-    return GameSettings(Prefs()).On(GameSettings::Switch::ThreatPreview);
+    return switch_.On(Prefs());
 }
 
 bool ThreatPreview::standingEnabled() const {
-    return enabled() && GameSettings(Prefs()).On(GameSettings::Switch::DangerMarks);
+    return enabled() && standingSwitch_.On(Prefs());
 }
 
 bool ThreatPreview::ReadAim(CardSubject& action, Cell& target) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,18 +12,20 @@
 #include "platform/Component.h"
 #include "platform/ComponentRef.h"
 #include "ui/GameSettings.h"
+#include "ui/ThreatForecast.h"
 
 namespace zarvik {
 
 // While the player aims, shows the cells each enemy and ally would attack or walk to on its
 // next turn if the aimed action went ahead. The characters' own decision code answers, run on
-// a copy of the board in a scratch world of its own (its own random stream, so the game's draws
-// never move, and its own copy of the game's state) with the action's outcome applied: the
-// prisoner on the aimed cell for a walk (and the supplies that walk, the hide card's cloak on),
-// the struck character gone for a knife or a gun, stunned for the baton, turned for the syringe. Bombs, mines and the
-// shovel change nothing before the enemies move, and a walk is taken to end on its aimed cell (an oil slide or a trap
-// on the way is not foreseen). Where a decision draws at random, every way the draw can go is
-// shown, marked as only possible.
+// a copy of the board kept apart from the game's world (ThreatForecast: its own random stream,
+// so the game's draws never move, and its own copy of the prisoner's state) with the action's
+// outcome applied: the prisoner on the aimed cell for a walk (and the supplies that walk, the
+// hide card's cloak on), the struck character gone for a knife or a gun, stunned for the baton,
+// turned for the syringe. Bombs, mines and the shovel change nothing before the enemies move,
+// and a walk is taken to end on its aimed cell (an oil slide or a trap on the way is not
+// foreseen). Where a decision draws at random, every way the draw can go is shown, marked as
+// only possible.
 //
 // The characters take their turns in the game's order (enemies, then allies), each seeing the
 // board as the ones before it left it: a walk known for sure is made on the copy; a walk that
@@ -44,11 +47,7 @@ public:
     // gesture (or a bot's) is not held up by a forecast it would never see.
     static constexpr double kStandingDelay = 0.2;
 
-    // What one character may do on its next turn: one outcome for every way its draw may go.
-    struct CharacterThreat {
-        ObjectRef who;  // the character on the real board
-        std::vector<TurnOutcome> outcomes;
-    };
+    using CharacterThreat = ThreatForecast::CharacterThreat;
     // A marked cell.
     struct Mark {
         Cell cell;
@@ -57,8 +56,9 @@ public:
         friend bool operator==(const Mark&, const Mark&) = default;
     };
 
-    // The forecast for `action` aimed at `target` on the current board (the prisoner's cell
-    // when none is on it: nothing). Leaves the game's world and its random stream as they were.
+    // The forecast for `action` aimed at `target` on the current board (nothing without a
+    // prisoner), made on the preview's own copy of the board where the current world has a
+    // preview. Leaves the game's world and its random stream as they were.
     static std::vector<CharacterThreat> Forecast(CardSubject action, Cell target);
     // The cells to mark, certain before possible, attacks before walks.
     static std::vector<Mark> MarksOf(const std::vector<CharacterThreat>& threats);
@@ -140,6 +140,9 @@ private:
     std::optional<Moment> lookedAt_;
     std::vector<ObjectRef> markers_;
     int64_t recomputes_ = 0;
+    std::unique_ptr<ThreatForecast> forecast_;  // made at the first forecast
+    mutable CachedSwitch switch_{GameSettings::Switch::ThreatPreview};
+    mutable CachedSwitch standingSwitch_{GameSettings::Switch::DangerMarks};
 };
 
 }  // namespace zarvik

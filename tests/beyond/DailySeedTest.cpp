@@ -90,7 +90,7 @@ TEST(DailySeed, AClockOutsideTheCalendarHasNoDayAndEveryDateWrittenReadsBack) {
     }
     // The day of a daily run kept for a continue reads for every year of the calendar.
     for (const char* day : {"DailyRun=10101\n", "DailyRun=9990601\n", "DailyRun=99991231\n"}) {
-        std::map<std::string, int32_t> values;
+        PrefStore::Values values;
         EXPECT_TRUE(PrefStore::Parse(day, values).empty()) << day;
     }
 }

@@ -30,7 +30,7 @@ class EnemyBoard : public ::testing::Test {
       struct Piece {
           char c;
           Cell at;
-    };
+      };
     // A 10 x 10 board holding these pieces, everything else empty.
     static std::vector<std::string> Rows(std::initializer_list<Piece> pieces) {
         std::vector<std::string> rows(10, std::string(10, '.'));

@@ -435,12 +435,38 @@ TEST_F(PrefStoreFile, SurvivesARestart) {
     EXPECT_FALSE(AnyTemporary(dir));
 }
 
+// What remembers a value read of a store asks again only when the store's changes moved: on
+// every value that comes, changes or goes, never on a set that changes nothing, and never to a
+// number another store has had.
+TEST(PrefStoreChanges, MoveOnEveryChangeAndOnlyThen) {
+    PrefStore a, b;
+    EXPECT_NE(a.changes(), b.changes());
+    uint64_t seen = a.changes();
+    auto moved = [&] {
+        const bool m = a.changes() != seen;
+        seen = a.changes();
+        return m;
+    };
+    a.SetInt("MusicOn", 0);
+    EXPECT_TRUE(moved());
+    a.SetInt("MusicOn", 0);
+    EXPECT_FALSE(moved());
+    a.SetInt("MusicOn", 1);
+    EXPECT_TRUE(moved());
+    a.DeleteKey("Absent");
+    EXPECT_FALSE(moved());
+    a.DeleteKey("MusicOn");
+    EXPECT_TRUE(moved());
+    b.SetInt("MusicOn", 1);
+    EXPECT_NE(a.changes(), b.changes());
+}
+
 // A damaged line costs that line only: the best score, the tutorial's and the intro's marks
 // and the saved game's key survive a neighbour that does not read.
 TEST_F(PrefStoreFile, ADamagedLineIsDroppedAndEveryOtherKeyKept) {
     struct Case {
         const char* text;
-        std::map<std::string, int32_t> kept;
+        PrefStore::Values kept;
         size_t dropped;
     };
     const Case cases[] = {
@@ -587,6 +613,45 @@ TEST_F(PrefStoreFile, ALinkReplacesTheTargetWithTheSourcesBytesAndLeavesNoTempor
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("missing"), std::string::npos) << *error;
     EXPECT_EQ(text(to), "pointed at");
+}
+
+// A write that keeps the file it replaces: the new bytes under the name, the old file under the
+// other one (replacing what that held), nothing left behind; the stamp tells the new file again
+// until anything else replaces or rewrites it.
+TEST_F(PrefStoreFile, AWriteKeepsTheFileItReplacesAndStampsTheNewOne) {
+    const auto text = TextOf;
+    const auto save = dir / "save", backup = dir / "save.bak";
+    AtomicFile::Stamp stamp;
+    ASSERT_FALSE(AtomicFile::Write(save, "first", false, &stamp));
+    EXPECT_EQ(AtomicFile::StampOf(save), stamp);
+    EXPECT_FALSE(AtomicFile::StampOf(backup));
+    for (bool sync : {false, true}) {
+        ASSERT_FALSE(AtomicFile::Write(backup, "old backup", false));
+        const std::string before = text(save);
+        AtomicFile::KeepPrevious keep{backup, before, std::nullopt};
+        ASSERT_FALSE(AtomicFile::Write(save, sync ? "third" : "second", sync, &stamp, &keep));
+        EXPECT_FALSE(keep.error) << *keep.error;
+        EXPECT_EQ(text(save), sync ? "third" : "second");
+        EXPECT_EQ(text(backup), before);
+        EXPECT_EQ(AtomicFile::StampOf(save), stamp);
+        EXPECT_FALSE(AnyTemporary(dir));
+    }
+    // Written over in place, or replaced by another file of the same size: no longer the same.
+    std::ofstream(save, std::ios::trunc) << "thirdX";
+    EXPECT_NE(AtomicFile::StampOf(save), stamp);
+    ASSERT_FALSE(AtomicFile::Write(save, "fourth", false, &stamp));
+    ASSERT_FALSE(AtomicFile::Write(dir / "other", "fourth", false));
+    std::filesystem::rename(dir / "other", save);
+    EXPECT_NE(AtomicFile::StampOf(save), stamp);
+
+    // A directory in the file's place is never replaced, nor moved.
+    const auto folder = dir / "folder";
+    std::filesystem::create_directories(folder / "inside");
+    auto error = AtomicFile::Write(folder, "bytes", false);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("folder"), std::string::npos) << *error;
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "inside"));
+    EXPECT_FALSE(AnyTemporary(dir));
 }
 
 namespace {

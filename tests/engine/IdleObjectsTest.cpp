@@ -145,3 +145,35 @@ TEST(IdleObjects, FollowersKeepTheirPlaceAroundAMovingPoint) {
     f.LineUp({5, 5, 0});
     EXPECT_EQ(left.position(), (Vec3{4, 5, 0}));
 }
+
+// A lineup that leaves the hidden followers out: each waits for its place until it is shown (a
+// child shown with its parent too), or until a lineup takes the hidden ones along.
+TEST(IdleObjects, AHiddenFollowerTakesItsPlaceWhenShown) {
+    Bare b;
+    GameObject& shown = b.world.CreateObject("shown", {1, 0, 0});
+    GameObject& hidden = b.world.CreateObject("hidden", {0, 1, 0});
+    GameObject& parent = b.world.CreateObject("parent", {0, -1, 0});
+    GameObject& child = b.world.CreateObject("child", {0, -2, 0}, parent.handle());
+    hidden.SetActive(false);
+    parent.SetActive(false);
+    Followers f;
+    f.Add(shown, {1, 0, 0});
+    f.Add(hidden, {0, 1, 0});
+    f.Add(child, {0, -2, 0});
+    f.LineUp({0, 0, 0});
+
+    f.LineUp({4, 4, 0}, false);
+    EXPECT_EQ(shown.position(), (Vec3{5, 4, 0}));
+    EXPECT_EQ(hidden.position(), (Vec3{0, 1, 0})) << "a hidden follower waits";
+    f.LineUp({6, 6, 0}, false);
+    hidden.SetActive(true);
+    EXPECT_EQ(hidden.position(), (Vec3{6, 7, 0})) << "shown in its place around the last lineup's point";
+    parent.SetActive(true);
+    EXPECT_EQ(child.position(), (Vec3{6, 4, 0}));
+
+    hidden.SetActive(false);
+    f.LineUp({8, 8, 0}, false);
+    EXPECT_EQ(hidden.position(), (Vec3{6, 7, 0}));
+    f.LineUp({8, 8, 0});
+    EXPECT_EQ(hidden.position(), (Vec3{8, 9, 0})) << "a lineup of them all takes it along, the point unmoved";
+}

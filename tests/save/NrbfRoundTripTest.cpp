@@ -114,5 +114,41 @@ TEST(NrbfWriter, LongLibraryNameUsesAMultiByteLengthPrefix) {
     EXPECT_EQ(back.libraryName, name);
 }
 
+// A stream in the game's own layout is read by a quick path and checked by writing it again; it
+// must read as the full reader reads it, and leave every other stream to the full reader: the
+// stored saves, boards made to cover every hand, long library names, and each stored save with
+// any one byte changed (a board the quick path takes must be the full reader's, with its library).
+TEST(NrbfReader, TheQuickPathReadsAsTheFullReader) {
+    std::vector<std::vector<uint8_t>> streams;
+    for (const std::string& name : SaveFixtureNames()) streams.push_back(ReadBytes(SaveFixturePath(name + ".zvk")));
+    for (const SavedGameboard& board : MadeBoards()) {
+        streams.push_back(NrbfWriter::Write(board));
+        streams.push_back(NrbfWriter::Write(board, std::string(200, 'n')));
+    }
+    auto expectSame = [](const std::vector<uint8_t>& bytes, const std::string& what) {
+        const NrbfReadResult quick = NrbfReader::Read(bytes), full = NrbfReader::ReadFully(bytes);
+        ASSERT_EQ(quick.board.has_value(), full.board.has_value()) << what << ": " << full.error;
+        if (quick.board) {
+            EXPECT_EQ(*quick.board, *full.board) << what;
+            EXPECT_EQ(quick.libraryName, full.libraryName) << what;
+        } else {
+            EXPECT_EQ(quick.error, full.error) << what;
+        }
+    };
+    size_t tried = 0;
+    for (size_t s = 0; s < streams.size(); ++s) {
+        expectSame(streams[s], "stream " + std::to_string(s));
+        if (s >= SaveFixtureNames().size()) continue;
+        for (size_t at = 0; at < streams[s].size(); ++at)
+            for (uint8_t change : {uint8_t{0x01}, uint8_t{0x80}, uint8_t{0xff}}) {
+                std::vector<uint8_t> damaged = streams[s];
+                damaged[at] = static_cast<uint8_t>(damaged[at] ^ change);
+                expectSame(damaged, "stream " + std::to_string(s) + ", byte " + std::to_string(at));
+                ++tried;
+            }
+    }
+    EXPECT_GT(tried, 30000u);
+}
+
 }  // namespace
 }  // namespace zarvik

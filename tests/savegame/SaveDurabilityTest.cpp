@@ -83,6 +83,36 @@ TEST_F(SaveDurability, OnlyARunsFirstSaveWritesThePreferenceFile) {
     EXPECT_EQ(ReadRecord(SaveFile())->level, 7);
 }
 
+// A turn cycle that changed nothing the save holds writes nothing: the file, its backup and the
+// key stay as they are, and the game is on offer as before. The next change saves as usual.
+TEST_F(SaveDurability, ASaveOfTheSameBoardWritesNothing) {
+    Launch();
+    game().LoadBoard(kSmallBoard, 2);
+    saver().Save();
+    game().gm()->level = 3;
+    saver().Save();
+    const ino_t save = InodeOf(SaveFile()), backup = InodeOf(Backup());
+    saver().Save();
+    saver().Save();
+    EXPECT_EQ(InodeOf(SaveFile()), save);
+    EXPECT_EQ(InodeOf(Backup()), backup);
+    EXPECT_EQ(ReadRecord(Backup())->level, 2);
+    EXPECT_EQ(game().services.log.Count("GameSaved"), 4u);
+    // Anything but this manager's own file in its place is written over, as every save does.
+    const auto same = FileBytes(SaveFile());
+    fs::remove(SaveFile());
+    WriteBytes(SaveFile(), same);
+    saver().Save();
+    EXPECT_NE(InodeOf(SaveFile()), InodeOf(Backup()));
+    EXPECT_EQ(FileBytes(SaveFile()), same);
+    EXPECT_EQ(FileBytes(Backup()), same);
+    game().gm()->level = 4;
+    saver().Save();
+    EXPECT_EQ(ReadRecord(SaveFile())->level, 4);
+    EXPECT_EQ(ReadRecord(Backup())->level, 3);
+    EXPECT_TRUE(StrayTemporaries(dir_).empty());
+}
+
 TEST_F(SaveDurability, ADamagedSaveDoesNotPushOutTheBackup) {
     Launch();
     game().LoadBoard(kSmallBoard, 2);
@@ -367,7 +397,7 @@ constexpr int32_t kPointsPerRun = 1000;  // a save's score tells its run: run * 
 }
 
 struct Killed {
-    std::map<std::string, int32_t> prefs;
+    PrefStore::Values prefs;
     bool claims = false;                    // "SavedGame" = 1
     std::optional<SavedGameboard> save;     // the file under its own name, if it reads
     std::set<int32_t> endedRuns;            // what the child told before it died

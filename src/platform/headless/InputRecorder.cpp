@@ -19,11 +19,11 @@ constexpr std::array<std::pair<TouchPhase, std::string_view>, 5> kPhases{{
 }};
 }  // namespace
 
-ReplayStart ReplayStart::Capture(uint64_t seed, const std::map<std::string, int32_t>& prefs,
-                                 const std::filesystem::path& dataDir, const std::vector<std::string>& fileNames) {
+ReplayStart ReplayStart::Capture(uint64_t seed, const PrefStore::Values& prefs, const std::filesystem::path& dataDir,
+                                 const std::vector<std::string>& fileNames) {
     ReplayStart s;
     s.seed = seed;
-    s.prefs = prefs;
+    s.prefs.insert(prefs.begin(), prefs.end());
     s.saving = !dataDir.empty();
     s.clock = static_cast<int64_t>(std::time(nullptr));
     s.rules = std::string(kRulesVersion);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/PrefStore.h"
 
 namespace zarvik {
 
@@ -36,8 +37,8 @@ struct ReplayStart {
 
     // The start of a game about to load in `dataDir`, under this build's rules: those of
     // `fileNames` that are there are taken along. An empty `dataDir` is a game that plays without saving.
-    static ReplayStart Capture(uint64_t seed, const std::map<std::string, int32_t>& prefs,
-                               const std::filesystem::path& dataDir, const std::vector<std::string>& fileNames);
+    static ReplayStart Capture(uint64_t seed, const PrefStore::Values& prefs, const std::filesystem::path& dataDir,
+                               const std::vector<std::string>& fileNames);
 };
 
 // Writes a replay while a game runs: the front end calls Frame once per frame, after the

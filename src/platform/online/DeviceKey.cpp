@@ -112,7 +112,7 @@ std::optional<DeviceKey> DeviceKey::LoadOrCreate(const fs::path& dataDir, std::v
                         (aside ? aside->string() : std::string("(could not move it)")) + ", a new one is made");
     }
     DeviceKey key = Make();
-    if (auto err = AtomicFile::Write(file, Format(key), syncToDisk, kOwnerOnly)) error = *err;
+    if (auto err = AtomicFile::Write(file, Format(key), syncToDisk, nullptr, nullptr, kOwnerOnly)) error = *err;
     return key;
 }
 
