@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "bot/BotDriver.h"
 #include "bot/InvariantChecker.h"
 #include "flow/GameManager.h"
 #include "scenes/GameQueries.h"
+#include "ui/DailyStart.h"
 
 namespace zarvik {
 
@@ -32,8 +34,16 @@ int RunBotHeadless(GameSession& session, const AppOptions& o) {
     if (o.checkInvariants) driver.checks.push_back([&checker] { checker.AfterFrame(); });
     uint64_t limit = o.frames.value_or(UINT64_MAX);
     auto start = std::chrono::steady_clock::now();
-    for (uint64_t frames = 0; !bot.done() && frames < limit; ++frames) {
+    for (uint64_t frames = 0; !bot.done() && frames < limit;) {
         driver.Frame();
+        // The day's run asked of the games service: its answer comes in real time, which the
+        // bot's frames, thousands of times quicker, would run past. They wait for it uncounted
+        // (the menu's, which no run's recording holds), so --frames ends a run where it always does.
+        if (const DailyStart* d = DailyStart::In(world); d && d->asking()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        ++frames;
         if (o.untilLevel && ReachedLevel(*o.untilLevel)) break;
     }
     bot.Stop();
