@@ -111,22 +111,25 @@ void BM_FrameWithGamesService(benchmark::State& state) {
     int reports = 0;
     int64_t frames = 0;
     for (auto _ : state) {
-        // Every few frames (the same pause for every variant): new reports, and the board again.
+        // Every few frames (the same pause for every variant): new progress on the same 32 medals
+        // (which the local service keeps in every variant, so only the client's part differs),
+        // and the board again. A client whose outbox waits is given no more.
         if (++frames % 16 == 0) {
             state.PauseTiming();
+            if (!client || client->outbox().entries().size() < 8)
+                for (int i = 0; i < 32; ++i, ++reports)
+                    services.games->ReportProgress("bench." + std::to_string(i), (reports / 32) % 100 + 1, {});
             if (client) {
                 now += 30;
-                if (client->outbox().entries().size() < 8)
-                    for (int i = 0; i < 32; ++i) client->ReportProgress("bench." + std::to_string(reports++), 100, {});
                 panel->Show(RecordsPanel::Tab::today);
             }
             state.ResumeTiming();
         }
         driver.Frame();
     }
+    state.counters["reportsMade"] = reports;
     if (client) {
         state.counters["requestsInFlight"] = static_cast<double>(client->inFlight());
-        state.counters["reportsMade"] = reports;
         state.counters["reportsDelivered"] = reports - static_cast<double>(client->outbox().entries().size());
     }
     world.reset();
