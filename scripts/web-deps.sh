@@ -9,7 +9,7 @@
 # Nothing is downloaded but Debian's own source packages: Emscripten's ports would fetch theirs
 # from the internet. The packages themselves (emscripten, dpkg-dev) come from scripts/web.sh.
 set -euo pipefail
-recipe=3
+recipe=4
 sources=(zlib libsdl2 freetype libsdl2-ttf libsdl2-mixer)
 cache="${ZARVIK_WEB_CACHE:-$HOME/.cache/zarvik-web}"
 jobs="${ZARVIK_WEB_JOBS:-$(nproc)}"
@@ -105,7 +105,9 @@ printf '%s\n' 'FT_USE_MODULE( FT_Module_Class, autofit_module_class )' \
     'FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )' 'FT_USE_MODULE( FT_Module_Class, psnames_module_class )' \
     'FT_USE_MODULE( FT_Module_Class, sfnt_module_class )' 'FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )' \
     'FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )' > "$work/zarvik-ftmodule.h"
-cmake_web "$(dir_of freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+# Its gzip reader, which those modules leave out, is built against the zlib above, not a copy of
+# its own, which would clash with that zlib at the link.
+cmake_web "$(dir_of freetype)" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
     "-DCMAKE_C_FLAGS=-I$work '-DFT_CONFIG_MODULES_H=<zarvik-ftmodule.h>'"
 log "SDL2_ttf"
