@@ -15,10 +15,11 @@ namespace zarvik {
 // is moved from level to level.
 class TeleTvSuppliesAndDoor : public Component {
 public:
-    // The one monitor of the board (of the current world), or none.
-    static TeleTvSuppliesAndDoor* instance() {
-        return World::hasCurrent() ? static_cast<TeleTvSuppliesAndDoor*>(World::current().Registered(&kKey)) : nullptr;
+    // The one monitor of the board of `world`, or of the current world; or none.
+    static TeleTvSuppliesAndDoor* In(const World& world) {
+        return static_cast<TeleTvSuppliesAndDoor*>(world.Registered(&kKey));
     }
+    static TeleTvSuppliesAndDoor* instance() { return World::hasCurrent() ? In(World::current()) : nullptr; }
 
     Vec2 positionToCheck{};  // the point in front of the monitor: (own x, own y - 1)
     LayerMask playerMask;

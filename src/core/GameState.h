@@ -86,12 +86,12 @@ struct GameState : WorldState {
     Outlets outlets;
 };
 
-// The state of a world, or of the current one: how every component reaches it.
-inline GameState& StateOf(World& world) {
+// The state of a world (a component's own: `State(world())`), or of the current one.
+inline GameState& State(World& world) {
     return world.state<GameState>();
 }
 inline GameState& State() {
-    return StateOf(World::current());
+    return State(World::current());
 }
 
 }  // namespace zarvik

@@ -37,7 +37,7 @@ void GunEnemyController::Act() {
 }
 
 void GunEnemyController::EnemyAttack() {
-    if (SoundCues* audio = Sounds()) {
+    if (SoundCues* audio = Sounds(world())) {
         switch (attackDistance) {
             case 2:
                 audio->GunAudio();

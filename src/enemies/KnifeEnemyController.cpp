@@ -23,7 +23,7 @@ void KnifeEnemyController::Act() {
 }
 
 void KnifeEnemyController::EnemyAttack() {
-    if (SoundCues* audio = Sounds()) audio->KnifeAudio();
+    if (SoundCues* audio = Sounds(world())) audio->KnifeAudio();
     if (PrisonerBody* pc = Prisoner(player)) {
         pc->ReceiveAttackFromEnemy("knife enemy");
     }

@@ -8,7 +8,7 @@ namespace zarvik {
 void CursorController::Awake() { renderer_.Set(gameObject().GetComponent<SpriteRenderer>()); }
 
 std::string CursorController::CursorSprite() const {
-    const CardKind* row = FindCard(State().prisoner.ACTION);
+    const CardKind* row = FindCard(State(world()).prisoner.ACTION);
     return row ? row->cursor : "";
 }
 

@@ -7,7 +7,7 @@ namespace zarvik {
 
 void IntroManager::Awake() {
     if (!RegisterSingleton(this)) return;
-    if (!Prefs().HasKey(kIntroKey)) return;
+    if (!Prefs(world()).HasKey(kIntroKey)) return;
     // Already seen: gone before it is ever drawn.
     gameObject().SetActive(false);
     world().Destroy(gameObject().handle());
@@ -22,7 +22,7 @@ void IntroManager::Start() {
 }
 
 void IntroManager::CloseIntro() {
-    Prefs().SetInt(kIntroKey, 1);
+    Prefs(world()).SetInt(kIntroKey, 1);
     world().Destroy(gameObject().handle());
 }
 
