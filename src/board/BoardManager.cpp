@@ -10,6 +10,8 @@
 #include "core/Layers.h"
 #include "core/SoundCues.h"
 #include "core/Tags.h"
+#include "platform/Random.h"
+#include "platform/World.h"
 #include "savefile/SavedGameboard.h"
 
 namespace zarvik {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "core/Singleton.h"
 #include "platform/Component.h"
 #include "platform/ComponentRef.h"
 #include "platform/LayerMask.h"
@@ -17,9 +18,9 @@ class TeleTvSuppliesAndDoor : public Component {
 public:
     // The one monitor of the board of `world`, or of the current world; or none.
     static TeleTvSuppliesAndDoor* In(const World& world) {
-        return static_cast<TeleTvSuppliesAndDoor*>(world.Registered(&kKey));
+        return static_cast<TeleTvSuppliesAndDoor*>(RegisteredIn(world, &kKey));
     }
-    static TeleTvSuppliesAndDoor* instance() { return World::hasCurrent() ? In(World::current()) : nullptr; }
+    static TeleTvSuppliesAndDoor* instance() { return static_cast<TeleTvSuppliesAndDoor*>(RegisteredInCurrent(&kKey)); }
 
     Vec2 positionToCheck{};  // the point in front of the monitor: (own x, own y - 1)
     LayerMask playerMask;

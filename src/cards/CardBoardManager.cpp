@@ -5,6 +5,8 @@
 #include "core/Globals.h"
 #include "core/SoundCues.h"
 #include "core/Tags.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
 #include "savefile/SavedGameboard.h"
 
 namespace zarvik {

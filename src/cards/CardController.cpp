@@ -9,6 +9,8 @@
 #include "core/Tags.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/World.h"
 
 namespace zarvik {
 

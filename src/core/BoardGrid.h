@@ -3,9 +3,10 @@
 
 #include "core/Cell.h"
 #include "platform/ComponentRef.h"
-#include "platform/World.h"
 
 namespace zarvik {
+
+class World;
 
 // The board grid: MAXGRID x MAXGRID weak references indexed [x, y], written only while a board
 // is built and never updated, so a destroyed object reads as empty. Trust it only for walls and
@@ -33,9 +34,7 @@ private:
     size_t Index(Cell c) const { return static_cast<size_t>(c.x * size_ + c.y); }
     int size_ = 0;
     // What rests on the grid's answers (the walls' pictures) looks again.
-    void Changed() const {
-        if (world_) world_->ShapeChanged();
-    }
+    void Changed() const;
     World* world_ = nullptr;
     std::vector<ObjectRef> cells_;
 };

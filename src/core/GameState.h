@@ -7,12 +7,13 @@
 #include "core/Cell.h"
 #include "core/Outlet.h"
 #include "platform/ComponentRef.h"
-#include "platform/World.h"
+#include "platform/WorldState.h"
 #include "savefile/Objects.h"
 
 namespace zarvik {
 
 class CardController;
+class World;
 class GameFlow;
 class HistoryCues;
 class LabelCues;
@@ -87,11 +88,7 @@ struct GameState : WorldState {
 };
 
 // The state of a world (a component's own: `State(world())`), or of the current one.
-inline GameState& State(World& world) {
-    return world.state<GameState>();
-}
-inline GameState& State() {
-    return State(World::current());
-}
+GameState& State(World& world);
+GameState& State();
 
 }  // namespace zarvik

@@ -3,6 +3,7 @@
 #include "core/PrisonerBody.h"
 #include "core/SoundCues.h"
 #include "enemies/KindSetup.h"
+#include "platform/GameObject.h"
 
 namespace zarvik {
 

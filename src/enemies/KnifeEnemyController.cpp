@@ -2,6 +2,7 @@
 
 #include "core/PrisonerBody.h"
 #include "core/SoundCues.h"
+#include "platform/GameObject.h"
 
 namespace zarvik {
 

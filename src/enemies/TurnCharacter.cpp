@@ -19,6 +19,7 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/World.h"
 
 namespace zarvik {
 

@@ -11,6 +11,9 @@
 #include "flow/GameOverManager.h"
 #include "flow/LevelVariables.h"
 #include "flow/ScoreManager.h"
+#include "platform/GameObject.h"
+#include "platform/Services.h"
+#include "platform/World.h"
 #include "player/PlayerController.h"
 #include "save/SaveManager.h"
 

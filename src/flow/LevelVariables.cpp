@@ -6,6 +6,8 @@
 #include "core/BoardKinds.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
+#include "platform/Random.h"
+#include "platform/World.h"
 
 namespace zarvik {
 

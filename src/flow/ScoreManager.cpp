@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/MedalCues.h"
 #include "flow/GameManager.h"
+#include "platform/PrefStore.h"
 
 namespace zarvik {
 

@@ -5,6 +5,7 @@
 #include "core/MedalCues.h"
 #include "core/PrisonerBody.h"
 #include "hazards/BombExplosion.h"
+#include "platform/World.h"
 
 namespace zarvik {
 

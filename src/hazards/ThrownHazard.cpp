@@ -3,6 +3,8 @@
 #include "board/BoardManager.h"
 #include "core/BoardConstants.h"
 #include "core/Globals.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
 
 namespace zarvik {
 

@@ -2,6 +2,8 @@
 
 #include "core/CardTable.h"
 #include "core/GameState.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
 
 namespace zarvik {
 

@@ -2,6 +2,7 @@
 
 #include "core/CardTable.h"
 #include "core/GameState.h"
+#include "platform/GameObject.h"
 
 namespace zarvik {
 

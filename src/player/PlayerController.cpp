@@ -20,6 +20,8 @@
 #include "enemies/EnemyLocker.h"
 #include "hazards/BombScript.h"
 #include "hazards/MineScript.h"
+#include "platform/Random.h"
+#include "platform/World.h"
 
 namespace zarvik {
 

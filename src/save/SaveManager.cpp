@@ -17,6 +17,7 @@
 #include "core/Globals.h"
 #include "platform/AtomicFile.h"
 #include "platform/Services.h"
+#include "platform/World.h"
 #include "player/PlayerController.h"
 #include "save/ObjectKind.h"
 #include "savefile/NrbfReader.h"

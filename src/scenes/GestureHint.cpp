@@ -11,6 +11,7 @@
 #include "core/Layers.h"
 #include "core/Tags.h"
 #include "platform/GameObject.h"
+#include "platform/PrefStore.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"

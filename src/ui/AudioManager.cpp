@@ -1,6 +1,7 @@
 #include "ui/AudioManager.h"
 
 #include "core/Globals.h"
+#include "platform/PrefStore.h"
 
 namespace zarvik {
 

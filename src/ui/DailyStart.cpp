@@ -6,6 +6,7 @@
 #include "flow/DailySeed.h"
 #include "flow/GameManager.h"
 #include "platform/Services.h"
+#include "platform/World.h"
 #include "ui/MenuRows.h"
 #include "ui/RunHistory.h"
 

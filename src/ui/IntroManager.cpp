@@ -2,6 +2,8 @@
 
 #include "core/Globals.h"
 #include "platform/GameObject.h"
+#include "platform/PrefStore.h"
+#include "platform/World.h"
 
 namespace zarvik {
 

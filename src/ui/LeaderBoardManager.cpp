@@ -5,6 +5,9 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "platform/GamesService.h"
+#include "platform/PrefStore.h"
+#include "platform/Services.h"
+#include "platform/World.h"
 
 namespace zarvik {
 

@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/LocalGamesService.h"
 #include "platform/Services.h"
+#include "platform/World.h"
 #include "ui/LeaderBoardManager.h"
 #include "ui/RunHistory.h"
 

@@ -15,6 +15,7 @@
 #include "platform/LocalDate.h"
 #include "platform/Services.h"
 #include "platform/ValidUtf8.h"
+#include "platform/World.h"
 #include "player/PlayerController.h"
 
 namespace zarvik {

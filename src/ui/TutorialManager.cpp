@@ -8,6 +8,8 @@
 #include "core/Tags.h"
 #include "flow/GameManager.h"
 #include "platform/GameObject.h"
+#include "platform/PrefStore.h"
+#include "platform/World.h"
 #include "player/PlayerController.h"
 #include "ui/ConfirmPanel.h"
 

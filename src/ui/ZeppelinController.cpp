@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "platform/GameObject.h"
+#include "platform/Random.h"
 #include "platform/World.h"
 
 namespace zarvik {

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "flow/GameManager.h"
 #include "platform/GameObject.h"
+#include "platform/Random.h"
 #include "platform/World.h"
 
 namespace zarvik {
