@@ -7,9 +7,15 @@
 #include "core/Globals.h"
 #include "core/MedalCues.h"
 #include "flow/GameManager.h"
+#include "platform/PrefKeys.h"
 #include "platform/PrefStore.h"
 
 namespace zarvik {
+
+namespace {
+// The records: the best score and the best level reached.
+const PrefKeys::Owner kPrefKeys{{"BestScore", 0, 0, INT32_MAX}, {"BestLevel", 0, 0, INT32_MAX}};
+}  // namespace
 
 namespace {
 // Reads a record, or creates it with 0 on a first launch.

@@ -16,6 +16,7 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "platform/AtomicFile.h"
+#include "platform/PrefKeys.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"
@@ -25,6 +26,11 @@
 #include "savefile/SavedGameboard.h"
 
 namespace zarvik {
+
+namespace {
+// Whether a saved board is on offer.
+const PrefKeys::Owner kPrefKeys{{SaveManager::kSavedGameKey, 0, 0, 1}};
+}  // namespace
 
 namespace fs = std::filesystem;
 

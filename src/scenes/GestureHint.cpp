@@ -11,6 +11,7 @@
 #include "core/Layers.h"
 #include "core/Tags.h"
 #include "platform/GameObject.h"
+#include "platform/PrefKeys.h"
 #include "platform/PrefStore.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/World.h"
@@ -18,6 +19,11 @@
 #include "scenes/GameQueries.h"
 
 namespace zarvik {
+
+namespace {
+// Whether the player has shown he knows the gesture.
+const PrefKeys::Owner kPrefKeys{{GestureHint::kLearnedKey, 0, 0, 1}};
+}  // namespace
 
 void GestureHint::Awake() {
     if (!RegisterSingleton(this)) return;

@@ -1,9 +1,16 @@
 #include "ui/AudioManager.h"
 
 #include "core/Globals.h"
+#include "platform/PrefKeys.h"
 #include "platform/PrefStore.h"
 
 namespace zarvik {
+
+namespace {
+// The sound switches take any integer, 1 on and every other value off, as the audio part has
+// always read them: no range drops a stored value.
+const PrefKeys::Owner kPrefKeys{{"MusicOn", 1}, {"FxOn", 1}};
+}  // namespace
 
 namespace {
 void PlayFromStart(const ComponentRef<AudioSource>& s) {

@@ -2,10 +2,16 @@
 
 #include "core/Globals.h"
 #include "platform/GameObject.h"
+#include "platform/PrefKeys.h"
 #include "platform/PrefStore.h"
 #include "platform/World.h"
 
 namespace zarvik {
+
+namespace {
+// Whether the intro was seen.
+const PrefKeys::Owner kPrefKeys{{IntroManager::kIntroKey, 0, 0, 1}};
+}  // namespace
 
 void IntroManager::Awake() {
     if (!RegisterSingleton(this)) return;

@@ -5,11 +5,21 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "platform/GamesService.h"
+#include "platform/PrefKeys.h"
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 
 namespace zarvik {
+
+namespace {
+// The medal keeper's counts of the prisoner's deeds over all games.
+const PrefKeys::Owner kPrefKeys{{"Infinite", 0, 0, INT32_MAX},  {"Killer", 0, 0, INT32_MAX},
+                                {"Knifer", 0, 0, INT32_MAX},    {"Gunner", 0, 0, INT32_MAX},
+                                {"Bomber", 0, 0, INT32_MAX},    {"Miner", 0, 0, INT32_MAX},
+                                {"Brainwash", 0, 0, INT32_MAX}, {"Topgunner", 0, 0, INT32_MAX},
+                                {"General", 0, 0, INT32_MAX},   {"Killer50", 0, 0, INT32_MAX}};
+}  // namespace
 
 namespace {
 namespace Ids = GameServiceIds;

@@ -13,12 +13,18 @@
 #include "flow/ScoreManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/LocalDate.h"
+#include "platform/PrefKeys.h"
 #include "platform/Services.h"
 #include "platform/ValidUtf8.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"
 
 namespace zarvik {
+
+namespace {
+// The day of the daily run underway, as YYYYMMDD (years 1 to 9999); absent, none.
+const PrefKeys::Owner kPrefKeys{{RunHistory::kDailyKey, 0, 10101, 99991231}};
+}  // namespace
 
 namespace fs = std::filesystem;
 

@@ -8,12 +8,18 @@
 #include "core/Tags.h"
 #include "flow/GameManager.h"
 #include "platform/GameObject.h"
+#include "platform/PrefKeys.h"
 #include "platform/PrefStore.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"
 #include "ui/ConfirmPanel.h"
 
 namespace zarvik {
+
+namespace {
+// Whether the tutorial was played through.
+const PrefKeys::Owner kPrefKeys{{"TutorialDone", 0, 0, 1}};
+}  // namespace
 
 namespace {
 constexpr float kFirstStepDelay = 3.0f;
