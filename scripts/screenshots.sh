@@ -221,9 +221,22 @@ fresh 'GestureLearned=1\nLargeText=1\nSavedGame=1\n'
 printf 'not a saved game' > "$work/data/SavedGameboard.zvk"
 printf 'start\nwait 60\nuntil-player-turn\n' > "$work/notice.txt"
 "$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/notice-large-360x640.png --script "$work/notice.txt" --size 360x640 > /dev/null
-# A first launch's intro.
+# A first launch's intro, and in a wide window its night beside its story; the ending's alike.
 rm -rf "$work/data"; mkdir -p "$work/data"
 "$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/intro.png --frames 10 > /dev/null
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/wide-intro.png --frames 10 --size 1600x900 > /dev/null
+fresh
+"$zarvik" --seed $seed --data-dir "$work/data" --scene LastScene --screenshot docs/wide-ending.png --frames 200 --size 1600x900 > /dev/null
+# The tutorial's question in a wide window, over the board; a notice there, under the board's column.
+rm -rf "$work/data"; mkdir -p "$work/data"; printf 'Intro=1\n' > "$work/data/prefs.txt"
+printf 'start\nwait 200\nuntil-player-turn\nswipe 2 4 2 3\nuntil-player-turn\nwait 10\ntap-button skip-tutorial\nwait 20\n' > "$work/skip.txt"
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/wide-tutorial-question.png --script "$work/skip.txt" --size 1600x900 > /dev/null
+fresh 'GestureLearned=1\nSavedGame=1\n'
+printf 'not a saved game' > "$work/data/SavedGameboard.zvk"
+"$zarvik" --seed $seed --data-dir "$work/data" --screenshot docs/wide-notice.png --script "$work/notice.txt" --size 1600x900 > /dev/null
+# The tips scrolled to their end: the lines inside the frame, the stats bar whole above it.
+printf 'start\nwait 60\nuntil-player-turn\ntap-button tips\nwait 40\nhold 5 0 5 9\nwait 5\nrelease\nwait 5\nhold 5 0 5 9\nwait 5\nrelease\nwait 5\n' > "$work/tips-end.txt"
+shot --screenshot docs/tips-scrolled.png --script "$work/tips-end.txt"
 
 # The game at a phone's 360 x 640 and in a wide 1600 x 900 window.
 shot --screenshot docs/size-360x640.png --script "$work/level.txt" --size 360x640

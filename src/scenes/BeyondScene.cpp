@@ -28,7 +28,7 @@ constexpr Color kWarnColour{0.95f, 0.45f, 0.4f, 1};
 constexpr int kHistoryOrder = 70;
 constexpr UiRect kHistoryFrame{PanelPlaces::kHistory.x, PanelPlaces::kHistory.y, PanelPlaces::kHistory.w, 704};
 constexpr UiRect kHistoryPlot{44, 256, 452, 140};
-constexpr float kHistoryRowsTop = 456;
+constexpr float kHistoryRowsTop = 450;  // the last row's cause ends above the frame's lower edge
 constexpr float kHistoryRowStep = 50;
 
 // Told on the game-over panel, over the foot of its picture; the daily mark under the score.
@@ -71,11 +71,11 @@ void BuildHistoryPanel(World& w, SceneRefs& r) {
     HistoryPanel& p = root.AddComponent<HistoryPanel>();
     p.view = &view;
     p.openButton = r.historyBtn;
-    PanelLabel(w, view, "HistoryTitle", {24, 170, 492, 44}, 32, {1, 1, 1, 1}).text = "PAST RUNS";
-    p.summaryLabel = &PanelLabel(w, view, "HistorySummary", {24, 216, 492, 30}, 22, kCauseColour);
-    p.captionLabel = &PanelLabel(w, view, "HistoryCaption", {24, 404, 492, 22}, 16, kDimColour);
-    p.noteLabel = &PanelLabel(w, view, "HistoryNote", {24, 426, 492, 22}, 16, kWarnColour);
-    p.emptyLabel = &PanelLabel(w, view, "HistoryEmpty", {24, 560, 492, 60}, 30, kCauseColour);
+    PanelLabel(w, view, "HistoryTitle", {32, 176, 476, 40}, 32, {1, 1, 1, 1}).text = "PAST RUNS";
+    p.summaryLabel = &PanelLabel(w, view, "HistorySummary", {32, 216, 476, 30}, 22, kCauseColour);
+    p.captionLabel = &PanelLabel(w, view, "HistoryCaption", {32, 404, 476, 22}, 16, kDimColour);
+    p.noteLabel = &PanelLabel(w, view, "HistoryNote", {32, 426, 476, 22}, 16, kWarnColour);
+    p.emptyLabel = &PanelLabel(w, view, "HistoryEmpty", {32, 560, 476, 60}, 30, kCauseColour);
     p.plot = kHistoryPlot;
     for (size_t i = 0; i < HistoryPanel::kPlotRuns; ++i)
         p.bars.push_back(
@@ -107,7 +107,7 @@ void BuildBeyondPart(World& w, SceneRefs& r) {
     RunHistory& h = history.AddComponent<RunHistory>();
     if (GameObject* panel = r.gameOverManager.get()) h.gameOver = panel->GetComponent<GameOverManager>();
     h.causeLabel = GameOverLabel(w, r, "GameOverCause", {40, 415, 460, 29}, kCauseColour);
-    h.dailyLabel = GameOverLabel(w, r, "GameOverDaily", {40, 648, 460, 21}, kDailyColour);  // above the buttons
+    h.dailyLabel = GameOverLabel(w, r, "GameOverDaily", {60, 648, 420, 21}, kDailyColour);  // above the buttons
     if (GameObject* bar = r.statsBar.get()) {
         // Under the hearts, while the day's run is played.
         GameObject& mark = w.CreateObject("StatsBarDaily", {}, bar->handle());

@@ -14,6 +14,7 @@
 #include "platform/PrefKeys.h"
 #include "platform/PrefStore.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/UiEvents.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"
 #include "scenes/GameQueries.h"
@@ -54,7 +55,9 @@ void GestureHint::WatchTouch() {
             travel_ = 0;
             const Vec3 w = world().camera.ScreenToWorldPoint(t.position);
             const Cell c = CellOf(w);
-            pressOnBoard_ = OnBoard(c) && GameQueries::PlayerMayAim();
+            // A press a button takes (the tutorial's question lies over the board) is an answer
+            // to it, not a press on the board.
+            pressOnBoard_ = OnBoard(c) && GameQueries::PlayerMayAim() && !UiEvents::ButtonAt(world(), t.position);
             break;
         }
         case TouchPhase::Moved:

@@ -60,10 +60,15 @@ constexpr float kTipsYMax = 3.5f;
 constexpr float kTipsFirstLine = 4.4f;  // height of the heading above the panel's centre
 constexpr float kTipsLineStep = 0.55f;  // every line inside the panel
 constexpr float kTipsLineH = 30;        // a line's box, logical pixels
-// The lines show between the stats bar and the foot that holds CLOSE, never under either.
+// The frame stands still from under the stats bar to the foot that holds CLOSE, and the lines
+// scroll on its dark ground: they show only inside its border (the picture's two outer pixels of
+// its 48 x 70, a dark line and a blue one, as wide as the frame is drawn).
 constexpr UiRect kTipsFoot{PanelPlaces::kTips.x, 862, PanelPlaces::kTips.w, 98};
-constexpr UiRect kTipsWindow{PanelPlaces::kTips.x, PanelPlaces::kTips.y, PanelPlaces::kTips.w,
-                             kTipsFoot.y - PanelPlaces::kTips.y};
+constexpr UiRect kTipsFrame{PanelPlaces::kTips.x, PanelPlaces::kTips.y, PanelPlaces::kTips.w,
+                            kTipsFoot.y - PanelPlaces::kTips.y};
+constexpr float kTipsBorderX = kTipsFrame.w * 2 / 48, kTipsBorderY = kTipsFrame.h * 2 / 70;
+constexpr UiRect kTipsWindow{kTipsFrame.x + kTipsBorderX, kTipsFrame.y + kTipsBorderY, kTipsFrame.w - 2 * kTipsBorderX,
+                             kTipsFrame.h - 2 * kTipsBorderY};
 
 // The airships cross the sky over the board's upper rows, entering just off either side.
 constexpr Vec3 kAirshipLane{0.0f, 7.8f, 0.0f};
@@ -194,19 +199,14 @@ const std::vector<std::string>& TipLines() {
 void BuildTipsBoard(World& w, SceneRefs& r) {
     GameObject& board = w.CreateObject("TipsBoard", kTipsBoardAt);
     GameObject& panel = Child(w, board, "TipsPanel", kTipsBoardAt);
-    SpriteRenderer& bg = panel.AddComponent<SpriteRenderer>("tips_panel", "UI", kTipsOrder);
-    // From above the heading to below the last line, whatever the number of lines.
-    const float linesSpan = kTipsLineStep * static_cast<float>(TipLines().size() - 1);
-    const float top = kTipsFirstLine + 0.8f, bottom = kTipsFirstLine - linesSpan - 1.6f;
-    bg.size = {9.6f, std::max(14.0f, top - bottom)};
-    bg.offset = {0.0f, (top + bottom) * 0.5f};
     float y = kTipsFirstLine;
     for (const std::string& line : TipLines()) {
         GameObject& o = Child(w, panel, "TipLine", kTipsBoardAt + Vec3{0, y, 0});
         // A heading is in capitals; every line is as wide as the panel's inside, and all the lines
         // of a kind come out at one size (at every text size) rather than each shrunk on its own.
         const bool heading = std::none_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-        TextLabel& l = o.AddComponent<TextLabel>(line, UiRect{0, 0, 440, kTipsLineH}, heading ? 22.0f : 17.0f);
+        TextLabel& l =
+            o.AddComponent<TextLabel>(line, UiRect{0, 0, kTipsWindow.w, kTipsLineH}, heading ? 22.0f : 17.0f);
         l.fitGroup = heading ? "TipsHeading" : "TipsLine";
         l.worldSpace = true;
         l.within = kTipsWindow;
@@ -214,18 +214,20 @@ void BuildTipsBoard(World& w, SceneRefs& r) {
         if (heading) l.color = kCaptionColour;
         y -= kTipsLineStep;
     }
-    // The foot stays where it is while the lines scroll: they pass under it, and CLOSE on it covers none.
+    // The frame and the foot stay where they are while the lines scroll, and CLOSE on the foot
+    // covers none.
+    ScreenPicture(Child(w, panel, "TipsFrame"), "tips_panel", kTipsFrame, kTipsOrder);
     ScreenPicture(Child(w, panel, "TipsFoot"), "tips_panel", kTipsFoot, kTipsOrder + 2);
     Button& close = MakeButton(w, panel, "CloseTipsButton", "CLOSE", {170, kTipsFoot.y + 14, 200, kTipsFoot.h - 24},
                                kTipsOrder + 3);
     TipsBoardController& tips = panel.AddComponent<TipsBoardController>();
     tips.tipsTransform = &panel;
     tips.yMin = kTipsYMin;
-    // Scrolled up far enough that the last line shows whole above the foot.
-    const float footTop = w.camera.ScreenToWorldPoint({0, kTipsFoot.y}).y;
+    // Scrolled up far enough that the last line shows whole above the frame's lower border.
+    const float windowFoot = w.camera.ScreenToWorldPoint({0, kTipsWindow.y + kTipsWindow.h}).y;
     const float lastLine = kTipsBoardAt.y + y + kTipsLineStep;
     const float halfLine = kTipsLineH * 0.5f / w.camera.pixelsPerUnit;
-    tips.yMax = std::max(kTipsYMax, footTop + halfLine + 0.1f - lastLine);
+    tips.yMax = std::max(kTipsYMax, windowFoot + halfLine + 0.1f - lastLine);
     panel.SetActive(false);
 
     // "TipsOn" slides the panel in and out; the panel (and its scrolling) is on only while shown.
@@ -273,8 +275,10 @@ void BuildGameOverPanel(World& w, SceneRefs& r) {
     Label(w, canvas, "LevelCaption", "LEVEL", {270, 582, 200, 23}, 16, kGameOverOrder + 1).color = kCaptionColour;
     TextLabel& score = Label(w, canvas, "GameOverScore", "0", {70, 605, 200, 43}, 32, kGameOverOrder + 1);
     TextLabel& level = Label(w, canvas, "GameOverLevel", "1", {270, 605, 200, 43}, 32, kGameOverOrder + 1);
-    Button& retry = MakeButton(w, canvas, "RetryButton", "RETRY", {60, 671, 200, 77}, kGameOverOrder + 1);
-    Button& mainMenu = MakeButton(w, canvas, "MainMenuButton", "MENU", {280, 671, 200, 77}, kGameOverOrder + 1);
+    // On the panel's dark ground, under the daily mark (to y 669) and above the red frame's lower
+    // edge (y 733).
+    Button& retry = MakeButton(w, canvas, "RetryButton", "RETRY", {64, 669, 196, 64}, kGameOverOrder + 1);
+    Button& mainMenu = MakeButton(w, canvas, "MainMenuButton", "MENU", {280, 669, 196, 64}, kGameOverOrder + 1);
     retry.interactable = false;  // the slide-in makes them pressable
     mainMenu.interactable = false;
     canvas.SetActive(false);

@@ -83,9 +83,9 @@ void BuildMenu(World& w, SceneRefs& r) {
     r.moreGamesBtn = &MakeButton(w, menu, "MoreGamesButton", "MORE GAMES", {60, 700, 200, 70});
     r.strL = &MakeButton(w, menu, "RateButtonL", "RATE", {280, 700, 94, 70});
     r.strR = &MakeButton(w, menu, "RateButtonR", "RATE", {386, 700, 94, 70});
-    r.showLeaderBoardBtn = &MakeButton(w, menu, "LeaderboardButton", "RECORDS", {60, 790, 420, 70});
+    r.showLeaderBoardBtn = &MakeButton(w, menu, "LeaderboardButton", "RECORDS", {60, 782, 420, 70});
     // Shown by the menu's state (MenuRows): over a saved run, and in the pause panel.
-    r.newGameBtn = &MakeButton(w, menu, "NewGameButton", "NEW GAME", {280, 790, 200, 70});
+    r.newGameBtn = &MakeButton(w, menu, "NewGameButton", "NEW GAME", {280, 782, 200, 70});
     r.musicBtn = &MakeButton(w, menu, "MusicSwitchButton", "MUSIC ON", {60, 700, 130, 70});
     r.soundBtn = &MakeButton(w, menu, "SoundSwitchButton", "SOUND ON", {205, 700, 130, 70});
     r.quitBtn = &MakeButton(w, menu, "QuitButton", "QUIT", {350, 700, 130, 70});

@@ -9,7 +9,9 @@ namespace zarvik {
 
 namespace {
 constexpr int kNoticeOrder = 97;                // over every panel: the player must see it
-constexpr UiRect kNoticePlate{16, 704, 508, 74};  // between the board and the hand, covering neither
+// Between the board (its frame ends at y 712, where a wide window cuts the screen in two columns)
+// and the hand, covering neither.
+constexpr UiRect kNoticePlate{16, 712, 508, 66};
 constexpr Color kNoticeColour{1.0f, 0.86f, 0.55f, 1};
 }  // namespace
 

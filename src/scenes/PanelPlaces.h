@@ -11,6 +11,10 @@ struct PanelPlaces {
     static constexpr UiRect kHistory{16, 160, 508, 784};   // its CLOSE under the frame
     static constexpr UiRect kGameOver{20, 152, 500, 620};
     static constexpr UiRect kTips{10, 150, 520, 810};      // from under the stats bar to the foot
+    // The intro's and the ending's pictures: their night above these heights, the band of their
+    // words below.
+    static constexpr float kIntroNightFoot = 500;
+    static constexpr float kEndingNightFoot = 620;
 };
 
 }  // namespace zarvik

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/GameManager.h"
 #include "scenes/GameQueries.h"
 #include "scenes/PanelPlaces.h"
 
@@ -25,9 +26,19 @@ ScreenForm ScreenForms::Of(const World& w) {
     if (screen == "history") return Panel(PanelPlaces::kHistory);
     if (screen == "tips") return Panel(PanelPlaces::kTips);
     if (screen == "gameOver") return Panel(PanelPlaces::kGameOver);
-    if (screen == "menu" || screen == "paused" || screen == "settings" || screen == "question")
+    if (screen == "question") {
+        // Asked over the game in play (the tutorial's SKIP), it lies over the board in the board's
+        // columns, as on a phone: a column cut round it would show the board a second time under
+        // it. Asked over the menu, it takes the menu's column.
+        const GameManager* gm = GameManager::instance();
+        if (gm && gm->GAMESTART) return {ScreenForm::Kind::Board, {}, &kPanels};
         return Panel(PanelPlaces::kMenu);
-    return {};  // the intro and the ending: one picture for a tall screen
+    }
+    if (screen == "menu" || screen == "paused" || screen == "settings") return Panel(PanelPlaces::kMenu);
+    // The intro and the ending: their night beside their words.
+    if (screen == "intro") return {ScreenForm::Kind::Board, {}, &kPanels, PanelPlaces::kIntroNightFoot};
+    if (screen == "ending") return {ScreenForm::Kind::Board, {}, &kPanels, PanelPlaces::kEndingNightFoot};
+    return {};
 }
 
 }  // namespace zarvik

@@ -17,7 +17,7 @@ namespace {
 // to a row, then EXPORT and IMPORT where the front end can hand files over, CLOSE, and a line
 // for what those did under CLOSE.
 constexpr UiRect kBackdrop = PanelPlaces::kMenu;
-constexpr UiRect kTitle{60, 210, 420, 46};
+constexpr UiRect kTitle{60, 229, 420, 32};  // under the frame's top border (to y 228), over the first row
 constexpr ButtonGrid kGrid({60, 264, 420, 0}, 2);
 constexpr size_t kSettingRows = (SettingsPanel::kRows + 1) / 2;
 constexpr int kTitleOrder = 1;  // over the backdrop
@@ -37,7 +37,7 @@ void BuildSettingsPart(World& w, SceneRefs& r) {
     // Made after every other button of the scene, so the backdrop is on top of them all.
     Button& backdrop = Backdrop(w, view, "SettingsBackdrop", "menu_panel", kBackdrop);
     GameObject& title = w.CreateObject("SettingsTitle", {}, view.handle());
-    TextLabel& label = title.AddComponent<TextLabel>("SETTINGS", kTitle, 34);
+    TextLabel& label = title.AddComponent<TextLabel>("SETTINGS", kTitle, 30);
     label.sortingOrder = kTitleOrder;
 
     o.SetActive(false);  // its fields are set before it wakes

@@ -14,7 +14,7 @@ namespace zarvik {
 namespace {
 constexpr int kInfoOrder = 30;                // over the board's frame, under the panels
 constexpr int kFingerOrder = 60;              // over the characters and the aim
-constexpr UiRect kInfoLine{8, 710, 524, 58};  // between the board and the hand
+constexpr UiRect kInfoLine{8, 713, 524, 57};  // between the board (to y 712) and the hand
 // Over every piece and effect of the board, under every panel.
 constexpr int kLabelOrder = 70;
 constexpr size_t kLabels = 6;  // at once: a cycle's blows seldom come to more

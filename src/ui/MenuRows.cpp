@@ -12,8 +12,8 @@
 namespace zarvik {
 
 namespace {
-constexpr UiRect kRecordsWide{60, 790, 420, 70};
-constexpr UiRect kRecordsHalf{60, 790, 200, 70};
+constexpr UiRect kRecordsWide{60, 782, 420, 70};
+constexpr UiRect kRecordsHalf{60, 782, 200, 70};
 
 void Show(const ComponentRef<Button>& b, bool on) {
     if (Button* x = b.get())

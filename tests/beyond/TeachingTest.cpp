@@ -1,12 +1,14 @@
 // What the game teaches as it is played, through the touches a finger gives: the line under the
 // board (a long press on a thing, the selected card) and the gesture hint.
 #include "BeyondGame.h"
+#include "core/BoardConstants.h"
 #include "core/GameState.h"
 #include "core/Tags.h"
 #include "platform/SpriteRenderer.h"
 #include "scenes/GameQueries.h"
 #include "scenes/GestureHint.h"
 #include "scenes/InfoLine.h"
+#include "scenes/KeyTouches.h"
 #include "ui/AimReach.h"
 
 using namespace zarvik;
@@ -141,6 +143,43 @@ TEST_F(Teaching, TheGestureIsShownUntilLearnedAndAgainAfterATapThatDidNotSlide) 
     EXPECT_TRUE(GestureHint::instance()->shown()) << "a tap that did not slide is answered with the gesture";
     g.StepSeconds(GestureHint::kShortHint + 0.2);
     EXPECT_FALSE(GestureHint::instance()->shown());
+}
+
+// The tutorial's question lies over the board: a tap on its NO, or on its YES (which goes on to
+// level 1), answers it and is no tap on the board, so it brings no gesture hint back; nor does
+// Esc, which answers NO for the keys.
+TEST(TeachingQuestion, AnAnswerToTheTutorialsQuestionIsNoTapOnTheBoard) {
+    for (const char* answer : {"no", "yes", "esc"}) {
+        SCOPED_TRACE(answer);
+        TestGame g(7, false);
+        g.prefs.SetInt(GestureHint::kLearnedKey, 1);
+        g.TapButton(*g.world->FindByName("StartButtonL")->GetComponent<Button>());
+        g.Step(240);
+        ASSERT_TRUE(g.PlayerMayAim());
+        ASSERT_FALSE(GestureHint::instance()->shown());
+        g.TapButton(*g.world->FindByName("SkipTutorialButton")->GetComponent<Button>());
+        g.Step();
+        ASSERT_EQ(GameQueries::Screen(*g.world), "question");
+        const Button& yes = *g.world->FindByName("ConfirmYesButton")->GetComponent<Button>();
+        ASSERT_TRUE(OnBoard(CellOf(g.world->camera.ScreenToWorldPoint({yes.rect.cx(), yes.rect.cy()}))))
+            << "the question's buttons lie over the board";
+        if (std::string(answer) == "esc") {
+            KeyTouches keys(*g.world);
+            ASSERT_TRUE(keys.Press("esc"));
+            do {
+                keys.Fill(g.world->input);
+                g.world->Step(1.0f / 60.0f);
+                g.world->input.Clear();
+            } while (keys.pending());
+        } else {
+            g.TapButton(*g.world->FindByName(std::string(answer) == "yes" ? "ConfirmYesButton" : "CloseConfirmButton")
+                             ->GetComponent<Button>());
+        }
+        ASSERT_NE(GameQueries::Screen(*g.world), "question");
+        ASSERT_TRUE(g.UntilPlayerTurn());
+        g.Step(5);
+        EXPECT_FALSE(GestureHint::instance()->shown()) << GameQueries::Screen(*g.world);
+    }
 }
 
 // A card aimed at a cell short of its reach marks, faintly, the cells it could still reach that

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Pixels.h"
 #include "platform/Animator.h"
@@ -19,6 +22,7 @@
 #include "platform/World.h"
 #include "platform/headless/FrameDriver.h"
 #include "platform/sdl/AssetPaths.h"
+#include "platform/sdl/ScreenLayout.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SpriteAtlas.h"
@@ -330,6 +334,45 @@ TEST(TextFit, AFitIsMadeAgainAtAnotherPixelScale) {
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(surface);
     TTF_Quit();
+}
+
+// A panel beside the game in a wide window is cut from the picture inside its own edge: the
+// pixel its edge half covers would show a sliver of what lies beside the panel on the screen.
+TEST_F(RenderTest, APanelsColumnShowsNothingOfWhatLiesBesideIt) {
+    constexpr UiRect kPlace{16, 196, 508, 688};
+    GameObject& under = world.CreateObject("Under");
+    SpriteRenderer& u = under.AddComponent<SpriteRenderer>("tips_panel", "UI", 0);
+    u.screenSpace = true;
+    u.rect = {0, 0, 540, 960};
+    GameObject& panel = world.CreateObject("Panel");
+    SpriteRenderer& p = panel.AddComponent<SpriteRenderer>("menu_panel", "UI", 1);
+    p.screenSpace = true;
+    p.rect = kPlace;
+    static const std::vector<std::string> panels = {"Panel"};
+    const ScreenForm form{ScreenForm::Kind::Panel, kPlace, &panels};
+    const Rgb edge = ArtColour("menu_panel", 0, 20);
+    for (const auto& [w, h] :
+         {std::pair{1600, 900}, std::pair{844, 390}, std::pair{1280, 800}, std::pair{2532, 1170}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        auto png = Png("panel_column");
+        ASSERT_TRUE(front.Screenshot(driver, 1, png.string(), w, h, [&](const World&) { return form; }))
+            << front.lastError();
+        Shot shot(png);
+        ASSERT_TRUE(shot.surface());
+        const ScreenLayout l = ScreenLayout::Make(w, h, form);
+        ASSERT_TRUE(l.wide);
+        const UiRect& to = l.pieces.back().to;
+        const int x0 = static_cast<int>(to.x), x1 = static_cast<int>(to.x + to.w) - 1;
+        const int y0 = static_cast<int>(to.y), y1 = static_cast<int>(to.y + to.h) - 1;
+        int beside = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x : {x0, x1})
+                if (!(shot.At(x, y) == edge) && !(shot.At(x, y) == Rgb{10, 10, 13})) ++beside;
+        for (int x = x0; x <= x1; ++x)
+            for (int y : {y0, y1})
+                if (!(shot.At(x, y) == edge) && !(shot.At(x, y) == Rgb{10, 10, 13})) ++beside;
+        EXPECT_EQ(beside, 0) << "pixels of the panel column's edge show what lies beside the panel";
+    }
 }
 
 }  // namespace

@@ -1,6 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <string>
+
+#include "flow/GameManager.h"
+#include "harness/TestGame.h"
+#include "platform/Button.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TextLabel.h"
 #include "platform/sdl/ScreenLayout.h"
+#include "scenes/GameQueries.h"
+#include "scenes/ScreenForms.h"
 
 namespace zarvik {
 namespace {
@@ -89,6 +100,121 @@ TEST(ScreenLayout, APanelInAWideWindowStandsBesideTheGameUnderItAndTakesEveryTou
             EXPECT_NEAR(back.x, own.x + own.w / 2, 2);
         }
     EXPECT_FALSE(ScreenLayout::Make(390, 844, {ScreenForm::Kind::Panel, UiRect{16, 196, 508, 688}}).wide);
+}
+
+// Every piece of the interface a screen shows (under `root`, if given; a backdrop or a picture
+// meant to span the whole screen aside) lies whole in one column of the layout, never half in
+// each; how many there are.
+int ExpectEachWholeInOneColumn(const TestGame& g, const ScreenLayout& l, const std::string& what,
+                               const GameObject* root = nullptr) {
+    auto under = [root](const GameObject* o) {
+        for (; o; o = o->parent())
+            if (o == root) return true;
+        return !root;
+    };
+    int pieces = 0;
+    for (GameObject* o : g.world->Objects()) {
+        if (!o->activeInHierarchy() || !under(o)) continue;
+        for (auto& c : o->components()) {
+            UiRect r{};
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()); sr && sr->screenSpace && !sr->sprite.empty())
+                r = sr->rect;
+            else if (auto* t = dynamic_cast<TextLabel*>(c.get()); t && !t->worldSpace && !t->text.empty())
+                r = t->rect;
+            else if (auto* b = dynamic_cast<Button*>(c.get()); b && b->enabled && !b->swallowsOnly)
+                r = b->rect;
+            if (r.w <= 0 || !c->enabled || (r.w >= 540 && r.h >= 960)) continue;
+            ++pieces;
+            const bool whole = std::any_of(l.pieces.begin(), l.pieces.end(), [&](const ScreenLayout::Piece& p) {
+                return r.y >= p.from.y - 0.5f && r.y + r.h <= p.from.y + p.from.h + 0.5f;
+            });
+            EXPECT_TRUE(whole) << what << ": " << o->name() << " from y " << r.y << " to " << r.y + r.h
+                               << " is cut between two columns";
+        }
+    }
+    return pieces;
+}
+
+// In a wide window the board's screen is cut in two columns under the board: every piece of the
+// interface it shows (the stats bar, the line under the board, a notice's plate, the hand, the
+// tutorial's banner) lies whole in one of them, never half in each.
+TEST(ScreenLayout, EveryPieceOfTheBoardsInterfaceLiesWholeInOneColumnOfAWideWindow) {
+    for (bool tutorial : {false, true}) {
+        TestGame g(7, !tutorial);
+        if (tutorial) {
+            g.gm()->ShowTutorial();
+            g.Step(200);
+        } else {
+            g.LoadBoard({"..........", "..........", "..........", "..........", "..........", "..........",
+                         "..........", "..........", "..........", "P........K"});
+        }
+        g.services.Notify("Progress cannot be saved in /somewhere: No space left on device. Play goes on.");
+        g.Step(5);
+        const ScreenForm form = ScreenForms::Of(*g.world);
+        ASSERT_EQ(form.kind, ScreenForm::Kind::Board);
+        for (const auto& [w, h] : {std::pair{1600, 900}, std::pair{844, 390}}) {
+            const ScreenLayout l = ScreenLayout::Make(w, h, form);
+            ASSERT_TRUE(l.wide);
+            EXPECT_GT(ExpectEachWholeInOneColumn(g, l, tutorial ? "tutorial" : "board"), 10);
+        }
+    }
+}
+
+// A first launch's intro, and the ending, in a wide window (a desktop's, a phone on its side) are
+// each their night beside their words, as tall as the window lets them be: on a phone on its side
+// the whole tall picture came out 390 pixels high, the intro's words 8 pixels and its CLOSE 32,
+// and the ending's lines, wrapped at the smallest size, ran over each other.
+TEST(ScreenLayout, TheIntroAndTheEndingInAWideWindowAreTheirNightBesideTheirWords) {
+    struct Screen {
+        const char* name;
+        const char* root;
+        const char* button;
+    };
+    for (const Screen& s :
+         {Screen{"intro", "IntroPanel", "CloseIntroButton"}, Screen{"ending", nullptr, "RestartButton"}}) {
+        SCOPED_TRACE(s.name);
+        TestGame g(7, true, {}, true);
+        if (std::string(s.name) == "ending") g.world->LoadSceneNow("LastScene");
+        g.Step();
+        ASSERT_EQ(GameQueries::Screen(*g.world), s.name);
+        const ScreenForm form = ScreenForms::Of(*g.world);
+        const Button& button = *g.world->FindByName(s.button)->GetComponent<Button>();
+        for (const auto& [w, h] : {std::pair{1600, 900}, std::pair{844, 390}}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+            const ScreenLayout l = ScreenLayout::Make(w, h, form);
+            ASSERT_TRUE(l.wide);
+            ASSERT_EQ(l.pieces.size(), 2u);
+            EXPECT_GT(ExpectEachWholeInOneColumn(g, l, s.name, s.root ? g.world->FindByName(s.root) : nullptr), 2);
+            EXPECT_GE(button.rect.h * l.scale, 44.0f) << s.button << ", in the window's pixels";
+            EXPECT_GT(l.scale, ScreenLayout::Make(w, h, {}).scale * 1.5f) << "larger than the portrait screen";
+        }
+        EXPECT_FALSE(ScreenLayout::Make(390, 844, form).wide) << "a tall window keeps the portrait screen";
+    }
+}
+
+// The question before the tutorial is skipped is asked over the game in play: a wide window shows
+// it over the board in the board's columns, as a phone does. A column cut round it would show the
+// board a second time under it, beside the board dimmed. Asked over the menu, it takes the menu's
+// column.
+TEST(ScreenLayout, AQuestionOverTheBoardStaysOverTheBoardInAWideWindow) {
+    TestGame g(7, false);
+    g.TapButton(*g.world->FindByName("StartButtonL")->GetComponent<Button>());
+    g.Step(240);
+    g.TapButton(*g.world->FindByName("SkipTutorialButton")->GetComponent<Button>());
+    g.Step();
+    ASSERT_EQ(GameQueries::Screen(*g.world), "question");
+    EXPECT_EQ(ScreenForms::Of(*g.world).kind, ScreenForm::Kind::Board);
+    const ScreenLayout l = ScreenLayout::Make(1600, 900, ScreenForms::Of(*g.world));
+    EXPECT_FALSE(l.HasUnder());
+
+    TestGame menu(7);
+    menu.prefs.SetInt("SavedGame", 1);
+    menu.gm()->gameSavedToLoad = true;
+    menu.Step();
+    menu.TapButton(*menu.world->FindByName("NewGameButton")->GetComponent<Button>());
+    menu.Step();
+    ASSERT_EQ(GameQueries::Screen(*menu.world), "question");
+    EXPECT_EQ(ScreenForms::Of(*menu.world).kind, ScreenForm::Kind::Panel);
 }
 
 }  // namespace

@@ -25,18 +25,18 @@ ScreenLayout ScreenLayout::Make(int windowW, int windowH, const ScreenForm& form
     const float w = static_cast<float>(std::max(1, windowW)), h = static_cast<float>(std::max(1, windowH));
     // Two columns only where they make what matters larger than the whole screen would.
     const float portraitScale = std::min(w / kWidth, h / kHeight);
-    const float lowerH = kHeight - kSplitY;
-    if (form.kind == ScreenForm::Kind::Board && w > h) {
-        const float wideScale = std::min(w / (2 * kWidth), h / kSplitY);
+    if (form.kind == ScreenForm::Kind::Board && w > h && form.splitY > 0 && form.splitY < kHeight) {
+        const float upperH = form.splitY, lowerH = kHeight - form.splitY;
+        const float wideScale = std::min(w / (2 * kWidth), h / std::max(upperH, lowerH));
         if (wideScale > portraitScale * 1.1f) {
             l.wide = true;
             l.scale = l.underScale = wideScale;
             const float x0 = Centred(w, 2 * kWidth * wideScale);
             const float colW = Whole(kWidth * wideScale);
-            l.pieces.push_back({{0, 0, kWidth, kSplitY},
-                                {x0, Centred(h, kSplitY * wideScale), colW, Whole(kSplitY * wideScale)},
+            l.pieces.push_back({{0, 0, kWidth, upperH},
+                                {x0, Centred(h, upperH * wideScale), colW, Whole(upperH * wideScale)},
                                 wideScale});
-            l.pieces.push_back({{0, kSplitY, kWidth, lowerH},
+            l.pieces.push_back({{0, upperH, kWidth, lowerH},
                                 {x0 + colW, Centred(h, lowerH * wideScale), colW, Whole(lowerH * wideScale)},
                                 wideScale});
             return l;

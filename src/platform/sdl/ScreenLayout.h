@@ -11,7 +11,8 @@ namespace zarvik {
 // phone, or a portrait window) shows it whole, as large as fits. A wide one shows it in two
 // columns side by side, each as tall as the window lets it be:
 // - the board in play: the stats bar and the board, and beside them everything under the board
-//   (the hand, the banners and the card texts), so the board grows to the window's height;
+//   (the hand, the banners and the card texts), so the board grows to the window's height; the
+//   intro and the ending alike, their night beside their words (cut where the form says);
 // - a panel: the game under it (the stats bar and the board, dimmed, as they stand without the
 //   panel: `under` pieces, which take no touch) and beside it the panel, as tall as the window.
 // Each column has its scale, the window's pixels per logical pixel: the front end draws the
@@ -29,7 +30,7 @@ struct ScreenLayout {
     bool wide = false;
 
     // Where the board's two columns part: just under the board's frame.
-    static constexpr float kSplitY = 712;
+    static constexpr float kSplitY = ScreenForm::kBoardSplitY;
     static constexpr float kWidth = 540, kHeight = 960;
 
     static ScreenLayout Make(int windowW, int windowH, const ScreenForm& form);

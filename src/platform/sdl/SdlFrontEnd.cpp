@@ -183,6 +183,12 @@ private:
             src.w = std::min(src.w, f.w - src.x);
             src.h = std::min(src.h, f.h - src.y);
             SDL_Rect dst{static_cast<int>(p.to.x), static_cast<int>(p.to.y), src.w, src.h};
+            // A panel's edge falls between pixels of the picture: its column is cut a pixel inside
+            // it all round, so the pixel the edge half covers never shows what lies beside it.
+            if (!p.under && layout_.HasUnder()) {
+                src = {src.x + 1, src.y + 1, src.w - 2, src.h - 2};
+                dst = {dst.x + 1, dst.y + 1, src.w, src.h};
+            }
             SDL_RenderCopy(renderer_, f.texture, &src, &dst);
         }
     }
