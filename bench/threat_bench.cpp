@@ -69,7 +69,7 @@ void ThreatPreviewRecompute(benchmark::State& state) {
     GameManager* gm = GameManager::instance();
     BoardManager* bm = BoardManager::instance();
     if (GameObject* pb = gm->playBoard.get()) pb->SetActive(true);
-    bm->board.Reset(bm->MAXGRID);
+    bm->board.Reset(bm->world(), bm->MAXGRID);
     Cell prisoner{};
     for (int r = 0; r < 10; ++r)
         for (int x = 0; x < 10; ++x) {

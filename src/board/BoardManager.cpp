@@ -10,14 +10,16 @@
 #include "core/Layers.h"
 #include "core/SoundCues.h"
 #include "core/Tags.h"
+#include "platform/Random.h"
+#include "platform/World.h"
 #include "savefile/SavedGameboard.h"
 
 namespace zarvik {
 
 namespace {
 // One of the cells, uniformly (there is at least one).
-Cell PickCell(const std::vector<Cell>& cells) {
-    return cells[static_cast<size_t>(GameRandom().Range(0, static_cast<int>(cells.size()) - 1))];
+Cell PickCell(Random& rng, const std::vector<Cell>& cells) {
+    return cells[static_cast<size_t>(rng.Range(0, static_cast<int>(cells.size()) - 1))];
 }
 
 void DestroyAllTagged(World& w, const char* tag) {
@@ -27,7 +29,7 @@ void DestroyAllTagged(World& w, const char* tag) {
 
 void BoardManager::Awake() {
     if (!RegisterSingleton(this)) return;
-    board.Reset(MAXGRID);
+    board.Reset(world(), MAXGRID);
 }
 
 // ---- Regions and cells ------------------------------------------------------------------------
@@ -54,10 +56,10 @@ bool BoardManager::PlaceInRegion(const Template& t, bool band, LayerMask standin
     for (int32_t x = 0; x < MAXGRID; ++x)
         for (int32_t y = 0; y < MAXGRID; ++y)
             if ((!band || InBorderBand({x, y})) && board.Empty({x, y}) &&
-                (standing.bits == 0 || !CellQuery({x, y}, standing)))
+                (standing.bits == 0 || !CellQuery(world(), {x, y}, standing)))
                 free.push_back({x, y});
     if (free.empty()) return false;
-    PlaceAt(t, PickCell(free));
+    PlaceAt(t, PickCell(GameRandom(world()), free));
     return true;
 }
 
@@ -109,7 +111,7 @@ Cell BoardManager::ChooseOrFallback(std::vector<Cell> candidates, const char* wh
     bool fallback = candidates.empty();
     if (fallback) candidates = CellsWithoutWall();
     if (candidates.empty()) candidates.push_back({0, 0});  // a board of no cells at all
-    Cell c = PickCell(candidates);
+    Cell c = PickCell(GameRandom(world()), candidates);
     if (fallback) unplaced_.push_back(std::string(what) + " on fallback cell " + c.ToString());
     return c;
 }
@@ -119,7 +121,7 @@ void BoardManager::ReportUnplaced() {
     std::string line = "Board incomplete:";
     for (size_t i = 0; i < unplaced_.size(); ++i) line += (i ? ", " : " ") + unplaced_[i];
     unplaced_.clear();
-    DebugLogLine(line);
+    DebugLogLine(world(), line);
 }
 
 void BoardManager::DestroyContainerChildren() {
@@ -142,7 +144,7 @@ void BoardManager::BuildBoardAndStart() {
     InstantiateTvWallExit();
     InstantiatePlayer();
     ReportUnplaced();
-    if (GameFlow* gm = Flow()) gm->GAMESTART = true;
+    if (GameFlow* gm = Flow(world())) gm->GAMESTART = true;
 }
 
 void BoardManager::InstantiateNewLevel() {
@@ -151,7 +153,7 @@ void BoardManager::InstantiateNewLevel() {
 }
 
 void BoardManager::BuildLevel() {
-    board.Reset(MAXGRID);
+    board.Reset(world(), MAXGRID);
     DestroyContainerChildren();
     GenerateWallsAndHoles();
     GenerateEnemies();
@@ -166,7 +168,7 @@ void BoardManager::BuildLevel() {
 void BoardManager::GenerateWallsAndHoles() {
     PlaceMany(TemplateOf(Objects::wall), MAXWALLS, true, "walls");
     for (Objects cards : {Objects::eyecard, Objects::weaponCard})
-        PlaceMany(TemplateOf(cards), State().levelVars[cards], false, Kind(cards).plural);
+        PlaceMany(TemplateOf(cards), State(world()).levelVars[cards], false, Kind(cards).plural);
     PlaceMany(TemplateOf(Objects::oilStain), MAXOIL, false, "oil stains");
 }
 
@@ -177,7 +179,8 @@ void BoardManager::GenerateEnemies() {
         if (k.enemy) enemies.push_back(&k);
     std::sort(enemies.begin(), enemies.end(),
               [](const BoardKind* a, const BoardKind* b) { return a->placeOrder < b->placeOrder; });
-    for (const BoardKind* k : enemies) PlaceMany(TemplateOf(k->code), State().levelVars[k->code], true, k->plural);
+    for (const BoardKind* k : enemies)
+        PlaceMany(TemplateOf(k->code), State(world()).levelVars[k->code], true, k->plural);
 }
 
 void BoardManager::InstantiateTvWallExit() {
@@ -221,16 +224,17 @@ void BoardManager::SpawnCard(bool supplies) {
     for (int32_t x = 0; x < MAXGRID; ++x)
         for (int32_t y = 0; y < MAXGRID; ++y) {
             Cell c{x, y};
-            if (!CellQuery(c, wallMask) && !CellQuery(c, oilMask) && !CellQuery(c, cardMask)) free.push_back(c);
+            if (!CellQuery(world(), c, wallMask) && !CellQuery(world(), c, oilMask) && !CellQuery(world(), c, cardMask))
+                free.push_back(c);
         }
     if (!free.empty()) {
-        Cell c = PickCell(free);
-        bool eye = supplies && GameRandom().Range(0, 99) <= 49;
+        Cell c = PickCell(GameRandom(world()), free);
+        bool eye = supplies && GameRandom(world()).Range(0, 99) <= 49;
         if (cardAppearanceTemplate) world().Instantiate(cardAppearanceTemplate, c.ToWorld());
         const Template& card = eye ? TemplateOf(Objects::eyecard) : TemplateOf(Objects::weaponCard);
         if (card) PlaceAt(card, c, false, true);
     }
-    if (SoundCues* a = Sounds()) a->ReleaseAudio();
+    if (SoundCues* a = Sounds(world())) a->ReleaseAudio();
 }
 
 const Template& BoardManager::TemplateOf(Objects kind) const {
@@ -240,11 +244,11 @@ const Template& BoardManager::TemplateOf(Objects kind) const {
 // ---- Tutorial and game over -------------------------------------------------------------------
 
 void BoardManager::BuildTutorial() {
-    board.Reset(MAXGRID);
+    board.Reset(world(), MAXGRID);
     player = &PlaceAt(TemplateOf(Objects::player), {2, 4}, true, false);
     tvWallExit = &PlaceAt(TemplateOf(Objects::tvWall), {4, 9}, true, false);
     if (GameObject* t = tutorialGameobj.get()) t->SetActive(true);
-    if (GameFlow* gm = Flow()) gm->GAMESTART = true;
+    if (GameFlow* gm = Flow(world())) gm->GAMESTART = true;
 }
 
 void BoardManager::SpawnBatEnemyForTutorial() {
@@ -254,7 +258,7 @@ void BoardManager::SpawnBatEnemyForTutorial() {
 }
 
 void BoardManager::GameOverBoard() {
-    board.Reset(MAXGRID);
+    board.Reset(world(), MAXGRID);
     DestroyContainerChildren();
     DestroyAllTagged(world(), Tags::Card);
     if (GameObject* p = player.get()) world().Destroy(p->handle());
@@ -265,7 +269,7 @@ void BoardManager::GameOverBoard() {
 // ---- A saved board ----------------------------------------------------------------------------
 
 void BoardManager::LoadBoardAndStart(const SavedGameboard& saved) {
-    board.Reset(MAXGRID);
+    board.Reset(world(), MAXGRID);
     // What a saved cell of each layer rebuilds: its kind's template, if the kind is kept in that
     // layer and built again (a lit bomb is not).
     auto rebuilds = [this](Objects k, SavedIn layer) -> const Template* {
@@ -306,9 +310,9 @@ void BoardManager::LoadBoardAndStart(const SavedGameboard& saved) {
 
     if (player) {
         // His creation reset his state; the saved values go over it.
-        State().prisoner.stamina = saved.stamina;
-        State().prisoner.lifes = saved.lifes;
-        State().prisoner.shieldOn = saved.shield;
+        State(world()).prisoner.stamina = saved.stamina;
+        State(world()).prisoner.lifes = saved.lifes;
+        State(world()).prisoner.shieldOn = saved.shield;
     } else {
         InstantiatePlayer();
     }
@@ -320,7 +324,7 @@ void BoardManager::LoadBoardAndStart(const SavedGameboard& saved) {
     auto* monitor = tv ? tv->GetComponent<TeleTvSuppliesAndDoor>() : nullptr;
     if (p && monitor && CellOf(p->position()) == CellOf(tv->position()) - Cell{0, 1}) monitor->busy = true;
     ReportUnplaced();
-    if (GameFlow* gm = Flow()) {
+    if (GameFlow* gm = Flow(world())) {
         gm->GAMESTART = true;
         gm->GAMEPAUSED = false;
     }

@@ -27,7 +27,7 @@ void TeleTvSuppliesAndDoor::Awake() {
 }
 
 void TeleTvSuppliesAndDoor::Update() {
-    GameFlow* gm = Flow();
+    GameFlow* gm = Flow(world());
     if (gm && gm->GAMESTART && !gm->SHOWTUTORIAL && !world().FindWithTag(Tags::Enemy)) ShowDoor();
 
     KeepScreenWithMonitor();
@@ -36,7 +36,7 @@ void TeleTvSuppliesAndDoor::Update() {
     Vec3 front{positionToCheck.x, positionToCheck.y, 0.0f};
 
     if (!busy) {
-        if (GameObject* p = CellQueryAt(front, playerMask)) {
+        if (GameObject* p = CellQueryAt(world(), front, playerMask)) {
             if (becomeDoor) {
                 // The door waits until he has come to rest on the cell centre.
                 if ((p->position().xy() - positionToCheck).SqrLength() < 1e-10f) {
@@ -45,11 +45,11 @@ void TeleTvSuppliesAndDoor::Update() {
                 }
             } else {
                 busy = true;
-                if (BoardManager* bm = BoardManager::instance()) bm->SpawnSupplieCard();
+                if (BoardManager* bm = BoardManager::In(world())) bm->SpawnSupplieCard();
             }
         }
     }
-    if (busy && !CellQueryAt(front, playerMask)) busy = false;
+    if (busy && !CellQueryAt(world(), front, playerMask)) busy = false;
 }
 
 void TeleTvSuppliesAndDoor::ShowDoor() {
@@ -62,7 +62,7 @@ void TeleTvSuppliesAndDoor::ShowDoor() {
 
 void TeleTvSuppliesAndDoor::GoNextLevel() {
     becomeDoor = false;
-    if (GameFlow* gm = Flow()) gm->GoNextLevel();
+    if (GameFlow* gm = Flow(world())) gm->GoNextLevel();
     if (GameObject* m = monitor.get()) m->SetActive(true);
     if (GameObject* f = frontMark.get()) f->SetActive(false);
     Show(title, suppliesSp);

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "core/Singleton.h"
 #include "platform/Component.h"
 #include "platform/ComponentRef.h"
 #include "platform/LayerMask.h"
@@ -15,10 +16,11 @@ namespace zarvik {
 // is moved from level to level.
 class TeleTvSuppliesAndDoor : public Component {
 public:
-    // The one monitor of the board (of the current world), or none.
-    static TeleTvSuppliesAndDoor* instance() {
-        return World::hasCurrent() ? static_cast<TeleTvSuppliesAndDoor*>(World::current().Registered(&kKey)) : nullptr;
+    // The one monitor of the board of `world`, or of the current world; or none.
+    static TeleTvSuppliesAndDoor* In(const World& world) {
+        return static_cast<TeleTvSuppliesAndDoor*>(RegisteredIn(world, &kKey));
     }
+    static TeleTvSuppliesAndDoor* instance() { return static_cast<TeleTvSuppliesAndDoor*>(RegisteredInCurrent(&kKey)); }
 
     Vec2 positionToCheck{};  // the point in front of the monitor: (own x, own y - 1)
     LayerMask playerMask;

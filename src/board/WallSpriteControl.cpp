@@ -29,19 +29,19 @@ void WallSpriteControl::CheckWallsAround() {
     int32_t y = RoundToCell(p.y);
 
     bool wallBelow = false;
-    if (BoardManager* bm = BoardManager::instance()) {
+    if (BoardManager* bm = BoardManager::In(world())) {
         GameObject* below = bm->board.Get({x, b});
         wallBelow = below && below->tag == Tags::Wall;
     }
     if (SpriteRenderer* r = wallRenderer.get()) r->sprite = (b < 0 || wallBelow) ? blackWall : wall;
 
     // Both walls of a diagonal pair see each other in the same frame, before either goes.
-    const uint64_t stamp = World::current().ColliderStamp(wallLayer);
+    const uint64_t stamp = world().ColliderStamp(wallLayer);
     if (cornersClear_ && stamp == cornersStamp_ && x == cornersX_ && y == cornersY_) return;
     bool removed = false;
     const Cell corners[] = {{x + 1, y + 1}, {x + 1, y - 1}, {x - 1, y + 1}, {x - 1, y - 1}};
     for (Cell c : corners) {
-        GameObject* o = CellQuery(c, wallLayer);
+        GameObject* o = CellQuery(world(), c, wallLayer);
         if (!o || o->tag == Tags::BoardCollider || o->GetComponent<TeleTvSuppliesAndDoor>()) continue;
         world().Destroy(o->handle());
         removed = true;
@@ -53,7 +53,7 @@ void WallSpriteControl::CheckWallsAround() {
 }
 
 void WallSpriteControl::CheckTopWall() {
-    BoardManager* bm = BoardManager::instance();
+    BoardManager* bm = BoardManager::In(world());
     if (!bm) return;
     int32_t y = RoundToCell(gameObject().position().y);
     if (SpriteRenderer* r = upWallRenderer.get()) r->sprite = (bm->MAXGRID == y + 1) ? upWallFull : upWallSingle;

@@ -68,15 +68,15 @@ BoardView BoardView::Read() {
             v.bomb[x][y] = here.First(kBombs) != nullptr;
         }
     if (GameObject* p = World::current().FindWithTag(Tags::Player)) v.prisoner = CellOf(p->position());
-    if (TeleTvSuppliesAndDoor* tv = TeleTvSuppliesAndDoor::instance()) {
+    if (TeleTvSuppliesAndDoor* tv = TeleTvSuppliesAndDoor::In(world)) {
         v.monitor = CellOf(tv->gameObject().position());
         v.doorOpen = tv->becomeDoor;
     }
-    v.lifes = State().prisoner.lifes;
-    v.stamina = State().prisoner.stamina;
-    v.shield = State().prisoner.shieldOn;
-    v.invisible = State().prisoner.invisible;
-    if (CardBoardManager* h = CardBoardManager::instance()) {
+    v.lifes = State(world).prisoner.lifes;
+    v.stamina = State(world).prisoner.stamina;
+    v.shield = State(world).prisoner.shieldOn;
+    v.invisible = State(world).prisoner.invisible;
+    if (CardBoardManager* h = CardBoardManager::In(world)) {
         bool freeSlot = false;
         for (size_t i = 0; i < h->cards.size(); ++i) {
             CardController* c = h->cards[i].get();

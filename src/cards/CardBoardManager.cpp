@@ -5,6 +5,8 @@
 #include "core/Globals.h"
 #include "core/SoundCues.h"
 #include "core/Tags.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
 #include "savefile/SavedGameboard.h"
 
 namespace zarvik {
@@ -19,7 +21,7 @@ void CardBoardManager::Awake() {
 }
 
 void CardBoardManager::Update() {
-    const GameFlow* gm = Flow();
+    const GameFlow* gm = Flow(world());
     if (!gm || !gm->GAMESTART || gm->GAMEPAUSED) return;
     if (cardBoardInteractable) CheckInput();
     cardBoardInteractable = CheckBoardInteractable();
@@ -51,7 +53,7 @@ void CardBoardManager::CheckInput() {
         clickedCard_ = card;
         if (card->clickable) {
             startClick_ = true;
-            if (SoundCues* audio = Sounds()) audio->ReleaseAudio();
+            if (SoundCues* audio = Sounds(world())) audio->ReleaseAudio();
         }
     } else if (touch.phase == TouchPhase::Ended) {
         if (card && card == clickedCard_.get() && startClick_) {
@@ -92,7 +94,7 @@ void CardBoardManager::LoadCards(const SavedGameboard& savedGameBoard) {
         GameObject& o = world().Instantiate(eye ? eyecard : weaponCard, at);
         auto* card = o.GetComponent<CardController>();
         if (!card) {
-            DebugLogLine("Card template without a card: saved card dropped");
+            DebugLogLine(world(), "Card template without a card: saved card dropped");
             world().Destroy(o.handle());
             return nullptr;
         }
@@ -108,7 +110,7 @@ void CardBoardManager::LoadCards(const SavedGameboard& savedGameBoard) {
         if (!saved) continue;
         const auto slot = static_cast<int32_t>(i);
         if (!IsHandSlot(slot) || i >= slots.size()) {
-            DebugLogLine("Saved hand card " + std::to_string(i) + " has no hand slot: dropped");
+            DebugLogLine(world(), "Saved hand card " + std::to_string(i) + " has no hand slot: dropped");
             continue;
         }
         if (CardController* card = rebuild(*saved, slots[i], slot)) cards[i] = card;

@@ -9,6 +9,8 @@
 #include "core/Tags.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/World.h"
 
 namespace zarvik {
 
@@ -54,7 +56,7 @@ void CardController::Update() {
 
 void CardController::MakeTheCard() {
     if (!cardLoaded_) {
-        Random& random = GameRandom();
+        Random& random = GameRandom(world());
         const int roll = random.Range(0, 99);
         const CardKind& row = Draw(DeckOf(type), roll);
         subject = row.subject;
@@ -91,7 +93,7 @@ void CardController::ChangeCardBackImage() {
 }
 
 void CardController::AudioCard() {
-    if (SoundCues* audio = Sounds()) audio->EyeBenefitAudio();
+    if (SoundCues* audio = Sounds(world())) audio->EyeBenefitAudio();
 }
 
 void CardController::TakeTheCard() {
@@ -109,13 +111,13 @@ void CardController::LoadCard(int32_t effNumber, int32_t stamNumber, CardSubject
     ShowOnCardBoard();
     clickable = true;
     moveCardInPosition = false;
-    if (CardBoardManager* hand = CardBoardManager::instance()) gameObject().SetParent(hand->handle());
+    if (CardBoardManager* hand = CardBoardManager::In(world())) gameObject().SetParent(hand->handle());
     slot = cardSlot;
     CarryDigits();
 }
 
 int32_t CardController::CheckEmptySlot() const {
-    CardBoardManager* hand = CardBoardManager::instance();
+    CardBoardManager* hand = CardBoardManager::In(world());
     if (!hand) return kNoSlot;
     for (size_t i = 0; i < hand->cards.size(); ++i)
         if (!hand->cards[i]) return static_cast<int32_t>(i);
@@ -124,7 +126,7 @@ int32_t CardController::CheckEmptySlot() const {
 
 void CardController::MoveToPosition(int32_t position) {
     clickable = false;
-    CardBoardManager* hand = CardBoardManager::instance();
+    CardBoardManager* hand = CardBoardManager::In(world());
     Vec3 target{};
     if (hand && hand->IsHandSlot(position)) {
         const auto i = static_cast<size_t>(position);
@@ -140,7 +142,7 @@ void CardController::MoveToPosition(int32_t position) {
     if (!SamePosition(o.position(), target)) {
         Vec3 from = o.position();
         from.z = 0;
-        o.SetPosition(MoveTowards(from, target, cardSpeed * DeltaTime()));
+        o.SetPosition(MoveTowards(from, target, cardSpeed * DeltaTime(world())));
         CarryDigits();
         return;
     }
@@ -152,7 +154,7 @@ void CardController::MoveToPosition(int32_t position) {
 }
 
 void CardController::DisableAndDestroy() {
-    CardBoardManager* hand = CardBoardManager::instance();
+    CardBoardManager* hand = CardBoardManager::In(world());
     if (!hand || !hand->ACTIONCARD) return;
     hand->ACTIONCARD.Reset();
     // A spent card takes no further part in the hand while its removal plays: it cannot be
@@ -167,11 +169,11 @@ void CardController::DisableAndDestroy() {
 void CardController::OnTriggerStay(GameObject& other) {
     if (other.tag != Tags::Player) return;
     // Walking across the card does not take it; ending the action on it does.
-    if (State().prisoner.STARTACTION) return;
+    if (State(world()).prisoner.STARTACTION) return;
     if (spent_) return;
     if (slot == kNoSlot) slot = CheckEmptySlot();
     if (slot < 0) return;  // no room: try again while he still stands here
-    CardBoardManager* hand = CardBoardManager::instance();
+    CardBoardManager* hand = CardBoardManager::In(world());
     if (!hand) return;
     if (hand->IsHandSlot(slot))
         hand->cards[static_cast<size_t>(slot)] = this;

@@ -42,11 +42,14 @@ inline GameFlow* Flow() {
     return State().outlets.flow.get();
 }
 // The game controller of `world`, or none (a copy of the board has none).
-inline GameFlow* FlowOf(World& world) {
-    return StateOf(world).outlets.flow.get(world);
+inline GameFlow* Flow(World& world) {
+    return State(world).outlets.flow.get(world);
 }
 inline ScoreKeeper* Score() {
     return State().outlets.score.get();
+}
+inline ScoreKeeper* Score(World& world) {
+    return State(world).outlets.score.get(world);
 }
 
 }  // namespace zarvik

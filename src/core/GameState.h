@@ -7,12 +7,13 @@
 #include "core/Cell.h"
 #include "core/Outlet.h"
 #include "platform/ComponentRef.h"
-#include "platform/World.h"
+#include "platform/WorldState.h"
 #include "savefile/Objects.h"
 
 namespace zarvik {
 
 class CardController;
+class World;
 class GameFlow;
 class HistoryCues;
 class LabelCues;
@@ -86,12 +87,8 @@ struct GameState : WorldState {
     Outlets outlets;
 };
 
-// The state of a world, or of the current one: how every component reaches it.
-inline GameState& StateOf(World& world) {
-    return world.state<GameState>();
-}
-inline GameState& State() {
-    return StateOf(World::current());
-}
+// The state of a world (a component's own: `State(world())`), or of the current one.
+GameState& State(World& world);
+GameState& State();
 
 }  // namespace zarvik

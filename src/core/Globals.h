@@ -1,18 +1,23 @@
 #pragma once
 #include <string>
 
-#include "platform/PrefStore.h"
-#include "platform/Random.h"
-#include "platform/Services.h"
-#include "platform/World.h"
-
 namespace zarvik {
 
-// Shorthands for the services of the current world.
-inline PrefStore& Prefs() { return World::current().services().prefs; }
-inline Random& GameRandom() { return World::current().services().random; }
-inline Random& CosmeticRandom() { return World::current().services().cosmeticRandom; }
-inline void DebugLogLine(const std::string& line) { World::current().services().log.Log(line); }
-inline float DeltaTime() { return World::current().time().deltaTime; }
+class PrefStore;
+class Random;
+class World;
+
+// Shorthands for the services of a world: a component asks its own (`Prefs(world())`); what has
+// no component at hand asks the current world's.
+PrefStore& Prefs(const World& world);
+Random& GameRandom(const World& world);
+Random& CosmeticRandom(const World& world);
+void DebugLogLine(const World& world, const std::string& line);
+float DeltaTime(const World& world);
+PrefStore& Prefs();
+Random& GameRandom();
+Random& CosmeticRandom();
+void DebugLogLine(const std::string& line);
+float DeltaTime();
 
 }  // namespace zarvik

@@ -23,5 +23,8 @@ protected:
 inline HistoryCues* History() {
     return State().outlets.history.get();
 }
+inline HistoryCues* History(World& world) {
+    return State(world).outlets.history.get(world);
+}
 
 }  // namespace zarvik

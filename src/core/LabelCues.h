@@ -34,8 +34,8 @@ inline LabelCues* Labels() {
     return State().outlets.labels.get();
 }
 // The board labels of `world`, or none (a copy of the board has none).
-inline LabelCues* LabelsOf(World& world) {
-    return StateOf(world).outlets.labels.get(world);
+inline LabelCues* Labels(World& world) {
+    return State(world).outlets.labels.get(world);
 }
 
 }  // namespace zarvik

@@ -21,9 +21,15 @@ protected:
 inline MedalCues* MedalKeeper() {
     return State().outlets.medals.get();
 }
+inline MedalCues* MedalKeeper(World& world) {
+    return State(world).outlets.medals.get(world);
+}
 // One deed of the medal `id`, told to the medal keeper if there is one.
 inline void CountMedal(const std::string& id) {
     if (MedalCues* m = MedalKeeper()) m->UpdateMedal(id);
+}
+inline void CountMedal(World& world, const std::string& id) {
+    if (MedalCues* m = MedalKeeper(world)) m->UpdateMedal(id);
 }
 
 }  // namespace zarvik

@@ -1,28 +1,24 @@
 #pragma once
-#include "platform/Component.h"
+#include "platform/ComponentRef.h"
 #include "platform/ObjectHandle.h"
-#include "platform/World.h"
 
 namespace zarvik {
 
 // A way through an interface I to the component of a higher layer that fills it: the rules call
 // the presentation's sounds, medals and stats bar through one, the board and the characters the
 // game controller through another. The component fills it as it wakes; the outlet answers it
-// while its object lives in the current world, and none otherwise (a world without one, such as
-// the threat preview's scratch world, simply has none).
+// while its object lives in the world asked (or the current world), and none otherwise (a world
+// without one, such as the threat preview's scratch world, simply has none).
 template <class I>
 class Outlet {
 public:
     void Fill(const Component& owner, I& implementation) {
-        owner_ = owner.handle();
+        owner_ = HandleOf(owner);
         impl_ = &implementation;
     }
-    I* get() const {
-        if (!owner_ || !World::hasCurrent()) return nullptr;
-        return get(World::current());
-    }
+    I* get() const { return owner_ && ResolveInCurrent(owner_) ? impl_ : nullptr; }
     // As filled in `world` (the world whose state holds the outlet).
-    I* get(const World& world) const { return owner_ && world.Get(owner_) ? impl_ : nullptr; }
+    I* get(const World& world) const { return owner_ && ResolveIn(world, owner_) ? impl_ : nullptr; }
 
 private:
     ObjectHandle owner_{};

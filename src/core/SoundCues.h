@@ -31,5 +31,8 @@ protected:
 inline SoundCues* Sounds() {
     return State().outlets.sounds.get();
 }
+inline SoundCues* Sounds(World& world) {
+    return State(world).outlets.sounds.get(world);
+}
 
 }  // namespace zarvik

@@ -16,5 +16,8 @@ protected:
 inline StatsCues* StatsBar() {
     return State().outlets.stats.get();
 }
+inline StatsCues* StatsBar(World& world) {
+    return State(world).outlets.stats.get(world);
+}
 
 }  // namespace zarvik

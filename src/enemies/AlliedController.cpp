@@ -46,7 +46,7 @@ void AlliedController::Act() {
 }
 
 void AlliedController::AlliedAttack() {
-    if (SoundCues* audio = Sounds()) audio->BatAudio();
+    if (SoundCues* audio = Sounds(world())) audio->BatAudio();
     SetAttackTrigger();
     if (explosion) world().Instantiate(explosion, enemyPos.ToWorld());
     if (GameObject* target = enemy.get())

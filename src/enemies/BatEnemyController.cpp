@@ -68,12 +68,12 @@ void BatEnemyController::Act() {
 }
 
 void BatEnemyController::EnemyAttack() {
-    if (SoundCues* audio = Sounds()) audio->BatAudio();
+    if (SoundCues* audio = Sounds(world())) audio->BatAudio();
     PrisonerBody* pc = Prisoner(player);
     if (pc && !pc->LOCKED) {
         if (explosion) world().Instantiate(explosion, playerPos.ToWorld());
-        if (GameFlow* gm = Flow()) gm->HoldPlayerTurn(kStunCycles);
-        if (LabelCues* l = Labels()) l->PrisonerHeld(gameObject(), kStunCycles);
+        if (GameFlow* gm = Flow(world())) gm->HoldPlayerTurn(kStunCycles);
+        if (LabelCues* l = Labels(world())) l->PrisonerHeld(gameObject(), kStunCycles);
         SetAttackTrigger();
         ShowMarkerAt(cursor, playerPos);
         ZK_INVOKE(HideCursor, 1.0f);

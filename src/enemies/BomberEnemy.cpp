@@ -45,7 +45,7 @@ void BomberEnemy::Act() {
 }
 
 void BomberEnemy::LaunchBomb() {
-    if (SoundCues* audio = Sounds()) audio->ReleaseAudio();
+    if (SoundCues* audio = Sounds(world())) audio->ReleaseAudio();
     SetAttackTrigger();
     ShowCursors();
     ZK_INVOKE(HideCursors, 1.0f);

@@ -4,6 +4,7 @@
 
 #include "core/BoardKinds.h"
 #include "enemies/TurnCharacter.h"
+#include "platform/GameObject.h"
 #include "platform/Template.h"
 
 namespace zarvik {

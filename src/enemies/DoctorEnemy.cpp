@@ -29,11 +29,11 @@ void DoctorEnemy::Act() {
 
 void DoctorEnemy::EnemyAttack() {
     // The needle sounds on every attack, also on a prisoner who is already held.
-    if (SoundCues* audio = Sounds()) audio->KnifeAudio();
+    if (SoundCues* audio = Sounds(world())) audio->KnifeAudio();
     PrisonerBody* pc = Prisoner(player);
     if (pc && !pc->LOCKED) {
-        if (GameFlow* gm = Flow()) gm->HoldPlayerTurn(kSedatedCycles);
-        if (LabelCues* l = Labels()) l->PrisonerHeld(gameObject(), kSedatedCycles);
+        if (GameFlow* gm = Flow(world())) gm->HoldPlayerTurn(kSedatedCycles);
+        if (LabelCues* l = Labels(world())) l->PrisonerHeld(gameObject(), kSedatedCycles);
         SetAttackTrigger();
     }
     TurnEnds();

@@ -6,7 +6,7 @@ namespace zarvik {
 
 void EnemyLocker::AddLock() {
     Lock(2);
-    if (LabelCues* l = LabelsOf(world())) l->CharacterStunned(gameObject(), lockedTurns);
+    if (LabelCues* l = Labels(world())) l->CharacterStunned(gameObject(), lockedTurns);
 }
 
 void EnemyLocker::Lock(int32_t turns) {

@@ -14,14 +14,13 @@ namespace {
 void Stun(GameObject& who) {
     if (EnemyLocker* locker = who.GetComponent<EnemyLocker>()) {
         locker->Lock(2);
-        if (LabelCues* l = Labels()) l->CharacterStunned(who, locker->lockedTurns);
+        if (LabelCues* l = Labels(who.world())) l->CharacterStunned(who, locker->lockedTurns);
     }
 }
 }  // namespace
 
 void FogTrap::Start() {
-    if (BoardManager* bm = BoardManager::instance())
-        gameObject().SetParent(bm->boardContainer.handle());
+    if (BoardManager* bm = BoardManager::In(world())) gameObject().SetParent(bm->boardContainer.handle());
 }
 
 void FogTrap::Bleed() {
@@ -30,9 +29,9 @@ void FogTrap::Bleed() {
 
 void FogTrap::Update() {
     Vec3 at = gameObject().position();
-    GameObject* enemy = CellQueryAt(at, enemyMask);
-    GameObject* ally = CellQueryAt(at, alliedMask);
-    GameObject* prisoner = CellQueryAt(at, playerMask);
+    GameObject* enemy = CellQueryAt(world(), at, enemyMask);
+    GameObject* ally = CellQueryAt(world(), at, alliedMask);
+    GameObject* prisoner = CellQueryAt(world(), at, playerMask);
     if (!busy) {
         if (enemy) {
             Bleed();

@@ -3,6 +3,7 @@
 #include "core/PrisonerBody.h"
 #include "core/SoundCues.h"
 #include "enemies/KindSetup.h"
+#include "platform/GameObject.h"
 
 namespace zarvik {
 
@@ -37,7 +38,7 @@ void GunEnemyController::Act() {
 }
 
 void GunEnemyController::EnemyAttack() {
-    if (SoundCues* audio = Sounds()) {
+    if (SoundCues* audio = Sounds(world())) {
         switch (attackDistance) {
             case 2:
                 audio->GunAudio();

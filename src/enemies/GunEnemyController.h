@@ -3,6 +3,7 @@
 
 #include "core/BoardKinds.h"
 #include "enemies/TurnCharacter.h"
+#include "platform/GameObject.h"
 
 namespace zarvik {
 

@@ -56,7 +56,7 @@ void HazardLayer::ReleaseHazard() {
 }
 
 void HazardLayer::Throw() {
-    if (SoundCues* audio = Sounds()) audio->ReleaseAudio();
+    if (SoundCues* audio = Sounds(world())) audio->ReleaseAudio();
     SetAttackTrigger();
     STARTACTION = false;
     counter = walksBetween;
@@ -77,7 +77,7 @@ void HazardLayer::Dig() {
     counter = walksBetween;
     if (!SamePosition(nextPos, gameObject().position())) {
         // Placed at once: nothing flies.
-        if (SoundCues* audio = Sounds()) audio->BombAudio();
+        if (SoundCues* audio = Sounds(world())) audio->BombAudio();
         SetAttackTrigger();
         if (placeEffect) world().Instantiate(placeEffect, nextPos);
         if (hazard) world().Instantiate(hazard, nextPos);

@@ -2,6 +2,7 @@
 
 #include "core/PrisonerBody.h"
 #include "core/SoundCues.h"
+#include "platform/GameObject.h"
 
 namespace zarvik {
 
@@ -23,7 +24,7 @@ void KnifeEnemyController::Act() {
 }
 
 void KnifeEnemyController::EnemyAttack() {
-    if (SoundCues* audio = Sounds()) audio->KnifeAudio();
+    if (SoundCues* audio = Sounds(world())) audio->KnifeAudio();
     if (PrisonerBody* pc = Prisoner(player)) {
         pc->ReceiveAttackFromEnemy("knife enemy");
     }

@@ -15,22 +15,21 @@ constexpr int32_t kHeldCycles = 2;  // the prisoner misses the next two turn cyc
 
 void TrapController::Start() {
     // Goes with the board when a level is cleared.
-    if (BoardManager* bm = BoardManager::instance())
-        gameObject().SetParent(bm->boardContainer.handle());
+    if (BoardManager* bm = BoardManager::In(world())) gameObject().SetParent(bm->boardContainer.handle());
 }
 
 void TrapController::Update() {
     Vec3 at = gameObject().position();
-    GameObject* enemy = CellQueryAt(at, enemyMask);
-    GameObject* prisoner = CellQueryAt(at, playerMask);
+    GameObject* enemy = CellQueryAt(world(), at, enemyMask);
+    GameObject* prisoner = CellQueryAt(world(), at, playerMask);
     if (!busy) {
         if (enemy) {
             if (EnemyLocker* locker = enemy->GetComponent<EnemyLocker>()) locker->AddLock();
             busy = true;
         }
         if (prisoner) {
-            if (GameFlow* gm = Flow()) gm->HoldPlayerTurn(kHeldCycles);
-            if (LabelCues* l = Labels()) l->PrisonerHeld(gameObject(), kHeldCycles);
+            if (GameFlow* gm = Flow(world())) gm->HoldPlayerTurn(kHeldCycles);
+            if (LabelCues* l = Labels(world())) l->PrisonerHeld(gameObject(), kHeldCycles);
             busy = true;
         }
         if (!busy) return;

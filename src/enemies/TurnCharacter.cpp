@@ -19,6 +19,7 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/World.h"
 
 namespace zarvik {
 
@@ -158,9 +159,9 @@ void TurnCharacter::WalkStep() {
         return;
     }
     const Vec3 here = gameObject().position();
-    if (SoundCues* audio = Sounds()) audio->WalkAudio();
+    if (SoundCues* audio = Sounds(world())) audio->WalkAudio();
     Vec3 to{nextPos.x, nextPos.y, 0.0f};
-    Vec3 step = MoveTowards({here.x, here.y, 0.0f}, to, enemySpeed * DeltaTime());
+    Vec3 step = MoveTowards({here.x, here.y, 0.0f}, to, enemySpeed * DeltaTime(world()));
     gameObject().SetPosition(step);
 }
 
@@ -384,7 +385,7 @@ PrisonerBody* TurnCharacter::Prisoner(const ObjectRef& player) {
 }
 
 bool TurnCharacter::PrisonerInvisible() const {
-    return StateOf(world()).prisoner.invisible != 0;
+    return State(world()).prisoner.invisible != 0;
 }
 
 }  // namespace zarvik

@@ -11,8 +11,10 @@
 #include "flow/GameOverManager.h"
 #include "flow/LevelVariables.h"
 #include "flow/ScoreManager.h"
+#include "platform/GameObject.h"
 #include "platform/RunCues.h"
 #include "platform/Services.h"
+#include "platform/World.h"
 #include "player/PlayerController.h"
 #include "save/SaveManager.h"
 
@@ -28,15 +30,15 @@ void SetSprite(const ComponentRef<Button>& b, const std::string& sprite) {
 void Trigger(const ComponentRef<Animator>& a, const char* name) {
     if (Animator* x = a.get()) x->SetTrigger(name);
 }
-std::vector<ObjectRef> Snapshot(const char* tag) {
+std::vector<ObjectRef> Snapshot(const World& world, const char* tag) {
     std::vector<ObjectRef> out;
-    for (GameObject* o : World::current().FindAllWithTag(tag)) out.emplace_back(o);
+    for (GameObject* o : world.FindAllWithTag(tag)) out.emplace_back(o);
     return out;
 }
 }  // namespace
 
 bool GameManager::PlayerMayAim() const {
-    const GameObject* p = World::current().FindWithTag(Tags::Player);
+    const GameObject* p = world().FindWithTag(Tags::Player);
     const auto* pc = p ? p->GetComponent<PlayerController>() : nullptr;
     return pc && pc->MayAim();
 }
@@ -44,9 +46,9 @@ bool GameManager::PlayerMayAim() const {
 void GameManager::Awake() {
     INFINITE = false;
     if (!RegisterSingleton(this)) return;
-    State().outlets.flow.Fill(*this, *this);
+    State(world()).outlets.flow.Fill(*this, *this);
     world().targetFrameRate = 60;
-    PrefStore& prefs = Prefs();
+    PrefStore& prefs = Prefs(world());
     if (!prefs.HasKey("TutorialDone")) {
         prefs.DeleteKey("SavedGame");
         gameSavedToLoad = false;
@@ -61,7 +63,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    LevelVariables::GenerateLevelVars(level);
+    LevelVariables::GenerateLevelVars(world(), level);
     characters.clear();
     for (auto* b : {startButtonL.get(), startButtonR.get()})
         if (b) b->AddListener([this] { StartOrContinueGame(); });
@@ -84,11 +86,11 @@ void GameManager::PrepareTurnManager() {
     turnManagerInstantiated = true;
     characters.clear();
     turnIndex = 0;
-    mines = Snapshot(Tags::Mine);
-    bombs = Snapshot(Tags::Bomb);
-    enemies = Snapshot(Tags::Enemy);
+    mines = Snapshot(world(), Tags::Mine);
+    bombs = Snapshot(world(), Tags::Bomb);
+    enemies = Snapshot(world(), Tags::Enemy);
     player = ObjectRef(world().FindWithTag(Tags::Player));
-    allieds = Snapshot(Tags::Allied);
+    allieds = Snapshot(world(), Tags::Allied);
     ++cyclesStarted;
 
     for (auto& m : mines) characters.push_back(m);
@@ -106,7 +108,7 @@ void GameManager::PrepareTurnManager() {
 
     if (characters.empty()) return;
     Hand(characters.front());
-    if (State().prisoner.invisible > 0) State().prisoner.invisible -= 1;
+    if (State(world()).prisoner.invisible > 0) State(world()).prisoner.invisible -= 1;
     if (GAMESTART) ZK_INVOKE(SaveGame, 1.0f);
 }
 
@@ -124,9 +126,9 @@ void GameManager::SpawnNextTurn() {
 }
 
 void GameManager::EndTurn() {
-    if (SoundCues* a = Sounds()) a->StopWalkAudio();
+    if (SoundCues* a = Sounds(world())) a->StopWalkAudio();
     Hand(ObjectRef());
-    if (StatsCues* s = StatsBar()) s->CheckPlayerStats();
+    if (StatsCues* s = StatsBar(world())) s->CheckPlayerStats();
     turnIndex += 1;
     // This paces nothing: the next frame's handout (Update) gives the next character the turn
     // long before this falls due, and it then hands the holder the turn it already holds. Only
@@ -160,7 +162,7 @@ bool GameManager::StartsAfresh() {
 
 void GameManager::StartOrContinueGame() {
     if (!SHOWTUTORIAL && !gameSavedToLoad && !GAMESTART && StartsAfresh()) return;
-    if (SoundCues* a = Sounds()) a->StopMusic();
+    if (SoundCues* a = Sounds(world())) a->StopMusic();
     StopButtons();
     if (SHOWTUTORIAL) {
         ShowTutorial();
@@ -170,7 +172,7 @@ void GameManager::StartOrContinueGame() {
         gameSavedToLoad = false;
         Trigger(menuAnimator, "MoveMenu");
         ZK_INVOKE(LoadGame, 0.5f);
-        DebugLogLine("LoadingGame");
+        DebugLogLine(world(), "LoadingGame");
         return;
     }
     Trigger(menuAnimator, "MoveMenu");
@@ -193,76 +195,76 @@ void GameManager::ResetButtons() {
 
 void GameManager::StartGame() {
     ++runsStarted;
-    if (SoundCues* a = Sounds()) a->BombAudio();
+    if (SoundCues* a = Sounds(world())) a->BombAudio();
     runContinued = false;
     level = 1;
-    LevelVariables::GenerateLevelVars(level);
+    LevelVariables::GenerateLevelVars(world(), level);
     turnManagerInstantiated = false;
     StopButtons();
     GAMEPAUSED = false;
-    if (ScoreManager* s = ScoreManager::instance()) s->score = 0;
+    if (ScoreManager* s = ScoreManager::In(world())) s->score = 0;
     if (GameObject* b = playBoard.get()) b->SetActive(true);
-    if (BoardManager* bm = BoardManager::instance()) bm->BuildBoardAndStart();
-    if (HistoryCues* h = History()) h->RunStarted();
+    if (BoardManager* bm = BoardManager::In(world())) bm->BuildBoardAndStart();
+    if (HistoryCues* h = History(world())) h->RunStarted();
     ZK_INVOKE(EnableGameOverManager, 2.0f);
 }
 
 void GameManager::LoadGame() {
     ++runsContinued;
-    if (SoundCues* a = Sounds()) a->BombAudio();
+    if (SoundCues* a = Sounds(world())) a->BombAudio();
     runContinued = true;
     turnManagerInstantiated = false;
     StopButtons();
     GAMEPAUSED = false;
     if (GameObject* b = playBoard.get()) b->SetActive(true);
-    if (SaveManager* s = SaveManager::instance()) s->Load();
-    if (HistoryCues* h = History()) h->RunStarted();
+    if (SaveManager* s = SaveManager::In(world())) s->Load();
+    if (HistoryCues* h = History(world())) h->RunStarted();
     ZK_INVOKE(EnableGameOverManager, 2.0f);
 }
 
 void GameManager::ShowTutorial() {
     ++runsStarted;
-    if (SoundCues* a = Sounds()) a->BombAudio();
+    if (SoundCues* a = Sounds(world())) a->BombAudio();
     runContinued = false;
     level = 0;
     turnManagerInstantiated = false;
     StopButtons();
     GAMEPAUSED = false;
-    if (ScoreManager* s = ScoreManager::instance()) s->score = 0;
+    if (ScoreManager* s = ScoreManager::In(world())) s->score = 0;
     if (GameObject* b = playBoard.get()) b->SetActive(true);
-    if (BoardManager* bm = BoardManager::instance()) bm->BuildTutorial();
-    if (HistoryCues* h = History()) h->RunStarted();
+    if (BoardManager* bm = BoardManager::In(world())) bm->BuildTutorial();
+    if (HistoryCues* h = History(world())) h->RunStarted();
     Trigger(menuAnimator, "MoveMenu");
 }
 
 void GameManager::GoNextLevel() {
     if (GameObject* g = gameOverManager.get()) g->SetActive(true);
     if (INFINITE || level <= 9) {
-        if (SoundCues* a = Sounds()) {
+        if (SoundCues* a = Sounds(world())) {
             a->StopWalkAudio();
             a->BombAudio();
         }
         level += 1;
-        LevelVariables::GenerateLevelVars(level);
+        LevelVariables::GenerateLevelVars(world(), level);
         Hand(ObjectRef());
-        State().prisoner.stamina += 50;
-        if (BoardManager* bm = BoardManager::instance()) bm->InstantiateNewLevel();
+        State(world()).prisoner.stamina += 50;
+        if (BoardManager* bm = BoardManager::In(world())) bm->InstantiateNewLevel();
         return;
     }
     // The run is won: its line goes into the history before the ending replaces the scene.
-    if (HistoryCues* h = History()) h->RecordEscape();
+    if (HistoryCues* h = History(world())) h->RecordEscape();
     world().LoadScene("LastScene");
-    CountMedal("zarvik.infinite");
+    CountMedal(world(), "zarvik.infinite");
 }
 
 void GameManager::PauseGame() {
-    if (SoundCues* a = Sounds()) a->PlayMusic();
+    if (SoundCues* a = Sounds(world())) a->PlayMusic();
     Trigger(menuAnimator, "MoveMenu");
     GAMEPAUSED = true;
 }
 
 void GameManager::SaveGame() {
-    if (SaveManager* s = SaveManager::instance()) s->Save();
+    if (SaveManager* s = SaveManager::In(world())) s->Save();
 }
 
 void GameManager::EnableGameOverManager() {
@@ -272,20 +274,22 @@ void GameManager::EnableGameOverManager() {
 void GameManager::MoreGames() {
     auto& open = world().services().openUrl;
     if (open) open(moreGamesString);
-    else DebugLogLine("Open " + moreGamesString);
+    else
+        DebugLogLine(world(), "Open " + moreGamesString);
 }
 
 void GameManager::RateTheGame() {
     auto& open = world().services().openUrl;
     if (open) open(rateTheGameString);
-    else DebugLogLine("Open " + rateTheGameString);
+    else
+        DebugLogLine(world(), "Open " + rateTheGameString);
 }
 
 void GameManager::AbandonSavedGame() {
     if (!gameSavedToLoad) return;
     gameSavedToLoad = false;
-    if (SaveManager* s = SaveManager::instance()) s->ResetSaveManager();
-    DebugLogLine("SavedGameAbandoned");
+    if (SaveManager* s = SaveManager::In(world())) s->ResetSaveManager();
+    DebugLogLine(world(), "SavedGameAbandoned");
 }
 
 void GameManager::StartButtonImageChanger() {

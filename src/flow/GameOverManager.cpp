@@ -63,11 +63,11 @@ void GameOverManager::WatchTurn(bool on) {
 }
 
 void GameOverManager::Update() {
-    GameManager* gm = GameManager::instance();
+    GameManager* gm = GameManager::In(world());
     player = ObjectRef(world().FindWithTag(Tags::Player));
     if (!gm || !gm->GAMESTART || !player) return;
 
-    if (TextLabel* s = scoreText.get()) s->ShowNumber(ScoreManager::instance() ? ScoreManager::instance()->score : 0);
+    if (TextLabel* s = scoreText.get()) s->ShowNumber(ScoreManager::In(world()) ? ScoreManager::In(world())->score : 0);
     if (TextLabel* l = levelText.get()) l->ShowNumber(gm->level);
     CheckPrisonerGameOver();
     // One ending per game: a prisoner who has just given up is not also killed.
@@ -78,7 +78,7 @@ void GameOverManager::CheckPrisonerGameOver() {
     GameObject* p = player.get();
     if (!p) return;
     Cell c = CellOf(p->position());
-    if (CardBoardManager* hand = CardBoardManager::instance())
+    if (CardBoardManager* hand = CardBoardManager::In(world()))
         if (CardController* selected = hand->ACTIONCARD.get()) actionCardScript = selected;
 
     directions = {Cell{c.x - 1, c.y}, Cell{c.x, c.y + 1}, Cell{c.x + 1, c.y}, Cell{c.x, c.y - 1}};
@@ -87,8 +87,8 @@ void GameOverManager::CheckPrisonerGameOver() {
     if (!around_ || around_->cell != c || around_->layers != looked.bits || around_->stamp != stamp) {
         Around a{c, looked.bits, stamp, 0, 0};
         for (Cell d : directions) {
-            if (CellQuery(d, enemyMask) || CellQuery(d, alliedMask)) ++a.characters;
-            if (CellQuery(d, wallMask)) ++a.walls;
+            if (CellQuery(world(), d, enemyMask) || CellQuery(world(), d, alliedMask)) ++a.characters;
+            if (CellQuery(world(), d, wallMask)) ++a.walls;
         }
         around_ = a;
     }
@@ -99,13 +99,13 @@ void GameOverManager::CheckPrisonerGameOver() {
         Surrender();
         return;
     }
-    if (State().prisoner.stamina <= 0) Surrender();
+    if (State(world()).prisoner.stamina <= 0) Surrender();
 }
 
 bool GameOverManager::HasWayOut(bool fourWalls) const {
     if (const CardController* kept = actionCardScript.get(); kept && OpensWayOut(*kept, fourWalls))
         return true;
-    if (const CardBoardManager* hand = CardBoardManager::instance())
+    if (const CardBoardManager* hand = CardBoardManager::In(world()))
         for (const auto& ref : hand->cards)
             if (const CardController* card = ref.get(); card && OpensWayOut(*card, fourWalls))
                 return true;
@@ -121,20 +121,20 @@ bool GameOverManager::HasWayOut(bool fourWalls) const {
 void GameOverManager::Surrender() {
     if (GameObject* p = player.get())
         if (auto* pc = p->GetComponent<PlayerController>()) pc->Surrend();
-    if (GameManager* gm = GameManager::instance()) gm->GAMESTART = false;
+    if (GameManager* gm = GameManager::In(world())) gm->GAMESTART = false;
     ZK_INVOKE(PrisonerGameOver, kEndingDelay);
 }
 
 void GameOverManager::CheckPlayerLifes() {
-    if (State().prisoner.lifes > 0) return;
-    if (GameManager* gm = GameManager::instance()) gm->GAMESTART = false;
+    if (State(world()).prisoner.lifes > 0) return;
+    if (GameManager* gm = GameManager::In(world())) gm->GAMESTART = false;
     if (GameObject* p = player.get())
         if (auto* pc = p->GetComponent<PlayerController>()) pc->Die();
     ZK_INVOKE(DieGameOver, kEndingDelay);
 }
 
 void GameOverManager::PrisonerGameOver() {
-    ShowGameOver("prisoner", prisonerImageSp, prisonerSp, State().prisoner.stamina <= 0);
+    ShowGameOver("prisoner", prisonerImageSp, prisonerSp, State(world()).prisoner.stamina <= 0);
 }
 
 void GameOverManager::DieGameOver() {
@@ -143,7 +143,7 @@ void GameOverManager::DieGameOver() {
 
 void GameOverManager::ShowGameOver(const char* endingName, const std::string& imageSp,
                                    const std::string& titleSp, bool outOfStamina) {
-    if (SoundCues* a = Sounds()) {
+    if (SoundCues* a = Sounds(world())) {
         a->StopWalkAudio();
         a->PlayMusic();
     }
@@ -152,14 +152,14 @@ void GameOverManager::ShowGameOver(const char* endingName, const std::string& im
     ending_ = endingName;
     // The run's line goes into the history first: then no continue is offered for a game that
     // is over.
-    if (HistoryCues* h = History()) h->RecordEnding(ending_, outOfStamina);
-    if (SaveManager* s = SaveManager::instance()) s->ResetSaveManager();
+    if (HistoryCues* h = History(world())) h->RecordEnding(ending_, outOfStamina);
+    if (SaveManager* s = SaveManager::In(world())) s->ResetSaveManager();
 
     if (GameObject* canvas = gameoverCanvas.get()) canvas->SetActive(true);
     ShowSprite(vignette, imageSp);
     ShowSprite(title, titleSp);
 
-    BoardManager* bm = BoardManager::instance();
+    BoardManager* bm = BoardManager::In(world());
     if (bm) bm->gameObject().SetActive(false);
     for (GameObject* wall : world().FindAllWithTag(Tags::Wall)) wall->SetActive(false);
     Trigger(panelAnimator, "GameOverTrigger");
@@ -177,12 +177,12 @@ void GameOverManager::GoToMainMenu() {
 }
 
 void GameOverManager::RetryGame() {
-    GameManager* gm = GameManager::instance();
+    GameManager* gm = GameManager::In(world());
     if (gm && gm->StartsAfresh()) return;  // the new game comes in a scene of its own
     if (gm) gm->StartGame();
     Trigger(panelAnimator, "GameOverTrigger");
     CloseCanvas();
-    if (SoundCues* a = Sounds()) a->StopMusic();
+    if (SoundCues* a = Sounds(world())) a->StopMusic();
     ending_.clear();
     subtitle_.clear();
 }

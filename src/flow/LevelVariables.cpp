@@ -6,12 +6,18 @@
 #include "core/BoardKinds.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
+#include "platform/Random.h"
+#include "platform/World.h"
 
 namespace zarvik {
 
 void LevelVariables::GenerateLevelVars(int32_t level) {
+    GenerateLevelVars(World::current(), level);
+}
+
+void LevelVariables::GenerateLevelVars(World& world, int32_t level) {
     if (level < 0) return;
-    LevelVarsState& v = State().levelVars;
+    LevelVarsState& v = State(world).levelVars;
     if (level < static_cast<int32_t>(kFixedLevels)) {
         for (const BoardKind& k : kBoardKinds) v[k.code] = k.levels.fixed[static_cast<size_t>(level)];
         return;
@@ -26,13 +32,17 @@ void LevelVariables::GenerateLevelVars(int32_t level) {
     }
     std::sort(drawing.begin(), drawing.end(),
               [](const BoardKind* a, const BoardKind* b) { return a->levels.drawOrder < b->levels.drawOrder; });
-    Random& rng = GameRandom();
+    Random& rng = GameRandom(world);
     for (const BoardKind* k : drawing) v[k->code] = rng.Range(k->levels.low, k->levels.high);
 }
 
 int32_t LevelVariables::TotalEnemies() {
+    return TotalEnemies(World::current());
+}
+
+int32_t LevelVariables::TotalEnemies(World& world) {
     // The enemy kinds of the kinds table, as the board places them.
-    const LevelVarsState& v = State().levelVars;
+    const LevelVarsState& v = State(world).levelVars;
     int32_t total = 0;
     for (const BoardKind& k : kBoardKinds)
         if (k.enemy) total += v[k.code];

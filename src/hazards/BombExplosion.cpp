@@ -16,38 +16,38 @@ constexpr float kRemoveDelay = 0.5f;
 // The prisoner and mines are looked for more narrowly than the rest.
 constexpr float kNarrowRadius = 0.1f;
 
-void Award(int32_t points) {
-    if (ScoreKeeper* s = Score()) s->AddScore(points);
+void Award(World& world, int32_t points) {
+    if (ScoreKeeper* s = Score(world)) s->AddScore(points);
 }
 }  // namespace
 
 void BombExplosion::Start() {
     World& w = world();
     const Vec3 c = gameObject().position();
-    if (SoundCues* a = Sounds()) a->BombAudio();
+    if (SoundCues* a = Sounds(world())) a->BombAudio();
 
-    if (GameObject* enemy = CellQueryAt(c, enemyLayer)) {
-        CountMedal("zarvik.killer");
-        Award(10);
+    if (GameObject* enemy = CellQueryAt(world(), c, enemyLayer)) {
+        CountMedal(world(), "zarvik.killer");
+        Award(world(), 10);
         HitEffect();
         w.Destroy(enemy->handle());
     }
-    if (GameObject* player = CellQueryAt(c, playerLayer, kNarrowRadius)) {
+    if (GameObject* player = CellQueryAt(world(), c, playerLayer, kNarrowRadius)) {
         HitEffect();
         if (PrisonerBody* pc = player->GetComponent<PrisonerBody>()) {
             pc->ReceiveAttackFromEnemy("bomb");
         }
     }
-    if (GameObject* ally = CellQueryAt(c, alliedLayer)) {
-        Award(-100);
+    if (GameObject* ally = CellQueryAt(world(), c, alliedLayer)) {
+        Award(world(), -100);
         HitEffect();
         w.Destroy(ally->handle());
     }
-    if (GameObject* mine = CellQueryAt(c, minesLayer, kNarrowRadius)) w.Destroy(mine->handle());
-    if (GameObject* wall = CellQueryAt(c, wallLayer))
+    if (GameObject* mine = CellQueryAt(world(), c, minesLayer, kNarrowRadius)) w.Destroy(mine->handle());
+    if (GameObject* wall = CellQueryAt(world(), c, wallLayer))
         if (!wall->GetComponent<TeleTvSuppliesAndDoor>()) w.Destroy(wall->handle());
 
-    TiltCamera();
+    TiltCamera(world());
     w.Destroy(handle(), kRemoveDelay);
 }
 
@@ -55,8 +55,8 @@ void BombExplosion::HitEffect() const {
     if (gunExplosion) world().Instantiate(gunExplosion, gameObject().position());
 }
 
-void BombExplosion::TiltCamera() {
-    if (GameObject* cam = World::current().FindByName("MainCamera"))
+void BombExplosion::TiltCamera(const World& world) {
+    if (GameObject* cam = world.FindByName("MainCamera"))
         if (Animator* a = cam->GetComponent<Animator>()) a->SetTrigger("Tilt");
 }
 

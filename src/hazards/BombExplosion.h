@@ -18,7 +18,7 @@ public:
     void Start() override;
 
     // The main camera's shake.
-    static void TiltCamera();
+    static void TiltCamera(const World& world);
 
 private:
     void HitEffect() const;

@@ -5,6 +5,7 @@
 #include "core/MedalCues.h"
 #include "core/PrisonerBody.h"
 #include "hazards/BombExplosion.h"
+#include "platform/World.h"
 
 namespace zarvik {
 
@@ -22,23 +23,23 @@ TurnStep MineScript::StepTurn() {
 
 void MineScript::FiringTest() {
     const Cell c = CellOf(gameObject().position());
-    GameObject* enemy = CellQuery(c, enemyMask);
-    GameObject* player = CellQuery(c, playerMask);
-    GameObject* ally = CellQuery(c, alliedMask);
+    GameObject* enemy = CellQuery(world(), c, enemyMask);
+    GameObject* player = CellQuery(world(), c, playerMask);
+    GameObject* ally = CellQuery(world(), c, alliedMask);
     if (!enemy && !player && !ally) return;
     fired = true;
     GameObject* made = Explode(gameObject().position());
     const BombExplosion* blast = made ? made->GetComponent<BombExplosion>() : nullptr;
     // A blast cell that takes the enemy counts the kill itself; counting it here too would
     // give one kill twice.
-    if (enemy && !(blast && blast->enemyLayer.Contains(enemy->layer))) CountMedal("zarvik.killer");
+    if (enemy && !(blast && blast->enemyLayer.Contains(enemy->layer))) CountMedal(world(), "zarvik.killer");
     if (player)
         if (PrisonerBody* pc = player->GetComponent<PrisonerBody>()) {
             pc->ReceiveAttackFromEnemy("mine");
         }
-    BombExplosion::TiltCamera();
+    BombExplosion::TiltCamera(world());
     world().Destroy(handle(), kRemoveDelay);
-    DebugLogLine("Fire");
+    DebugLogLine(world(), "Fire");
 }
 
 }  // namespace zarvik

@@ -3,6 +3,8 @@
 #include "board/BoardManager.h"
 #include "core/BoardConstants.h"
 #include "core/Globals.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
 
 namespace zarvik {
 
@@ -13,7 +15,7 @@ void ThrownHazard::LaunchBomb(Cell cell) {
 }
 
 void ThrownHazard::Start() {
-    if (BoardManager* bm = BoardManager::instance())
+    if (BoardManager* bm = BoardManager::In(world()))
         if (bm->boardContainer) gameObject().SetParent(bm->boardContainer.handle());
     // One that starts without a throw (a restored board) rests where it stands, armed: unarmed
     // it would never go off, and a bomb would hold its turn for ever.
@@ -28,7 +30,7 @@ bool ThrownHazard::EveryFrame() {
     if (!startLaunch) return false;
     GameObject& o = gameObject();
     if (!SamePosition(o.position(), positionToGo))
-        o.SetPosition(MoveTowards(o.position(), positionToGo, speed * DeltaTime()));
+        o.SetPosition(MoveTowards(o.position(), positionToGo, speed * DeltaTime(world())));
     if (SamePosition(o.position(), positionToGo)) {
         o.SetPosition(positionToGo);
         startLaunch = false;
@@ -42,8 +44,8 @@ GameObject* ThrownHazard::Explode(Vec3 at) const {
     return &world().Instantiate(explosion, at);
 }
 
-int32_t ThrownHazard::MaxGrid() {
-    const BoardManager* bm = BoardManager::instance();
+int32_t ThrownHazard::MaxGrid() const {
+    const BoardManager* bm = BoardManager::In(world());
     return bm ? bm->MAXGRID : kBoardSize;
 }
 

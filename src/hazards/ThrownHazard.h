@@ -29,7 +29,7 @@ protected:
     bool EveryFrame() override;
     // Creates the explosion template at a point, or nothing without one.
     GameObject* Explode(Vec3 at) const;
-    static int32_t MaxGrid();
+    int32_t MaxGrid() const;
 };
 
 }  // namespace zarvik

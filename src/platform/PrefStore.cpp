@@ -8,6 +8,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/LineFile.h"
+#include "platform/PrefKeys.h"
 
 namespace zarvik {
 
@@ -42,24 +43,10 @@ bool PrefStore::ValidKey(const std::string& key) {
 }
 
 std::optional<PrefStore::Range> PrefStore::RangeOf(const std::string& key) {
-    static const std::map<std::string, Range, std::less<>> kRanges = [] {
-        std::map<std::string, Range, std::less<>> r;
-        // The sound switches ("MusicOn", "FxOn") take any integer, 1 on and every other off, as
-        // the audio part has always read them: no range of ours drops a stored value.
-        for (const char* flag :
-             {"TutorialDone", "SavedGame", "Intro", "ScreenShake", "LargeText", "HighContrast", "LeftHanded",
-              "ThreatPreview", "DangerMarks", "MisTapGuard", "ReduceFlashing", "GestureLearned"})
-            r[flag] = {0, 1};
-        r["AnimationSpeed"] = {1, 4};
-        r["DailyRun"] = {10101, 99991231};  // YYYYMMDD, years 1 to 9999
-        for (const char* count : {"BestScore", "BestLevel", "Infinite", "Killer", "Knifer", "Gunner", "Bomber", "Miner",
-                                  "Brainwash", "Topgunner", "General", "Killer50"})
-            r[count] = {0, INT32_MAX};
-        return r;
-    }();
-    auto it = kRanges.find(key);
-    if (it == kRanges.end()) return std::nullopt;
-    return it->second;
+    // Only what the key's owner registered (platform/PrefKeys.h).
+    const PrefKey* k = PrefKeys::Find(key);
+    if (!k || !k->bounded()) return std::nullopt;
+    return Range{k->min, k->max};
 }
 
 std::vector<std::string> PrefStore::Parse(const std::string& text, Values& out) {
@@ -112,6 +99,12 @@ uint64_t PrefStore::NextChange() {
 
 bool PrefStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
+}
+
+int32_t PrefStore::GetInt(std::string_view key) const {
+    if (auto it = values_.find(key); it != values_.end()) return it->second;
+    const PrefKey* k = PrefKeys::Find(key);
+    return k ? k->fallback : 0;
 }
 
 int32_t PrefStore::GetInt(std::string_view key, int32_t fallback) const {

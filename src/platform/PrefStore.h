@@ -30,7 +30,9 @@ public:
     explicit PrefStore(std::filesystem::path file, bool syncToDisk = true);
 
     bool HasKey(std::string_view key) const;
-    int32_t GetInt(std::string_view key, int32_t fallback = 0) const;
+    // An absent key reads as `fallback`, or as the default its owner registered (else 0).
+    int32_t GetInt(std::string_view key, int32_t fallback) const;
+    int32_t GetInt(std::string_view key) const;
     // Both return whether the file holds the store as it now stands (always, in memory).
     bool SetInt(std::string_view key, int32_t value);
     bool DeleteKey(std::string_view key);
@@ -44,7 +46,8 @@ public:
     static std::vector<std::string> Parse(const std::string& text, Values& out);
     static std::string Format(const Values& values);
     static bool ValidKey(const std::string& key);
-    // The values one of the game's keys can take; none for a key that takes any integer.
+    // The values a key can take, as its owner registered them (platform/PrefKeys.h); none for a
+    // key that takes any integer or that nobody registered.
     static std::optional<Range> RangeOf(const std::string& key);
 
     std::vector<std::string> warnings;  // what reading the file found, for the debug log

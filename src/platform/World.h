@@ -17,17 +17,11 @@
 #include "platform/LayerMask.h"
 #include "platform/RunList.h"
 #include "platform/Template.h"
+#include "platform/WorldState.h"
 
 namespace zarvik {
 
 class Services;
-
-// What a game keeps for the whole of a world beside its objects (the rules' state); the game
-// derives its one state type from it, and the world owns it.
-class WorldState {
-public:
-    virtual ~WorldState() = default;
-};
 
 // A scene: its objects and the frame loop that drives them. One frame (Step) runs, in order:
 //   0. the games service's answers, then the taps on interface buttons,

@@ -2,6 +2,8 @@
 
 #include "core/CardTable.h"
 #include "core/GameState.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
 
 namespace zarvik {
 
@@ -12,15 +14,15 @@ Vec3 Mirrored(Vec3 offset, float facing) { return {offset.x * facing, offset.y, 
 void BodyController::Start() { animator_.Set(gameObject().GetComponent<Animator>()); }
 
 std::string BodyController::WeaponSprite() const {
-    const CardKind* row = FindCard(State().prisoner.ACTION);
+    const CardKind* row = FindCard(State(world()).prisoner.ACTION);
     return row ? row->held : "";
 }
 
 void BodyController::Update() {
     GameObject& body = gameObject();
     // A vertical aim or an idle prisoner keeps the last facing.
-    if (State().prisoner.direction != Cell{}) {
-        float target = static_cast<float>(State().prisoner.actionPosition.x);
+    if (State(world()).prisoner.direction != Cell{}) {
+        float target = static_cast<float>(State(world()).prisoner.actionPosition.x);
         if (body.position().x > target) body.transform.localScale = {-1, 1, 1};
         else if (body.position().x < target) body.transform.localScale = {1, 1, 1};
     }
@@ -36,11 +38,11 @@ void BodyController::Update() {
         }
     }
 
-    if (Animator* a = animator_.get()) a->SetBool("Aim", State().prisoner.aiming);
+    if (Animator* a = animator_.get()) a->SetBool("Aim", State(world()).prisoner.aiming);
 
-    if (State().prisoner.shoot) {
+    if (State(world()).prisoner.shoot) {
         if (gunExplosion) world().Instantiate(gunExplosion, body.position() + Mirrored(gunExplosionPos, facing));
-        State().prisoner.shoot = false;
+        State(world()).prisoner.shoot = false;
     }
 }
 

@@ -2,13 +2,14 @@
 
 #include "core/CardTable.h"
 #include "core/GameState.h"
+#include "platform/GameObject.h"
 
 namespace zarvik {
 
 void CursorController::Awake() { renderer_.Set(gameObject().GetComponent<SpriteRenderer>()); }
 
 std::string CursorController::CursorSprite() const {
-    const CardKind* row = FindCard(State().prisoner.ACTION);
+    const CardKind* row = FindCard(State(world()).prisoner.ACTION);
     return row ? row->cursor : "";
 }
 

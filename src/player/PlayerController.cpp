@@ -20,6 +20,8 @@
 #include "enemies/EnemyLocker.h"
 #include "hazards/BombScript.h"
 #include "hazards/MineScript.h"
+#include "platform/Random.h"
+#include "platform/World.h"
 
 namespace zarvik {
 
@@ -27,8 +29,8 @@ namespace {
 // The reach scans and the jump take 9 as the board's last index.
 constexpr int kLastIndex = kBoardSize - 1;
 
-void AddScore(int32_t points) {
-    if (ScoreKeeper* s = Score()) s->AddScore(points);
+void AddScore(World& world, int32_t points) {
+    if (ScoreKeeper* s = Score(world)) s->AddScore(points);
 }
 
 int32_t ClampInt(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v, lo), hi); }
@@ -42,7 +44,7 @@ bool IsWeaponCard(const CardController* card) { return card && card->type == Car
 // The end of an action
 
 void PlayerController::EndAction() {
-    PrisonerState& prisoner = State().prisoner;
+    PrisonerState& prisoner = State(world()).prisoner;
     if (CardController* card = prisoner.cardScript.get()) {
         prisoner.stamina -= card->staminaNumber;
         card->DisableAndDestroy();
@@ -54,7 +56,7 @@ void PlayerController::EndAction() {
     prisoner.STARTACTION = false;
     prisoner.singleActionMade = false;
     if (holdsTurn()) actionEnded_ = true;
-    if (SoundCues* a = Sounds()) a->StopWalkAudio();
+    if (SoundCues* a = Sounds(world())) a->StopWalkAudio();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -63,16 +65,16 @@ void PlayerController::EndAction() {
 void PlayerController::Awake() {
     // A new prisoner starts fresh; a restored game overwrites these from the saved board (which
     // keeps no invisibility: a continued game starts seen, as a new one does).
-    State().prisoner.lifes = 3;
-    State().prisoner.stamina = 100;
-    State().prisoner.shieldOn = false;
-    State().prisoner.invisible = 0;
+    State(world()).prisoner.lifes = 3;
+    State(world()).prisoner.stamina = 100;
+    State(world()).prisoner.shieldOn = false;
+    State(world()).prisoner.invisible = 0;
     followers_.Clear();
     CollectFollowers(gameObject());
 }
 
 void PlayerController::OnEnable() {
-    PrisonerState& prisoner = State().prisoner;
+    PrisonerState& prisoner = State(world()).prisoner;
     CreateEffect(shovelExplosion, gameObject().position());
     prisoner.playerStartPos = PlayerCell();
     prisoner.direction = {};
@@ -80,15 +82,15 @@ void PlayerController::OnEnable() {
     prisoner.STARTACTION = false;
     if (GameObject* cam = world().FindByName("MainCamera"))
         if (auto* a = cam->GetComponent<Animator>()) a->SetTrigger("Tilt");
-    if (GameFlow* gm = Flow()) gm->PrepareTurnManager();
+    if (GameFlow* gm = Flow(world())) gm->PrepareTurnManager();
 }
 
 void PlayerController::Start() {
-    if (BoardManager* bm = BoardManager::instance()) gridLength = bm->MAXGRID;
+    if (BoardManager* bm = BoardManager::In(world())) gridLength = bm->MAXGRID;
 }
 
 bool PlayerController::EveryFrame() {
-    const PrisonerState& prisoner = State().prisoner;
+    const PrisonerState& prisoner = State(world()).prisoner;
     // Asked again by this frame's step, which comes right after and changes nothing of it first.
     KeepChildrenWithPlayer(MayAim());
 
@@ -105,7 +107,7 @@ bool PlayerController::EveryFrame() {
 }
 
 TurnStep PlayerController::StepTurn() {
-    PrisonerState& prisoner = State().prisoner;
+    PrisonerState& prisoner = State(world()).prisoner;
     if (MayAim()) {
         prisoner.ACTION = CheckActionCard();
         CheckInput();
@@ -118,19 +120,19 @@ TurnStep PlayerController::StepTurn() {
 }
 
 bool PlayerController::MayAim() const {
-    const GameFlow* gm = Flow();
-    const PrisonerState& prisoner = State().prisoner;
+    const GameFlow* gm = Flow(world());
+    const PrisonerState& prisoner = State(world()).prisoner;
     return gm && holdsTurn() && !gm->GAMEPAUSED && !prisoner.STARTACTION && prisoner.lifes > 0 && prisoner.stamina > 0;
 }
 
 void PlayerController::RunActionStep() {
     // The jump lands in the aiming step, and nothing is never started.
-    if (const CardKind* row = FindCard(State().prisoner.ACTION); row && row->act) (this->*(row->act))();
+    if (const CardKind* row = FindCard(State(world()).prisoner.ACTION); row && row->act) (this->*(row->act))();
 }
 
 void PlayerController::ActionSound() {
-    const CardKind* row = FindCard(State().prisoner.ACTION);
-    if (SoundCues* a = Sounds(); a && row && row->sound) (a->*(row->sound))();
+    const CardKind* row = FindCard(State(world()).prisoner.ACTION);
+    if (SoundCues* a = Sounds(world()); a && row && row->sound) (a->*(row->sound))();
 }
 
 // His markers, body and cloaks are children, and children do not move with their parent: they
@@ -154,22 +156,22 @@ void PlayerController::CollectFollowers(const GameObject& o) {
 // Hits and the end of the game
 
 void PlayerController::ReceiveAttackFromEnemy(const std::string& by) {
-    PrisonerState& prisoner = State().prisoner;
+    PrisonerState& prisoner = State(world()).prisoner;
     prisoner.lastHitBy = by;
-    DebugLogLine("ReceivedAttack");
-    if (LabelCues* l = Labels()) l->PrisonerStruck(by, prisoner.shieldOn);
+    DebugLogLine(world(), "ReceivedAttack");
+    if (LabelCues* l = Labels(world())) l->PrisonerStruck(by, prisoner.shieldOn);
     if (prisoner.shieldOn) {
         prisoner.shieldOn = false;
         return;
     }
     if (ParticleEffect* hit = hitParticles.get()) hit->Play();
     prisoner.lifes -= 1;
-    if (SoundCues* a = Sounds()) a->DamageAudio();
+    if (SoundCues* a = Sounds(world())) a->DamageAudio();
 }
 
 void PlayerController::Die() {
     if (Animator* a = animator.get()) a->SetTrigger("Die");
-    if (SoundCues* a = Sounds()) a->DamageAudio();
+    if (SoundCues* a = Sounds(world())) a->DamageAudio();
 }
 
 void PlayerController::Surrend() {
@@ -180,14 +182,14 @@ void PlayerController::Surrend() {
 // Aiming
 
 CardSubject PlayerController::CheckActionCard() {
-    CardBoardManager* hand = CardBoardManager::instance();
+    CardBoardManager* hand = CardBoardManager::In(world());
     CardController* card = hand ? hand->ACTIONCARD.get() : nullptr;
-    State().prisoner.cardScript.Set(card);
+    State(world()).prisoner.cardScript.Set(card);
     return card ? card->subject : CardSubject::walk;
 }
 
 void PlayerController::CheckInput() {
-    PrisonerState& prisoner = State().prisoner;
+    PrisonerState& prisoner = State(world()).prisoner;
     if (prisoner.ACTION == CardSubject::shoes) {
         if (CardController* card = prisoner.cardScript.get()) JumpAction(card->effectBound);
         return;
@@ -216,7 +218,7 @@ void PlayerController::CheckInput() {
             // and the board says why.
             if (wanted_ && *wanted_ != prisoner.playerStartPos && prisoner.actionPosition == prisoner.playerStartPos &&
                 prisoner.ACTION != CardSubject::nothing)
-                if (LabelCues* l = Labels()) l->MoveRefused(prisoner.playerStartPos, prisoner.direction);
+                if (LabelCues* l = Labels(world())) l->MoveRefused(prisoner.playerStartPos, prisoner.direction);
             CreatePositionsPathAndAction();
             break;
         case TouchPhase::Stationary:
@@ -226,7 +228,7 @@ void PlayerController::CheckInput() {
 }
 
 void PlayerController::RenderDirection(int cardDistance) {
-    PrisonerState& prisoner = State().prisoner;
+    PrisonerState& prisoner = State(world()).prisoner;
     CheckWallAndEnemiesBound(cardDistance);
     Vec2 now = world().camera.ScreenToWorldPoint(touch.position).xy();
     float dx = now.x - touchStartPos.x;
@@ -275,7 +277,7 @@ void PlayerController::RenderDirection(int cardDistance) {
 }
 
 void PlayerController::CheckWallAndEnemiesBound(int maxDistance) {
-    PrisonerState& prisoner = State().prisoner;
+    PrisonerState& prisoner = State(world()).prisoner;
     Cell s = PlayerCell();
     prisoner.playerStartPos = s;
     horMax = {s.x + maxDistance, s.y};
@@ -283,7 +285,7 @@ void PlayerController::CheckWallAndEnemiesBound(int maxDistance) {
     vertMax = {s.x, s.y + maxDistance};
     vertMin = {s.x, s.y - maxDistance};
 
-    BoardManager* bm = BoardManager::instance();
+    BoardManager* bm = BoardManager::In(world());
     bool wallsStop = prisoner.ACTION != CardSubject::shovel;
     // Supply walks stop one cell before a character; everything else may target the character.
     const CardKind* row = FindCard(prisoner.ACTION);
@@ -303,7 +305,7 @@ void PlayerController::CheckWallAndEnemiesBound(int maxDistance) {
                     stopped = true;
                 }
             }
-            if (CellQuery(c, enemyLayer) || CellQuery(c, alliedLayer)) {
+            if (CellQuery(world(), c, enemyLayer) || CellQuery(world(), c, alliedLayer)) {
                 stop = beforeCharacters ? back : c;
                 stopped = true;
             }
@@ -323,7 +325,7 @@ void PlayerController::CheckWallAndEnemiesBound(int maxDistance) {
 }
 
 void PlayerController::ResetInput() {
-    PrisonerState& prisoner = State().prisoner;
+    PrisonerState& prisoner = State(world()).prisoner;
     gridHitted = false;
     if (IsWeaponCard(prisoner.cardScript.get()) && prisoner.actionPosition != prisoner.playerStartPos)
         prisoner.shoot = true;
@@ -333,7 +335,7 @@ void PlayerController::ResetInput() {
 }
 
 void PlayerController::CreatePositionsPathAndAction() {
-    PrisonerState& prisoner = State().prisoner;
+    PrisonerState& prisoner = State(world()).prisoner;
     // `nothing` is no action at all: starting it would hold the turn for ever.
     if (prisoner.actionPosition == prisoner.playerStartPos || prisoner.ACTION == CardSubject::nothing) {
         prisoner.direction = {};
@@ -359,14 +361,14 @@ std::vector<Cell> PlayerController::PathCells(Cell from, Cell to) {
 // Walking
 
 void PlayerController::WalkAction() {
-    PrisonerState& prisoner = State().prisoner;
+    PrisonerState& prisoner = State(world()).prisoner;
     if (prisoner.actionPosition == prisoner.playerStartPos) {
         // An oil slide that found no room.
         SetRun(false);
         EndAction();
         return;
     }
-    if (SoundCues* a = Sounds()) a->WalkAudio();
+    if (SoundCues* a = Sounds(world())) a->WalkAudio();
     if (positionIndex < 0 || positionIndex >= static_cast<int32_t>(positionsToNext.size())) {
         // No cell left to walk to: the path is spent.
         SetRun(false);
@@ -376,7 +378,7 @@ void PlayerController::WalkAction() {
     Vec3 target = positionsToNext[static_cast<size_t>(positionIndex)].ToWorld();
     GameObject& me = gameObject();
     if (!SamePosition(me.position(), target)) {
-        Vec3 next = MoveTowards(me.position(), target, playerSpeed * DeltaTime());
+        Vec3 next = MoveTowards(me.position(), target, playerSpeed * DeltaTime(world()));
         next.z = 0;
         me.SetPosition(next);
     } else {
@@ -391,10 +393,12 @@ void PlayerController::WalkAction() {
     }
 }
 
-bool PlayerController::StopsWalkOn(Cell c) const { return CellQuery(c, trapLayer) || CellQuery(c, mineLayer); }
+bool PlayerController::StopsWalkOn(Cell c) const {
+    return CellQuery(world(), c, trapLayer) || CellQuery(world(), c, mineLayer);
+}
 
 void PlayerController::CheckWhatIsBehindAndNext() {
-    PrisonerState& prisoner = State().prisoner;
+    PrisonerState& prisoner = State(world()).prisoner;
     Cell c = PlayerCell();
     if (StopsWalkOn(c)) {
         // A trap holds him by itself; a mine goes off at its own turn.
@@ -403,12 +407,12 @@ void PlayerController::CheckWhatIsBehindAndNext() {
         EndAction();
         return;
     }
-    if (!CellQuery(c, oilLayer)) return;
+    if (!CellQuery(world(), c, oilLayer)) return;
 
     SetRun(false);
     int32_t remaining = static_cast<int32_t>(positionsToNext.size()) - positionIndex;
     CheckWallAndEnemiesBound(remaining + 1);
-    Random& r = GameRandom();
+    Random& r = GameRandom(world());
     Cell slide{r.Range(0, gridLength - 2), r.Range(0, gridLength - 2)};
     if (r.Range(0, 99) < 50) {
         slide = {ClampInt(slide.x, horMin.x, horMax.x), ClampInt(slide.y, horMin.y, horMax.y)};
@@ -425,44 +429,44 @@ void PlayerController::CheckWhatIsBehindAndNext() {
 // Weapons
 
 GameObject* PlayerController::EnemyOrAllyOn(Cell c) const {
-    if (GameObject* e = CellQuery(c, enemyLayer)) return e;
-    return CellQuery(c, alliedLayer);
+    if (GameObject* e = CellQuery(world(), c, enemyLayer)) return e;
+    return CellQuery(world(), c, alliedLayer);
 }
 
 void PlayerController::StabEnemy() {
-    PrisonerState& prisoner = State().prisoner;
+    PrisonerState& prisoner = State(world()).prisoner;
     ActionSound();
     if (GameObject* target = EnemyOrAllyOn(prisoner.actionPosition)) {
         CreateEffect(enemyExplosion, prisoner.actionPosition.ToWorld());
         if (enemyLayer.Contains(target->layer)) {
-            CountMedal("zarvik.knifer");
-            CountMedal("zarvik.killer");
-            if (CardController* card = prisoner.cardScript.get()) AddScore(card->effectBound);
+            CountMedal(world(), "zarvik.knifer");
+            CountMedal(world(), "zarvik.killer");
+            if (CardController* card = prisoner.cardScript.get()) AddScore(world(), card->effectBound);
         } else {
-            AddScore(-100);
+            AddScore(world(), -100);
         }
         world().Destroy(target->handle());
-    } else if (LabelCues* l = Labels()) {
+    } else if (LabelCues* l = Labels(world())) {
         l->Missed(prisoner.actionPosition);
     }
     EndAction();
 }
 
 void PlayerController::ShootEnemy() {
-    PrisonerState& prisoner = State().prisoner;
+    PrisonerState& prisoner = State(world()).prisoner;
     ActionSound();
     if (GameObject* target = EnemyOrAllyOn(prisoner.actionPosition)) {
         CreateEffect(enemyExplosion, prisoner.actionPosition.ToWorld());
         bool enemy = enemyLayer.Contains(target->layer);
         world().Destroy(target->handle());
         if (enemy) {
-            if (CardController* card = prisoner.cardScript.get()) AddScore(card->effectBound);
-            CountMedal("zarvik.gunner");
-            CountMedal("zarvik.killer");
+            if (CardController* card = prisoner.cardScript.get()) AddScore(world(), card->effectBound);
+            CountMedal(world(), "zarvik.gunner");
+            CountMedal(world(), "zarvik.killer");
         } else {
-            AddScore(-100);
+            AddScore(world(), -100);
         }
-    } else if (LabelCues* l = Labels()) {
+    } else if (LabelCues* l = Labels(world())) {
         l->Missed(prisoner.actionPosition);
     }
     EndAction();
@@ -470,25 +474,25 @@ void PlayerController::ShootEnemy() {
 
 void PlayerController::UseBaton() {
     ActionSound();
-    if (GameObject* target = EnemyOrAllyOn(State().prisoner.actionPosition)) {
+    if (GameObject* target = EnemyOrAllyOn(State(world()).prisoner.actionPosition)) {
         if (auto* locker = target->GetComponent<EnemyLocker>()) locker->AddLock();
-    } else if (LabelCues* l = Labels()) {
-        l->Missed(State().prisoner.actionPosition);
+    } else if (LabelCues* l = Labels(world())) {
+        l->Missed(State(world()).prisoner.actionPosition);
     }
     EndAction();
 }
 
 void PlayerController::LaunchBombOrMine(const Template& t) {
-    PrisonerState& prisoner = State().prisoner;
+    PrisonerState& prisoner = State(world()).prisoner;
     if (!prisoner.STARTACTION) return;
     ActionSound();
     prisoner.STARTACTION = false;
     GameObject& thrown = world().Instantiate(t, gameObject().position());
     if (thrown.tag == Tags::Bomb) {
-        CountMedal("zarvik.bomber");
+        CountMedal(world(), "zarvik.bomber");
         if (auto* bomb = thrown.GetComponent<BombScript>()) bomb->LaunchBomb(prisoner.actionPosition);
     } else {
-        CountMedal("zarvik.miner");
+        CountMedal(world(), "zarvik.miner");
         if (auto* mine = thrown.GetComponent<MineScript>()) mine->LaunchBomb(prisoner.actionPosition);
     }
     EndAction();
@@ -498,12 +502,13 @@ std::vector<Cell> PlayerController::JumpLandingCells(Cell s, int cardBound) cons
     std::vector<Cell> out;
     for (int32_t x = std::max(0, s.x - cardBound); x <= std::min(kLastIndex, s.x + cardBound); ++x)
         for (int32_t y = std::max(0, s.y - cardBound); y <= std::min(kLastIndex, s.y + cardBound); ++y)
-            if (!CellQuery({x, y}, wallLayer) && !CellQuery({x, y}, enemyLayer)) out.push_back({x, y});
+            if (!CellQuery(world(), {x, y}, wallLayer) && !CellQuery(world(), {x, y}, enemyLayer))
+                out.push_back({x, y});
     return out;
 }
 
 void PlayerController::JumpAction(int cardBound) {
-    PrisonerState& prisoner = State().prisoner;
+    PrisonerState& prisoner = State(world()).prisoner;
     Cell s = PlayerCell();
     prisoner.playerStartPos = s;
     prisoner.actionPosition = s;
@@ -536,60 +541,60 @@ void PlayerController::JumpAction(int cardBound) {
 // Supplies
 
 bool PlayerController::GrantBenefitOnce() {
-    if (State().prisoner.singleActionMade) return false;
+    if (State(world()).prisoner.singleActionMade) return false;
     ActionSound();
-    State().prisoner.singleActionMade = true;
+    State(world()).prisoner.singleActionMade = true;
     if (GameObject* fog = eyeCardFog.get()) fog->SetActive(true);
     return true;
 }
 
 void PlayerController::MakeInvisible() {
-    if (GrantBenefitOnce()) State().prisoner.invisible = 3;
+    if (GrantBenefitOnce()) State(world()).prisoner.invisible = 3;
     WalkAction();
 }
 
 void PlayerController::AddLifes() {
-    if (GrantBenefitOnce() && State().prisoner.lifes <= 2) State().prisoner.lifes += 1;
+    if (GrantBenefitOnce() && State(world()).prisoner.lifes <= 2) State(world()).prisoner.lifes += 1;
     WalkAction();
 }
 
 void PlayerController::AddStamina() {
-    if (GrantBenefitOnce()) State().prisoner.stamina += 11;
+    if (GrantBenefitOnce()) State(world()).prisoner.stamina += 11;
     WalkAction();
 }
 
 void PlayerController::AddShield() {
-    if (GrantBenefitOnce()) State().prisoner.shieldOn = true;
+    if (GrantBenefitOnce()) State(world()).prisoner.shieldOn = true;
     WalkAction();
 }
 
 void PlayerController::UseSyringe() {
     ActionSound();
-    if (GameObject* enemy = CellQuery(State().prisoner.actionPosition, enemyLayer)) {
-        CountMedal("zarvik.brainwash");
-        AddScore(100);
+    if (GameObject* enemy = CellQuery(world(), State(world()).prisoner.actionPosition, enemyLayer)) {
+        CountMedal(world(), "zarvik.brainwash");
+        AddScore(world(), 100);
         Vec3 at = enemy->position();
         CreateEffect(syringeEffect, at);
         world().Destroy(enemy->handle());
-        BoardManager* bm = BoardManager::instance();
+        BoardManager* bm = BoardManager::In(world());
         ObjectHandle container = bm ? bm->boardContainer.handle() : ObjectHandle{};
         if (allyTemplate) world().Instantiate(allyTemplate, at, container);
-    } else if (LabelCues* l = Labels()) {
-        l->Missed(State().prisoner.actionPosition);
+    } else if (LabelCues* l = Labels(world())) {
+        l->Missed(State(world()).prisoner.actionPosition);
     }
     EndAction();
 }
 
 void PlayerController::UseShovel() {
-    PrisonerState& prisoner = State().prisoner;
+    PrisonerState& prisoner = State(world()).prisoner;
     ActionSound();
-    if (GameObject* wall = CellQuery(prisoner.actionPosition, wallLayer)) {
+    if (GameObject* wall = CellQuery(world(), prisoner.actionPosition, wallLayer)) {
         CreateEffect(shovelExplosion, prisoner.actionPosition.ToWorld());
         // The exit monitor cannot be dug away.
         if (!wall->GetComponent<TeleTvSuppliesAndDoor>()) world().Destroy(wall->handle());
     } else {
-        if (GameObject* oil = CellQuery(prisoner.actionPosition, oilLayer)) world().Destroy(oil->handle());
-        if (GameObject* mine = CellQuery(prisoner.actionPosition, mineLayer)) world().Destroy(mine->handle());
+        if (GameObject* oil = CellQuery(world(), prisoner.actionPosition, oilLayer)) world().Destroy(oil->handle());
+        if (GameObject* mine = CellQuery(world(), prisoner.actionPosition, mineLayer)) world().Destroy(mine->handle());
         if (trapTemplate) world().Instantiate(trapTemplate, prisoner.actionPosition.ToWorld());
         CreateEffect(shovelExplosion, prisoner.actionPosition.ToWorld());
     }

@@ -33,7 +33,7 @@ class CardController;
 class PlayerController : public TurnTaker, public PrisonerBody, public PrisonerActions {
 public:
     // The prisoner's game-wide state (lives, stamina, the aimed action...) is the world's:
-    // State().prisoner.
+    // State(world()).prisoner.
 
     // Ends the running action: charges and spends the selected card, clears the aim and stops
     // the steps; his turn is over with this frame's step.
@@ -119,7 +119,7 @@ protected:
 private:
     void RunActionStep();
     // The sound the aimed card's action makes as it acts.
-    static void ActionSound();
+    void ActionSound();
     void KeepChildrenWithPlayer(bool mayAim);
     // The benefit half of a supply card: true once per action, in its first frame.
     bool GrantBenefitOnce();

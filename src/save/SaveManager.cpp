@@ -16,8 +16,10 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "platform/AtomicFile.h"
+#include "platform/PrefKeys.h"
 #include "platform/RunCues.h"
 #include "platform/Services.h"
+#include "platform/World.h"
 #include "player/PlayerController.h"
 #include "save/ObjectKind.h"
 #include "savefile/NrbfReader.h"
@@ -25,6 +27,11 @@
 #include "savefile/SavedGameboard.h"
 
 namespace zarvik {
+
+namespace {
+// Whether a saved board is on offer.
+const PrefKeys::Owner kPrefKeys{{SaveManager::kSavedGameKey, 0, 0, 1}};
+}  // namespace
 
 namespace fs = std::filesystem;
 
@@ -58,7 +65,7 @@ void SaveManager::Awake() {
     if (!RegisterSingleton(this)) return;
     // Preferences out of reach say which run is on offer: no save of this one may stand in for
     // it, so none is written (the player was told as they were read).
-    heldBack_ = Prefs().readError().has_value();
+    heldBack_ = Prefs(world()).readError().has_value();
 }
 
 fs::path SaveManager::SavePath() const {
@@ -71,7 +78,7 @@ void SaveManager::Save() {
     const fs::path path = SavePath();
     savedGameboard = CreateSavedGameboard();
     if (path.empty() || heldBack_) return;
-    PrefStore& prefs = Prefs();
+    PrefStore& prefs = Prefs(world());
     Services& services = world().services();
     // The file is replaced in one step, so the key need not say anything while it is written: a
     // save cut short leaves the previous one, still on offer. Only the first save of a run
@@ -208,7 +215,7 @@ SaveManager::ReadAttempt SaveManager::ReadSave(const fs::path& path) {
 
 void SaveManager::Load() {
     const fs::path path = SavePath();
-    PrefStore& prefs = Prefs();
+    PrefStore& prefs = Prefs(world());
     const bool claimed = ContinueClaimed(prefs);
     if (!Exists(path)) {
         if (claimed) RecoverFromBackup(path, std::string(kFileName) + " is missing");
@@ -223,7 +230,7 @@ void SaveManager::Load() {
         if (claimed) {
             RecoverFromBackup(path, attempt.error);
         } else {
-            DebugLogLine("SaveUnreadable: " + attempt.error);
+            DebugLogLine(world(), "SaveUnreadable: " + attempt.error);
         }
         return;
     }
@@ -243,12 +250,12 @@ void SaveManager::RecoverFromBackup(const fs::path& path, const std::string& rea
     ReadAttempt backup = path.empty() ? ReadAttempt{std::nullopt, "no data directory"}
                                       : ReadSave(AtomicFile::WithSuffix(path, kBackupSuffix));
     if (backup.outOfReach) {
-        DebugLogLine(line);
+        DebugLogLine(world(), line);
         HoldBack(backup.error);
         return;
     }
     if (backup.board) {
-        DebugLogLine(line + "; continuing from " + std::string(kFileName) + kBackupSuffix);
+        DebugLogLine(world(), line + "; continuing from " + std::string(kFileName) + kBackupSuffix);
         savedGameboard = *backup.board;
         LoadSavedGameboard();
         return;
@@ -262,17 +269,17 @@ void SaveManager::RecoverFromBackup(const fs::path& path, const std::string& rea
         if (auto aside = AtomicFile::MoveAside(backupPath, kBadSuffix))
             line += "; backup kept as " + aside->filename().string();
     }
-    DebugLogLine(line + "; backup: " + backup.error + "; starting a new game");
-    Prefs().DeleteKey(kSavedGameKey);
+    DebugLogLine(world(), line + "; backup: " + backup.error + "; starting a new game");
+    Prefs(world()).DeleteKey(kSavedGameKey);
     world().services().Notify(kUnreadableNotice);
-    if (GameFlow* gm = Flow()) gm->StartGame();
+    if (GameFlow* gm = Flow(world())) gm->StartGame();
 }
 
 void SaveManager::HoldBack(const std::string& readError) {
     heldBack_ = true;
-    DebugLogLine("SaveHeldBack: " + readError);
+    DebugLogLine(world(), "SaveHeldBack: " + readError);
     world().services().OutOfReach(readError, "It stays on offer; a new game starts, unsaved");
-    if (GameFlow* gm = Flow()) gm->StartGame();
+    if (GameFlow* gm = Flow(world())) gm->StartGame();
 }
 
 std::optional<SavedGameboard> SaveManager::Peek() const {
@@ -284,7 +291,7 @@ std::optional<SavedGameboard> SaveManager::Peek() const {
 void SaveManager::ResetSaveManager() {
     ++world().services().runsEnded;  // a claim of the run's last save still on its way is dropped
     if (heldBack_) return;           // the run on offer is the one that could not be read: still on offer
-    if (Prefs().DeleteKey(kSavedGameKey)) return;
+    if (Prefs(world()).DeleteKey(kSavedGameKey)) return;
     // The preference file still offers this run's continue and cannot be changed (a full disk):
     // the run is over all the same. Its board leaves the continue's name, which a rename does
     // without free space, and its backup goes.
@@ -304,26 +311,26 @@ void SaveManager::ResetSaveManager() {
             line += "; cannot move " + std::string(kFileName) + " aside: " + std::strerror(errno);
     }
     lastStamp_.reset();
-    DebugLogLine(line);
+    DebugLogLine(world(), line);
 }
 
 SavedGameboard SaveManager::CreateSavedGameboard() const {
     SavedGameboard record;
     // Within what the reader takes, which no real game leaves: a save is never one its own
     // reader would refuse.
-    if (const GameFlow* gm = Flow()) record.level = kSavedLevels.Clamp(gm->level);
-    record.stamina = kSavedStamina.Clamp(State().prisoner.stamina);
-    record.lifes = kSavedLifes.Clamp(State().prisoner.lifes);
-    record.shield = State().prisoner.shieldOn;
-    if (const ScoreKeeper* score = Score()) record.points = kSavedPoints.Clamp(score->score);
+    if (const GameFlow* gm = Flow(world())) record.level = kSavedLevels.Clamp(gm->level);
+    record.stamina = kSavedStamina.Clamp(State(world()).prisoner.stamina);
+    record.lifes = kSavedLifes.Clamp(State(world()).prisoner.lifes);
+    record.shield = State(world()).prisoner.shieldOn;
+    if (const ScoreKeeper* score = Score(world())) record.points = kSavedPoints.Clamp(score->score);
     for (int x = 0; x < kSaveGrid; ++x) {
         for (int y = 0; y < kSaveGrid; ++y) {
             const Cell cell{x, y};
-            record.characters[x][y] = FindTypeOfObject(CellQuery(cell, charactersLayer));
-            record.world[x][y] = FindTypeOfObject(CellQuery(cell, worldLayer));
+            record.characters[x][y] = FindTypeOfObject(CellQuery(world(), cell, charactersLayer));
+            record.world[x][y] = FindTypeOfObject(CellQuery(world(), cell, worldLayer));
         }
     }
-    if (const CardBoardManager* hand = CardBoardManager::instance()) {
+    if (const CardBoardManager* hand = CardBoardManager::In(world())) {
         record.actionCard = SavedCardOf(hand->ACTIONCARD.get());
         for (size_t slot = 0;
              slot < static_cast<size_t>(kSaveHandSlots) && slot < hand->cards.size(); ++slot)
@@ -333,10 +340,10 @@ SavedGameboard SaveManager::CreateSavedGameboard() const {
 }
 
 void SaveManager::LoadSavedGameboard() {
-    if (GameFlow* gm = Flow()) gm->level = savedGameboard.level;
-    if (ScoreKeeper* score = Score()) score->score = savedGameboard.points;
-    if (BoardManager* board = BoardManager::instance()) board->LoadBoardAndStart(savedGameboard);
-    if (CardBoardManager* hand = CardBoardManager::instance()) hand->LoadCards(savedGameboard);
+    if (GameFlow* gm = Flow(world())) gm->level = savedGameboard.level;
+    if (ScoreKeeper* score = Score(world())) score->score = savedGameboard.points;
+    if (BoardManager* board = BoardManager::In(world())) board->LoadBoardAndStart(savedGameboard);
+    if (CardBoardManager* hand = CardBoardManager::In(world())) hand->LoadCards(savedGameboard);
 }
 
 Objects SaveManager::FindTypeOfObject(const GameObject* object) {

@@ -98,7 +98,7 @@ Vec3 HandPoint(Vec3 p, bool leftHanded) {
 }  // namespace
 
 void LayOutHand(World& w, bool leftHanded) {
-    CardBoardManager* hand = CardBoardManager::instance();
+    CardBoardManager* hand = CardBoardManager::In(w);
     if (!hand) return;
     for (size_t i = 0; i < hand->slots.size() && i < std::size(SceneSettings::handSlots); ++i) {
         hand->slots[i] = HandPoint(SceneSettings::handSlots[i], leftHanded);

@@ -11,6 +11,8 @@
 #include "core/Layers.h"
 #include "core/Tags.h"
 #include "platform/GameObject.h"
+#include "platform/PrefKeys.h"
+#include "platform/PrefStore.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/UiEvents.h"
 #include "platform/World.h"
@@ -19,9 +21,14 @@
 
 namespace zarvik {
 
+namespace {
+// Whether the player has shown he knows the gesture.
+const PrefKeys::Owner kPrefKeys{{GestureHint::kLearnedKey, 0, 0, 1}};
+}  // namespace
+
 void GestureHint::Awake() {
     if (!RegisterSingleton(this)) return;
-    learned_ = Prefs().GetInt(kLearnedKey, 0) == 1;
+    learned_ = Prefs(world()).GetInt(kLearnedKey, 0) == 1;
     if (GameObject* f = finger.get()) f->SetActive(false);
 }
 
@@ -30,7 +37,7 @@ std::optional<Cell> GestureHint::WalkableNeighbour(Cell from) const {
     for (Cell step : {Cell{1, 0}, Cell{0, 1}, Cell{-1, 0}, Cell{0, -1}}) {
         const Cell c = from + step;
         if (!OnBoard(c)) continue;
-        if (!CellQuery(c, blockers)) return c;
+        if (!CellQuery(world(), c, blockers)) return c;
     }
     return std::nullopt;
 }
@@ -61,7 +68,7 @@ void GestureHint::WatchTouch() {
             travel_ = std::max(travel_, std::sqrt((t.position - pressAt_).SqrLength()));
             // A tap (or a short press) on the board that never slid: it did nothing, so show how.
             if (pressing_ && pressOnBoard_ && travel_ <= kSlop && now - pressTime_ < kLongPress &&
-                State().prisoner.ACTION != CardSubject::shoes)
+                State(world()).prisoner.ACTION != CardSubject::shoes)
                 shortUntil_ = now + kShortHint;
             pressing_ = false;
             break;
@@ -72,24 +79,24 @@ void GestureHint::WatchTouch() {
 }
 
 void GestureHint::Update() {
-    if (instance() != this) return;
+    if (In(world()) != this) return;
     WatchTouch();
     // Learned at his first walk (or on another launch, as the preferences keep it).
-    if (!learned_ && Prefs().changes() != learnedReadAt_) {
-        learned_ = Prefs().GetInt(kLearnedKey, 0) == 1;
-        learnedReadAt_ = Prefs().changes();
+    if (!learned_ && Prefs(world()).changes() != learnedReadAt_) {
+        learned_ = Prefs(world()).GetInt(kLearnedKey, 0) == 1;
+        learnedReadAt_ = Prefs(world()).changes();
     }
-    if (!learned_ && State().prisoner.STARTACTION && State().prisoner.ACTION == CardSubject::walk) {
+    if (!learned_ && State(world()).prisoner.STARTACTION && State(world()).prisoner.ACTION == CardSubject::walk) {
         learned_ = true;
-        Prefs().SetInt(kLearnedKey, 1);
+        Prefs(world()).SetInt(kLearnedKey, 1);
     }
     const double now = world().time().time;
     const bool shortHint = now < shortUntil_;
     // The cheap questions first: it shows only in a game, and once the gesture is learned only
     // after a tap.
-    const GameFlow* gm = Flow();
-    const bool wanted =
-        gm && gm->GAMESTART && !pressing_ && (shortHint || !learned_) && State().prisoner.ACTION == CardSubject::walk;
+    const GameFlow* gm = Flow(world());
+    const bool wanted = gm && gm->GAMESTART && !pressing_ && (shortHint || !learned_) &&
+                        State(world()).prisoner.ACTION == CardSubject::walk;
     GameObject* prisoner = wanted ? world().FindWithTag(Tags::Player) : nullptr;
     const bool show = prisoner && GameQueries::PlayerMayAim();
     std::optional<Cell> to = show ? WalkableNeighbour(CellOf(prisoner->position())) : std::nullopt;

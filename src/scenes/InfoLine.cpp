@@ -161,22 +161,21 @@ std::string InfoLine::NextTurn(const std::vector<TurnOutcome>& outs, Cell prison
     return certain ? OneOf(ways) : OneOf(ways) + ", as chance decides";
 }
 
-std::string InfoLine::Describe(Vec2 screen) {
-    World& w = World::current();
+std::string InfoLine::Describe(World& w, Vec2 screen) {
     const Vec3 p = w.camera.ScreenToWorldPoint(screen);
     // A card in the hand: its name, what it does, its reach and its cost.
     if (GameObject* o = w.OverlapPoint(p.xy(), LayerSets::card))
         if (auto* card = o->GetComponent<CardController>(); card && o->tag == Tags::Card)
-            if (CardBoardManager* hand = CardBoardManager::instance(); hand && o->parent() == &hand->gameObject())
+            if (CardBoardManager* hand = CardBoardManager::In(w); hand && o->parent() == &hand->gameObject())
                 return PlayerWords::CardLine(card->subject, card->effectBound, card->staminaNumber);
     const Cell c = CellOf(p);
     if (!OnBoard(c)) return "";
     const LayerMask characters{Layers::Enemy, Layers::Allied};
-    if (GameObject* o = CellQuery(c, characters)) return DescribeCharacter(*o);
+    if (GameObject* o = CellQuery(w, c, characters)) return DescribeCharacter(*o);
     for (LayerMask m :
          {LayerMask{Layers::Bomb}, LayerMask{Layers::Player}, LayerMask{Layers::Mine}, LayerMask{Layers::Trap},
           LayerMask{Layers::FogTrap}, LayerMask{Layers::Oil}, LayerMask{Layers::Card}, LayerMask{Layers::Wall}})
-        if (GameObject* o = CellQuery(c, m)) {
+        if (GameObject* o = CellQuery(w, c, m)) {
             std::string line = HazardLine(*o);
             if (!line.empty()) return line;
         }
@@ -210,8 +209,8 @@ std::optional<Vec2> InfoLine::Pointed() {
 }
 
 void InfoLine::Update() {
-    if (instance() != this) return;
-    const GameManager* gm = GameManager::instance();
+    if (In(world()) != this) return;
+    const GameManager* gm = GameManager::In(world());
     const auto screen = gm && gm->GAMESTART ? GameQueries::ScreenShown(world()) : GameQueries::Shows::menu;
     const bool playing = screen == GameQueries::Shows::board || screen == GameQueries::Shows::tutorial;
     static const std::string kNothing, kGesture(GestureHint::kText);
@@ -224,7 +223,7 @@ void InfoLine::Update() {
                           Layers::Oil, Layers::Card, Layers::Wall, Layers::Bomb});
             if (!(describedAt_ == *at) || describedCycle_ != gm->cyclesStarted || describedTurn_ != gm->turnIndex ||
                 describedStamp_ != stamp) {
-                described_ = Describe(*at);
+                described_ = Describe(world(), *at);
                 describedAt_ = *at;
                 describedCycle_ = gm->cyclesStarted;
                 describedTurn_ = gm->turnIndex;
@@ -233,9 +232,9 @@ void InfoLine::Update() {
             if (!described_.empty()) next = &described_;
         }
         if (!next)
-            if (GestureHint* hint = GestureHint::instance(); hint && hint->shown()) next = &kGesture;
+            if (GestureHint* hint = GestureHint::In(world()); hint && hint->shown()) next = &kGesture;
         if (!next)
-            if (CardBoardManager* hand = CardBoardManager::instance())
+            if (CardBoardManager* hand = CardBoardManager::In(world()))
                 if (CardController* card = hand->ACTIONCARD.get()) {
                     // Its words are made again only for another card.
                     const CardWords words{card->subject, card->effectBound, card->staminaNumber};

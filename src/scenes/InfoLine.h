@@ -36,7 +36,7 @@ public:
 
     const std::string& text() const { return text_; }
     // What the line says of the thing at a screen point (logical pixels); "" for nothing.
-    static std::string Describe(Vec2 screen);
+    static std::string Describe(World& w, Vec2 screen);
     // An enemy's or an ally's name and its next turn as its own decision code sees it now.
     static std::string DescribeCharacter(GameObject& o);
     // Its next turn from every way the forecast says it can go ("steps left or up, as chance

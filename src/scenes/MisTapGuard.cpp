@@ -18,16 +18,20 @@ void MisTapGuard::Awake() {
 }
 
 bool MisTapGuard::enabled() const {
-    return switch_.On(Prefs());
+    return switch_.On(Prefs(world()));
 }
 
 std::string MisTapGuard::Danger() {
+    return Danger(World::current());
+}
+
+std::string MisTapGuard::Danger(World& world) {
     // Only a plain walk is judged: a card's own effects are the player's business.
-    if (!GameQueries::PlayerMayAim() || State().prisoner.ACTION != CardSubject::walk) return "";
-    const Cell from = State().prisoner.playerStartPos;
-    const Cell to = State().prisoner.actionPosition;
+    if (!GameQueries::PlayerMayAim() || State(world).prisoner.ACTION != CardSubject::walk) return "";
+    const Cell from = State(world).prisoner.playerStartPos;
+    const Cell to = State(world).prisoner.actionPosition;
     if (from == to) return "";  // the release starts nothing
-    GameObject* p = World::current().FindWithTag(Tags::Player);
+    GameObject* p = world.FindWithTag(Tags::Player);
     const PlayerController* pc = p ? p->GetComponent<PlayerController>() : nullptr;
     if (!pc) return "";
 
@@ -42,8 +46,9 @@ std::string MisTapGuard::Danger() {
             break;
         }
     }
-    if (walked >= State().prisoner.stamina) return "stamina";
-    if (stop && CellQuery(*stop, pc->mineLayer) && State().prisoner.lifes <= 1 && !State().prisoner.shieldOn)
+    if (walked >= State(world).prisoner.stamina) return "stamina";
+    if (stop && CellQuery(world, *stop, pc->mineLayer) && State(world).prisoner.lifes <= 1 &&
+        !State(world).prisoner.shieldOn)
         return "mine";
     return "";
 }
@@ -55,7 +60,7 @@ bool MisTapGuard::Filter(Input& input) {
     Touch& t = input.touches[0];
     switch (state_) {
         case Stage::Idle:
-            if (t.phase != TouchPhase::Ended || Danger().empty()) return false;
+            if (t.phase != TouchPhase::Ended || Danger(world()).empty()) return false;
             held_ = t;
             state_ = Stage::Holding;
             ShowBanner(true);

@@ -36,7 +36,8 @@ public:
     bool enabled() const;
     bool holding() const { return state_ != Stage::Idle; }
     // Why releasing now would cost the run: "stamina", "mine", or "" when it would not.
-    static std::string Danger();
+    static std::string Danger(World& world);
+    static std::string Danger();  // the current world's
 
     void Awake() override;
 

@@ -21,12 +21,12 @@ void AimReach::Update() {
 }
 
 std::vector<Cell> AimReach::Reachable() const {
-    const GameManager* gm = GameManager::instance();
+    const GameManager* gm = GameManager::In(world());
     const Input& in = world().input;
     if (!gm || !gm->PlayerMayAim() || in.touchCount == 0) return {};
     const TouchPhase phase = in.GetTouch(0).phase;
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) return {};
-    const PrisonerState& p = State().prisoner;
+    const PrisonerState& p = State(world()).prisoner;
     GameObject* o = world().FindWithTag(Tags::Player);
     auto* pc = o ? o->GetComponent<PlayerController>() : nullptr;
     // A card aimed along a direction: its limits are those the aim has just measured.

@@ -1,8 +1,16 @@
 #include "ui/AudioManager.h"
 
 #include "core/Globals.h"
+#include "platform/PrefKeys.h"
+#include "platform/PrefStore.h"
 
 namespace zarvik {
+
+namespace {
+// The sound switches take any integer, 1 on and every other value off, as the audio part has
+// always read them: no range drops a stored value.
+const PrefKeys::Owner kPrefKeys{{"MusicOn", 1}, {"FxOn", 1}};
+}  // namespace
 
 namespace {
 void PlayFromStart(const ComponentRef<AudioSource>& s) {
@@ -14,8 +22,7 @@ void PlayIfSilent(const ComponentRef<AudioSource>& s) {
 void StopSource(const ComponentRef<AudioSource>& s) {
     if (AudioSource* a = s.get()) a->Stop();
 }
-bool LoadSwitch(const char* key) {
-    PrefStore& p = Prefs();
+bool LoadSwitch(PrefStore& p, const char* key) {
     if (p.HasKey(key)) return p.GetInt(key) == 1;
     p.SetInt(key, 1);
     return true;
@@ -23,10 +30,10 @@ bool LoadSwitch(const char* key) {
 }  // namespace
 
 void AudioManager::Awake() {
-    if (RegisterSingleton(this)) State().outlets.sounds.Fill(*this, *this);
+    if (RegisterSingleton(this)) State(world()).outlets.sounds.Fill(*this, *this);
     // Both the kept instance and a second copy read the switches.
-    musicOn = LoadSwitch("MusicOn");
-    fxOn = LoadSwitch("FxOn");
+    musicOn = LoadSwitch(Prefs(world()), "MusicOn");
+    fxOn = LoadSwitch(Prefs(world()), "FxOn");
 }
 
 void AudioManager::PlayMusic() {
@@ -56,12 +63,12 @@ void AudioManager::DoorAudio() { PlayFromStart(door); }
 
 void AudioManager::SetMusicOn(bool on) {
     musicOn = on;
-    Prefs().SetInt("MusicOn", on ? 1 : 0);
+    Prefs(world()).SetInt("MusicOn", on ? 1 : 0);
 }
 
 void AudioManager::SetFxOn(bool on) {
     fxOn = on;
-    Prefs().SetInt("FxOn", on ? 1 : 0);
+    Prefs(world()).SetInt("FxOn", on ? 1 : 0);
 }
 
 }  // namespace zarvik

@@ -50,7 +50,7 @@ std::string WhoIs(const std::string& inner) {
 
 void BoardLabels::Awake() {
     if (!RegisterSingleton(this)) return;
-    State().outlets.labels.Fill(*this, *this);
+    State(world()).outlets.labels.Fill(*this, *this);
     live_.assign(slots.size(), Live{});
     for (const Slot& s : slots)
         if (GameObject* o = s.object.get()) o->SetActive(false);
@@ -74,13 +74,13 @@ std::string BoardLabels::StunnedText(int32_t turns) {
     return "STUNNED FOR " + std::to_string(turns) + (turns == 1 ? " TURN" : " TURNS");
 }
 
-std::string BoardLabels::RefusedText(Cell blocked) {
+std::string BoardLabels::RefusedText(World& world, Cell blocked) {
     if (!OnBoard(blocked)) return "THE BOARD ENDS HERE";
-    if (GameObject* o = CellQuery(blocked, LayerMask{Layers::Enemy, Layers::Allied})) {
+    if (GameObject* o = CellQuery(world, blocked, LayerMask{Layers::Enemy, Layers::Allied})) {
         const std::string who = WhoIs(PlayerWords::InnerNameOf(o->name()));
         return who.empty() ? "BLOCKED" : "BLOCKED: " + who;
     }
-    const BoardManager* bm = BoardManager::instance();
+    const BoardManager* bm = BoardManager::In(world);
     if (GameObject* o = bm ? bm->board.Get(blocked) : nullptr; o && o->tag == Tags::Wall)
         return o->GetComponent<TeleTvSuppliesAndDoor>() ? "BLOCKED: THE EXIT MONITOR" : "BLOCKED: A WALL";
     return "BLOCKED";
@@ -109,7 +109,7 @@ void BoardLabels::Missed(Cell target) {
 
 void BoardLabels::MoveRefused(Cell from, Cell step) {
     const Cell blocked = from + step;
-    Show(RefusedText(blocked), (OnBoard(blocked) ? blocked : from).ToWorld2(), Tone::Plain);
+    Show(RefusedText(world(), blocked), (OnBoard(blocked) ? blocked : from).ToWorld2(), Tone::Plain);
     StartBump({static_cast<float>(step.x), static_cast<float>(step.y)});
 }
 
@@ -201,7 +201,7 @@ void BoardLabels::Bump(float t) {
 }
 
 void BoardLabels::Update() {
-    if (instance() != this) return;
+    if (In(world()) != this) return;
     const double now = world().time().time;
     for (size_t i = 0; i < live_.size(); ++i) {
         if (live_[i].born < 0) continue;

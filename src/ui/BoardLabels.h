@@ -48,7 +48,7 @@ public:
     static std::string StruckText(const std::string& by, bool blocked);
     static std::string HeldText(const std::string& by, int32_t cycles);
     static std::string StunnedText(int32_t turns);
-    static std::string RefusedText(Cell blocked);
+    static std::string RefusedText(World& world, Cell blocked);
     static constexpr const char* kMissed = "MISSED";
 
     // LabelCues.

@@ -8,6 +8,7 @@
 #include "flow/GameManager.h"
 #include "platform/RunCues.h"
 #include "platform/Services.h"
+#include "platform/World.h"
 #include "platform/online/GamesServiceClient.h"
 #include "ui/ConfirmPanel.h"
 #include "ui/MenuRows.h"
@@ -33,7 +34,7 @@ void DailyStart::Update() {
 
 bool DailyStart::mayStart() const {
     if (asking_) return false;
-    const GameManager* gm = GameManager::instance();
+    const GameManager* gm = GameManager::In(world());
     if (!gm || gm->GAMESTART) return false;
     // Just tapped (this or the start button): the game is on its way.
     const Button* start = gm->startButtonL.get();
@@ -46,7 +47,7 @@ bool DailyStart::Begin() {
         world().services().Notify(kNoDayNotice);
         return false;
     }
-    const GameManager* gm = GameManager::instance();
+    const GameManager* gm = GameManager::In(world());
     if (gm->gameSavedToLoad) {
         ComponentRef<DailyStart> self(this);
         MenuRows::OverSavedRun([self] {
@@ -59,12 +60,12 @@ bool DailyStart::Begin() {
 }
 
 std::time_t DailyStart::Now() const {
-    const RunHistory* history = RunHistory::instance();
+    const RunHistory* history = RunHistory::In(world());
     return history ? history->Now() : std::time(nullptr);
 }
 
 void DailyStart::StartDaily() {
-    RunHistory* history = RunHistory::instance();
+    RunHistory* history = RunHistory::In(world());
     const std::time_t now = Now();
     const std::optional<uint64_t> day = DailySeedOf(now);
     if (!day) {  // the clock moved out of the calendar while the question was asked
@@ -86,9 +87,9 @@ void DailyStart::StartDaily() {
     // The world's own stream, so the game's every draw from here follows from the day alone.
     world().services().random.Seed(seed);
     if (history) history->BeginDaily(seed, RunHistory::DateOf(now));
-    DebugLogLine("Daily game, seed " + std::to_string(seed));
+    DebugLogLine(world(), "Daily game, seed " + std::to_string(seed));
     // From here on as the start button: the tutorial first for a new player, else a new game.
-    GameManager::instance()->StartOrContinueGame();
+    GameManager::In(world())->StartOrContinueGame();
 }
 
 void DailyStart::AskRanked(const std::string& date) {

@@ -1,6 +1,17 @@
 #include "ui/GameSettings.h"
+#include "platform/PrefKeys.h"
 
 namespace zarvik {
+
+namespace {
+// The settings panel's keys: the animation speed (1, 2 or 4; a stored 3 reads as 1), and its
+// switches, 1 on and 0 off, on or off for a new player as DefaultOf says.
+const PrefKeys::Owner kPrefKeys{{GameSettings::kAnimationSpeedKey, 1, 1, 4}, {GameSettings::kScreenShakeKey, 1, 0, 1},
+                                {GameSettings::kLargeTextKey, 0, 0, 1},      {GameSettings::kHighContrastKey, 0, 0, 1},
+                                {GameSettings::kLeftHandedKey, 0, 0, 1},     {GameSettings::kThreatPreviewKey, 1, 0, 1},
+                                {GameSettings::kDangerMarksKey, 1, 0, 1},    {GameSettings::kMisTapGuardKey, 1, 0, 1},
+                                {GameSettings::kReduceFlashingKey, 0, 0, 1}};
+}  // namespace
 
 namespace {
 

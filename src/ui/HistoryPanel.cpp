@@ -36,7 +36,7 @@ bool HistoryPanel::isOpen() const {
 void HistoryPanel::Open() {
     // The file is what the player keeps: read it as it stands now. Without a data directory
     // the games of this session are all there is.
-    const RunHistory* history = RunHistory::instance();
+    const RunHistory* history = RunHistory::In(world());
     std::filesystem::path file = history ? history->file() : std::filesystem::path();
     if (!file.empty()) {
         RunHistory::Contents c = RunHistory::Load(file);

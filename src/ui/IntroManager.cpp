@@ -2,12 +2,20 @@
 
 #include "core/Globals.h"
 #include "platform/GameObject.h"
+#include "platform/PrefKeys.h"
+#include "platform/PrefStore.h"
+#include "platform/World.h"
 
 namespace zarvik {
 
+namespace {
+// Whether the intro was seen.
+const PrefKeys::Owner kPrefKeys{{IntroManager::kIntroKey, 0, 0, 1}};
+}  // namespace
+
 void IntroManager::Awake() {
     if (!RegisterSingleton(this)) return;
-    if (!Prefs().HasKey(kIntroKey)) return;
+    if (!Prefs(world()).HasKey(kIntroKey)) return;
     // Already seen: gone before it is ever drawn.
     gameObject().SetActive(false);
     world().Destroy(gameObject().handle());
@@ -22,7 +30,7 @@ void IntroManager::Start() {
 }
 
 void IntroManager::CloseIntro() {
-    Prefs().SetInt(kIntroKey, 1);
+    Prefs(world()).SetInt(kIntroKey, 1);
     world().Destroy(gameObject().handle());
 }
 

@@ -40,8 +40,8 @@ void LastSceneController::PlayMusic() {
 
 void LastSceneController::RestartGameAndUnlockInfinite() {
     // The finished run cannot be continued; the menu offers the endless mode instead.
-    if (SaveManager* s = SaveManager::instance()) s->ResetSaveManager();
-    Prefs().SetInt("Infinite", 1);
+    if (SaveManager* s = SaveManager::In(world())) s->ResetSaveManager();
+    Prefs(world()).SetInt("Infinite", 1);
     world().LoadScene("MainScene");
 }
 

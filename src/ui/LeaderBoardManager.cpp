@@ -5,8 +5,21 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "platform/GamesService.h"
+#include "platform/PrefKeys.h"
+#include "platform/PrefStore.h"
+#include "platform/Services.h"
+#include "platform/World.h"
 
 namespace zarvik {
+
+namespace {
+// The medal keeper's counts of the prisoner's deeds over all games.
+const PrefKeys::Owner kPrefKeys{{"Infinite", 0, 0, INT32_MAX},  {"Killer", 0, 0, INT32_MAX},
+                                {"Knifer", 0, 0, INT32_MAX},    {"Gunner", 0, 0, INT32_MAX},
+                                {"Bomber", 0, 0, INT32_MAX},    {"Miner", 0, 0, INT32_MAX},
+                                {"Brainwash", 0, 0, INT32_MAX}, {"Topgunner", 0, 0, INT32_MAX},
+                                {"General", 0, 0, INT32_MAX},   {"Killer50", 0, 0, INT32_MAX}};
+}  // namespace
 
 namespace {
 namespace Ids = GameServiceIds;
@@ -51,26 +64,34 @@ void SetOnce(bool& flag, bool condition) {
 }
 }  // namespace
 
+GamesService* LeaderBoardManager::Service(const World& world) {
+    return world.services().games;
+}
+
 GamesService* LeaderBoardManager::Service() {
-    return World::hasCurrent() ? World::current().services().games : nullptr;
+    return World::hasCurrent() ? Service(World::current()) : nullptr;
 }
 
 void LeaderBoardManager::Awake() {
-    State().outlets.medals.Fill(*this, *this);
+    State(world()).outlets.medals.Fill(*this, *this);
 }
 
 void LeaderBoardManager::Start() {
-    if (GamesService* g = Service()) {
+    if (GamesService* g = Service(world())) {
         g->Initialise();
         g->SignIn({});  // playing never depends on being signed in
     }
     if (Button* b = showLeaderBoardBtn.get()) b->AddListener([] { ShowLeaderboard(); });
-    InitMedals();
+    InitMedals(world());
 }
 
 void LeaderBoardManager::InitMedals() {
-    PrefStore& prefs = Prefs();
-    MedalState& m = State().medals;
+    InitMedals(World::current());
+}
+
+void LeaderBoardManager::InitMedals(World& world) {
+    PrefStore& prefs = Prefs(world);
+    MedalState& m = State(world).medals;
     for (const char* key :
          {"Gunner", "Brainwash", "General", "Knifer", "Bomber", "Miner", "Killer50", "Killer", "Topgunner", "Infinite"})
         if (!prefs.HasKey(key)) prefs.SetInt(key, 0);
@@ -102,9 +123,9 @@ void LeaderBoardManager::InitMedals() {
 
 void LeaderBoardManager::UpdateMedal(const std::string& id) {
     if (const Medal* m = FindMedal(id)) {
-        int32_t& count = State().medals.*(m->counter);
+        int32_t& count = State(world()).medals.*(m->counter);
         count += 1;
-        Prefs().SetInt(m->key, count);
+        Prefs(world()).SetInt(m->key, count);
         for (const Threshold& t : m->rows) {
             if (t.achievement && count >= t.from && count <= t.to) {
                 ReportAchievement(t.achievement);
@@ -112,7 +133,7 @@ void LeaderBoardManager::UpdateMedal(const std::string& id) {
             }
         }
     }
-    InitMedals();
+    InitMedals(world());
 }
 
 void LeaderBoardManager::PostScore(int32_t score) {

@@ -20,7 +20,7 @@ class GamesService;
 // tell it their deeds and scores through MedalCues.
 class LeaderBoardManager : public Component, public MedalCues {
 public:
-    // The counts of the deeds and the achievements reached are the world's: State().medals.
+    // The counts of the deeds and the achievements reached are the world's: State(world()).medals.
     // The game's leaderboard.
     static constexpr const char* gameID = GameServiceIds::leaderboard_zarvik_leaderboard;
 
@@ -32,7 +32,8 @@ public:
 
     // Creates the missing keys with 0, loads every counter, sets the flags that hold and reports
     // the general achievement while all nine are set.
-    static void InitMedals();
+    static void InitMedals(World& world);
+    static void InitMedals();  // the current world's
     // One deed of the medal `id` ("zarvik.killer", ...); an unknown id counts nothing.
     void UpdateMedal(const std::string& id) override;
     // Reports a score to the game's leaderboard, or to the leaderboard `levelScore`.
@@ -43,7 +44,8 @@ public:
 private:
     static void ReportAchievement(const std::string& medalId);
     static void ReportScore(int32_t score, const std::string& leaderboardID);
-    static GamesService* Service();
+    static GamesService* Service(const World& world);
+    static GamesService* Service();  // the current world's
 };
 
 }  // namespace zarvik

@@ -28,13 +28,15 @@ void MenuRows::Awake() {
         b->AddListener([self] {
             if (MenuRows* m = self.get()) m->NewGame();
         });
-    if (Button* b = music.get()) b->AddListener([] { SettingsPanel::ToggleSound(GameSettings::Switch::Music); });
-    if (Button* b = sound.get()) b->AddListener([] { SettingsPanel::ToggleSound(GameSettings::Switch::Sound); });
+    if (Button* b = music.get())
+        b->AddListener([w = &world()] { SettingsPanel::ToggleSound(*w, GameSettings::Switch::Music); });
+    if (Button* b = sound.get())
+        b->AddListener([w = &world()] { SettingsPanel::ToggleSound(*w, GameSettings::Switch::Sound); });
     if (Button* b = quit.get())
-        b->AddListener([] {
+        b->AddListener([w = &world()] {
             // The game was saved at the start of the turn cycle; nothing more to keep.
-            DebugLogLine("Quit");
-            if (auto& q = World::current().services().quit) q();
+            DebugLogLine(*w, "Quit");
+            if (auto& q = w->services().quit) q();
         });
     Update();
 }
@@ -47,12 +49,12 @@ void MenuRows::Update() {
 }
 
 MenuRows::Shown MenuRows::Now() const {
-    const GameManager* gm = GameManager::instance();
+    const GameManager* gm = GameManager::In(world());
     Shown s;
     s.paused = gm && gm->GAMESTART;  // the menu is over a game: the pause panel
     s.saved = gm && !gm->GAMESTART && gm->gameSavedToLoad;
     s.quit = static_cast<bool>(world().services().quit);
-    s.prefs = Prefs().changes();
+    s.prefs = Prefs(world()).changes();
     return s;
 }
 
@@ -65,14 +67,14 @@ void MenuRows::Lay(const Shown& now) {
     Show(quit, now.paused && now.quit);
     Show(newGame, now.saved);
     if (Button* r = records.get()) r->rect = now.saved ? kRecordsHalf : kRecordsWide;
-    const GameSettings s(Prefs());
+    const GameSettings s(Prefs(world()));
     if (Button* b = music.get()) b->label = SettingsPanel::LabelOf(SettingsPanel::Row::Music, s);
     if (Button* b = sound.get()) b->label = SettingsPanel::LabelOf(SettingsPanel::Row::Sound, s);
 }
 
 void MenuRows::NewGame() {
-    OverSavedRun([] {
-        if (GameManager* gm = GameManager::instance()) gm->StartOrContinueGame();
+    OverSavedRun([w = &world()] {
+        if (GameManager* gm = GameManager::In(*w)) gm->StartOrContinueGame();
     });
 }
 

@@ -17,7 +17,7 @@ void NoticeBoard::Awake() {
 }
 
 void NoticeBoard::OnDestroy() {
-    if (instance() != this) return;
+    if (In(world()) != this) return;
     Services& services = world().services();
     services.noticeGiven = nullptr;
     // A notice the scene goes with before the player could read it is the next scene's to show.

@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/LocalGamesService.h"
 #include "platform/Services.h"
+#include "platform/World.h"
 #include "ui/BoardLines.h"
 #include "ui/LeaderBoardManager.h"
 #include "ui/RunHistory.h"
@@ -14,7 +15,11 @@
 namespace zarvik {
 
 std::vector<RecordsPanel::Medal> RecordsPanel::Medals() {
-    const MedalState& L = State().medals;
+    return Medals(World::current());
+}
+
+std::vector<RecordsPanel::Medal> RecordsPanel::Medals(World& world) {
+    const MedalState& L = State(world).medals;
     const int32_t flags = L.kniferB + L.bomberB + L.gunnerB + L.topgunnerB + L.minerB + L.brainB + L.killer50B +
                           L.killer100B + L.infiniteB;
     return {
@@ -231,7 +236,7 @@ bool RecordsPanel::isOpen() const {
 }
 
 void RecordsPanel::Fill() {
-    PrefStore& prefs = Prefs();
+    PrefStore& prefs = Prefs(world());
     int64_t best = prefs.GetInt("BestScore", 0);
     if (LocalGamesService* local = world().services().localGames()) {
         auto it = local->bestScores().find(LeaderBoardManager::gameID);
@@ -242,7 +247,7 @@ void RecordsPanel::Fill() {
             "BEST SCORE " + std::to_string(best) + "   BEST LEVEL " + std::to_string(prefs.GetInt("BestLevel", 0));
 
     std::vector<RunHistory::Entry> runs;
-    if (RunHistory* h = RunHistory::instance()) runs = h->entries();
+    if (RunHistory* h = RunHistory::In(world())) runs = h->entries();
     std::stable_sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.score > b.score; });
     for (size_t i = 0; i < runLines.size(); ++i) {
         TextLabel* l = runLines[i].get();
@@ -255,7 +260,7 @@ void RecordsPanel::Fill() {
         l->text = std::to_string(i + 1) + ".  " + std::to_string(e.score) + "   level " + std::to_string(e.level) +
                   "   " + e.date;
     }
-    const std::vector<Medal> medals = Medals();
+    const std::vector<Medal> medals = Medals(world());
     for (size_t i = 0; i < medalLines.size() && i < medals.size(); ++i)
         if (TextLabel* l = medalLines[i].get()) l->text = MedalLine(medals[i]);
 }

@@ -48,7 +48,8 @@ public:
         int32_t goal = 0;
     };
     // Each medal with its count and the count it asks for, from the medal keeper's counters.
-    static std::vector<Medal> Medals();
+    static std::vector<Medal> Medals(World& world);
+    static std::vector<Medal> Medals();  // the current world's
     static std::string MedalLine(const Medal& m);
 
     void Awake() override;

@@ -13,12 +13,19 @@
 #include "flow/ScoreManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/LocalDate.h"
+#include "platform/PrefKeys.h"
 #include "platform/RunCues.h"
 #include "platform/Services.h"
 #include "platform/ValidUtf8.h"
+#include "platform/World.h"
 #include "player/PlayerController.h"
 
 namespace zarvik {
+
+namespace {
+// The day of the daily run underway, as YYYYMMDD (years 1 to 9999); absent, none.
+const PrefKeys::Owner kPrefKeys{{RunHistory::kDailyKey, 0, 10101, 99991231}};
+}  // namespace
 
 namespace fs = std::filesystem;
 
@@ -174,7 +181,7 @@ fs::path RunHistory::file() const {
 
 void RunHistory::Awake() {
     if (!RegisterSingleton(this)) return;
-    State().outlets.history.Fill(*this, *this);
+    State(world()).outlets.history.Fill(*this, *this);
     fs::path f = file();
     if (f.empty()) return;
     Contents c = Load(f);
@@ -183,9 +190,10 @@ void RunHistory::Awake() {
         outOfReach_ = true;
         world().services().OutOfReach(*c.error, "It is left as it is; this run's games are not added");
     } else if (c.error) {
-        DebugLogLine("History file unreadable (" + *c.error + "); it is kept and a new one begins at the next game");
+        DebugLogLine(world(),
+                     "History file unreadable (" + *c.error + "); it is kept and a new one begins at the next game");
     }
-    if (c.damaged > 0) DebugLogLine("History file: " + std::to_string(c.damaged) + " damaged lines skipped");
+    if (c.damaged > 0) DebugLogLine(world(), "History file: " + std::to_string(c.damaged) + " damaged lines skipped");
 }
 
 void RunHistory::Update() {
@@ -196,12 +204,12 @@ void RunHistory::Update() {
 }
 
 void RunHistory::FollowRun() {
-    GameManager* gm = GameManager::instance();
+    GameManager* gm = GameManager::In(world());
     bool running = gm && gm->GAMESTART;
     if (running && !running_) {
         // A new game (or a continued one): its own hits and cards.
-        cardsAtStart_ = State().prisoner.cardsSpent;
-        State().prisoner.lastHitBy.clear();
+        cardsAtStart_ = State(world()).prisoner.cardsSpent;
+        State(world()).prisoner.lastHitBy.clear();
         KeepDailyMark(gm->runContinued);
         if (RunCues* runs = world().services().runs) runs->RunBegan(gm->runContinued, gm->level == 0);
     }
@@ -215,7 +223,7 @@ void RunHistory::FollowRun() {
 void RunHistory::RecordEnding(const std::string& ending, bool outOfStamina) {
     if (recorded_) return;
     recorded_ = true;
-    Record(Cause(ending, outOfStamina, State().prisoner.lastHitBy));
+    Record(Cause(ending, outOfStamina, State(world()).prisoner.lastHitBy));
 }
 
 void RunHistory::RecordEscape() {
@@ -256,8 +264,8 @@ uint64_t RunHistory::gameSeed() const {
 }
 
 void RunHistory::Record(const std::string& cause) {
-    GameManager* gm = GameManager::instance();
-    ScoreManager* sm = ScoreManager::instance();
+    GameManager* gm = GameManager::In(world());
+    ScoreManager* sm = ScoreManager::In(world());
     Entry e;
     e.seed = gameSeed();
     e.date = dailySeed_ ? dailyDate_ : DateOf(Now());
@@ -267,7 +275,7 @@ void RunHistory::Record(const std::string& cause) {
     e.level = gm ? gm->level : 0;
     e.score = sm ? sm->score : 0;
     e.cause = cause;
-    e.cardsUsed = State().prisoner.cardsSpent - cardsAtStart_;
+    e.cardsUsed = State(world()).prisoner.cardsSpent - cardsAtStart_;
     causeText_ = CauseLine(e);
     if (TextLabel* label = causeLabel.get()) label->text = causeText_;
     if (TextLabel* label = dailyLabel.get()) label->text = IsDaily(e) ? kDailyMark : "";

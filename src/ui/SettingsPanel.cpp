@@ -172,14 +172,14 @@ void SettingsPanel::LinkDevice() {
 
 void SettingsPanel::Export() {
     Services& services = world().services();
-    SaveManager* saves = SaveManager::instance();
+    SaveManager* saves = SaveManager::In(world());
     auto bytes = saves ? saves->ExportBytes() : std::nullopt;
     if (!services.offerFile || !bytes) {
         Say("NO SAVED GAME TO EXPORT");
         return;
     }
     services.offerFile(kExportName, *bytes);
-    DebugLogLine("GameExported");
+    DebugLogLine(world(), "GameExported");
     Say("SAVED GAME EXPORTED");
 }
 
@@ -188,14 +188,14 @@ namespace {
 // a reload (the game is saved every turn cycle). No file is asked for that would be refused.
 constexpr const char* kImportInGame = "IMPORT FROM THE MENU: RELOAD THE PAGE";
 
-bool InAGame() {
-    const GameManager* gm = GameManager::instance();
+bool InAGame(World& world) {
+    const GameManager* gm = GameManager::In(world);
     return gm && gm->GAMESTART;
 }
 }  // namespace
 
 void SettingsPanel::Import() {
-    if (InAGame()) {
+    if (InAGame(world())) {
         Say(kImportInGame);
         return;
     }
@@ -204,15 +204,15 @@ void SettingsPanel::Import() {
 }
 
 void SettingsPanel::Imported(const std::vector<uint8_t>& bytes) {
-    SaveManager* saves = SaveManager::instance();
-    GameManager* gm = GameManager::instance();
+    SaveManager* saves = SaveManager::In(world());
+    GameManager* gm = GameManager::In(world());
     if (!saves || !gm) return;
-    if (InAGame()) {
+    if (InAGame(world())) {
         Say(kImportInGame);
         return;
     }
     if (auto refusal = saves->Adopt(bytes)) {
-        DebugLogLine("ImportRefused: " + refusal->reason);
+        DebugLogLine(world(), "ImportRefused: " + refusal->reason);
         // A good file the storage could not keep is no fault of the file's: say which it was.
         Say(refusal->notASavedGame ? "NOT A SAVED GAME: NOTHING CHANGED" : "IT COULD NOT BE STORED: NOT IMPORTED");
         return;
@@ -220,10 +220,10 @@ void SettingsPanel::Imported(const std::vector<uint8_t>& bytes) {
     // The menu's button continues the imported game (once the storage has it, the key says so
     // for the next start too). Whoever brings a game has played: no tutorial stands before it,
     // and none would let the key be kept at the next start.
-    Prefs().SetInt("TutorialDone", 1);
+    Prefs(world()).SetInt("TutorialDone", 1);
     gm->SHOWTUTORIAL = false;
     gm->gameSavedToLoad = true;
-    if (StatsBarController* bar = StatsBarController::instance()) bar->SavedRunChanged();
+    if (StatsBarController* bar = StatsBarController::In(world())) bar->SavedRunChanged();
     Say("SAVED GAME IMPORTED: CONTINUE IT");
 }
 
@@ -250,7 +250,7 @@ void SettingsPanel::Tap(Row row) {
     if (row == Row::Speed) {
         s.NextAnimationSpeed();
     } else if (row == Row::Music || row == Row::Sound) {
-        ToggleSound(SwitchOf(row));
+        ToggleSound(world(), SwitchOf(row));
     } else if (row == Row::ThreatPreview) {
         // ALWAYS -> WHEN AIMING -> OFF -> ALWAYS.
         using S = GameSettings::Switch;
@@ -269,20 +269,20 @@ void SettingsPanel::Tap(Row row) {
     Relabel();
 }
 
-void SettingsPanel::SetSound(GameSettings::Switch which, bool on) {
+void SettingsPanel::SetSound(World& world, GameSettings::Switch which, bool on) {
     // The audio manager holds the switches the sound plays by; without one, the preference alone.
-    if (AudioManager* a = AudioManager::instance()) {
+    if (AudioManager* a = AudioManager::In(world)) {
         if (which == GameSettings::Switch::Music)
             a->SetMusicOn(on);
         else
             a->SetFxOn(on);
         return;
     }
-    GameSettings(Prefs()).Set(which, on);
+    GameSettings(Prefs(world)).Set(which, on);
 }
 
-void SettingsPanel::ToggleSound(GameSettings::Switch which) {
-    SetSound(which, !GameSettings(Prefs()).On(which));
+void SettingsPanel::ToggleSound(World& world, GameSettings::Switch which) {
+    SetSound(world, which, !GameSettings(Prefs(world)).On(which));
 }
 
 void SettingsPanel::Relabel() {

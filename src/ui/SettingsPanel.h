@@ -77,8 +77,8 @@ public:
     static constexpr const char* kExportName = "SavedGameboard.zvk";
     // The music or the sound on or off, for the audio as it plays and in the preferences (the
     // pause panel's switches too).
-    static void SetSound(GameSettings::Switch which, bool on);
-    static void ToggleSound(GameSettings::Switch which);  // on if it was off, off if it was on
+    static void SetSound(World& world, GameSettings::Switch which, bool on);
+    static void ToggleSound(World& world, GameSettings::Switch which);  // on if it was off, off if it was on
 
 private:
     GameSettings settings() const;

@@ -34,7 +34,7 @@ bool MenuShown(const GameManager& gm) {
 }  // namespace
 
 void StatsBarController::Awake() {
-    if (RegisterSingleton(this)) State().outlets.stats.Fill(*this, *this);
+    if (RegisterSingleton(this)) State(world()).outlets.stats.Fill(*this, *this);
 }
 
 void StatsBarController::Start() {
@@ -53,13 +53,13 @@ void StatsBarController::Start() {
 
 void StatsBarController::Update() {
     if (!IsTheOne()) return;
-    GameManager* gm = GameManager::instance();
+    GameManager* gm = GameManager::In(world());
 
     // Over the menu a saved run shows its own values, not those of no game at all.
     const bool showSaved = gm && !gm->GAMESTART && gm->gameSavedToLoad;
     if (showSaved && !saved_.read) {
         saved_.read = true;
-        SaveManager* sm = SaveManager::instance();
+        SaveManager* sm = SaveManager::In(world());
         if (auto board = sm ? sm->Peek() : std::nullopt) {
             saved_ = {true, true, board->level, board->points, board->stamina, board->lifes, board->shield};
         }
@@ -72,13 +72,13 @@ void StatsBarController::Update() {
         const PrisonerState fresh;
         saved_ = {false, true, 0, 0, fresh.stamina, fresh.lifes, fresh.shieldOn};
     }
-    const ScoreManager* score = ScoreManager::instance();
+    const ScoreManager* score = ScoreManager::In(world());
     Shown now;
     now.valid = true;
-    now.stamina = saved_.have ? saved_.stamina : State().prisoner.stamina;
+    now.stamina = saved_.have ? saved_.stamina : State(world()).prisoner.stamina;
     now.level = saved_.have ? saved_.level : gm ? gm->level : 0;
     now.score = saved_.have ? saved_.score : score ? score->score : 0;
-    now.action = saved_.have ? CardSubject::walk : State().prisoner.ACTION;
+    now.action = saved_.have ? CardSubject::walk : State(world()).prisoner.ACTION;
     // The labels are written only when what they show changed.
     if (shown_ != now) {
         shown_ = now;
@@ -99,8 +99,8 @@ void StatsBarController::Update() {
 }
 
 void StatsBarController::CheckPlayerStats() {
-    const int32_t lives = saved_.have ? saved_.lifes : State().prisoner.lifes;
-    const bool shielded = saved_.have ? saved_.shield : State().prisoner.shieldOn;
+    const int32_t lives = saved_.have ? saved_.lifes : State(world()).prisoner.lifes;
+    const bool shielded = saved_.have ? saved_.shield : State(world()).prisoner.shieldOn;
     // The pictures are the bar's own: shown again only when what they stand for changed.
     if (heartsShow_ && heartsShow_->lives == lives && heartsShow_->shield == shielded) return;
     heartsShow_ = Hearts{lives, shielded};
@@ -112,16 +112,16 @@ void StatsBarController::CheckPlayerStats() {
 
 void StatsBarController::PauseGame() {
     if (Button* b = pauseButton.get()) b->interactable = false;
-    if (GameManager* gm = GameManager::instance()) gm->PauseGame();
+    if (GameManager* gm = GameManager::In(world())) gm->PauseGame();
 }
 
 void StatsBarController::ShowTips() {
-    if (GameManager* gm = GameManager::instance()) gm->GAMEPAUSED = true;
+    if (GameManager* gm = GameManager::In(world())) gm->GAMEPAUSED = true;
     if (Animator* a = tipsAnimator.get()) a->SetBool("TipsOn", true);
 }
 
 void StatsBarController::CloseTips() {
-    if (GameManager* gm = GameManager::instance()) gm->GAMEPAUSED = false;
+    if (GameManager* gm = GameManager::In(world())) gm->GAMEPAUSED = false;
     if (Animator* a = tipsAnimator.get()) a->SetBool("TipsOn", false);
 }
 

@@ -46,7 +46,7 @@ private:
     void PauseGame();
     void ShowTips();
     void CloseTips();
-    bool IsTheOne() const { return instance() == this; }
+    bool IsTheOne() const { return In(world()) == this; }
     // What the labels show, written again only when it changes (anything else that writes
     // them is the bar's own: the labels are its children).
     struct Shown {

@@ -219,8 +219,8 @@ std::vector<ThreatForecast::CharacterThreat> ThreatForecast::Forecast(World& gam
     const Collider body = prisoner->collider ? *prisoner->collider : Collider::Circle(0.3f);
     if (prisoner_->collider.get() != body) prisoner_->collider = body;
     prisoner_->SetPosition((WalksThere(action) ? target : CellOf(prisoner->position())).ToWorld());
-    PrisonerState& state = StateOf(world_).prisoner;
-    state = StateOf(game).prisoner;
+    PrisonerState& state = State(world_).prisoner;
+    state = State(game).prisoner;
     const CardKind* row = FindCard(action);
     if (row && row->gives == Gives::hiding && state.invisible <= 0) state.invisible = 1;
     // Every forecast draws from the same fresh stream.

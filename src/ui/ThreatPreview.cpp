@@ -69,15 +69,15 @@ std::vector<ThreatPreview::Mark> ThreatPreview::MarksOf(const std::vector<Charac
 void ThreatPreview::Awake() { RegisterSingleton(this); }
 
 bool ThreatPreview::enabled() const {
-    return switch_.On(Prefs());
+    return switch_.On(Prefs(world()));
 }
 
 bool ThreatPreview::standingEnabled() const {
-    return enabled() && standingSwitch_.On(Prefs());
+    return enabled() && standingSwitch_.On(Prefs(world()));
 }
 
 bool ThreatPreview::ReadAim(CardSubject& action, Cell& target) const {
-    const GameManager* gm = GameManager::instance();
+    const GameManager* gm = GameManager::In(world());
     if (!enabled() || !gm || !gm->PlayerMayAim()) return false;
     const Input& in = world().input;
     if (in.touchCount == 0) return false;
@@ -85,9 +85,10 @@ bool ThreatPreview::ReadAim(CardSubject& action, Cell& target) const {
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) return false;
     GameObject* p = world().FindWithTag(Tags::Player);
     auto* pc = p ? p->GetComponent<PlayerController>() : nullptr;
-    if (!pc || !pc->gridHitted || State().prisoner.actionPosition == State().prisoner.playerStartPos) return false;
-    action = State().prisoner.ACTION;
-    target = State().prisoner.actionPosition;
+    if (!pc || !pc->gridHitted || State(world()).prisoner.actionPosition == State(world()).prisoner.playerStartPos)
+        return false;
+    action = State(world()).prisoner.ACTION;
+    target = State(world()).prisoner.actionPosition;
     return true;
 }
 
@@ -109,18 +110,19 @@ void ThreatPreview::Refresh() {
         return;
     }
     // Only a new aim is worth a new forecast.
-    if (shown_ && aimed_ == target && aimedAction_ == action && aimedFrom_ == State().prisoner.playerStartPos) return;
+    if (shown_ && aimed_ == target && aimedAction_ == action && aimedFrom_ == State(world()).prisoner.playerStartPos)
+        return;
     Show(action, target);
 }
 
 ThreatPreview::BoardState ThreatPreview::BoardNow() const {
     BoardState b;
     b.colliders = world().ColliderStamp(LayerMask(~0u));
-    if (const GameManager* gm = GameManager::instance()) {
+    if (const GameManager* gm = GameManager::In(world())) {
         b.cycle = gm->cyclesStarted;
         b.turn = gm->turnIndex;
     }
-    b.invisible = State().prisoner.invisible;
+    b.invisible = State(world()).prisoner.invisible;
     return b;
 }
 
@@ -142,12 +144,12 @@ const std::vector<ThreatPreview::CharacterThreat>& ThreatPreview::ForecastOnBoar
 }
 
 void ThreatPreview::Show(CardSubject action, Cell target) {
-    threats_ = ForecastOnBoard(action, target, State().prisoner.playerStartPos);
+    threats_ = ForecastOnBoard(action, target, State(world()).prisoner.playerStartPos);
     marks_ = MarksOf(threats_);
     shown_ = true;
     aimed_ = target;
     aimedAction_ = action;
-    aimedFrom_ = State().prisoner.playerStartPos;
+    aimedFrom_ = State(world()).prisoner.playerStartPos;
     PlaceMarkers();
 }
 
@@ -161,11 +163,11 @@ void ThreatPreview::Hide() {
 }
 
 bool ThreatPreview::StandingDue() {
-    const GameManager* gm = GameManager::instance();
+    const GameManager* gm = GameManager::In(world());
     if (!gm) return false;
     // Another's turn, the pause or his action under way: only marks shown are to go.
     const GameObject* active = gm->ACTIVECHARACTER.get();
-    if (!active || active->tag != Tags::Player || gm->GAMEPAUSED || State().prisoner.STARTACTION) {
+    if (!active || active->tag != Tags::Player || gm->GAMEPAUSED || State(world()).prisoner.STARTACTION) {
         lookedAt_.reset();  // a look again when his turn comes back
         return standingShown_;
     }
@@ -177,7 +179,7 @@ bool ThreatPreview::StandingDue() {
 
 bool ThreatPreview::StandingWanted(Cell& here) const {
     // His turn first: the settings are read only then.
-    const GameManager* gm = GameManager::instance();
+    const GameManager* gm = GameManager::In(world());
     if (!gm || !gm->PlayerMayAim()) return false;
     const GameObject* p = world().FindWithTag(Tags::Player);
     if (!p || !standingEnabled()) return false;

@@ -8,10 +8,18 @@
 #include "core/Tags.h"
 #include "flow/GameManager.h"
 #include "platform/GameObject.h"
+#include "platform/PrefKeys.h"
+#include "platform/PrefStore.h"
+#include "platform/World.h"
 #include "player/PlayerController.h"
 #include "ui/ConfirmPanel.h"
 
 namespace zarvik {
+
+namespace {
+// Whether the tutorial was played through.
+const PrefKeys::Owner kPrefKeys{{"TutorialDone", 0, 0, 1}};
+}  // namespace
 
 namespace {
 constexpr float kFirstStepDelay = 3.0f;
@@ -40,8 +48,8 @@ bool Walking(CardSubject a) {
     return row && row->deck == Deck::none;
 }
 
-void SpawnWeaponCards(int count) {
-    if (BoardManager* bm = BoardManager::instance())
+void SpawnWeaponCards(World& world, int count) {
+    if (BoardManager* bm = BoardManager::In(world))
         for (int i = 0; i < count; ++i) bm->SpawnWeaponCard();
 }
 }  // namespace
@@ -96,19 +104,20 @@ void TutorialManager::RunStepCheck() {
             break;
         case 1:
             // Only arriving at the card as the target of a move counts, not walking through it.
-            if (PrisonerCell(playerPos_) && playerPos_ == kCardCell && State().prisoner.actionPosition == kCardCell) {
+            if (PrisonerCell(playerPos_) && playerPos_ == kCardCell &&
+                State(world()).prisoner.actionPosition == kCardCell) {
                 tutIndex_ = 2;
                 ZK_INVOKE(Step2, 1.0f);
             }
             break;
         case 2:
-            if (!Walking(State().prisoner.ACTION)) {
+            if (!Walking(State(world()).prisoner.ACTION)) {
                 Advance(3);
                 ShowBanner(kBanners[3]);
             }
             break;
         case 3:
-            if (Walking(State().prisoner.ACTION)) {
+            if (Walking(State(world()).prisoner.ACTION)) {
                 Advance(4);
                 ShowBanner(kBanners[4]);
             }
@@ -118,7 +127,7 @@ void TutorialManager::RunStepCheck() {
             break;
         case 5:
             // Never leave him without a weapon to fight the bat with.
-            if (!world().FindWithTag(Tags::Card)) SpawnWeaponCards(kWeaponCardsPerRefill);
+            if (!world().FindWithTag(Tags::Card)) SpawnWeaponCards(world(), kWeaponCardsPerRefill);
             if (!world().FindWithTag(Tags::Enemy)) {
                 Advance(6);
                 Step6();
@@ -134,8 +143,8 @@ void TutorialManager::RunStepCheck() {
 
 // The tutorial cannot be lost: stamina and lives are topped up every frame.
 void TutorialManager::KeepPrisonerGoing() {
-    if (State().prisoner.stamina <= kStaminaFloor) State().prisoner.stamina = kStaminaRefill;
-    if (State().prisoner.lifes <= kLivesFloor) State().prisoner.lifes = kLivesRefill;
+    if (State(world()).prisoner.stamina <= kStaminaFloor) State(world()).prisoner.stamina = kStaminaRefill;
+    if (State(world()).prisoner.lifes <= kLivesFloor) State(world()).prisoner.lifes = kLivesRefill;
 }
 
 void TutorialManager::Advance(int32_t step) {
@@ -166,8 +175,8 @@ void TutorialManager::Step2() {
 
 void TutorialManager::Step5() {
     if (tutIndex_ != 4) return;
-    SpawnWeaponCards(kWeaponCardsPerRefill);
-    if (BoardManager* bm = BoardManager::instance()) bm->SpawnBatEnemyForTutorial();
+    SpawnWeaponCards(world(), kWeaponCardsPerRefill);
+    if (BoardManager* bm = BoardManager::In(world())) bm->SpawnBatEnemyForTutorial();
     tutIndex_ = 5;
     ShowBanner(kBanners[5]);
     if (Animator* a = tutorialAnimator_.get()) a->SetTrigger("NextTutorial");
@@ -175,7 +184,7 @@ void TutorialManager::Step5() {
 
 void TutorialManager::Step6() {
     ShowBanner(kBanners[6]);
-    if (GameManager* gm = GameManager::instance()) gm->SHOWTUTORIAL = false;
+    if (GameManager* gm = GameManager::In(world())) gm->SHOWTUTORIAL = false;
 }
 
 // The banner keeps off the tips board, and SKIP goes with every banner: the tutorial can be left
@@ -190,7 +199,7 @@ void TutorialManager::LayOut() {
 
 void TutorialManager::Skip() {
     ComponentRef<TutorialManager> self(this);
-    if (ConfirmPanel* ask = ConfirmPanel::instance()) {
+    if (ConfirmPanel* ask = ConfirmPanel::In(world())) {
         ask->Ask(kSkipQuestion, [self] {
             if (TutorialManager* t = self.get()) t->SkipNow();
         });
@@ -200,8 +209,8 @@ void TutorialManager::Skip() {
 }
 
 void TutorialManager::SkipNow() {
-    DebugLogLine("TutorialSkipped");
-    GameManager* gm = GameManager::instance();
+    DebugLogLine(world(), "TutorialSkipped");
+    GameManager* gm = GameManager::In(world());
     if (gm) gm->SHOWTUTORIAL = false;
     CloseTutorial();
     // As the finished tutorial's prisoner does at its exit: on to the first level.
@@ -209,7 +218,7 @@ void TutorialManager::SkipNow() {
 }
 
 void TutorialManager::CloseTutorial() {
-    Prefs().SetInt("TutorialDone", 1);
+    Prefs(world()).SetInt("TutorialDone", 1);
     world().Destroy(handle());
 }
 

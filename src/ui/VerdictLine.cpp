@@ -4,6 +4,7 @@
 #include "flow/GameOverManager.h"
 #include "platform/RunCues.h"
 #include "platform/Services.h"
+#include "platform/World.h"
 #include "platform/online/GamesServiceClient.h"
 #include "ui/BoardLines.h"
 

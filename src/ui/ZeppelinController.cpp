@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "platform/GameObject.h"
+#include "platform/Random.h"
 #include "platform/World.h"
 
 namespace zarvik {
@@ -14,14 +15,14 @@ void ZeppelinController::Start() {
         b->gameObject().transform.localScale = {facing, 1, 1};
         if (!phrases.empty()) {
             int last = static_cast<int>(phrases.size()) - 1;
-            b->text = phrases[static_cast<size_t>(CosmeticRandom().Range(0, last))];
+            b->text = phrases[static_cast<size_t>(CosmeticRandom(world()).Range(0, last))];
         }
     }
     world().Destroy(gameObject().handle(), duration);
 }
 
 void ZeppelinController::Update() {
-    float step = speed * DeltaTime();
+    float step = speed * DeltaTime(world());
     Vec3 p = gameObject().position();
     p.x += position_.x > kMiddleX ? -step : step;
     gameObject().SetPosition(p);

@@ -3,18 +3,19 @@
 #include "core/Globals.h"
 #include "flow/GameManager.h"
 #include "platform/GameObject.h"
+#include "platform/Random.h"
 #include "platform/World.h"
 
 namespace zarvik {
 
 namespace {
-float GameTime() {
-    return static_cast<float>(World::current().time().time);
+float GameTime(const World& world) {
+    return static_cast<float>(world.time().time);
 }
 }  // namespace
 
 void ZeppelinSpawner::Update() {
-    GameManager* gm = GameManager::instance();
+    GameManager* gm = GameManager::In(world());
     bool running = gm && gm->GAMESTART;
     bool paused = gm && gm->GAMEPAUSED;
     bool tutorial = gm && gm->SHOWTUTORIAL;
@@ -29,7 +30,7 @@ void ZeppelinSpawner::Update() {
 
 void ZeppelinSpawner::StartTimer() {
     spawned_ = false;
-    startTime_ = GameTime();
+    startTime_ = GameTime(world());
     timerOn_ = true;
 }
 
@@ -38,13 +39,13 @@ void ZeppelinSpawner::StopTimer() {
 }
 
 void ZeppelinSpawner::UpdateTimer() {
-    time_ = GameTime() - startTime_;
+    time_ = GameTime(world()) - startTime_;
 }
 
 void ZeppelinSpawner::CheckTimerAndSpawn() {
     if (time_ < static_cast<float>(secToSpawn) || spawned_) return;
     spawned_ = true;
-    float x = CosmeticRandom().Range(0, 99) < 50 ? xMin : xMax;
+    float x = CosmeticRandom(world()).Range(0, 99) < 50 ? xMin : xMax;
     zeppelinPosition_ = {x, gameObject().position().y, 0.0f};
     if (zeppelinTemplate) world().Instantiate(zeppelinTemplate, zeppelinPosition_);
     StopTimer();

@@ -68,7 +68,7 @@ void Perturb(World& w, int round) {
             if (auto* l = o->GetComponent<EnemyLocker>(); l && k % 4 == 1) l->Lock(1);
             if (auto* a = o->GetComponent<AlliedController>()) a->enemyPos = {k % 10, (k * 3) % 10};
         }
-    StateOf(w).prisoner.invisible = round % 2;
+    State(w).prisoner.invisible = round % 2;
 }
 
 std::vector<std::vector<std::string>> StoredBoards(const std::string& file) {

@@ -10,17 +10,18 @@
 #include "core/CellQuery.h"
 #include "core/Outlet.h"
 #include "core/Singleton.h"
+#include "harness/FileSizeLimit.h"
 #include "platform/Animator.h"
 #include "platform/AtomicFile.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
 #include "platform/ComponentRef.h"
+#include "platform/PrefKeys.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/headless/FrameDriver.h"
-#include "harness/FileSizeLimit.h"
 
 using namespace zarvik;
 
@@ -463,6 +464,22 @@ TEST(PrefStoreChanges, MoveOnEveryChangeAndOnlyThen) {
 
 // A damaged line costs that line only: the best score, the tutorial's and the intro's marks
 // and the saved game's key survive a neighbour that does not read.
+// The keys these cases read, registered as their owners in the game register them; the engine
+// knows no key of its own.
+const PrefKeys::Owner kCaseKeys{{"BestScore", 0, 0, INT32_MAX}, {"Killer", 0, 0, INT32_MAX}, {"ThreatPreview", 1, 0, 1},
+                                {"AnimationSpeed", 1, 1, 4},    {"Intro", 0, 0, 1},          {"MusicOn", 1}};
+
+TEST_F(PrefStoreFile, AnAbsentKeyReadsAsItsOwnersDefaultAndAnUnknownOneTakesAnyInteger) {
+    PrefStore p;
+    EXPECT_EQ(p.GetInt("ThreatPreview"), 1);
+    EXPECT_EQ(p.GetInt("ThreatPreview", 0), 0);  // the caller's own fallback first
+    EXPECT_EQ(p.GetInt("Unregistered"), 0);
+    EXPECT_FALSE(PrefStore::RangeOf("MusicOn"));  // registered, any integer
+    EXPECT_FALSE(PrefStore::RangeOf("Unregistered"));
+    ASSERT_TRUE(PrefStore::RangeOf("AnimationSpeed"));
+    EXPECT_EQ(PrefStore::RangeOf("AnimationSpeed")->max, 4);
+}
+
 TEST_F(PrefStoreFile, ADamagedLineIsDroppedAndEveryOtherKeyKept) {
     struct Case {
         const char* text;

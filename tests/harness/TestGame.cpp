@@ -117,7 +117,7 @@ void TestGame::LoadBoard(const std::vector<std::string>& rows, int level) {
     g->level = level;
     if (GameObject* pb = g->playBoard.get()) pb->SetActive(true);
     bm = board();
-    bm->board.Reset(bm->MAXGRID);
+    bm->board.Reset(bm->world(), bm->MAXGRID);
     int top = static_cast<int>(rows.size()) - 1;
     Cell prisonerCell{-1, -1};
     for (int r = 0; r <= top; ++r) {

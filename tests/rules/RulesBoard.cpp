@@ -111,7 +111,7 @@ GameObject& RulesBoard::Place(Objects kind, Cell c) {
 }
 
 void RulesBoard::Load(const std::vector<std::string>& rows) {
-    board_->board.Reset(board_->MAXGRID);
+    board_->board.Reset(board_->world(), board_->MAXGRID);
     const int top = static_cast<int>(rows.size()) - 1;
     Cell prisonerCell{-1, -1};
     for (int r = 0; r <= top; ++r) {

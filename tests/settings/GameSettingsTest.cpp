@@ -5,6 +5,7 @@
 #include <climits>
 #include <optional>
 
+#include "platform/PrefKeys.h"
 #include "platform/PrefStore.h"
 #include "ui/GameSettings.h"
 
@@ -12,6 +13,46 @@ namespace zarvik {
 namespace {
 
 using S = GameSettings::Switch;
+
+// Every key the game keeps in prefs.txt, as tools outside read it: its name, what it reads as
+// while absent and its bounds. Each owner registers its own; together they must be exactly these.
+TEST(GameSettingsTest, EveryOwnerRegistersItsKeysWithTheirDefaultsAndBounds) {
+    struct Key {
+        const char* name;
+        int32_t fallback, min, max;
+    };
+    const Key expected[] = {
+        {"AnimationSpeed", 1, 1, 4},    {"BestLevel", 0, 0, INT32_MAX},
+        {"BestScore", 0, 0, INT32_MAX}, {"Bomber", 0, 0, INT32_MAX},
+        {"Brainwash", 0, 0, INT32_MAX}, {"DailyRun", 0, 10101, 99991231},
+        {"DangerMarks", 1, 0, 1},       {"FxOn", 1, INT32_MIN, INT32_MAX},
+        {"General", 0, 0, INT32_MAX},   {"GestureLearned", 0, 0, 1},
+        {"Gunner", 0, 0, INT32_MAX},    {"HighContrast", 0, 0, 1},
+        {"Infinite", 0, 0, INT32_MAX},  {"Intro", 0, 0, 1},
+        {"Killer", 0, 0, INT32_MAX},    {"Killer50", 0, 0, INT32_MAX},
+        {"Knifer", 0, 0, INT32_MAX},    {"LargeText", 0, 0, 1},
+        {"LeftHanded", 0, 0, 1},        {"Miner", 0, 0, INT32_MAX},
+        {"MisTapGuard", 1, 0, 1},       {"MusicOn", 1, INT32_MIN, INT32_MAX},
+        {"ReduceFlashing", 0, 0, 1},    {"SavedGame", 0, 0, 1},
+        {"ScreenShake", 1, 0, 1},       {"ThreatPreview", 1, 0, 1},
+        {"Topgunner", 0, 0, INT32_MAX}, {"TutorialDone", 0, 0, 1},
+    };
+    const std::vector<PrefKey> all = PrefKeys::All();
+    ASSERT_EQ(all.size(), std::size(expected));
+    for (size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(all[i].name, expected[i].name);
+        EXPECT_EQ(all[i].fallback, expected[i].fallback);
+        EXPECT_EQ(all[i].min, expected[i].min);
+        EXPECT_EQ(all[i].max, expected[i].max);
+    }
+    // The sound switches keep any integer; every bounded key drops a value past its bounds.
+    std::vector<std::string> problems;
+    PrefStore::Values read;
+    problems = PrefStore::Parse("MusicOn=7\nFxOn=-3\nThreatPreview=2\nDailyRun=10100\nBestScore=-1\n", read);
+    EXPECT_EQ(read, (PrefStore::Values{{"FxOn", -3}, {"MusicOn", 7}}));
+    EXPECT_EQ(problems.size(), 3u);
+}
 
 TEST(GameSettingsTest, SpeedReadsOnlyOneTwoOrFourAndCyclesThroughThem) {
     struct Case {

@@ -1,0 +1,15 @@
+#include "core/GameState.h"
+
+#include "platform/World.h"
+
+namespace zarvik {
+
+GameState& State(World& world) {
+    return world.state<GameState>();
+}
+
+GameState& State() {
+    return State(World::current());
+}
+
+}  // namespace zarvik
