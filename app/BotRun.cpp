@@ -25,8 +25,8 @@ int RunBotHeadless(GameSession& session, const AppOptions& o) {
     BotDriver bot(world, session.seed, o.games);
     if (o.gameFrames) bot.maxFramesPerGame = *o.gameFrames;
     // Abandoning a stuck game is no touch: a run recorded (by --record, or for a games service)
-    // would not replay past it.
-    if (driver.recorder || session.runs) bot.maxFramesPerGame = UINT64_MAX;
+    // would not replay past it, so it is stopped instead.
+    if (driver.recorder || session.runs) bot.stuckStops = true;
     // With a games service the day's games are the menu's DAILY: ranked once a day.
     if (o.daily && session.runs) bot.startWith = "daily";
     driver.source = [&bot](Input&) { bot.Frame(); };

@@ -175,6 +175,10 @@ void BotDriver::Frame() {
             turnCycle_ = UINT64_MAX;
         }
         if (gameFrames_ > maxFramesPerGame) {
+            if (stuckStops) {
+                EndGame("stopped");
+                return;
+            }
             EndGame("timeout");
             gm->StartGame();  // the one shortcut past the input path: a stuck game is abandoned
             return;

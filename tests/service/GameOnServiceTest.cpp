@@ -138,6 +138,22 @@ TEST_F(GameOnService, TheDaysRankedRunOverTwoLaunchesIsVerifiedOnTheDaysBoard) {
     EXPECT_NE(ReadFile(dir / "game.log").find("LoadingGame"), std::string::npos) << "the second launch continued it";
 }
 
+TEST_F(GameOnService, ARunOverThreeLaunchesIsVerifiedWhateverTheMiddleOneSaved) {
+    // The middle launch saves once only: the third starts from its first save, whose backup
+    // (as its replay leaves it) is the file the middle one started from.
+    const std::string nowhere = "http://127.0.0.1:" + std::to_string(UnusedPort());
+    Game("--bot --headless --games 1 --seed 6 --frames 3000", nowhere);
+    Game("--bot --headless --games 1 --seed 6 --frames 200", nowhere);
+    const json chain = json::parse(ReadFile(dir / "game" / "run_chain.txt"));
+    ASSERT_EQ(chain["links"].size(), 2u);
+    ASSERT_EQ(chain["saves"].size(), 1u) << "the middle launch saved once";
+    Game("--bot --headless --games 1 --seed 6");
+    Settle();
+    const json outbox = Outbox();
+    ASSERT_EQ(outbox["verdicts"].size(), 1u) << outbox.dump();
+    EXPECT_EQ(outbox["verdicts"][0]["status"], "verified") << outbox["verdicts"][0].dump();
+}
+
 TEST_F(GameOnService, AServerNotThereThenThereGetsEverythingOnce) {
     const std::string nowhere = "http://127.0.0.1:" + std::to_string(UnusedPort());
     Game("--bot --headless --games 2 --seed 8 --verbose", nowhere);

@@ -42,19 +42,42 @@ std::string RunChain::HashOf(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
+namespace {
+
+std::string ToHex(const std::vector<uint8_t>& bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (uint8_t b : bytes) {
+        hex += kHex[b >> 4];
+        hex += kHex[b & 0xF];
+    }
+    return hex;
+}
+
+// The bytes of a field of hexadecimal digits, of at most kMaxSaveHex; none when it is not one.
+std::optional<std::vector<uint8_t>> FromHex(const json& j, const char* key) {
+    auto hex = j.find(key);
+    if (hex == j.end() || !hex->is_string()) return std::nullopt;
+    const std::string& h = hex->get_ref<const std::string&>();
+    if (h.size() % 2 != 0 || h.size() > kMaxSaveHex) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < h.size(); i += 2) {
+        const int hi = HexDigit(h[i]), lo = HexDigit(h[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        bytes.push_back(static_cast<uint8_t>(hi * 16 + lo));
+    }
+    return bytes;
+}
+
+}  // namespace
+
 std::string RunChain::Format(const State& s) {
     json saves = json::array();
-    static constexpr char kHex[] = "0123456789abcdef";
-    for (const Save& v : s.saves) {
-        std::string hex;
-        for (uint8_t b : v.bytes) {
-            hex += kHex[b >> 4];
-            hex += kHex[b & 0xF];
-        }
-        saves.push_back({{"end", v.end}, {"size", v.size}, {"hash", v.hash}, {"bytes", hex}});
-    }
+    for (const Save& v : s.saves)
+        saves.push_back({{"end", v.end}, {"size", v.size}, {"hash", v.hash}, {"bytes", ToHex(v.bytes)}});
     json j = {{"format", kFormat},      {"links", s.links},   {"saves", saves},        {"dailyBoard", s.dailyBoard},
               {"dailyRun", s.dailyRun}, {"ranked", s.ranked}, {"unranked", s.unranked}};
+    if (!s.before.empty()) j["before"] = ToHex(s.before);
     j["seed"] = std::to_string(s.seed);
     return j.dump(1) + "\n";
 }
@@ -92,17 +115,16 @@ std::optional<RunChain::State> RunChain::Parse(const std::string& text) {
             return std::nullopt;
         save.end = v["end"].get<uint64_t>();
         save.size = v["size"].get<uint64_t>();
-        auto hex = v.find("bytes");
-        if (hex == v.end() || !hex->is_string()) return std::nullopt;
-        const std::string& h = hex->get_ref<const std::string&>();
-        if (h.size() != save.size * 2 || h.size() > kMaxSaveHex) return std::nullopt;
-        for (size_t i = 0; i < h.size(); i += 2) {
-            const int hi = HexDigit(h[i]), lo = HexDigit(h[i + 1]);
-            if (hi < 0 || lo < 0) return std::nullopt;
-            save.bytes.push_back(static_cast<uint8_t>(hi * 16 + lo));
-        }
+        auto bytes = FromHex(v, "bytes");
+        if (!bytes || bytes->size() != save.size) return std::nullopt;
+        save.bytes = std::move(*bytes);
         if (HashOf(save.bytes) != save.hash) return std::nullopt;
         s.saves.push_back(std::move(save));
+    }
+    if (j.contains("before")) {
+        auto before = FromHex(j, "before");
+        if (!before) return std::nullopt;
+        s.before = std::move(*before);
     }
     return s;
 }

@@ -33,6 +33,9 @@ public:
     struct State {
         std::vector<std::string> links;  // file names under the outbox's recordings/, in order
         std::vector<Save> saves;         // the last link's newest (the last one maybe unwritten), oldest first
+        // The save the oldest of them replaced, which a replay to it leaves as the backup: the
+        // file the link started from, or a save let go; none before a run's first save.
+        std::vector<uint8_t> before;
         std::string dailyBoard;          // a ranked daily's board and run id, else empty
         std::string dailyRun;
         uint64_t seed = 0;  // the game's seed its first link started on

@@ -140,12 +140,12 @@ void RunRecorder::MendBackup() {
     // The replay leaves as the backup the save before this one (none after the run's first).
     const fs::path backup = config_.dataDir / config_.dataFiles[1];
     auto now = AtomicFile::ReadAll(backup, nullptr, kMaxLinkBytes);
-    if (*at == 0) {
+    const std::vector<uint8_t>& want = *at == 0 ? st->before : st->saves[*at - 1].bytes;
+    if (want.empty()) {
         if (!now) return;
         std::error_code ec;
         fs::remove(backup, ec);
     } else {
-        const std::vector<uint8_t>& want = st->saves[*at - 1].bytes;
         if (now && *now == want) return;
         std::string_view text(reinterpret_cast<const char*>(want.data()), want.size());
         Keep(AtomicFile::Write(backup, text, config_.syncToDisk));
@@ -217,6 +217,7 @@ void RunRecorder::RunBegan(bool continued, bool tutorial) {
             next = *was;
             next.links.push_back(recordingName_);
             next.saves.clear();
+            next.before = save->bytes;  // the file its first save replaces
         } else {
             next.ranked = false;
             next.unranked = was && !was->ranked ? was->unranked : kNotRanked;
@@ -244,9 +245,15 @@ void RunRecorder::RunBegan(bool continued, bool tutorial) {
 void RunRecorder::GameSaving(const std::vector<uint8_t>& bytes) {
     const auto& st = chain_.state();
     if (!recorder_ || !runUnder_ || !st || st->links.back() != recordingName_) return;
+    // The same bytes again are not written again (the save manager keeps the file as it is), so
+    // they replace no backup: the save noted first stands for both.
+    if (!st->saves.empty() && st->saves.back().bytes == bytes) return;
     RunChain::State next = *st;
     next.saves.push_back({recorder_->frames(), bytes.size(), RunChain::HashOf(bytes), bytes});
-    while (next.saves.size() > RunChain::kSavesKept) next.saves.erase(next.saves.begin());
+    while (next.saves.size() > RunChain::kSavesKept) {
+        next.before = next.saves.front().bytes;
+        next.saves.erase(next.saves.begin());
+    }
     Keep(chain_.Set(next));
 }
 
