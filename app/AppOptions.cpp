@@ -94,6 +94,15 @@ AppOptions AppOptions::Parse(int argc, char** argv, std::optional<int>& exitCode
                                       "With --bot: abandon a game that has not ended after N frames (counted as a timeout; default 108000)")
                            ->check(CLI::Range(uint64_t{1}, uint64_t{1} << 40))
                            ->needs("--bot");
+    auto* service = app.add_option("--games-service", o.gamesService,
+                                   "The games service's server (http://HOST:PORT or https://...): the world's boards, "
+                                   "runs sent to be verified")
+                        ->check([](const std::string& v) -> std::string {
+                            const bool http = v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0;
+                            return http && v.find_first_of(" \t\r\n") == std::string::npos
+                                       ? ""
+                                       : "--games-service takes an address that starts with http:// or https://";
+                        });
     auto* record = app.add_option("--record", o.record, "Record the seed, the start state and every touch of this run into FILE (a replay)");
     auto* replay = app.add_option("--replay", o.replay, "Play a recorded run back headless, exactly, and print its final JSON dump")
                        ->check(CLI::ExistingFile);
@@ -102,6 +111,9 @@ AppOptions AppOptions::Parse(int argc, char** argv, std::optional<int>& exitCode
         ->excludes("--games")->excludes("--screenshot");
     // Abandoning a stuck game is no touch, so a recorded bot never does it.
     record->excludes("--inspect-save")->excludes("--screenshot")->excludes(gameFrames);
+    // A replay plays alone; with a games service every run is recorded by itself (into the data
+    // directory), each from a scene of its own, which one recording of the launch cannot follow.
+    service->excludes(replay)->excludes(record)->excludes("--inspect-save");
     try {
         app.parse(argc, argv);
         if (!size.empty()) ParseSize(size, o.width, o.height);

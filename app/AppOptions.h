@@ -26,6 +26,7 @@ struct AppOptions {
     bool daily = false;                 // seed the game from today's date
     std::optional<std::string> scene;   // start in this scene ("MainScene", "LastScene") instead of the menu
     int width = 0, height = 0;          // --size WxH: the window's (or the screenshot's) size in pixels
+    std::optional<std::string> gamesService;  // the games service's server (http:// or https://)
 
     // Parses argv; on --help/--version/bad input prints what it must and sets `exitCode`.
     static AppOptions Parse(int argc, char** argv, std::optional<int>& exitCode);

@@ -1,5 +1,7 @@
 #include "HeadlessGame.h"
 
+#include "ReplaySession.h"
+
 #include <fstream>
 #include <iostream>
 
@@ -19,7 +21,7 @@
 namespace zarvik {
 
 GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, bool syncToDisk, const Prepare& prepare,
-                         bool saving)
+                         bool saving, const Online& online)
     : seed(s) {
     std::filesystem::path dir = DataDirectory::Resolve(dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir));
     if (auto err = DataDirectory::Ensure(dir)) error = *err;
@@ -43,9 +45,10 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
             usable = false;
             error = lock->error();
         } else if (lock->state() == DirectoryLock::State::held)
-            DataDirectory::SweepTemporaries(dir, {"prefs.txt", SaveManager::kFileName,
-                                                  std::string(SaveManager::kFileName) + SaveManager::kBackupSuffix,
-                                                  RunHistory::kFileName, LocalGamesService::kFileName});
+            DataDirectory::SweepTemporaries(
+                dir, {"prefs.txt", SaveManager::kFileName,
+                      std::string(SaveManager::kFileName) + SaveManager::kBackupSuffix, RunHistory::kFileName,
+                      LocalGamesService::kFileName, Outbox::kFileName, RunChain::kFileName, DeviceKey::kFileName});
         else
             lockLine = "Data directory not locked (" + lock->error() + ")";
     }
@@ -70,19 +73,56 @@ GameSession::GameSession(const std::string& dataDir, uint64_t s, bool verbose, b
         services->unsavedNoticeGiven = true;
         services->Notify(kNoDataDirectoryNotice);
     }
+    if (!online.url.empty() && online.transport) {
+        const std::filesystem::path kept = usable ? dir : std::filesystem::path();
+        client = std::make_unique<GamesServiceClient>(
+            *games, online.transport(), GamesServiceClient::Config{online.url, kept, syncToDisk, {}}, *services);
+        services->games = client.get();
+        services->online = client.get();
+        runs =
+            std::make_unique<RunRecorder>(*client, *services, RunRecorder::Config{kept, syncToDisk, ReplaySession::DataFiles()});
+        services->runs = runs.get();
+        // The day's ranked run goes on, at every launch, on the day's seed.
+        if (auto continued = runs->ContinuedSeed()) {
+            seed = *continued;
+            services->Reseed(seed);
+        }
+    }
     if (prepare) prepare(*prefs, usable ? dir : std::filesystem::path());
     world = std::make_unique<World>(*services);
     RegisterScenes(*world);
-    world->LoadSceneNow("MainScene");
+    LoadMainScene();
     driver = std::make_unique<FrameDriver>(*world);
+    if (runs) runs->Attach(*driver);
+}
+
+void GameSession::LoadMainScene() {
+    if (runs) runs->SceneLoading(services->seedUsed, true);
+    world->LoadSceneNow("MainScene");
 }
 
 GameSession::~GameSession() {
     driver.reset();
     world.reset();
+    if (services) {
+        services->runs = nullptr;
+        services->online = nullptr;
+        services->games = games.get();
+    }
 }
 
 bool HeadlessGame::PlayerMayAim() { return GameQueries::PlayerMayAim(); }
+
+bool HeadlessGame::ServiceBusy() {
+    const GamesServiceClient* c = session_.client.get();
+    if (!c) return false;
+    if (c->inFlight() > 0) return true;
+    if (c->link() == GamesServiceClient::Link::offline) return false;  // nothing will come
+    if (!c->outbox().entries().empty() || c->link() == GamesServiceClient::Link::connecting) return true;
+    for (const Outbox::Verdict& v : c->outbox().verdicts())
+        if (v.status == "pending") return true;
+    return false;
+}
 std::optional<Vec2> HeadlessGame::SlotPoint(int slot) { return GameQueries::SlotPoint(slot); }
 Button* HeadlessGame::FindButton(const std::string& name) { return GameQueries::FindButton(*session_.world, name); }
 

@@ -15,6 +15,9 @@
 #include "platform/headless/HeadlessScript.h"
 #include "platform/headless/InputRecorder.h"
 #include "platform/headless/ScriptRunner.h"
+#include "platform/online/GamesServiceClient.h"
+#include "platform/online/HttpTransport.h"
+#include "platform/online/RunRecorder.h"
 #include "scenes/KeyTouches.h"
 
 namespace zarvik {
@@ -22,6 +25,13 @@ namespace zarvik {
 // The game's services and main scene for one run of the program, window or not.
 class GameSession {
 public:
+    // Where the games service's server is and what carries requests to it (the desktop's
+    // libcurl, the browser's fetch). Without an address the local service is the only one and
+    // the game plays as it always has.
+    struct Online {
+        std::string url;
+        std::function<std::unique_ptr<HttpTransport>()> transport;
+    };
     // Runs before the main scene loads, with the preference store and the data directory (empty
     // when it cannot be used): the place to set the start state the scene reads as it wakes.
     using Prepare = std::function<void(PrefStore& prefs, const std::filesystem::path& dataDir)>;
@@ -29,14 +39,18 @@ public:
     // Nothing at all is made (no files read, no world) when another game holds the data
     // directory: `busy` is set and `error` says so.
     GameSession(const std::string& dataDir, uint64_t seed, bool verbose, bool syncToDisk = true,
-                const Prepare& prepare = {}, bool saving = true);
+                const Prepare& prepare = {}, bool saving = true, const Online& online = {});
     ~GameSession();
+    // Loads the main scene anew from the data directory as it stands (a launch's scene).
+    void LoadMainScene();
     static constexpr const char* kNoDataDirectoryNotice =
         "Progress cannot be saved: the data directory cannot be used. Play goes on.";
     std::unique_ptr<DirectoryLock> lock;  // held for the session's life, so it goes last
     std::unique_ptr<PrefStore> prefs;
     std::unique_ptr<LocalGamesService> games;
     std::unique_ptr<Services> services;
+    std::unique_ptr<GamesServiceClient> client;  // only with a server's address
+    std::unique_ptr<RunRecorder> runs;
     std::unique_ptr<World> world;
     // Every frame of the run goes through it: the runner sets its source, filter, recorder, checks.
     std::unique_ptr<FrameDriver> driver;
@@ -67,6 +81,7 @@ public:
     bool PressKey(const std::string& name) override { return keys_.Press(name); }
     bool KeysPending() override { return keys_.pending(); }
     void FillKeys(Input& input) override { keys_.Fill(input); }
+    bool ServiceBusy() override;
 
     std::string Summary(uint64_t frames) const;
 

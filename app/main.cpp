@@ -13,6 +13,9 @@
 #include "bot/BotDriver.h"
 #include "flow/DailySeed.h"
 #include "platform/ScratchDirectory.h"
+#ifdef ZARVIK_HAVE_CURL
+#include "platform/curl/CurlTransport.h"
+#endif
 #include "platform/headless/FrameDriver.h"
 #include "platform/headless/InputRecorder.h"
 #include "save/SaveJsonPrinter.h"
@@ -22,6 +25,7 @@
 #include "scenes/MisTapGuard.h"
 #include "scenes/ScreenForms.h"
 #ifdef ZARVIK_HAVE_SDL
+#include "WatchedRun.h"
 #include "platform/sdl/AssetPaths.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #endif
@@ -29,6 +33,8 @@
 using namespace zarvik;
 
 namespace {
+constexpr double kDrainSeconds = 5;
+
 // The replay's end line; a recording that could not be written fails a run that did not.
 int FinishRecording(InputRecorder* recorder, int status) {
     if (!recorder) return status;
@@ -93,6 +99,18 @@ int main(int argc, char** argv) {
     if (window)
         if (auto assets = AssetPaths::Find()) GameConfig::Load((*assets / "config" / "game.cfg").string());
 #endif
+    // The games service's server: the command line's, else the installed game's config (a window).
+    GameSession::Online online;
+    online.url = o.gamesService.value_or(window ? GameConfig::Get().gamesServiceUrl : "");
+#ifdef ZARVIK_HAVE_CURL
+    online.transport = [] { return std::make_unique<CurlTransport>(); };
+#else
+    if (!online.url.empty()) {
+        std::cerr << "zarvik: this build has no network library (libcurl): the games service cannot be reached\n";
+        if (o.gamesService) return 2;
+        online.url.clear();
+    }
+#endif
     GameSession session(
         dataDir, seed, o.verbose, sync,
         [&](PrefStore& prefs, const std::filesystem::path& dir) {
@@ -104,7 +122,7 @@ int main(int argc, char** argv) {
             // What the scene is about to read, so a replay can start from the same place anywhere.
             if (o.record) recordStart = ReplayStart::Capture(seed, prefs.values(), dir, ReplaySession::DataFiles());
         },
-        saving);
+        saving, online);
     if (session.busy) {
         // Another game holds the directory: nothing of it was touched, and nothing will be.
         std::cerr << "zarvik: " << session.error << "\n";
@@ -178,12 +196,17 @@ int main(int argc, char** argv) {
         // touch, so the guard and the recorder see them as any other.
         KeyTouches keys(*session.world);
         so.onKey = [&keys](const std::string& k) { keys.Press(k); };
+        session.services->watchRun = WatchIn(front, *session.services);
         driver.source = [&keys](Input& in) { keys.Fill(in); };
         if (o.bot) {
             bot = std::make_unique<BotDriver>(*session.world, seed, o.games);
+            if (session.runs) bot->stuckStops = true;  // its runs' recordings must replay
+            if (o.daily && session.runs) bot->startWith = "daily";
             driver.source = [&bot](Input&) { bot->Frame(); };
         }
         status = front.Run(driver, so);
+        session.services->watchRun = nullptr;  // the window that showed runs is gone
+        if (session.client) session.client->Drain(kDrainSeconds);
         return FinishRecording(recorder.get(), status);
     }
 #endif
@@ -194,5 +217,8 @@ int main(int argc, char** argv) {
         HeadlessGame game(session);
         status = game.Run(o);
     }
+    // A run without a window ends in a moment: what it told the games service gets a few
+    // seconds to go (what does not, goes at the next launch).
+    if (session.client) session.client->Drain(kDrainSeconds);
     return FinishRecording(recorder.get(), status);
 }

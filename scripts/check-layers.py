@@ -11,10 +11,10 @@ import re
 import sys
 
 LAYERS = [
-    ("engine", ["platform", "platform/headless", "core", "savefile"]),
+    ("engine", ["platform", "platform/headless", "platform/online", "core", "savefile"]),
     ("rules", ["board", "cards", "hazards", "enemies", "player", "save", "flow"]),
     ("presentation", ["ui", "scenes"]),
-    ("front ends and tools", ["platform/sdl", "platform/sdl/tools", "platform/web", "bot", "app"]),
+    ("front ends and tools", ["platform/sdl", "platform/sdl/tools", "platform/web", "platform/curl", "bot", "app"]),
     ("games service", ["server", "server/storage", "server/verify", "server/verify/tool"]),
 ]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

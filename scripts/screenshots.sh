@@ -238,6 +238,15 @@ printf 'not a saved game' > "$work/data/SavedGameboard.zvk"
 printf 'start\nwait 60\nuntil-player-turn\ntap-button tips\nwait 40\nhold 5 0 5 9\nwait 5\nrelease\nwait 5\nhold 5 0 5 9\nwait 5\nrelease\nwait 5\n' > "$work/tips-end.txt"
 shot --screenshot docs/tips-scrolled.png --script "$work/tips-end.txt"
 
+# With a games service configured (a loopback port nothing listens on: the panels need no answer),
+# the settings' row of the name and LINK A DEVICE, and the letters panel with a name being typed.
+nowhere="http://127.0.0.1:$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+fresh
+printf 'tap-button settings\nwait 5\n' > "$work/online-settings.txt"
+"$zarvik" --seed $seed --data-dir "$work/data" --games-service "$nowhere" --screenshot docs/settings-online.png --script "$work/online-settings.txt" > /dev/null
+printf 'tap-button settings\ntap-button name\ntap-button key-S\ntap-button key-M\ntap-button key-I\nwait 5\n' > "$work/letters.txt"
+"$zarvik" --seed $seed --data-dir "$work/data" --games-service "$nowhere" --screenshot docs/letters.png --script "$work/letters.txt" > /dev/null
+
 # The game at a phone's 360 x 640 and in a wide 1600 x 900 window.
 shot --screenshot docs/size-360x640.png --script "$work/level.txt" --size 360x640
 shot --screenshot docs/size-1600x900.png --script "$work/level.txt" --size 1600x900

@@ -9,6 +9,7 @@ base=(build-essential cmake ninja-build pkg-config nlohmann-json3-dev libcli11-d
 play=(
   "${base[@]}"
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
+  libcurl4-openssl-dev zlib1g-dev
 )
 # The games service (zarvik-server): Beast, its two storage engines, digests and gzip.
 server=(

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries the web build links (SDL2, FreeType, SDL2_ttf, SDL2_mixer) with Emscripten
+# Builds the libraries the web build links (SDL2, FreeType, SDL2_ttf, SDL2_mixer, zlib) with Emscripten
 # from Debian's source packages, once, into a cache outside the clone:
 #   ${ZARVIK_WEB_CACHE:-$HOME/.cache/zarvik-web}/<key>/prefix
 # The key names the source versions, the compiler's version and this recipe's revision, so a new
@@ -9,8 +9,8 @@
 # Nothing is downloaded but Debian's own source packages: Emscripten's ports would fetch theirs
 # from the internet. The packages themselves (emscripten, dpkg-dev) come from scripts/web.sh.
 set -euo pipefail
-recipe=2
-sources=(libsdl2 freetype libsdl2-ttf libsdl2-mixer)
+recipe=4
+sources=(zlib libsdl2 freetype libsdl2-ttf libsdl2-mixer)
 cache="${ZARVIK_WEB_CACHE:-$HOME/.cache/zarvik-web}"
 jobs="${ZARVIK_WEB_JOBS:-$(nproc)}"
 log() { echo "web-deps: $*" >&2; }
@@ -86,6 +86,13 @@ cmake_web() {
     cmake --install "$src/build-web" > /dev/null
 }
 
+# The runs' recordings travel to the games service gzipped.
+log "zlib"
+zlib_src="$(dir_of zlib)"
+(cd "$zlib_src" && emconfigure ./configure --static --prefix="$stage" > configure.log 2>&1 &&
+    emmake make -j "$jobs" libz.a > build.log 2>&1 && emmake make install > install.log 2>&1) ||
+    { tail -50 "$zlib_src"/*.log >&2; exit 1; }
+
 # The page plays with a touch screen, a mouse and keys: no joysticks, haptics, sensors or power.
 log "SDL2"
 cmake_web "$(dir_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
@@ -98,7 +105,9 @@ printf '%s\n' 'FT_USE_MODULE( FT_Module_Class, autofit_module_class )' \
     'FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )' 'FT_USE_MODULE( FT_Module_Class, psnames_module_class )' \
     'FT_USE_MODULE( FT_Module_Class, sfnt_module_class )' 'FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )' \
     'FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )' > "$work/zarvik-ftmodule.h"
-cmake_web "$(dir_of freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+# Its gzip reader, which those modules leave out, is built against the zlib above, not a copy of
+# its own, which would clash with that zlib at the link.
+cmake_web "$(dir_of freetype)" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
     "-DCMAKE_C_FLAGS=-I$work '-DFT_CONFIG_MODULES_H=<zarvik-ftmodule.h>'"
 log "SDL2_ttf"

@@ -37,7 +37,11 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 if [ -z "${EM_COMPILER_WRAPPER:-}" ] && command -v ccache > /dev/null; then
   export EM_COMPILER_WRAPPER=ccache CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 fi
-cmake --preset web > /dev/null
+# Libraries of another recipe or version are found afresh: the old ones' places are in the cache.
+fresh=()
+if [ "$(cat build/web/zarvik-web-prefix.txt 2>/dev/null || true)" != "$ZARVIK_WEB_PREFIX" ]; then fresh=(--fresh); fi
+cmake --preset web "${fresh[@]}" > /dev/null
+mkdir -p build/web && echo "$ZARVIK_WEB_PREFIX" > build/web/zarvik-web-prefix.txt
 cmake --build --preset web -j "${ZARVIK_JOBS:-$(nproc)}"
 echo "The site: $PWD/build/web/site/"
 if [ "$mode" = build ]; then exit 0; fi

@@ -5,9 +5,12 @@ file(MAKE_DIRECTORY ${SITE})
 foreach(f zarvik.js zarvik.wasm zarvik.data)
   file(COPY_FILE ${BIN}/${f} ${SITE}/${f} ONLY_IF_DIFFERENT)
 endforeach()
-foreach(f index.html boot.js manifest.webmanifest)
+foreach(f boot.js manifest.webmanifest)
   file(COPY_FILE ${PAGE}/${f} ${SITE}/${f} ONLY_IF_DIFFERENT)
 endforeach()
+# The page names the games service's server (the build's setting, empty for none).
+set(ZARVIK_GAMES_SERVICE_URL "${GAMES_SERVICE_URL}")
+configure_file(${PAGE}/index.html ${SITE}/index.html @ONLY)
 foreach(size 180 192 512)
   if(NOT EXISTS ${SITE}/icon-${size}.png OR ${ASSETS}/sprites/icon.txt IS_NEWER_THAN ${SITE}/icon-${size}.png
      OR ${ASSETS}/palette.txt IS_NEWER_THAN ${SITE}/icon-${size}.png)

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "HeadlessGame.h"
+#include "WatchedRun.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/TextLabel.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "platform/web/FetchTransport.h"
 #include "platform/web/WebFiles.h"
 #include "platform/web/WebStorage.h"
 #include "scenes/GameDump.h"
@@ -61,6 +63,14 @@ struct WebGame {
 WebGame* game = nullptr;
 
 EM_JS(void, zarvik_page_first_frame, (), { if (Module.zarvikFirstFrame) Module.zarvikFirstFrame(); });
+// The games service's server the page names (boot.js reads it from the page), or "".
+EM_JS(char*, zarvik_page_games_service, (), {
+    var url = Module.zarvikGamesService || "";
+    var size = lengthBytesUTF8(url) + 1;
+    var p = _malloc(size);
+    stringToUTF8(url, p, size);
+    return p;
+});
 EM_JS(void, zarvik_page_failed, (const char* why), { if (Module.zarvikFailed) Module.zarvikFailed(UTF8ToString(why)); });
 
 // One frame of the browser's loop: a picked file, the frame itself, then the storage.
@@ -86,7 +96,17 @@ void Frame() {
 int main() {
     game = new WebGame();  // lives as long as the page
     const auto seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    game->session = std::make_unique<GameSession>(WebStorage::kDataDir, seed, false);
+    GameSession::Online online;
+    {
+        char* url = zarvik_page_games_service();
+        online.url = url;
+        free(url);
+    }
+    // Only an address of the web's own kinds: anything else leaves the game as it always was.
+    if (online.url.rfind("http://", 0) != 0 && online.url.rfind("https://", 0) != 0) online.url.clear();
+    online.transport = [] { return std::make_unique<FetchTransport>(); };
+    game->session =
+        std::make_unique<GameSession>(WebStorage::kDataDir, seed, false, true, GameSession::Prepare{}, true, online);
     GameSession& session = *game->session;
     if (session.busy) {
         // Nothing of the storage is touched: the other tab's game is the one that plays.
@@ -99,7 +119,7 @@ int main() {
     services.offerFile = WebFiles::Offer;
     services.pickFile = WebFiles::Pick;
     // The scene again, now that the panel can offer EXPORT and IMPORT.
-    session.world->LoadSceneNow("MainScene");
+    session.LoadMainScene();
     // The player is told once a run, as of a write that failed on a disk, in the browser's words.
     services.storagePlace = "in this browser";
     if (auto problem = WebStorage::Problem()) services.WriteFailed("Browser storage: " + *problem);
@@ -118,6 +138,8 @@ int main() {
     game->keys = std::make_unique<KeyTouches>(*session.world);
     options.onKey = [](const std::string& k) { game->keys->Press(k); };
     session.driver->source = [](Input& in) { game->keys->Fill(in); };
+    // A verified run's recording plays in the page as in a window.
+    services.watchRun = WatchIn(game->front, services);
     if (!game->front.Open(*session.driver, options)) {
         zarvik_page_failed(game->front.lastError().c_str());
         return 1;
@@ -214,5 +236,15 @@ EMSCRIPTEN_KEEPALIVE const char* zarvik_frame_times(int drawEveryFrame) {
 
 EMSCRIPTEN_KEEPALIVE int zarvik_syncs_done() {
     return WebStorage::SyncsDone();
+}
+
+// Whether a run is being watched (the page shows its world in place of the game's).
+EMSCRIPTEN_KEEPALIVE int zarvik_watching() {
+    return game && game->front.showing() ? 1 : 0;
+}
+
+// The page saw the network come back.
+EMSCRIPTEN_KEEPALIVE void zarvik_network_returned() {
+    if (game && game->session && game->session->client) game->session->client->NetworkReturned();
 }
 }

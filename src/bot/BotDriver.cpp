@@ -150,7 +150,9 @@ void BotDriver::Frame() {
     if (screen == Shows::intro) {
         TapButton("close-intro");
     } else if (screen == Shows::menu) {
-        TapButton("start");
+        TapButton(startWith.c_str());
+    } else if (screen == Shows::question && startWith == "daily") {
+        TapButton("yes");  // the day's run is not ranked this time: play it
     } else if (screen == Shows::paused) {
         TapButton("start");
     } else if (screen == Shows::ending) {
@@ -163,7 +165,7 @@ void BotDriver::Frame() {
             std::string cause = !g || g->ending() == "died" ? "lives" : g->subtitle() == "stamina" ? "stamina" : "closedIn";
             EndGame(cause);
         }
-        if (!done()) TapButton("retry");
+        if (!done()) TapButton(startWith == "daily" ? "main-menu" : "retry");
     } else if (gm && gm->GAMESTART) {
         if (!gameRunning_) {
             gameRunning_ = true;
@@ -173,6 +175,10 @@ void BotDriver::Frame() {
             turnCycle_ = UINT64_MAX;
         }
         if (gameFrames_ > maxFramesPerGame) {
+            if (stuckStops) {
+                EndGame("stopped");
+                return;
+            }
             EndGame("timeout");
             gm->StartGame();  // the one shortcut past the input path: a stuck game is abandoned
             return;

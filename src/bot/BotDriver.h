@@ -32,6 +32,12 @@ public:
 
     // A game that has not ended after this many frames is given up and counted as a timeout.
     uint64_t maxFramesPerGame = 60ull * 60 * 30;
+    // ...or, where it cannot be given up (a recorded run replays only touches), counted as
+    // stopped where it stands: the program ends rather than wait for a game that never will.
+    bool stuckStops = false;
+    // The menu's button each game starts with: "start" (a game over's RETRY after the first), or
+    // "daily": every game the day's, from the menu, its question (not ranked: play it?) answered yes.
+    std::string startWith = "start";
 
 private:
     struct Stats {

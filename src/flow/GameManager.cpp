@@ -12,6 +12,7 @@
 #include "flow/LevelVariables.h"
 #include "flow/ScoreManager.h"
 #include "platform/GameObject.h"
+#include "platform/RunCues.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"
@@ -154,7 +155,13 @@ void GameManager::HoldPlayerTurn(int32_t num) {
         if (auto* pc = p->GetComponent<PlayerController>()) pc->LOCKED = true;
 }
 
+bool GameManager::StartsAfresh() {
+    RunCues* runs = world().services().runs;
+    return runs && runs->StartAfresh(FreshStart{});
+}
+
 void GameManager::StartOrContinueGame() {
+    if (!SHOWTUTORIAL && !gameSavedToLoad && !GAMESTART && StartsAfresh()) return;
     if (SoundCues* a = Sounds(world())) a->StopMusic();
     StopButtons();
     if (SHOWTUTORIAL) {

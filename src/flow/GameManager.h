@@ -71,6 +71,9 @@ public:
     void StartButtonImageChanger();
     // The saved game is given up (the player chose a new game over it): nothing to continue.
     void AbandonSavedGame();
+    // Where runs are recorded for a games service, a new game starts in a scene loaded for it
+    // (its start button pressed there) unless this one is fit: true when that is under way.
+    bool StartsAfresh();
 
 private:
     // The holder's step said its turn is over, or the holder is gone.

@@ -177,7 +177,9 @@ void GameOverManager::GoToMainMenu() {
 }
 
 void GameOverManager::RetryGame() {
-    if (GameManager* gm = GameManager::In(world())) gm->StartGame();
+    GameManager* gm = GameManager::In(world());
+    if (gm && gm->StartsAfresh()) return;  // the new game comes in a scene of its own
+    if (gm) gm->StartGame();
     Trigger(panelAnimator, "GameOverTrigger");
     CloseCanvas();
     if (SoundCues* a = Sounds(world())) a->StopMusic();

@@ -27,9 +27,9 @@ void SyncDirectoryOf(const fs::path& path) {
 }
 
 // A fresh temporary file: whatever held the name (a killed writer's file, a pipe, a link) goes first.
-int CreateTemporary(const fs::path& tmp) {
+int CreateTemporary(const fs::path& tmp, mode_t mode = 0644) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
         ::unlink(tmp.c_str());
     }
@@ -145,8 +145,9 @@ namespace {
 // a time, between frames (platform/web/WebStorage): nothing ever sees a file half written, so it
 // is written over in place, without the temporary file and the renames each of which costs a walk
 // of the paths in Emscripten's file system.
-std::optional<std::string> WriteInPlace(const fs::path& path, std::string_view bytes, AtomicFile::Stamp* written) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+std::optional<std::string> WriteInPlace(const fs::path& path, std::string_view bytes, AtomicFile::Stamp* written,
+                                        unsigned mode = 0644) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) return "cannot write " + path.string() + ": " + Reason();
     struct stat st {};
     const bool ok = WriteEvery(fd, bytes) && (!written || ::fstat(fd, &st) == 0);
@@ -160,14 +161,14 @@ std::optional<std::string> WriteInPlace(const fs::path& path, std::string_view b
 #endif
 
 std::optional<std::string> AtomicFile::Write(const fs::path& path, std::string_view bytes, bool syncToDisk,
-                                             Stamp* written, KeepPrevious* keep) {
+                                             Stamp* written, KeepPrevious* keep, unsigned mode) {
 #ifdef __EMSCRIPTEN__
     (void)syncToDisk;  // the storage's sync is the browser's
     if (keep) keep->error = WriteInPlace(keep->as, keep->bytes, nullptr);
-    return WriteInPlace(path, bytes, written);
+    return WriteInPlace(path, bytes, written, mode);
 #endif
     const fs::path tmp = TemporaryFor(path);
-    int fd = CreateTemporary(tmp);
+    int fd = CreateTemporary(tmp, static_cast<mode_t>(mode));
     if (fd < 0) return "cannot create " + tmp.string() + ": " + Reason();
     auto fail = [&](const char* what) {
         std::string err = std::string(what) + " " + tmp.string() + ": " + Reason();

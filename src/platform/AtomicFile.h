@@ -40,10 +40,11 @@ public:
     };
 
     // Returns an error message, or nothing on success. `written` receives the new file's stamp.
-    // With `keep`, the file replaced (when there was one) stays as `keep->as`.
+    // With `keep`, the file replaced (when there was one) stays as `keep->as`. `mode` is the new
+    // file's permissions (before the umask): 0600 for a secret only its owner may read.
     static std::optional<std::string> Write(const std::filesystem::path& path, std::string_view bytes,
                                             bool syncToDisk = true, Stamp* written = nullptr,
-                                            KeepPrevious* keep = nullptr);
+                                            KeepPrevious* keep = nullptr, unsigned mode = 0644);
     // Gives the file at `from` the name `to` as well, replacing whatever `to` was in one step, so
     // that `to` holds exactly `from`'s bytes without their being copied. Fails (leaving `to` as
     // it was) where the file system has no second names for a file; the bytes can be written then.

@@ -5,7 +5,12 @@
 
 namespace zarvik {
 
-Services::Services(PrefStore& p, uint64_t seed) : prefs(p), random(seed), cosmeticRandom(seed ^ 0x9E3779B97F4A7C15ull) {
+namespace {
+// The cosmetic stream's own seed, so that it never draws what the game's does.
+constexpr uint64_t kCosmeticMix = 0x9E3779B97F4A7C15ull;
+}  // namespace
+
+Services::Services(PrefStore& p, uint64_t seed) : prefs(p), random(seed), cosmeticRandom(seed ^ kCosmeticMix) {
     for (const std::string& w : prefs.warnings) log.Log(w);
     prefs.warnings.clear();
     prefs.onWriteError = [this](const std::string& error) { WriteFailed("Preference write failed: " + error); };
@@ -22,6 +27,12 @@ void Services::SavesHeld(const std::string& readError, const std::string& instea
 Services::~Services() {
     prefs.onWriteError = nullptr;
     if (localGames_) localGames_->onWriteError = nullptr;
+}
+
+void Services::Reseed(uint64_t seed) {
+    random.Seed(seed);
+    cosmeticRandom.Seed(seed ^ kCosmeticMix);
+    seedUsed = seed;
 }
 
 void Services::ReportTo(LocalGamesService& service) {

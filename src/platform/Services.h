@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 namespace zarvik {
 
 class GamesService;
+class GamesServiceClient;
 class LocalGamesService;
+class RunCues;
 
 // What outlives a scene: the preference store, the two random streams (the game's, which a
 // seed fixes, and a cosmetic one for looks), the debug log, the sound output and the games service.
@@ -30,6 +33,8 @@ public:
     PrefStore& prefs;
     Random random;          // every draw of the game's rules
     Random cosmeticRandom;  // effects, airships and particles: never shifts the game's draws
+    // Both streams start again from `seed`, as a launch on that seed starts them.
+    void Reseed(uint64_t seed);
     DebugLog log;
     std::filesystem::path dataDir;  // the app's data directory; empty: nothing is written to disk
     // Where the player's progress is kept, in his words, for the notice that it cannot be ("in
@@ -41,6 +46,10 @@ public:
     uint64_t seedUsed = 0;          // the seed the game's stream started from, as the front end chose it
     AudioBackend* audio = nullptr;    // none: silent
     GamesService* games = nullptr;    // none: reports go nowhere
+    // The games service on a server, where one is configured (it is `games` then too), and the
+    // recorder of the runs it is told of; none: the game plays as it always has, offline.
+    GamesServiceClient* online = nullptr;
+    RunCues* runs = nullptr;
     // Opens an external page in the system's browser; none: the request is only logged.
     std::function<void(const std::string&)> openUrl;
     // Ends the program (a desktop window closes); none where there is nothing to leave.
@@ -59,6 +68,9 @@ public:
     // and file picker); none: the settings panel offers neither. A picked file's bytes come back
     // through SettingsPanel::Imported.
     std::function<void(const std::string& name, const std::vector<uint8_t>& bytes)> offerFile;
+    // A front end that can show a run's recording played for the player to watch (a window):
+    // `title` says whose it is. Why it could not, if it could not; none: no run can be watched.
+    std::function<std::optional<std::string>(const std::string& recording, const std::string& title)> watchRun;
     std::function<void()> pickFile;
 
     // A write of the player's progress failed (a full or read-only disk, a file-size limit): the
@@ -80,6 +92,8 @@ public:
     // are ("Games service write failed: REASON"); what reading its file found is logged, or told
     // when the file is out of reach.
     void ReportTo(LocalGamesService& service);
+    // The local games service, whatever `games` is (a client on a server wraps it).
+    LocalGamesService* localGames() const { return localGames_; }
     std::deque<std::string> notices;  // given and not yet taken to be shown
     // Whatever shows notices, told as one is given, so it shows in the frame it was given in
     // (a game that starts with one shows it from its first picture); none: it looks each frame.

@@ -92,6 +92,9 @@ public:
     void Step(float deltaTime);
 
     const FrameTime& time() const { return time_; }
+    // Back to the first frame's time, as a fresh world has it: a scene loaded for a run of its
+    // own then plays exactly as its replay, which starts in a fresh world, does.
+    void ResetClock() { time_ = {}; }
     Input input;
     Camera camera;
     int targetFrameRate = 60;

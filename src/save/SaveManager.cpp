@@ -17,6 +17,7 @@
 #include "core/Globals.h"
 #include "platform/AtomicFile.h"
 #include "platform/PrefKeys.h"
+#include "platform/RunCues.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"
@@ -83,8 +84,11 @@ void SaveManager::Save() {
     // save cut short leaves the previous one, still on offer. Only the first save of a run
     // finds no continue on offer; the files it finds are a finished run's, and none of them may
     // ever stand in for this one.
-    if (auto error = WriteDurably(path, NrbfWriter::Write(savedGameboard), SavedGameboardReadsBack(savedGameboard),
-                                  services.syncToDisk, ContinueClaimed(prefs))) {
+    const std::vector<uint8_t> bytes = NrbfWriter::Write(savedGameboard);
+    // The run's recording notes which frame leaves these bytes: the next launch's link starts there.
+    if (RunCues* runs = services.runs) runs->GameSaving(bytes);
+    if (auto error = WriteDurably(path, bytes, SavedGameboardReadsBack(savedGameboard), services.syncToDisk,
+                                  ContinueClaimed(prefs))) {
         services.WriteFailed("SaveFailed: " + *error);
         return;
     }

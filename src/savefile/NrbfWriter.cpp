@@ -36,7 +36,7 @@ class Encoder {
       void Byte(uint8_t value) {
           Room(1);
           *at_++ = value;
-    }
+      }
     void Record(RecordType type) { Byte(static_cast<uint8_t>(type)); }
 
     void Int32(int32_t value) {

@@ -1,6 +1,7 @@
 #include "flow/GameOverManager.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
+#include "platform/Services.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "platform/World.h"
@@ -12,6 +13,7 @@
 #include "ui/HistoryPanel.h"
 #include "ui/RunHistory.h"
 #include "ui/ThreatPreview.h"
+#include "ui/VerdictLine.h"
 
 namespace zarvik {
 
@@ -117,6 +119,24 @@ void BuildBeyondPart(World& w, SceneRefs& r) {
         h.playingMark = &label;
     }
     history.SetActive(true);
+
+    if (w.services().online) {
+        // What became of the run on the games service: under the game-over panel's buttons, and
+        // on the menu, in the gap above its lowest row, at the next launch.
+        GameObject& verdicts = w.CreateObject("VerdictLine");
+        verdicts.SetActive(false);
+        VerdictLine& v = verdicts.AddComponent<VerdictLine>();
+        v.gameOver = h.gameOver;
+        v.panelLine = GameOverLabel(w, r, "GameOverVerdict", {40, 748, 460, 22}, kDailyColour);
+        if (TextLabel* l = v.panelLine.get()) l->fontSize = 17;
+        if (GameObject* menu = r.menu.get()) {
+            TextLabel& line = w.CreateObject("MenuVerdict", {}, menu->handle())
+                                  .AddComponent<TextLabel>("", UiRect{60, 655, 420, 40}, 17);
+            line.color = kDailyColour;
+            v.menuLine = &line;
+        }
+        verdicts.SetActive(true);
+    }
 
     GameObject& daily = w.CreateObject("DailyStart");
     daily.SetActive(false);

@@ -1,7 +1,9 @@
 #include "platform/Button.h"
 #include "platform/GameObject.h"
+#include "platform/Services.h"
 #include "platform/TextLabel.h"
 #include "platform/World.h"
+#include "scenes/ButtonGrid.h"
 #include "scenes/GameConfig.h"
 #include "scenes/PanelPlaces.h"
 #include "scenes/SceneParts.h"
@@ -20,7 +22,49 @@ constexpr int kConfirmOrder = 95;
 
 constexpr UiRect kWholeScreen{0, 0, 540, 960};
 
+// With a games service on a server the panel gains the world's tabs: the player's own records
+// move down under them, and the world's rows take their place on the other two.
+void BuildWorldTabs(World& w, GameObject& view, RecordsPanel& p) {
+    constexpr ButtonGrid kTabs({36, 160, 468, 0}, 3);
+    p.yoursTab = &MakeButton(w, view, "RecordsYoursTab", "YOURS", kTabs.Cell(0, 0), kRecordsOrder + 2);
+    p.allTimeTab = &MakeButton(w, view, "RecordsAllTimeTab", "ALL TIME", kTabs.Cell(0, 1), kRecordsOrder + 2);
+    p.todayTab = &MakeButton(w, view, "RecordsTodayTab", "TODAY", kTabs.Cell(0, 2), kRecordsOrder + 2);
+    p.worldStatus =
+        &Label(w, view, "RecordsWorldStatus", "", {24, kTabs.Bottom(1) + 4, 492, 26}, 18, kRecordsOrder + 1);
+    p.worldStatus->color = kCaption;
+    GameObject& world = Child(w, view, "RecordsWorldView");
+    // The rows are for reading (a tap picks one where a mouse is): PREVIOUS and NEXT under them
+    // are the finger's way to pick.
+    constexpr float kRowX = 32, kRowW = 476, kRowH = 31, kRowStep = 33, kTopY = 256, kAroundY = 618;
+    for (size_t i = 0; i < RecordsPanel::kWorldRows; ++i) {
+        const bool top = i < static_cast<size_t>(GamesServiceClient::kTopRows);
+        const float y = top ? kTopY + kRowStep * static_cast<float>(i)
+                            : kAroundY + kRowStep * static_cast<float>(i - GamesServiceClient::kTopRows);
+        Button& row = Backdrop(w, world, "RecordsRow" + std::to_string(i), "history_shade", {kRowX, y, kRowW, kRowH},
+                               kRecordsOrder + 1);
+        row.swallowsOnly = false;  // a row is picked by a tap
+        p.rowButtons.push_back(&row);
+        TextLabel& l = Label(w, world, "RecordsRowText" + std::to_string(i), "", {kRowX + 8, y, kRowW - 16, kRowH}, 19,
+                             kRecordsOrder + 2);
+        l.align = TextLabel::Align::Left;
+        l.fitGroup = "RecordsRows";
+        p.rowLabels.push_back(&l);
+    }
+    static_assert(kTopY + kRowStep * GamesServiceClient::kTopRows + 30 <= kAroundY);
+    p.placeLine = &Label(w, world, "RecordsPlace", "", {24, kAroundY - 30, 492, 28}, 18, kRecordsOrder + 1);
+    p.placeLine->color = kCaption;
+    p.worldView = &world;
+    constexpr ButtonGrid kPick({60, 726, 420, 0}, 2);
+    static_assert(kAroundY + kRowStep * (RecordsPanel::kWorldRows - GamesServiceClient::kTopRows) < 726);
+    static_assert(kPick.Bottom(1) + ButtonGrid::kGap <= 800, "the pick's row ends over WATCH and CLOSE");
+    p.previousButton = &MakeButton(w, world, "RecordsPreviousButton", "PREVIOUS", kPick.Cell(0, 0), kRecordsOrder + 2);
+    p.nextButton = &MakeButton(w, world, "RecordsNextButton", "NEXT", kPick.Cell(0, 1), kRecordsOrder + 2);
+    // Shown only where a window can show the run.
+    p.watchButton = &MakeButton(w, world, "WatchButton", "WATCH", {60, 800, 200, 70}, kRecordsOrder + 2);
+}
+
 void BuildRecords(World& w) {
+    const bool online = w.services().online != nullptr;
     GameObject& root = w.CreateObject("RecordsPanel");
     GameObject& view = w.CreateObject("RecordsView", {}, root.handle());
     Backdrop(w, view, "RecordsBackdrop", "history_shade", kWholeScreen, kRecordsOrder - 1);
@@ -30,24 +74,31 @@ void BuildRecords(World& w) {
     root.SetActive(false);
     RecordsPanel& p = root.AddComponent<RecordsPanel>();
     p.view = &view;
-    p.bestLabel = &Label(w, view, "RecordsBest", "", {24, 160, 492, 30}, 20, kRecordsOrder + 1);
+    GameObject& yours = Child(w, view, "RecordsYoursView");
+    p.yoursView = &yours;
+    // Under the tabs, when there are tabs: the same lines, moved down and the medals closer.
+    // (under the line that says how a world's board stands, which an offline board shows them under).
+    const float dy = online ? 94 : 0, medalStep = online ? 31 : 40;
+    p.bestLabel = &Label(w, yours, "RecordsBest", "", {24, 160 + dy, 492, 30}, 20, kRecordsOrder + 1);
     p.bestLabel->color = kCaption;
-    Label(w, view, "RecordsRunsCaption", "BEST RUNS", {40, 204, 460, 24}, 18, kRecordsOrder + 1).color = kCaption;
+    Label(w, yours, "RecordsRunsCaption", "BEST RUNS", {40, 204 + dy, 460, 24}, 18, kRecordsOrder + 1).color = kCaption;
     for (size_t i = 0; i < RecordsPanel::kBestRuns; ++i) {
-        TextLabel& l = Label(w, view, "RecordsRun" + std::to_string(i), "",
-                             {40, 232 + 30 * static_cast<float>(i), 460, 28}, 20, kRecordsOrder + 1);
+        TextLabel& l = Label(w, yours, "RecordsRun" + std::to_string(i), "",
+                             {40, 232 + dy + 30 * static_cast<float>(i), 460, 28}, 20, kRecordsOrder + 1);
         l.align = TextLabel::Align::Left;
         p.runLines.push_back(&l);
     }
-    Label(w, view, "RecordsMedalsCaption", "MEDALS", {40, 392, 460, 24}, 18, kRecordsOrder + 1).color = kCaption;
+    Label(w, yours, "RecordsMedalsCaption", "MEDALS", {40, 392 + dy, 460, 24}, 18, kRecordsOrder + 1).color = kCaption;
     const size_t medals = RecordsPanel::Medals().size();
     for (size_t i = 0; i < medals; ++i) {
-        TextLabel& l = Label(w, view, "RecordsMedal" + std::to_string(i), "",
-                             {40, 420 + 40 * static_cast<float>(i), 460, 34}, 20, kRecordsOrder + 1);
+        TextLabel& l = Label(w, yours, "RecordsMedal" + std::to_string(i), "",
+                             {40, 420 + dy + medalStep * static_cast<float>(i), 460, 34}, 20, kRecordsOrder + 1);
         l.align = TextLabel::Align::Left;
         p.medalLines.push_back(&l);
     }
-    p.closeButton = &MakeButton(w, view, "CloseRecordsButton", "CLOSE", {170, 800, 200, 70}, kRecordsOrder + 2);
+    if (online) BuildWorldTabs(w, view, p);
+    const UiRect close = online ? UiRect{280, 800, 200, 70} : UiRect{170, 800, 200, 70};
+    p.closeButton = &MakeButton(w, view, "CloseRecordsButton", "CLOSE", close, kRecordsOrder + 2);
     root.SetActive(true);
 }
 

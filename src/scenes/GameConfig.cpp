@@ -26,6 +26,7 @@ void GameConfig::Load(const std::string& path) {
         std::string key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
         if (key == "moreGamesUrl") g_config.moreGamesUrl = value;
         if (key == "rateTheGameUrl") g_config.rateTheGameUrl = value;
+        if (key == "gamesServiceUrl") g_config.gamesServiceUrl = value;
     }
 }
 

@@ -9,8 +9,10 @@
 #include "flow/GameManager.h"
 #include "flow/GameOverManager.h"
 #include "flow/ScoreManager.h"
+#include "platform/RunCues.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "platform/online/GamesServiceClient.h"
 #include "player/PlayerController.h"
 #include "save/ObjectKind.h"
 #include "savefile/SavedGameboard.h"
@@ -18,6 +20,7 @@
 #include "scenes/MainScene.h"
 #include "ui/HistoryPanel.h"
 #include "ui/NoticeBoard.h"
+#include "ui/RecordsPanel.h"
 #include "ui/RunHistory.h"
 #include "ui/ThreatPreview.h"
 #include "ui/TutorialManager.h"
@@ -157,6 +160,49 @@ ordered_json GameDump::Make(const World& w) {
                             "Killer50", "Infinite"})
         medals[key] = prefs.GetInt(key);
     j["medals"] = medals;
+
+    // Only with a games service on a server: how the game stands with it, and its last run.
+    if (GamesServiceClient* c = w.services().online) {
+        static const char* const kLinks[] = {"connecting", "online", "offline"};
+        ordered_json g;
+        g["link"] = kLinks[static_cast<int>(c->link())];
+        g["player"] = c->player();
+        g["name"] = c->name();
+        g["outbox"] = c->outbox().entries().size();
+        if (const RunReport* run = w.services().runs ? w.services().runs->lastRun() : nullptr) {
+            ordered_json last;
+            last["ranked"] = run->ranked;
+            if (!run->ranked) last["unranked"] = run->unranked;
+            last["daily"] = run->daily;
+            if (!run->requests.empty()) {
+                const auto news = c->NewsOf(run->requests[run->daily && run->requests.size() > 1 ? 1 : 0]);
+                last["waiting"] = news.waiting;
+                if (news.verdict) {
+                    last["run"] = news.verdict->run;
+                    last["status"] = news.verdict->status;
+                    last["rank"] = news.verdict->rank;
+                    last["total"] = news.verdict->total;
+                    if (!news.verdict->reason.empty()) last["reason"] = news.verdict->reason;
+                }
+            }
+            g["lastRun"] = last;
+        }
+        if (const RecordsPanel* p = RecordsPanel::instance();
+            p && p->isOpen() && p->tab() != RecordsPanel::Tab::yours) {
+            const auto& b = c->board(p->BoardOf(p->tab()));
+            static const char* const kStates[] = {"idle", "loading", "ready", "offline"};
+            ordered_json board;
+            board["id"] = p->BoardOf(p->tab());
+            board["state"] = kStates[static_cast<int>(b.state)];
+            board["top"] = b.top.size();
+            board["around"] = b.around.size();
+            if (b.rank) board["rank"] = *b.rank;
+            if (b.total) board["total"] = *b.total;
+            if (p->picked()) board["picked"] = *p->picked();
+            g["board"] = board;
+        }
+        j["gamesService"] = g;
+    }
     return j;
 }
 

@@ -14,6 +14,7 @@
 #include "ui/IntroManager.h"
 #include "ui/RecordsPanel.h"
 #include "ui/SettingsPanel.h"
+#include "ui/TextEntryPanel.h"
 
 namespace zarvik {
 
@@ -54,8 +55,27 @@ Button* GameQueries::FindButton(const World& w, const std::string& name) {
         {"yes", "ConfirmYesButton"},
         {"no", "CloseConfirmButton"},
         {"skip-tutorial", "SkipTutorialButton"},
+        {"records-yours", "RecordsYoursTab"},
+        {"records-all-time", "RecordsAllTimeTab"},
+        {"records-today", "RecordsTodayTab"},
+        {"watch", "WatchButton"},
+        {"records-previous", "RecordsPreviousButton"},
+        {"records-next", "RecordsNextButton"},
+        {"name", "NameButton"},
+        {"link-device", "LinkDeviceButton"},
+        {"text-ok", "TextEntryOk"},
+        {"text-delete", "TextEntryDelete"},
+        {"text-cancel", "TextEntryCancel"},
     };
     auto it = objects.find(name);
+    // The letters panel's keys: key-A ... key-Z, key-0 ... key-9, key-minus, key-dot, key-space.
+    if (it == objects.end() && name.size() > 4 && name.starts_with("key-")) {
+        const std::string k = name.substr(4);
+        const char c = k == "minus" ? '-' : k == "dot" ? '.' : k == "space" ? ' ' : k.size() == 1 ? k[0] : '\0';
+        if (c == '\0') return nullptr;
+        GameObject* key = w.FindByName(TextEntryPanel::KeyName(c));
+        return key ? key->GetComponent<Button>() : nullptr;
+    }
     if (it == objects.end()) return nullptr;
     GameObject* o = w.FindByName(it->second);
     return o ? o->GetComponent<Button>() : nullptr;
@@ -68,6 +88,7 @@ GameQueries::Shows GameQueries::ScreenShown(const World& w) {
     // A panel open over the menu or the game is the screen the player sees (its close button
     // shows), asked of the panels themselves: this is asked every frame.
     auto shows = [](const Button* close) { return close && close->gameObject().activeInHierarchy(); };
+    if (const TextEntryPanel* p = TextEntryPanel::In(w); p && shows(p->cancelButton.get(w))) return Shows::letters;
     if (const ConfirmPanel* p = ConfirmPanel::In(w); p && shows(p->noButton.get(w))) return Shows::question;
     if (const RecordsPanel* p = RecordsPanel::In(w); p && shows(p->closeButton.get(w))) return Shows::records;
     if (const SettingsPanel* p = SettingsPanel::In(w); p && shows(p->closeButton.get(w))) return Shows::settings;
@@ -113,6 +134,8 @@ std::string GameQueries::Screen(const World& w) {
             return "history";
         case Shows::tips:
             return "tips";
+        case Shows::letters:
+            return "letters";
     }
     return "menu";
 }

@@ -24,7 +24,21 @@ public:
     // "settings", "history", "tips".
     static std::string Screen(const World& w);
     // The same, for what asks it every frame.
-    enum class Shows { intro, menu, tutorial, board, paused, gameOver, ending, question, records, settings, history, tips };
+    enum class Shows {
+        intro,
+        menu,
+        tutorial,
+        board,
+        paused,
+        gameOver,
+        ending,
+        question,
+        records,
+        settings,
+        history,
+        tips,
+        letters
+    };
     static Shows ScreenShown(const World& w);
     // The button is shown and can be tapped.
     static bool Tappable(const Button* b);

@@ -11,6 +11,7 @@ struct PanelPlaces {
     static constexpr UiRect kHistory{16, 160, 508, 784};   // its CLOSE under the frame
     static constexpr UiRect kGameOver{20, 152, 500, 620};
     static constexpr UiRect kTips{10, 150, 520, 810};      // from under the stats bar to the foot
+    static constexpr UiRect kLetters{16, 128, 508, 818};   // the letters panel (a name, a device's code)
     // The intro's and the ending's pictures: their night above these heights, the band of their
     // words below.
     static constexpr float kIntroNightFoot = 500;

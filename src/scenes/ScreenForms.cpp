@@ -11,8 +11,8 @@ namespace zarvik {
 
 namespace {
 // Every panel's object: the game under an open panel is drawn without them.
-const std::vector<std::string> kPanels = {"Menu",         "TipsBoard",    "GameOverPanel", "RecordsPanel",
-                                          "SettingsPanel", "HistoryPanel", "ConfirmPanel"};
+const std::vector<std::string> kPanels = {"Menu",          "TipsBoard",    "GameOverPanel", "RecordsPanel",
+                                          "SettingsPanel", "HistoryPanel", "ConfirmPanel",  "TextEntryPanel"};
 
 ScreenForm Panel(const UiRect& place) {
     return {ScreenForm::Kind::Panel, place, &kPanels};
@@ -23,6 +23,7 @@ ScreenForm ScreenForms::Of(const World& w) {
     const std::string screen = GameQueries::Screen(w);
     if (screen == "board" || screen == "tutorial") return {ScreenForm::Kind::Board, {}, &kPanels};
     if (screen == "records") return Panel(PanelPlaces::kRecords);
+    if (screen == "letters") return Panel(PanelPlaces::kLetters);
     if (screen == "history") return Panel(PanelPlaces::kHistory);
     if (screen == "tips") return Panel(PanelPlaces::kTips);
     if (screen == "gameOver") return Panel(PanelPlaces::kGameOver);

@@ -1,12 +1,16 @@
 #include "ui/DailyStart.h"
 
+#include <cctype>
 #include <ctime>
 
 #include "core/Globals.h"
 #include "flow/DailySeed.h"
 #include "flow/GameManager.h"
+#include "platform/RunCues.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "platform/online/GamesServiceClient.h"
+#include "ui/ConfirmPanel.h"
 #include "ui/MenuRows.h"
 #include "ui/RunHistory.h"
 
@@ -29,6 +33,7 @@ void DailyStart::Update() {
 }
 
 bool DailyStart::mayStart() const {
+    if (asking_) return false;
     const GameManager* gm = GameManager::In(world());
     if (!gm || gm->GAMESTART) return false;
     // Just tapped (this or the start button): the game is on its way.
@@ -67,6 +72,17 @@ void DailyStart::StartDaily() {
         world().services().Notify(kNoDayNotice);
         return;
     }
+    Services& services = world().services();
+    GameManager* gm = GameManager::instance();
+    // A newcomer's DAILY plays the tutorial first, as ever: that run is never ranked.
+    if (services.online && services.runs && gm && !gm->SHOWTUTORIAL) {
+        const std::string date = RunHistory::DateOf(now);
+        if (services.online->RankedDayPlayed(date))
+            OfferUnranked(kPlayedToday, date);
+        else
+            AskRanked(date);
+        return;
+    }
     const uint64_t seed = *day;
     // The world's own stream, so the game's every draw from here follows from the day alone.
     world().services().random.Seed(seed);
@@ -74,6 +90,65 @@ void DailyStart::StartDaily() {
     DebugLogLine(world(), "Daily game, seed " + std::to_string(seed));
     // From here on as the start button: the tutorial first for a new player, else a new game.
     GameManager::In(world())->StartOrContinueGame();
+}
+
+void DailyStart::AskRanked(const std::string& date) {
+    asking_ = true;
+    askedFor_ = date;
+    if (Button* b = button.get()) b->label = "WAIT";
+    ComponentRef<DailyStart> self(this);
+    world().services().online->AskDailyRun(
+        date, [self, date](std::optional<ServiceApi::DailyRun> run, const std::string& why) {
+            DailyStart* d = self.get();
+            if (!d || !d->asking_ || d->askedFor_ != date) return;  // given up on meanwhile
+            d->asking_ = false;
+            d->CancelInvoke("GaveUpAsking");
+            if (run) {
+                DebugLogLine("Daily game ranked, run " + run->run);
+                d->Play(run->seed, date, ServiceApi::DailyBoard(date), run->run);
+            } else if (why == "offline") {
+                d->OfferUnranked(kOffline, date);
+            } else {
+                std::string reason = why;
+                for (char& c : reason) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                d->OfferUnranked("TODAY'S RANKED RUN: " + reason + ". PLAY AN UNRANKED ONE?", date);
+            }
+        }, kAskSeconds);
+}
+
+void DailyStart::OfferUnranked(const std::string& question, const std::string& date) {
+    ComponentRef<DailyStart> self(this);
+    auto play = [self, date] {
+        DailyStart* d = self.get();
+        if (!d) return;
+        const std::optional<uint64_t> seed = DailySeedOf(d->Now());
+        if (!seed) {
+            d->world().services().Notify(kNoDayNotice);
+            return;
+        }
+        d->Play(*seed, date);
+    };
+    if (ConfirmPanel* ask = ConfirmPanel::instance())
+        ask->Ask(question, play);
+    else
+        play();
+}
+
+void DailyStart::Play(uint64_t seed, const std::string& date, const std::string& board, const std::string& run) {
+    Services& services = world().services();
+    if (!board.empty() && services.online) services.online->RankedDayBegun(date);
+    DebugLogLine("Daily game, seed " + std::to_string(seed) + (board.empty() ? ", not ranked" : ", ranked"));
+    FreshStart start;
+    start.seed = seed;
+    start.dailyBoard = board;
+    start.dailyRun = run;
+    // The day's marks on the run; nothing of them changes play, so its recording does not hold them.
+    start.then = [seed, date, ranked = !board.empty()] {
+        if (RunHistory* h = RunHistory::instance()) h->BeginDaily(seed, date, !ranked);
+    };
+    if (services.runs && services.runs->StartAfresh(start)) return;
+    start.then();
+    if (GameManager* gm = GameManager::instance()) gm->StartOrContinueGame();
 }
 
 }  // namespace zarvik

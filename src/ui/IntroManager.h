@@ -10,7 +10,7 @@ namespace zarvik {
 // (the preference key "Intro"), never again after that. The one of its world is asked every
 // frame whether it shows.
 class IntroManager : public Component, public Singleton<IntroManager> {
-  public:
+public:
     static constexpr const char* kIntroKey = "Intro";
 
     ComponentRef<Button> closeBtn;

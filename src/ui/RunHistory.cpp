@@ -14,6 +14,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/LocalDate.h"
 #include "platform/PrefKeys.h"
+#include "platform/RunCues.h"
 #include "platform/Services.h"
 #include "platform/ValidUtf8.h"
 #include "platform/World.h"
@@ -210,6 +211,7 @@ void RunHistory::FollowRun() {
         cardsAtStart_ = State(world()).prisoner.cardsSpent;
         State(world()).prisoner.lastHitBy.clear();
         KeepDailyMark(gm->runContinued);
+        if (RunCues* runs = world().services().runs) runs->RunBegan(gm->runContinued, gm->level == 0);
     }
     running_ = running;
     if (TextLabel* mark = playingMark.get()) {
@@ -247,7 +249,7 @@ void RunHistory::KeepDailyMark(bool continued) {
         }
         return;
     }
-    if (dailySeed_) {
+    if (dailySeed_ && markKept_) {
         int32_t day = 0;
         for (char c : dailyDate_)
             if (c != '-') day = day * 10 + (c - '0');
@@ -268,6 +270,7 @@ void RunHistory::Record(const std::string& cause) {
     e.seed = gameSeed();
     e.date = dailySeed_ ? dailyDate_ : DateOf(Now());
     dailySeed_.reset();  // whatever comes next is on the stream as it stands, until DAILY again
+    markKept_ = true;
     world().services().prefs.DeleteKey(kDailyKey);
     e.level = gm ? gm->level : 0;
     e.score = sm ? sm->score : 0;
@@ -278,6 +281,7 @@ void RunHistory::Record(const std::string& cause) {
     if (TextLabel* label = dailyLabel.get()) label->text = IsDaily(e) ? kDailyMark : "";
     entries_.push_back(e);
     if (entries_.size() > kCap) entries_.erase(entries_.begin());
+    if (RunCues* runs = world().services().runs) runs->RunEnded(e.score, e.level);
     fs::path f = file();
     if (f.empty() || outOfReach_) return;  // the player was told at launch
     Services& services = world().services();

@@ -92,9 +92,12 @@ public:
     // The game now starting is the day's game of `date` on its seed (the daily start reseeded the
     // game's random source with it): its line records that seed in place of the launch seed, and
     // that date even when the game ends after midnight, so it stays the day's run.
-    void BeginDaily(uint64_t seed, std::string date) {
+    // A ranked daily (the games service's seed) keeps no mark for a later launch: that launch
+    // plays on the same seed, which its line records then, as its replay does.
+    void BeginDaily(uint64_t seed, std::string date, bool markKept = true) {
         dailySeed_ = seed;
         dailyDate_ = std::move(date);
+        markKept_ = markKept;
     }
     // The game controller has just started a run (or continued one): taken at once, not at the
     // next frame's look.
@@ -126,6 +129,7 @@ private:
     int32_t cardsAtStart_ = 0;
     bool outOfReach_ = false;            // the file could not be read at launch: this run adds nothing to it
     std::optional<uint64_t> dailySeed_;  // of a game DAILY started, until its line is written
+    bool markKept_ = true;               // its day is kept for a continue after a relaunch
     std::string dailyDate_;
 };
 

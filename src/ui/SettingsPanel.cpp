@@ -1,13 +1,17 @@
 #include "ui/SettingsPanel.h"
 
+#include <cctype>
+
 #include "core/Globals.h"
 #include "flow/GameManager.h"
 #include "platform/GameObject.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "platform/online/GamesServiceClient.h"
 #include "save/SaveManager.h"
 #include "ui/AudioManager.h"
 #include "ui/StatsBarController.h"
+#include "ui/TextEntryPanel.h"
 
 namespace zarvik {
 
@@ -101,7 +105,69 @@ void SettingsPanel::Awake() {
         b->AddListener([self] {
             if (SettingsPanel* p = self.get()) p->Import();
         });
+    if (Button* b = nameButton.get())
+        b->AddListener([self] {
+            if (SettingsPanel* p = self.get()) p->ChangeName();
+        });
+    if (Button* b = linkButton.get())
+        b->AddListener([self] {
+            if (SettingsPanel* p = self.get()) p->LinkDevice();
+        });
     Close();
+}
+
+void SettingsPanel::ChangeName() {
+    GamesServiceClient* client = world().services().online;
+    TextEntryPanel* entry = TextEntryPanel::instance();
+    if (!client || !entry) return;
+    ComponentRef<SettingsPanel> self(this);
+    entry->Open(
+        "YOUR NAME", client->name(), ServiceApi::kMaxName,
+        [self](const std::string& text) -> std::optional<std::string> {
+            SettingsPanel* p = self.get();
+            GamesServiceClient* c = p ? p->world().services().online : nullptr;
+            if (!c) return std::nullopt;
+            if (auto refusal = c->SetName(text)) return refusal;
+            p->Say("YOUR NAME GOES TO THE BOARDS");
+            p->Relabel();
+            return std::nullopt;
+        },
+        "ON THE WORLD'S BOARDS: 1 TO 16 LETTERS");
+}
+
+void SettingsPanel::LinkDevice() {
+    GamesServiceClient* client = world().services().online;
+    TextEntryPanel* entry = TextEntryPanel::instance();
+    if (!client || !entry) return;
+    ComponentRef<SettingsPanel> self(this);
+    entry->Open(
+        "LINK A DEVICE", "", 12,
+        [self](const std::string& code) -> std::optional<std::string> {
+            SettingsPanel* p = self.get();
+            GamesServiceClient* c = p ? p->world().services().online : nullptr;
+            if (!c) return std::nullopt;
+            if (code.empty()) return std::string("TYPE THE CODE YOUR OTHER DEVICE SHOWS");
+            p->Say("LINKING...");
+            c->LinkWithCode(code, [self](bool ok, const std::string& why) {
+                SettingsPanel* q = self.get();
+                if (!q) return;
+                std::string reason = why;
+                for (char& ch : reason) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+                q->Say(ok ? "LINKED: THIS DEVICE PLAYS AS YOUR OTHER ONE" : "NOT LINKED: " + reason);
+                q->Relabel();
+            });
+            return std::nullopt;
+        },
+        "ASKING FOR THIS DEVICE'S CODE...");
+    client->AskLinkCode([](std::optional<ServiceApi::LinkCode> code, const std::string& why) {
+        TextEntryPanel* e = TextEntryPanel::instance();
+        if (!e || !e->isOpen()) return;
+        if (!code) {
+            e->Hint(why == "offline" ? "OFFLINE: LINKING NEEDS THE GAMES SERVICE" : "NO CODE: " + why);
+            return;
+        }
+        e->Hint("THIS DEVICE'S CODE: " + code->code + "  (OR TYPE THE OTHER'S)");
+    });
 }
 
 void SettingsPanel::Export() {
@@ -223,6 +289,11 @@ void SettingsPanel::Relabel() {
     const GameSettings s = settings();
     for (size_t i = 0; i < rows.size(); ++i)
         if (Button* b = rows[i].get()) b->label = LabelOf(static_cast<Row>(i), s);
+    if (Button* b = nameButton.get()) {
+        const GamesServiceClient* client = world().services().online;
+        const std::string name = client ? client->name() : "";
+        b->label = name.empty() ? "YOUR NAME" : "NAME: " + name;
+    }
 }
 
 }  // namespace zarvik

@@ -22,6 +22,9 @@ namespace zarvik {
 // Where the front end can hand files over (the browser), EXPORT gives the saved game to the
 // player as a file and IMPORT takes one back (the same bytes on every machine, so a game moves
 // between a phone and a desktop); a line under the buttons says how it went.
+//
+// With a games service on a server, a row shows the player's name (a tap changes it) and LINK A
+// DEVICE, which shows this device's code to type on another one and takes one typed here.
 class SettingsPanel : public Component, public Singleton<SettingsPanel> {
 public:
     enum class Row {
@@ -47,6 +50,8 @@ public:
     ComponentRef<Button> exportButton;   // only where the front end can hand files over
     ComponentRef<Button> importButton;
     ComponentRef<TextLabel> status;      // what the last export or import did
+    ComponentRef<Button> nameButton;     // only with a games service on a server: the player's name
+    ComponentRef<Button> linkButton;     // and LINK A DEVICE
     std::function<void(bool leftHanded)> onHandChanged;  // the scene lays the hand out again
 
     void Awake() override;
@@ -62,6 +67,11 @@ public:
     // A file the player picked: the game to continue from now on, or refused with a message
     // and nothing changed when it is not a saved game.
     void Imported(const std::vector<uint8_t>& bytes);
+
+    // The player's name, changed with the letters panel and sent to the games service.
+    void ChangeName();
+    // A code to type on another device, and a code from another device typed here.
+    void LinkDevice();
 
     static std::string LabelOf(Row row, const GameSettings& settings);
     static constexpr const char* kExportName = "SavedGameboard.zvk";

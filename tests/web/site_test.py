@@ -12,60 +12,33 @@ replaces it on the next visit; an export imported into a fresh browser gives the
 full storage fails its sync and says so, and stores again once it has room. The console shows no error. Screenshots go to SCREENSHOT_DIR (default: a temporary folder). Ends with
 "N passed, N failed".
 """
-import hashlib
 import json
 import os
-import re
 import shutil
 import sys
 import tempfile
 import time
-import traceback
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web", "tools"))
 from cdp import Browser  # noqa: E402
-from sitegame import Game, Server  # noqa: E402
+from sitegame import Checks, Game, Server, site_copy  # noqa: E402
 
 SITE, SAVE = sys.argv[1], sys.argv[2]
 SHOTS = sys.argv[3] if len(sys.argv) > 3 else tempfile.mkdtemp(prefix="zarvik-site-shots-")
 os.makedirs(SHOTS, exist_ok=True)
 
 
-results = []
-
-
-def check(name, fn):
-    try:
-        fn()
-        results.append((name, None))
-        print("ok:", name, flush=True)
-    except Exception as e:  # a failed step is reported and the next runs
-        results.append((name, e))
-        print("FAILED:", name, "-", e, flush=True)
-        traceback.print_exc()
+checks = Checks()
+check = checks.check
 
 
 def next_version(marker):
     """A copy of the site as its next version would be: its page and its loader changed (each
     telling its version), the service worker naming their new bytes and a new version."""
-    folder = tempfile.mkdtemp(prefix="zarvik-site-next-")
-    shutil.rmtree(folder)
-    shutil.copytree(SITE, folder)
-    page = os.path.join(folder, "index.html")
-    text = open(page).read().replace("</body>", "<!-- %s -->\n</body>" % marker)
-    open(page, "w").write(text)
-    boot = os.path.join(folder, "boot.js")
-    loader = open(boot).read()
-    open(boot, "w").write("window.zarvikLoaderVersion = %s;\n" % json.dumps(marker) + loader)
-    worker = os.path.join(folder, "sw.js")
-    text = open(worker).read()
-    for name in ("index.html", "boot.js"):
-        sha = hashlib.sha256(open(os.path.join(folder, name), "rb").read()).hexdigest()
-        text = re.sub(r"'%s': '[0-9a-f]+'" % re.escape(name), "'%s': '%s'" % (name, sha), text)
-    version = hashlib.sha256(text.encode()).hexdigest()[:16]
-    text = re.sub(r"const VERSION = '[0-9a-f]+'", "const VERSION = '%s'" % version, text)
-    open(worker, "w").write(text)
-    return folder, version
+    return site_copy(SITE, "zarvik-site-next-", {
+        "index.html": lambda text: text.replace("</body>", "<!-- %s -->\n</body>" % marker),
+        "boot.js": lambda text: "window.zarvikLoaderVersion = %s;\n" % json.dumps(marker) + text,
+    })
 
 
 def main():
@@ -424,11 +397,8 @@ def main():
             server.stop()
         except Exception:
             pass
-    passed = sum(1 for _, e in results if e is None)
-    failed = len(results) - passed
     print("screenshots in", SHOTS)
-    print("%d passed, %d failed" % (passed, failed))
-    return 1 if failed else 0
+    return checks.summary()
 
 
 if __name__ == "__main__":

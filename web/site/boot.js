@@ -45,8 +45,16 @@
     if (window.Module && Module.zarvikStorage) Module.zarvikStorage.tick();
   });
 
+  // The games service's server the site was built for (none: the game keeps its records alone).
+  var service = document.querySelector('meta[name="zarvik-games-service"]');
+  // The network is back: what waits to be sent to the games service goes at once.
+  window.addEventListener('online', function () {
+    if (window.Module && Module._zarvik_network_returned) Module._zarvik_network_returned();
+  });
+
   window.Module = {
     canvas: canvas,
+    zarvikGamesService: service ? service.content.trim() : '',
     print: function (text) { console.log(text); },
     // The game's own notes (no sound device, a damaged file kept aside...) are not page errors.
     printErr: function (text) { console.warn(text); },

@@ -1,10 +1,15 @@
 """The site as its tests and benchmarks drive it: served on a loopback port, and the page's game
 (its JSON dump, its buttons, touches at its logical 540 x 960 screen) in a browser of cdp.py."""
+import hashlib
 import json
 import os
+import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
+import traceback
 
 SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "serve.py")
 
@@ -146,3 +151,48 @@ class Game:
 
     def may_aim(self):
         return self.b.eval("Module.ccall('zarvik_may_aim', 'number', [], [])") == 1
+
+
+class Checks:
+    """A test's steps, each run whatever became of the one before, and the count at the end."""
+
+    def __init__(self):
+        self.results = []
+
+    def check(self, name, fn):
+        try:
+            fn()
+            self.results.append((name, None))
+            print("ok:", name, flush=True)
+        except Exception as e:  # a failed step is reported and the next runs
+            self.results.append((name, e))
+            print("FAILED:", name, "-", e, flush=True)
+            traceback.print_exc()
+
+    def summary(self):
+        """Prints "N passed, N failed" and answers the exit status."""
+        failed = sum(1 for _, e in self.results if e)
+        print("%d passed, %d failed" % (len(self.results) - failed, failed))
+        return 1 if failed else 0
+
+
+def site_copy(site, prefix, edits):
+    """A copy of the site with some of its files changed, as a build would make it: `edits` maps a
+    file's name to a function of its text; the service worker names their new bytes and so a
+    version of its own. Answers the folder and that version."""
+    folder = tempfile.mkdtemp(prefix=prefix)
+    shutil.rmtree(folder)
+    shutil.copytree(site, folder)
+    for name, edit in edits.items():
+        path = os.path.join(folder, name)
+        text = edit(open(path).read())
+        open(path, "w").write(text)
+    worker = os.path.join(folder, "sw.js")
+    text = open(worker).read()
+    for name in edits:
+        sha = hashlib.sha256(open(os.path.join(folder, name), "rb").read()).hexdigest()
+        text = re.sub(r"'%s': '[0-9a-f]+'" % re.escape(name), "'%s': '%s'" % (name, sha), text)
+    version = hashlib.sha256(text.encode()).hexdigest()[:16]
+    text = re.sub(r"const VERSION = '[0-9a-f]+'", "const VERSION = '%s'" % version, text)
+    open(worker, "w").write(text)
+    return folder, version

@@ -6,14 +6,21 @@ namespace zarvik {
 
 void FrameDriver::Frame() {
     Input& input = world_.input;
-    if (source) source(input);
+    if (!ownTouches.empty()) {
+        input = ownTouches.front();
+        ownTouches.pop_front();
+    } else if (source) {
+        source(input);
+    }
     if (filter) filter(input);
     if (recorder) recorder->Frame(input);
+    if (runRecorder) runRecorder(input);
     last_ = input;
     world_.Step(kFrameSeconds);
     input.Clear();
     ++frames_;
     for (auto& check : checks) check();
+    if (between) between();
 }
 
 void FrameDriver::Frames(uint64_t n) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -14,11 +15,15 @@ class InputRecorder;
 // the tests, the benchmarks). Frame runs, in order:
 //   1. source: puts the frame's touches into World::input (the bot, a replay, a window's finger);
 //      when it is empty they are there already (a script or a test wrote them). Touches made
-//      from keys belong to the source too, so that everything after sees them as any other;
+//      from keys belong to the source too, so that everything after sees them as any other.
+//      While `ownTouches` has frames, the frame's touches are its next one instead: touches the
+//      game gives itself (a run started in a scene of its own presses its start button);
 //   2. filter: may hold a touch back or give one held before (the mis-tap guard);
-//   3. recorder: writes down what the game gets, as a replay will give it again;
+//   3. recorder, and the run's recorder: write down what the game gets, as a replay will give
+//      it again (the run's recording begins where its run's scene was loaded);
 //   4. World::Step by the frame length, then the input is cleared;
-//   5. checks, after the step (the invariant checker, a test's probe).
+//   5. checks, after the step (the invariant checker, a test's probe), then `between`: what
+//      must happen between two frames (a run's own scene is loaded there).
 class FrameDriver {
 public:
     // The length of one game frame; every delay and speed of the game is counted in it.
@@ -33,7 +38,10 @@ public:
     InputStage source;
     InputStage filter;
     InputRecorder* recorder = nullptr;
+    std::function<void(const Input& input)> runRecorder;
     std::vector<std::function<void()>> checks;
+    std::function<void()> between;
+    std::deque<Input> ownTouches;
 
     // One frame through every stage.
     void Frame();

@@ -41,16 +41,51 @@ bool ParsePoints(const std::vector<std::string>& w, size_t from, std::vector<Vec
 }  // namespace
 
 const std::vector<std::string>& HeadlessScript::ButtonNames() {
-    static const std::vector<std::string> names = {"start",          "pause",         "tips",
-                                                   "close-tips",     "retry",         "main-menu",
-                                                   "restart",        "close-intro",   "daily",
-                                                   "history",        "close-history", "settings",
-                                                   "close-settings", "records",       "close-records",
-                                                   "new-game",       "music",         "sound",
-                                                   "quit",           "yes",           "no",
-                                                   "skip-tutorial"};
+    static const std::vector<std::string> names = {"start",
+                                                   "pause",
+                                                   "tips",
+                                                   "close-tips",
+                                                   "retry",
+                                                   "main-menu",
+                                                   "restart",
+                                                   "close-intro",
+                                                   "daily",
+                                                   "history",
+                                                   "close-history",
+                                                   "settings",
+                                                   "close-settings",
+                                                   "records",
+                                                   "close-records",
+                                                   "new-game",
+                                                   "music",
+                                                   "sound",
+                                                   "quit",
+                                                   "yes",
+                                                   "no",
+                                                   "skip-tutorial",
+                                                   "records-yours",
+                                                   "records-all-time",
+                                                   "records-today",
+                                                   "watch",
+                                                   "name",
+                                                   "link-device",
+                                                   "text-ok",
+                                                   "text-delete",
+                                                   "text-cancel",
+                                                   "records-previous",
+                                                   "records-next"};
     return names;
 }
+
+namespace {
+// The letters panel's keys, by the names a script gives them.
+bool IsLetterKey(const std::string& name) {
+    if (!name.starts_with("key-")) return false;
+    const std::string k = name.substr(4);
+    if (k == "minus" || k == "dot" || k == "space") return true;
+    return k.size() == 1 && ((k[0] >= 'A' && k[0] <= 'Z') || (k[0] >= '0' && k[0] <= '9'));
+}
+}  // namespace
 
 ScriptParseResult HeadlessScript::Parse(std::string_view text) {
     ScriptParseResult r;
@@ -74,6 +109,9 @@ ScriptParseResult HeadlessScript::Parse(std::string_view text) {
             c.kind = ScriptCommand::Kind::Wait;
             if (w.size() != 2 || !ParseInt(w[1], c.count) || c.count < 0 || c.count > 100000000)
                 return fail("wait takes one frame count");
+        } else if (op == "wait-service") {
+            if (w.size() != 1) return fail(op + " takes no argument");
+            c.kind = ScriptCommand::Kind::WaitService;
         } else if (op == "start" || op == "until-player-turn") {
             if (w.size() != 1) return fail(op + " takes no argument");
             c.kind = op == "start" ? ScriptCommand::Kind::Start : ScriptCommand::Kind::UntilPlayerTurn;
@@ -99,10 +137,11 @@ ScriptParseResult HeadlessScript::Parse(std::string_view text) {
         } else if (op == "tap-button") {
             c.kind = ScriptCommand::Kind::TapButton;
             auto& names = ButtonNames();
-            if (w.size() != 2 || std::find(names.begin(), names.end(), w[1]) == names.end()) {
+            if (w.size() != 2 || (std::find(names.begin(), names.end(), w[1]) == names.end() && !IsLetterKey(w[1]))) {
                 std::string list;
                 for (auto& n : names) list += (list.empty() ? "" : ", ") + n;
-                return fail("tap-button takes one of " + list);
+                return fail("tap-button takes one of " + list +
+                            ", or a letters key key-A..key-Z, key-0..key-9, key-minus, key-dot, key-space");
             }
             c.text = w[1];
         } else if (op == "key") {

@@ -23,12 +23,18 @@ namespace zarvik {
 //   tap-button NAME             tap a named button (start, pause, tips, close-tips, retry, main-menu,
 //                               restart, close-intro, daily, history, close-history, settings,
 //                               close-settings, records, close-records, new-game, music, sound, quit,
-//                               yes, no, skip-tutorial); it must be shown and interactive
+//                               yes, no, skip-tutorial, records-yours, records-all-time, records-today,
+//                               watch, name, link-device, text-ok, text-delete, text-cancel, and the
+//                               letters panel's keys key-A..key-Z, key-0..key-9, key-minus, key-dot,
+//                               key-space); it must be shown and interactive
 //   key NAME                    press a key (up, down, left, right, w, a, s, d, enter, space, 1..5,
 //                               esc, tab, shift-tab): the touches it makes, frame by frame (a
 //                               held finger is lifted first)
 //   long-press X Y              finger down at (X,Y), kept still for a long press, then lifted
 //   until-player-turn           step until the prisoner may aim (fails after 10,000 frames)
+//   wait-service                step at the window's pace until the games service has nothing on
+//                               its way, nothing to send and no run waiting for its verdict
+//                               (fails after 60 seconds; does nothing without a games service)
 //   dump FILE                   write the dump now
 struct ScriptCommand {
     enum class Kind {
@@ -44,7 +50,8 @@ struct ScriptCommand {
         Hold,
         Release,
         Key,
-        LongPress
+        LongPress,
+        WaitService
     };
     Kind kind = Kind::Wait;
     int line = 0;

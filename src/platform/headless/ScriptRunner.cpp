@@ -1,5 +1,8 @@
 #include "platform/headless/ScriptRunner.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/UiEvents.h"
 
 namespace zarvik {
@@ -128,6 +131,20 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands, uint64_t maxFr
                         return 3;
                     }
                     if (!Frame()) return 0;
+                }
+                break;
+            }
+            case K::WaitService: {
+                // The server answers in its own time: frames go at the window's pace meanwhile.
+                const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitServiceSeconds);
+                while (host_.ServiceBusy()) {
+                    if (std::chrono::steady_clock::now() >= end) {
+                        error_ = "line " + std::to_string(c.line) + ": the games service was still busy after " +
+                                 std::to_string(kWaitServiceSeconds) + " seconds";
+                        return 3;
+                    }
+                    if (!Frame()) return 0;
+                    std::this_thread::sleep_for(std::chrono::microseconds(16667));
                 }
                 break;
             }

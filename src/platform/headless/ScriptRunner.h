@@ -26,11 +26,13 @@ public:
     virtual bool PressKey(const std::string&) { return false; }
     virtual bool KeysPending() { return false; }
     virtual void FillKeys(Input&) {}
+    // The games service has something on its way, to send, or a run waiting for its verdict.
+    virtual bool ServiceBusy() { return false; }
 };
 
 // Plays a parsed script through the same touch input a finger gives: it writes each frame's touch
 // into World::input and lets the frame driver run the frame (its filter, recorder and checks).
-// Status: 0 done, 2 a line failed (message names it), 3 until-player-turn ran out of frames.
+// Status: 0 done, 2 a line failed (message names it), 3 until-player-turn (or wait-service) ran out.
 class ScriptRunner {
 public:
     ScriptRunner(FrameDriver& driver, ScriptHost& host);
@@ -44,6 +46,7 @@ public:
     static constexpr int kFramesPerLeg = 3;
     static constexpr int kUntilPlayerTurnLimit = 10000;
     static constexpr int kLongPressFrames = 45;  // still frames of a long press (0.75 s)
+    static constexpr int kWaitServiceSeconds = 60;
 
 private:
     bool Frame();  // false when the frame budget is spent

@@ -270,6 +270,8 @@ struct SdlFrontEnd::Window {
     bool stale = true;
     bool drawEveryFrame = false;
     uint64_t frame = 0;
+    std::unique_ptr<ShownWorld> instead;                  // shown in place of the game, while there is one
+    std::function<std::unique_ptr<ShownWorld>()> toShow;  // made at the next shown frame
 
     // Pointer events come in window points; the layout turns them into the logical screen's.
     std::pair<int, int> OutputSize() {
@@ -364,11 +366,27 @@ bool SdlFrontEnd::Open(FrameDriver& driver, const SdlOptions& options) {
     return true;
 }
 
+void SdlFrontEnd::Show(std::function<std::unique_ptr<ShownWorld>()> make) {
+    if (open_) open_->toShow = std::move(make);
+}
+
+bool SdlFrontEnd::showing() const {
+    return open_ && open_->instead;
+}
+
 bool SdlFrontEnd::ShowFrame() {
     if (!open_) return false;
     Window& w = *open_;
+    if (w.toShow) {
+        auto make = std::move(w.toShow);
+        w.toShow = nullptr;
+        if (auto made = make()) {
+            w.instead = std::move(made);
+            w.stale = true;
+        }
+    }
     FrameDriver& driver = *w.driver;
-    World& world = driver.world();
+    World& world = w.instead ? w.instead->world() : driver.world();
     const SdlOptions& options = w.options;
     if (options.maxFrames != 0 && w.frame >= options.maxFrames) return false;
     SDL_Event e;
@@ -392,17 +410,29 @@ bool SdlFrontEnd::ShowFrame() {
         w.window.ToggleFullscreen();
         w.stale = true;
     }
-    if (options.onKey)
+    if (w.instead) {
+        for (const std::string& k : w.input.keys) w.instead->Key(k);
+    } else if (options.onKey) {
         for (const std::string& k : w.input.keys) options.onKey(k);
-    else
+    } else {
         pause = pause || w.input.pausePressed;
+    }
     w.input.pausePressed = false;
     w.input.keys.clear();
-    if (pause) PressPause(world, w.input);  // once, however many asked for it
+    if (pause && !w.instead) PressPause(world, w.input);  // once, however many asked for it
     w.input.Fill(world.input);
     world.input.hover = w.input.hover;
-    if (options.onFrame) options.onFrame(world, w.frame);
-    StepShownFrame(driver, GameSettings(world.services().prefs).animationSpeed());
+    if (w.instead) {
+        if (!w.instead->Frame()) {
+            // Over: the game again, as it was left.
+            w.instead.reset();
+            w.stale = true;
+            return true;
+        }
+    } else {
+        if (options.onFrame) options.onFrame(world, w.frame);
+        StepShownFrame(driver, GameSettings(world.services().prefs).animationSpeed());
+    }
     if (AudioManager* am = AudioManager::instance()) w.audio.SetSwitches(am->musicOn, am->fxOn);
 
     // A frame that shows what the window already shows is neither drawn nor presented: the

@@ -32,6 +32,18 @@ struct SdlOptions {
     std::function<void(const std::string& key)> onKey;
 };
 
+// What the window shows for a while in place of the game (a run being watched): a world of its
+// own that steps itself, the game's world resting meanwhile. The window's finger reaches it in
+// its World::input, the keys by name.
+class ShownWorld {
+public:
+    virtual ~ShownWorld() = default;
+    virtual World& world() = 0;
+    // One shown frame, the window's touches in world().input: false once it is over.
+    virtual bool Frame() = 0;
+    virtual void Key(const std::string& name) = 0;
+};
+
 // The desktop front end: a window that shows the world and plays its sounds at 60 frames a
 // second (a frame whose picture has not changed is not drawn again), the mouse or a finger as the
 // first touch, Esc for the stats bar's pause, F11 for the full screen. The debug log notes when
@@ -60,6 +72,10 @@ public:
     void Close();
     // Draws every shown frame, changed or not: what a benchmark of the drawing needs.
     void DrawEveryFrame(bool on);
+    // Shows what `make` makes, from the next shown frame (between two of the game's frames, never
+    // inside one) until its Frame says it is over, then the game again (while a window is open).
+    void Show(std::function<std::unique_ptr<ShownWorld>()> make);
+    bool showing() const;
     // Where the open window shows a point of the logical screen, in the window's points (those
     // of its mouse and touch events), as it was laid out last; false where it shows none.
     bool WindowPoint(Vec2 logical, Vec2& window) const;

@@ -30,7 +30,7 @@ std::string ServerProcess::Program() {
     return std::string(ZARVIK_BINARY_DIR) + "/server/zarvik-server";
 }
 
-ServerProcess::ServerProcess(std::vector<std::string> args, bool httpToo, int openFiles) {
+ServerProcess::ServerProcess(std::vector<std::string> args, bool httpToo, int openFiles, const std::string& logFile) {
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("no pipe");
     args.insert(args.begin(), Program());
@@ -40,6 +40,10 @@ ServerProcess::ServerProcess(std::vector<std::string> args, bool httpToo, int op
     }
     pid_ = fork();
     if (pid_ == 0) {
+        if (!logFile.empty()) {
+            const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            if (log >= 0) dup2(log, 2);
+        }
         if (openFiles > 0) {
             const struct rlimit files { static_cast<rlim_t>(openFiles), static_cast<rlim_t>(openFiles) };
             if (setrlimit(RLIMIT_NOFILE, &files) != 0) _exit(127);

@@ -10,8 +10,10 @@ namespace zarvik::server::test {
 // and prints the one it got), stopped when this goes.
 class ServerProcess {
 public:
-    // `openFiles`: the most files it may open (soft and hard), when not 0.
-    explicit ServerProcess(std::vector<std::string> args, bool http = true, int openFiles = 0);
+    // `openFiles`: the most files it may open (soft and hard), when not 0. `logFile`: where its
+    // standard error (its log: a line for each verdict) goes; "" the test's own.
+    explicit ServerProcess(std::vector<std::string> args, bool http = true, int openFiles = 0,
+                           const std::string& logFile = "");
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
