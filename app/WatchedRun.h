@@ -11,7 +11,7 @@
 #include "platform/ScratchDirectory.h"
 #include "platform/TextLabel.h"
 #include "platform/headless/InputReplayer.h"
-#include "platform/sdl/SdlFrontEnd.h"
+#include "frontend/sdl/SdlFrontEnd.h"
 
 namespace zarvik {
 

@@ -14,7 +14,7 @@
 #include "flow/DailySeed.h"
 #include "platform/ScratchDirectory.h"
 #ifdef ZARVIK_HAVE_CURL
-#include "platform/curl/CurlTransport.h"
+#include "frontend/curl/CurlTransport.h"
 #endif
 #include "platform/headless/FrameDriver.h"
 #include "platform/headless/InputRecorder.h"
@@ -26,8 +26,8 @@
 #include "scenes/ScreenForms.h"
 #ifdef ZARVIK_HAVE_SDL
 #include "WatchedRun.h"
-#include "platform/sdl/AssetPaths.h"
-#include "platform/sdl/SdlFrontEnd.h"
+#include "frontend/sdl/AssetPaths.h"
+#include "frontend/sdl/SdlFrontEnd.h"
 #endif
 
 using namespace zarvik;

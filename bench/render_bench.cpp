@@ -8,7 +8,7 @@
 #include "core/Globals.h"
 #include "platform/Animator.h"
 #include "platform/World.h"
-#include "platform/sdl/SdlFrontEnd.h"
+#include "frontend/sdl/SdlFrontEnd.h"
 #include "ui/IntroManager.h"
 
 namespace zarvik {

@@ -20,7 +20,7 @@ set(ZARVIK_WEB_EXCEPTIONS "-fwasm-exceptions" CACHE STRING "How the web build co
 add_compile_options(${ZARVIK_WEB_EXCEPTIONS})
 add_link_options(${ZARVIK_WEB_EXCEPTIONS})
 # What this Emscripten's C++ library lacks of C++20, ahead of every source.
-add_compile_options("SHELL:-include ${PROJECT_SOURCE_DIR}/src/platform/web/StdGaps.h")
+add_compile_options("SHELL:-include ${PROJECT_SOURCE_DIR}/src/frontend/web/StdGaps.h")
 
 # Debian's nlohmann-json3-dev: only its headers, copied out of /usr/include so that the host's C
 # headers stay out of the WebAssembly build's include path.

@@ -14,14 +14,14 @@ LAYERS = [
     ("engine", ["platform", "platform/headless", "platform/online", "core", "savefile"]),
     ("rules", ["board", "cards", "hazards", "enemies", "player", "save", "flow"]),
     ("presentation", ["ui", "scenes"]),
-    ("front ends and tools", ["platform/sdl", "platform/sdl/tools", "platform/web", "platform/curl", "bot", "app"]),
+    ("front ends and tools", ["frontend/sdl", "frontend/sdl/tools", "frontend/web", "frontend/curl", "bot", "app"]),
     ("games service", ["server", "server/storage", "server/verify", "server/verify/tool"]),
 ]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
 def folder_of(path, root):
-    """The folder a file belongs to, as the layers name it ("platform/sdl", "app", "server/verify")."""
+    """The folder a file belongs to, as the layers name it ("frontend/sdl", "app", "server/verify")."""
     rel = os.path.relpath(path, root).replace(os.sep, "/")
     if rel.startswith("app/"):
         return "app"

@@ -26,7 +26,7 @@ fi
 bash scripts/setup.sh play
 cmake --preset play > /dev/null
 cmake --build build/play --target zarvik_icon zarvik_verify_tool > /dev/null
-export ZARVIK_ICON_TOOL="$PWD/build/play/src/platform/sdl/zarvik_icon"
+export ZARVIK_ICON_TOOL="$PWD/build/play/src/frontend/sdl/zarvik_icon"
 # The native verifier, which the web build's tests set against the one compiled to WebAssembly.
 export ZARVIK_NATIVE_VERIFIER="$PWD/build/play/server/verify/tool/zarvik-verify"
 ZARVIK_WEB_PREFIX="$(bash scripts/web-deps.sh)"

@@ -1,5 +1,5 @@
 // Linked into zarvik.js ahead of the program: the data directory in IndexedDB, and files handed
-// to and taken from the player. The C++ half is src/platform/web/.
+// to and taken from the player. The C++ half is src/frontend/web/.
 
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {

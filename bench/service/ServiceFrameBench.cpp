@@ -23,7 +23,7 @@
 #include "platform/ScratchDirectory.h"
 #include "platform/Services.h"
 #include "platform/World.h"
-#include "platform/curl/CurlTransport.h"
+#include "frontend/curl/CurlTransport.h"
 #include "platform/headless/FrameDriver.h"
 #include "platform/online/GamesServiceClient.h"
 #include "scenes/MainScene.h"

@@ -142,7 +142,7 @@ std::optional<AtomicFile::Stamp> AtomicFile::StampOf(const fs::path& path) {
 #ifdef __EMSCRIPTEN__
 namespace {
 // In a browser the data directory lives in memory and reaches the lasting storage a whole sync at
-// a time, between frames (platform/web/WebStorage): nothing ever sees a file half written, so it
+// a time, between frames (frontend/web/WebStorage): nothing ever sees a file half written, so it
 // is written over in place, without the temporary file and the renames each of which costs a walk
 // of the paths in Emscripten's file system.
 std::optional<std::string> WriteInPlace(const fs::path& path, std::string_view bytes, AtomicFile::Stamp* written,

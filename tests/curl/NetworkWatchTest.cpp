@@ -13,8 +13,8 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/curl/CurlTransport.h"
-#include "platform/curl/NetworkWatch.h"
+#include "frontend/curl/CurlTransport.h"
+#include "frontend/curl/NetworkWatch.h"
 
 namespace zarvik::testing {
 namespace {

@@ -71,7 +71,7 @@ shoot() {
     wait \$game || true
   "
 }
-# Window points of logical ones, as the game lays a window out (src/platform/sdl/ScreenLayout.cpp):
+# Window points of logical ones, as the game lays a window out (src/frontend/sdl/ScreenLayout.cpp):
 # a tall window shows the screen whole; a wide one shows an open panel (its place on the logical
 # screen: the menu 16,196 508x688, the records 16,96 508x810) as tall as the window beside the
 # game under it (its 712 top rows), and the board in play (the watched run) beside the hand.

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/sdl/AssetPaths.h"
-#include "platform/sdl/SpriteAtlas.h"
-#include "platform/sdl/SpriteNames.h"
+#include "frontend/sdl/AssetPaths.h"
+#include "frontend/sdl/SpriteAtlas.h"
+#include "frontend/sdl/SpriteNames.h"
 
 namespace zarvik {
 namespace {

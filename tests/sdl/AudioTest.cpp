@@ -11,7 +11,7 @@
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/headless/FrameDriver.h"
-#include "platform/sdl/SdlAudio.h"
+#include "frontend/sdl/SdlAudio.h"
 
 namespace zarvik {
 namespace {

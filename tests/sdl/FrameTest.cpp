@@ -13,18 +13,18 @@
 
 #include "Pixels.h"
 #include "platform/ParticleEffect.h"
-#include "platform/sdl/ParticlePainter.h"
+#include "frontend/sdl/ParticlePainter.h"
 #include "platform/PrefStore.h"
 #include "platform/Services.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "platform/World.h"
 #include "platform/headless/FrameDriver.h"
-#include "platform/sdl/AssetPaths.h"
-#include "platform/sdl/SdlFrontEnd.h"
-#include "platform/sdl/SdlRenderer.h"
-#include "platform/sdl/SpriteAtlas.h"
-#include "platform/sdl/TextRenderer.h"
+#include "frontend/sdl/AssetPaths.h"
+#include "frontend/sdl/SdlFrontEnd.h"
+#include "frontend/sdl/SdlRenderer.h"
+#include "frontend/sdl/SpriteAtlas.h"
+#include "frontend/sdl/TextRenderer.h"
 
 namespace zarvik {
 namespace {

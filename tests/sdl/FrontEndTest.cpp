@@ -12,7 +12,7 @@
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/headless/FrameDriver.h"
-#include "platform/sdl/SdlFrontEnd.h"
+#include "frontend/sdl/SdlFrontEnd.h"
 
 namespace zarvik {
 namespace {

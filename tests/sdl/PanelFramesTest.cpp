@@ -13,8 +13,8 @@
 #include "platform/Button.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
-#include "platform/sdl/AssetPaths.h"
-#include "platform/sdl/SpriteAtlas.h"
+#include "frontend/sdl/AssetPaths.h"
+#include "frontend/sdl/SpriteAtlas.h"
 #include "scenes/PanelPlaces.h"
 #include "ui/TipsBoardController.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl/PixelArt.h"
+#include "frontend/sdl/PixelArt.h"
 
 namespace zarvik {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/Button.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
-#include "platform/sdl/ScreenLayout.h"
+#include "frontend/sdl/ScreenLayout.h"
 #include "scenes/GameQueries.h"
 #include "scenes/ScreenForms.h"
 

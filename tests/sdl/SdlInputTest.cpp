@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/sdl/SdlInput.h"
+#include "frontend/sdl/SdlInput.h"
 
 namespace zarvik {
 namespace {

@@ -24,12 +24,12 @@
 #include "platform/World.h"
 #include "platform/headless/FrameDriver.h"
 #include "platform/headless/InputRecorder.h"
-#include "platform/sdl/AssetPaths.h"
-#include "platform/sdl/ContrastPalette.h"
-#include "platform/sdl/SdlFrontEnd.h"
-#include "platform/sdl/SdlRenderer.h"
-#include "platform/sdl/SpriteAtlas.h"
-#include "platform/sdl/TextRenderer.h"
+#include "frontend/sdl/AssetPaths.h"
+#include "frontend/sdl/ContrastPalette.h"
+#include "frontend/sdl/SdlFrontEnd.h"
+#include "frontend/sdl/SdlRenderer.h"
+#include "frontend/sdl/SpriteAtlas.h"
+#include "frontend/sdl/TextRenderer.h"
 
 namespace zarvik {
 namespace {

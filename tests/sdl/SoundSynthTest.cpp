@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/SoundLibrary.h"
-#include "platform/sdl/SoundSynth.h"
+#include "frontend/sdl/SoundSynth.h"
 
 namespace zarvik {
 namespace {

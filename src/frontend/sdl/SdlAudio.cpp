@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlAudio.h"
+#include "frontend/sdl/SdlAudio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "core/SoundLibrary.h"
-#include "platform/sdl/SoundSynth.h"
+#include "frontend/sdl/SoundSynth.h"
 
 namespace zarvik {
 

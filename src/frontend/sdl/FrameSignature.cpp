@@ -1,4 +1,4 @@
-#include "platform/sdl/FrameSignature.h"
+#include "frontend/sdl/FrameSignature.h"
 
 namespace zarvik {
 

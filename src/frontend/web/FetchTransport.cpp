@@ -1,4 +1,4 @@
-#include "platform/web/FetchTransport.h"
+#include "frontend/web/FetchTransport.h"
 
 #include <emscripten/fetch.h>
 

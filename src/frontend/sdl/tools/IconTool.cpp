@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/sdl/PixelArt.h"
+#include "frontend/sdl/PixelArt.h"
 
 using zarvik::PixelArt;
 

@@ -1,4 +1,4 @@
-#include "platform/curl/NetworkWatch.h"
+#include "frontend/curl/NetworkWatch.h"
 
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>

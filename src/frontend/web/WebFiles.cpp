@@ -1,4 +1,4 @@
-#include "platform/web/WebFiles.h"
+#include "frontend/web/WebFiles.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlRenderer.h"
+#include "frontend/sdl/SdlRenderer.h"
 
 #include <SDL.h>
 
@@ -17,10 +17,10 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "platform/World.h"
-#include "platform/sdl/FrameSignature.h"
-#include "platform/sdl/ParticlePainter.h"
-#include "platform/sdl/SpriteAtlas.h"
-#include "platform/sdl/TextRenderer.h"
+#include "frontend/sdl/FrameSignature.h"
+#include "frontend/sdl/ParticlePainter.h"
+#include "frontend/sdl/SpriteAtlas.h"
+#include "frontend/sdl/TextRenderer.h"
 #include "ui/GameSettings.h"
 
 namespace zarvik {

@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlFrontEnd.h"
+#include "frontend/sdl/SdlFrontEnd.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -16,15 +16,15 @@
 #include "platform/ValidUtf8.h"
 #include "platform/World.h"
 #include "platform/headless/FrameDriver.h"
-#include "platform/sdl/AssetPaths.h"
-#include "platform/sdl/ErrorWindow.h"
-#include "platform/sdl/ScreenLayout.h"
-#include "platform/sdl/SdlAudio.h"
-#include "platform/sdl/SdlInput.h"
-#include "platform/sdl/SdlRenderer.h"
-#include "platform/sdl/SdlWindow.h"
-#include "platform/sdl/SpriteAtlas.h"
-#include "platform/sdl/TextRenderer.h"
+#include "frontend/sdl/AssetPaths.h"
+#include "frontend/sdl/ErrorWindow.h"
+#include "frontend/sdl/ScreenLayout.h"
+#include "frontend/sdl/SdlAudio.h"
+#include "frontend/sdl/SdlInput.h"
+#include "frontend/sdl/SdlRenderer.h"
+#include "frontend/sdl/SdlWindow.h"
+#include "frontend/sdl/SpriteAtlas.h"
+#include "frontend/sdl/TextRenderer.h"
 #include "ui/AudioManager.h"
 #include "ui/GameSettings.h"
 

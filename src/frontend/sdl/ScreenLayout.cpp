@@ -1,4 +1,4 @@
-#include "platform/sdl/ScreenLayout.h"
+#include "frontend/sdl/ScreenLayout.h"
 
 #include <algorithm>
 #include <cmath>

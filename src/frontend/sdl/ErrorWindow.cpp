@@ -1,10 +1,10 @@
-#include "platform/sdl/ErrorWindow.h"
+#include "frontend/sdl/ErrorWindow.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "platform/sdl/AssetPaths.h"
-#include "platform/sdl/TextRenderer.h"
+#include "frontend/sdl/AssetPaths.h"
+#include "frontend/sdl/TextRenderer.h"
 #include "ui/NoticeBoard.h"
 
 namespace zarvik {

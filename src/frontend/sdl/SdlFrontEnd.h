@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/Vec.h"
-#include "platform/sdl/ScreenLayout.h"
+#include "frontend/sdl/ScreenLayout.h"
 
 namespace zarvik {
 

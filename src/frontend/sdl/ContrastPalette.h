@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sdl/PixelArt.h"
+#include "frontend/sdl/PixelArt.h"
 
 namespace zarvik {
 

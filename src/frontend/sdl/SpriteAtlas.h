@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/PixelArt.h"
+#include "frontend/sdl/PixelArt.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -1,4 +1,4 @@
-#include "platform/sdl/ParticlePainter.h"
+#include "frontend/sdl/ParticlePainter.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/AssetPaths.h"
+#include "frontend/sdl/AssetPaths.h"
 
 #include <cstdlib>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "platform/sdl/ContrastPalette.h"
+#include "frontend/sdl/ContrastPalette.h"
 
 #include "platform/TextWords.h"
 

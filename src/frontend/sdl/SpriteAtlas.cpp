@@ -1,4 +1,4 @@
-#include "platform/sdl/SpriteAtlas.h"
+#include "frontend/sdl/SpriteAtlas.h"
 
 #include <SDL.h>
 
@@ -7,8 +7,8 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/sdl/ContrastPalette.h"
-#include "platform/sdl/SdlRenderer.h"
+#include "frontend/sdl/ContrastPalette.h"
+#include "frontend/sdl/SdlRenderer.h"
 
 namespace zarvik {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlWindow.h"
+#include "frontend/sdl/SdlWindow.h"
 
 #include <SDL.h>
 
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/sdl/SdlRenderer.h"
-#include "platform/sdl/SpriteAtlas.h"
+#include "frontend/sdl/SdlRenderer.h"
+#include "frontend/sdl/SpriteAtlas.h"
 
 namespace zarvik {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlInput.h"
+#include "frontend/sdl/SdlInput.h"
 
 #include <SDL.h>
 

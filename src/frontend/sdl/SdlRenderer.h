@@ -9,7 +9,7 @@
 
 #include "platform/UiRect.h"
 #include "platform/Vec.h"
-#include "platform/sdl/ParticlePainter.h"
+#include "frontend/sdl/ParticlePainter.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -1,4 +1,4 @@
-#include "platform/sdl/SpriteNames.h"
+#include "frontend/sdl/SpriteNames.h"
 
 #include <algorithm>
 

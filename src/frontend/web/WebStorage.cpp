@@ -1,4 +1,4 @@
-#include "platform/web/WebStorage.h"
+#include "frontend/web/WebStorage.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/PixelArt.h"
+#include "frontend/sdl/PixelArt.h"
 
 #include <charconv>
 

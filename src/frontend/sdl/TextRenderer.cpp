@@ -1,4 +1,4 @@
-#include "platform/sdl/TextRenderer.h"
+#include "frontend/sdl/TextRenderer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

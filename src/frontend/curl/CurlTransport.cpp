@@ -1,4 +1,4 @@
-#include "platform/curl/CurlTransport.h"
+#include "frontend/curl/CurlTransport.h"
 
 #include <curl/curl.h>
 
@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "platform/curl/NetworkWatch.h"
+#include "frontend/curl/NetworkWatch.h"
 
 namespace zarvik {
 
