@@ -142,12 +142,19 @@ def main():
             game.tap("skip-tutorial")
             game.tap("yes")
             game.until(lambda d: d["level"] == 1, 30, "level 1")
+            # The finished tutorial must be in the browser's storage before the reload: the page
+            # stores between frames, and on a slow machine a reload came first, so the day's run
+            # began with the tutorial again (level 0, where stamina never runs out).
+            browser.wait_for("!Module.zarvikStorage.running && !Module.zarvikStorage.wanted"
+                             " && Module.zarvikStorage.signature() === Module.zarvikStorage.synced", 30,
+                             "the browser's storage to hold the finished tutorial")
             browser.reload()
             game.started()
             game.tap("daily")
             if game.call("zarvik_button", "yes"):
                 game.tap("yes")  # START A NEW GAME? The saved run will be lost.
             d = game.until(lambda d: d["gameStart"] and d.get("dailyRun"), 30, "the day's ranked run")
+            assert d["level"] >= 1, "the day's run began with the tutorial: level %s" % d["level"]
             assert "notice" not in d or "NOT RANKED" not in json.dumps(d["notice"]), d.get("notice")
             drain_stamina(game)
             game.until(lambda d: (label(game, "GameOverVerdict") or "").startswith("VERIFIED"), 120,
