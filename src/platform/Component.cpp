@@ -5,8 +5,6 @@
 
 namespace zarvik {
 
-World& Component::world() const { return owner_->world(); }
-
 void Component::Update() {
     SetUpdating(false);
 }

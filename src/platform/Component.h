@@ -31,7 +31,7 @@ public:
     virtual void OnDestroy() {}
 
     GameObject& gameObject() const { return *owner_; }
-    World& world() const;
+    World& world() const { return *world_; }
     ObjectHandle handle() const;
 
     // Delayed call of one of this component's own operations, by name. It runs once on the
@@ -46,6 +46,9 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;
+    // Its object's world, kept beside the object: the rules ask for it many times a frame, and
+    // reaching it through the object took a call into another file for each.
+    World* world_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
     bool updates_ = true;  // false once the empty Update above has run

@@ -65,6 +65,7 @@ void GameObject::SetParent(ObjectHandle p) {
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    c->world_ = world_;
     Component* raw = c.get();
     components_.push_back(std::move(c));
     ++updating_;
